@@ -1,0 +1,46 @@
+#ifndef ZK_TEST_REPORT_H
+#define ZK_TEST_REPORT_H
+
+// Helpers for tests of what the kernel writes on standard output.
+//
+// Reports go to standard output, but a death test matches what its child
+// writes on standard error: ZK_EXPECT_FATAL points the child's standard output
+// at its standard error before running the statement, and matches the given
+// bytes literally (they are escaped into a regular expression), with the exit
+// status of a fatal report.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace zk_test {
+
+// Makes the calling process's standard output write to its standard error.
+void StdoutToStderr();
+
+// A regular expression that matches the given bytes literally.
+std::string Literal(const std::string& bytes);
+
+// Runs f and returns every byte it wrote on standard output.
+std::string CaptureStdout(const std::function<void()>& f);
+
+// Reads a whole file as bytes; an absent file gives "".
+std::string ReadFile(const std::string& path);
+
+// Path of a file below the project's tests/ folder (golden files).
+std::string TestPath(const std::string& relative);
+
+} // namespace zk_test
+
+// The statement must end the process with a fatal report whose output contains
+// the given bytes.
+#define ZK_EXPECT_FATAL(statement, bytes)                                     \
+    EXPECT_EXIT(                                                              \
+        {                                                                     \
+            ::zk_test::StdoutToStderr();                                      \
+            statement;                                                        \
+        },                                                                    \
+        ::testing::ExitedWithCode(1), ::zk_test::Literal(bytes))
+
+#endif
