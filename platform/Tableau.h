@@ -1,0 +1,497 @@
+#ifndef ZK_TABLEAU_H
+#define ZK_TABLEAU_H
+
+// Tableau<T>: the growable array that holds every table of the system, and
+// the free templates that work on tables of tables.
+//
+// Contract
+// - T is a number, a text (char* or const char*) or a pointer. A table owns
+//   its storage only: copying a table (copy constructor, assignment, every
+//   operation that returns a table) copies the items, never what they point
+//   to; erase() and the destructor never delete the items. depth_delete is the
+//   one operation that deletes what the items point to.
+// - Texts compare by their characters (strcmp) wherever items are compared for
+//   equality (position, push_back_ifnew, remove_first, remove_all,
+//   commonElement, commonTail, containsAllElements); every other T compares
+//   with ==. A null text equals only a null text.
+// - An index outside the table throws the int TAB_INDEX_OUT_OF_RANGE; front,
+//   back and pop_front on an empty table throw the int TAB_VOID. Nothing else
+//   throws (allocation failure aside). A caller that guards an access catches
+//   the int and treats the item as absent, or hands it to TabIndexOutOfRange
+//   (VoidArray for TAB_VOID), which report and end the run.
+// - Operations that return a table by value return a copy; those that return
+//   a Tableau* return a new table that the caller deletes (commonTail,
+//   extract_class_named_entities, combine_nn).
+// - position(x) gives the index of the first item equal to x, or -9.
+// - quick_sort orders by the items' operator< (by the pointed objects'
+//   operator< for pointer tables, by strcmp for texts); with a comparison
+//   function cmp(x, y), an item whose comparison is negative comes first.
+//
+// The items live in a std::vector; the growth step of sizeIncrement(n) makes
+// the storage grow by at least n items at a time (geometric growth otherwise),
+// so that appending stays amortised constant.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "kernel/registry/CoreException.h"
+
+// Codes thrown as int by the containers.
+enum TabErrorCode : int {
+    TAB_INDEX_OUT_OF_RANGE = 1, // an index outside the table
+    TAB_VOID = 2                // an item read from an empty table or list
+};
+
+namespace zk_tab_detail {
+
+template <class T>
+constexpr bool is_text_v = std::is_same_v<std::remove_cv_t<T>, char*> ||
+                           std::is_same_v<std::remove_cv_t<T>, const char*>;
+
+// Equality of two items: texts by characters, everything else by ==.
+template <class T>
+bool Equal(const T& a, const T& b)
+{
+    if constexpr (is_text_v<T>) {
+        if (a == nullptr || b == nullptr)
+            return a == b;
+        return std::strcmp(a, b) == 0;
+    } else {
+        return a == b;
+    }
+}
+
+// Order of two items: texts by strcmp, pointers by the pointed objects'
+// operator<, everything else by operator<.
+template <class T>
+bool Less(const T& a, const T& b)
+{
+    if constexpr (is_text_v<T>) {
+        return std::strcmp(a ? a : "", b ? b : "") < 0;
+    } else if constexpr (std::is_pointer_v<T>) {
+        return *a < *b;
+    } else {
+        return a < b;
+    }
+}
+
+// How display() writes one item.
+inline void Print(int x) { std::printf("%d ", x); }
+inline void Print(unsigned x) { std::printf("%u ", x); }
+inline void Print(long x) { std::printf("%ld ", x); }
+inline void Print(short x) { std::printf("%d ", x); }
+inline void Print(bool x) { std::printf("%d ", x ? 1 : 0); }
+inline void Print(float x) { std::printf("%g ", x); }
+inline void Print(double x) { std::printf("%g ", x); }
+inline void Print(const char* x) { std::printf("%s ", x ? x : "NULL"); }
+inline void Print(const void* x)
+{
+    ReportAddress(x);
+    std::fputs(" ", stdout);
+}
+
+} // namespace zk_tab_detail
+
+template <class T>
+class Tableau {
+public:
+    // --- construction ---
+    Tableau() = default;
+    // An empty table with room for capacityHint items.
+    explicit Tableau(int capacityHint) { if (capacityHint > 0) mItems.reserve(capacityHint); }
+    Tableau(const Tableau&) = default;
+    Tableau(Tableau&&) = default;
+    Tableau& operator=(const Tableau&) = default;
+    Tableau& operator=(Tableau&&) = default;
+    ~Tableau() = default;
+
+    // --- size ---
+    int size() const { return static_cast<int>(mItems.size()); }
+    bool empty() const { return mItems.empty(); }
+    // Growth step: the storage grows by at least n items when it is full.
+    void sizeIncrement(int n) { mIncrement = n > 0 ? n : 0; }
+
+    // --- item access (index errors throw TAB_INDEX_OUT_OF_RANGE) ---
+    T& operator[](int i) { check(i); return mItems[i]; }
+    const T& operator[](int i) const { check(i); return mItems[i]; }
+    T& get_nth(int i) { check(i); return mItems[i]; }
+    const T& get_nth(int i) const { check(i); return mItems[i]; }
+    T& front() { checkNotEmpty(); return mItems.front(); }
+    const T& front() const { checkNotEmpty(); return mItems.front(); }
+    T& back() { checkNotEmpty(); return mItems.back(); }
+    const T& back() const { checkNotEmpty(); return mItems.back(); }
+    void set_nth(int i, const T& x) { check(i); mItems[i] = x; }
+    void replace_by_item(int i, const T& x) { check(i); mItems[i] = x; }
+
+    // --- adding ---
+    void push_back(const T& x) { grow(); mItems.push_back(x); }
+    // Appends the items of t, in order (t may be this table).
+    void push_back(const Tableau& t)
+    {
+        if (&t == this) {
+            Tableau copy(t);
+            push_back(copy);
+            return;
+        }
+        reserveFor(size() + t.size());
+        mItems.insert(mItems.end(), t.mItems.begin(), t.mItems.end());
+    }
+    void push_front(const T& x) { grow(); mItems.insert(mItems.begin(), x); }
+    // Appends x unless an equal item is there; true when it appended.
+    bool push_back_ifnew(const T& x)
+    {
+        if (position(x) != -9)
+            return false;
+        push_back(x);
+        return true;
+    }
+    // Appends each item of t that is not there yet; the number appended.
+    int push_back_ifnew(const Tableau& t)
+    {
+        Tableau copy(t);
+        int n = 0;
+        for (const T& x : copy.mItems)
+            n += push_back_ifnew(x) ? 1 : 0;
+        return n;
+    }
+    // Inserts x before item i; i == size() appends.
+    void insert(int i, const T& x)
+    {
+        if (i < 0 || i > size())
+            throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+        grow();
+        mItems.insert(mItems.begin() + i, x);
+    }
+
+    // --- removing (the items are never deleted) ---
+    void remove(int i) { check(i); mItems.erase(mItems.begin() + i); }
+    // Removes the first item equal to x; true when there was one.
+    bool remove_first(const T& x)
+    {
+        int i = position(x);
+        if (i == -9)
+            return false;
+        mItems.erase(mItems.begin() + i);
+        return true;
+    }
+    // Removes every item equal to x; the number removed.
+    int remove_all(const T& x)
+    {
+        auto end = std::remove_if(mItems.begin(), mItems.end(),
+                                  [&](const T& y) { return zk_tab_detail::Equal(y, x); });
+        int n = static_cast<int>(mItems.end() - end);
+        mItems.erase(end, mItems.end());
+        return n;
+    }
+    // Removes and returns the first item.
+    T pop_front()
+    {
+        checkNotEmpty();
+        T x = mItems.front();
+        mItems.erase(mItems.begin());
+        return x;
+    }
+    // Empties the table.
+    void erase() { mItems.clear(); }
+    // Empties the table and keeps room for capacityHint items only.
+    void erase(int capacityHint)
+    {
+        std::vector<T>().swap(mItems);
+        if (capacityHint > 0)
+            mItems.reserve(capacityHint);
+    }
+
+    // --- queries ---
+    // Index of the first item equal to x, or -9.
+    int position(const T& x) const
+    {
+        for (int i = 0; i < size(); ++i)
+            if (zk_tab_detail::Equal(mItems[i], x))
+                return i;
+        return -9;
+    }
+    // Whether the two tables share an item.
+    bool commonElement(const Tableau& t) const
+    {
+        for (const T& x : mItems)
+            if (t.position(x) != -9)
+                return true;
+        return false;
+    }
+    // A new table (the caller deletes it) of the longest ending common to
+    // both tables, in their order.
+    Tableau* commonTail(const Tableau& t) const
+    {
+        int n = 0;
+        int a = size() - 1;
+        int b = t.size() - 1;
+        while (a - n >= 0 && b - n >= 0 && zk_tab_detail::Equal(mItems[a - n], t.mItems[b - n]))
+            ++n;
+        Tableau* tail = new Tableau(n);
+        tail->mItems.assign(mItems.end() - n, mItems.end());
+        return tail;
+    }
+    // Same items in the same order, compared by identity.
+    bool sameElements(const Tableau& t) const { return mItems == t.mItems; }
+    // The first n items are the same in both, in order (false when either
+    // holds fewer than n).
+    bool sameFirstElements(const Tableau& t, int n) const
+    {
+        if (n > size() || n > t.size())
+            return false;
+        return std::equal(mItems.begin(), mItems.begin() + n, t.mItems.begin());
+    }
+    // Every item of t is in this table.
+    bool containsAllElements(const Tableau& t) const
+    {
+        for (const T& x : t.mItems)
+            if (position(x) == -9)
+                return false;
+        return true;
+    }
+    // A new table (the caller deletes it) of the entities of this table that
+    // are instances of the class (their class or one below it).
+    Tableau* extract_class_named_entities(int classId) const
+    {
+        Tableau* t = new Tableau();
+        for (const T& x : mItems)
+            if (x != nullptr && x->IsInstanceOf(classId))
+                t->push_back(x);
+        return t;
+    }
+
+    // --- sorting (items a to b, both included) ---
+    void quick_sort(int a, int b)
+    {
+        sortRange(a, b, [](const T& x, const T& y) { return zk_tab_detail::Less(x, y); });
+    }
+    void quick_sort_inverse(int a, int b)
+    {
+        sortRange(a, b, [](const T& x, const T& y) { return zk_tab_detail::Less(y, x); });
+    }
+    // cmp(x, y) < 0 puts x before y.
+    template <class Cmp>
+    void quick_sort(int a, int b, Cmp cmp)
+    {
+        sortRange(a, b, [&](const T& x, const T& y) { return cmp(x, y) < 0; });
+    }
+    template <class Cmp>
+    void quick_sort_inverse(int a, int b, Cmp cmp)
+    {
+        sortRange(a, b, [&](const T& x, const T& y) { return cmp(y, x) < 0; });
+    }
+
+    // --- display on standard output ---
+    // Each item followed by a blank: numbers in decimal, texts as they are,
+    // pointers as addresses.
+    void display() const
+    {
+        for (const T& x : mItems) {
+            if constexpr (std::is_pointer_v<T> && !zk_tab_detail::is_text_v<T>)
+                zk_tab_detail::Print(static_cast<const void*>(x));
+            else
+                zk_tab_detail::Print(x);
+        }
+    }
+    // The instance name of each entity followed by a blank ("NULL" for a
+    // null item).
+    void display_names() const
+    {
+        for (const T& x : mItems) {
+            std::fputs(x != nullptr ? x->InstanceName() : "NULL", stdout);
+            std::fputs(" ", stdout);
+        }
+    }
+
+private:
+    void check(int i) const
+    {
+        if (i < 0 || i >= size())
+            throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    }
+    void checkNotEmpty() const
+    {
+        if (mItems.empty())
+            throw static_cast<int>(TAB_VOID);
+    }
+    // Makes room for one more item, honouring the growth step.
+    void grow()
+    {
+        if (mItems.size() == mItems.capacity())
+            reserveFor(size() + 1);
+    }
+    void reserveFor(int n)
+    {
+        size_t cap = mItems.capacity();
+        if (static_cast<size_t>(n) <= cap)
+            return;
+        size_t next = std::max(cap * 2, cap + static_cast<size_t>(mIncrement));
+        mItems.reserve(std::max(next, static_cast<size_t>(n)));
+    }
+    template <class Less>
+    void sortRange(int a, int b, Less less)
+    {
+        if (a > b)
+            return;
+        check(a);
+        check(b);
+        std::sort(mItems.begin() + a, mItems.begin() + b + 1, less);
+    }
+
+    std::vector<T> mItems; // the items, in order
+    int mIncrement = 0;    // growth step; 0 for geometric growth only
+};
+
+// --- reporters of container errors ---
+
+// Reports an index error caught from a table: where names the operation that
+// failed, index the index it asked for. With exitFlag the run ends with the
+// failure status; otherwise the report is written and the call returns.
+template <class T>
+void TabIndexOutOfRange(int code, const char* where, const Tableau<T>& t, int index, bool exitFlag)
+{
+    ReportBanner("TabIndexOutOfRange");
+    std::printf("\n!!! Dans '%s', accès à l'indice %d d'un tableau de %d élément(s) (", where, index,
+                t.size());
+    ReportAddress(&t);
+    std::printf(").\n!!! Code d'erreur du conteneur : %d", code);
+    if (exitFlag)
+        exitOnException(Z_EXIT_FAILURE);
+}
+
+template <class T>
+void TabIndexOutOfRange(int code, const char* where, const Tableau<T>* t, int index, bool exitFlag)
+{
+    if (t == nullptr) {
+        ReportBanner("TabIndexOutOfRange");
+        std::printf("\n!!! Dans '%s', accès à l'indice %d d'un tableau inexistant.", where, index);
+        std::printf("\n!!! Code d'erreur du conteneur : %d", code);
+        if (exitFlag)
+            exitOnException(Z_EXIT_FAILURE);
+        return;
+    }
+    TabIndexOutOfRange(code, where, *t, index, exitFlag);
+}
+
+// Reports an item read from an empty table.
+template <class T>
+void VoidArray(int code, const char* where, const Tableau<T>& t, bool exitFlag)
+{
+    ReportBanner("VoidArray");
+    std::printf("\n!!! Dans '%s', lecture d'un élément d'un tableau vide (", where);
+    ReportAddress(&t);
+    std::printf(").\n!!! Code d'erreur du conteneur : %d", code);
+    if (exitFlag)
+        exitOnException(Z_EXIT_FAILURE);
+}
+
+template <class T>
+void VoidArray(int code, const char* where, const Tableau<T>* t, bool exitFlag)
+{
+    ReportBanner("VoidArray");
+    std::printf("\n!!! Dans '%s', lecture d'un élément d'un tableau vide (", where);
+    ReportAddress(t);
+    std::printf(").\n!!! Code d'erreur du conteneur : %d", code);
+    if (exitFlag)
+        exitOnException(Z_EXIT_FAILURE);
+}
+
+// --- free templates on tables ---
+
+// Stores x at index i, first extending the table with -9 up to i. A negative
+// index throws TAB_INDEX_OUT_OF_RANGE.
+template <class N, class X>
+void set_nth_num(Tableau<N>& t, int i, X x)
+{
+    if (i < 0)
+        throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    while (t.size() <= i)
+        t.push_back(static_cast<N>(-9));
+    t[i] = static_cast<N>(x);
+}
+
+// Stores p at index i, first extending the table with null up to i. A
+// negative index throws TAB_INDEX_OUT_OF_RANGE.
+template <class P, class Q>
+void set_nth_obj(Tableau<P*>& t, int i, Q p)
+{
+    if (i < 0)
+        throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    while (t.size() <= i)
+        t.push_back(nullptr);
+    t[i] = p;
+}
+
+// Deletes what every item points to (rows of a table of tables included,
+// not what the rows hold) and empties the table.
+template <class P>
+void depth_delete(Tableau<P*>& t)
+{
+    for (int i = 0; i < t.size(); ++i)
+        delete t[i];
+    t.erase();
+}
+
+// Deletes what every item points to, then the table itself.
+template <class P>
+void depth_delete(Tableau<P*>* t)
+{
+    if (t == nullptr)
+        return;
+    depth_delete(*t);
+    delete t;
+}
+
+// Appends x to row i of a table of tables. Missing rows up to i are created
+// (new empty tables, owned by whoever owns t: depth_delete frees them).
+template <class X, class Y>
+void push_back_in_row(Tableau<Tableau<X>*>& t, int i, Y x)
+{
+    if (i < 0)
+        throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    while (t.size() <= i)
+        t.push_back(new Tableau<X>());
+    if (t[i] == nullptr)
+        t[i] = new Tableau<X>();
+    t[i]->push_back(x);
+}
+
+// Item j of row i of a table of tables; a missing row or item throws
+// TAB_INDEX_OUT_OF_RANGE.
+template <class X>
+X& get_nth_elem(Tableau<Tableau<X>*>& t, int i, int j)
+{
+    Tableau<X>* row = t[i];
+    if (row == nullptr)
+        throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    return (*row)[j];
+}
+
+// Product of two tables of tables: a new table of new tables, each a row of a
+// followed by a row of b, rows of a in the outer order; while a is empty, new
+// copies of b's rows. The caller deletes the result (depth_delete); a and b
+// are left as they are.
+template <class X>
+Tableau<Tableau<X>*>* combine_nn(const Tableau<Tableau<X>*>& a, const Tableau<Tableau<X>*>& b)
+{
+    auto* product = new Tableau<Tableau<X>*>();
+    if (a.empty()) {
+        for (int j = 0; j < b.size(); ++j)
+            product->push_back(b[j] ? new Tableau<X>(*b[j]) : new Tableau<X>());
+        return product;
+    }
+    for (int i = 0; i < a.size(); ++i) {
+        for (int j = 0; j < b.size(); ++j) {
+            auto* row = a[i] ? new Tableau<X>(*a[i]) : new Tableau<X>();
+            if (b[j])
+                row->push_back(*b[j]);
+            product->push_back(row);
+        }
+    }
+    return product;
+}
+
+#endif
