@@ -1,0 +1,299 @@
+#ifndef ZK_BASIC_ENTITY_H
+#define ZK_BASIC_ENTITY_H
+
+// BasicEntity: the root of every simulated object.
+//
+// The class has no base and no virtual function: the entity kind
+// (mEntityType: 0 basic entity, 1 entity with descriptors, 2 entity with
+// methods) tells which concrete class an object is, and the functions that
+// copy or delete entities switch on it.
+//
+// An entity holds its class, its instance number and its name (owned), and
+// its structure, none of which it owns:
+// - a composite declares component classes, one slot per declaration, each
+//   slot holding at most one component; a component knows the composite that
+//   holds it (its super entity);
+// - a set declares an element class and holds an ordered table of elements,
+//   an entity possibly more than once; each element lists the sets that hold
+//   it (its super-sets), once per occurrence;
+// - an entity is a composite or a set, never both.
+//
+// Invariants kept by the structure operations:
+// - mIsPlugged is 1 exactly while mpSuperEntity is set, and the super entity
+//   holds the entity in exactly one slot;
+// - an element lists a set in mSuperSetTab as many times as the set holds it
+//   in mElementTab, and every set it lists holds it;
+// - mNumberOfElements and mNumberOfSuperSets equal the sizes of their tables;
+// - the entity is registered in its own class and in every ancestor class.
+//
+// Construction order of every class derived from BasicEntity: the base
+// constructor, SetMetaClass(own symbol), AddInstanceToClass() (or
+// AddInstanceToClass(int), without output equipment), then the class's own
+// declarations. Each level registers the entity again, so it ends registered
+// in every class of its chain and named after its own class.
+//
+// Deleting an entity unlinks it from all its relations and deletes no other
+// entity; DeleteInDepth deletes its components and elements too.
+
+#include "Tableau.h"
+
+class MetaClass;
+class StructureMonitor;
+class EntityInstanceOS;
+class OutputFile;
+class Simulation;
+
+class BasicEntity {
+public:
+    // --- construction, copy, destruction --------------------------------
+    // A basic entity of class 0, named "basicEntity_<number>"; reports
+    // SimulationNotYetCreated while no simulation is current.
+    BasicEntity();
+    // Copies: same class, kind, declarations and (shared) active monitor; a
+    // new number and name; no super entity and no super-set. Components and
+    // elements are copied in depth, unless depth is 0; monitorFlag is handed
+    // to the copies of sub-entities and to the addition of copied elements.
+    BasicEntity(BasicEntity const& source);
+    BasicEntity(BasicEntity const& source, int depth);
+    BasicEntity(BasicEntity const& source, bool monitorFlag);
+    BasicEntity(BasicEntity const& source, bool monitorFlag, int depth);
+    BasicEntity& operator=(BasicEntity const&) = delete;
+    // Unlinks the entity from its elements, sets, super entity and components
+    // and deregisters it from its class and ancestors.
+    ~BasicEntity();
+    // Deletes the entity with its components and elements, recursively; an
+    // entity met again below itself (a cycle) is deleted once.
+    void DeleteInDepth();
+
+    // --- class and registration -----------------------------------------
+    void SetMetaClass(int symbol);
+    // Registers the entity in its class, equips it for output and names it
+    // after the class; the int form skips the equipment (the int is unused).
+    void AddInstanceToClass();
+    void AddInstanceToClass(int);
+    void RemoveInstanceFromClass(int symbol);
+    MetaClass* GetMetaClassInstance() const { return mpMetaClass; }
+
+    // --- identity -----------------------------------------------------------
+    int InstanceNumber() const { return mThisInstanceNumber; }
+    char* InstanceName() const { return mpInstanceName; }
+    int EntityType() const { return mEntityType; }
+    int ClassId() const;
+    int ClassSymbol() const;
+    char* ClassName() const;
+    // Set the symbol, respectively the name (pointer stored), of the entity's
+    // class: they change for every instance of the class.
+    void ClassSymbol(int symbol);
+    void ClassName(char* name);
+    // Copies the name (and hands it to the output record, when there is one).
+    void SetInstanceName(const char* name);
+    // Names the entity prefix + "_" + number.
+    void SetInstanceName(const char* prefix, int number);
+    Tableau<int> ParentIds() const;
+    Tableau<int> AncestorIds() const;
+    void AncestorIds(Tableau<int>& t) const;
+    int IsDirectInstanceOf(int symbol) const;
+    // 1 when the entity's class is symbol or descends from it.
+    int IsInstanceOf(int symbol) const;
+
+    // --- allowed classes ---------------------------------------------------
+    // Makes the entity a set of elements of class symbol or below.
+    void ElementClassId(int symbol);
+    int ElementClassId() const { return mElementClassId; }
+    // Declares one more component slot, for class symbol.
+    void AddComponentClassId(int symbol);
+    Tableau<int> ComponentClassIdTab() const { return mComponentClassIdTab; }
+    int HasComponents() const { return mComponentClassIdTab.size() > 0 ? 1 : 0; }
+    // Classes of the sets that may hold this entity (no test for presence).
+    void AddSuperSetClassId(int symbol);
+    void SuperSetClassId(int symbol);
+    void SuperSetClassIds(int a, int b);
+    Tableau<int> SuperSetClassIdTab() const { return mSuperSetClassIdTab; }
+
+    // --- components and the super entity --------------------------------
+    // Plugs c into the slot of its class: the first slot declared for that
+    // very class, otherwise the first slot declared for one of its ancestors.
+    void AddComponent(BasicEntity* c);
+    // Plugs c into the slot of its class in place of the component there.
+    void ReplaceComponent(BasicEntity* c);
+    void RemoveComponent(BasicEntity* c);
+    // Plugs this entity into s, first unplugging it from its former super
+    // entity.
+    void SetSuperEntity(BasicEntity* s);
+    // Unplugs every component, then plugs each entity of t in order.
+    void SetComponentTab(Tableau<BasicEntity*> t);
+    Tableau<BasicEntity*> GetComponentTab() const;
+    void GetComponentTab(Tableau<BasicEntity*>& t) const;
+    // The component of class k, looked for in the slot of class k, otherwise
+    // in the first slot declared for a class below k. Without reportFlag, an
+    // undeclared class or an empty slot gives null instead of a report.
+    BasicEntity* GetBasicComponent(int k) const;
+    BasicEntity* GetBasicComponent(int k, int reportFlag) const;
+    // The content of the slot of the class named className (null when empty).
+    BasicEntity* GetBasicComponent(const char* className) const;
+    BasicEntity* GetComponent(int k) const { return GetBasicComponent(k); }
+    BasicEntity* GetComponent(int k, int reportFlag) const { return GetBasicComponent(k, reportFlag); }
+    BasicEntity* GetComponent(const char* className) const { return GetBasicComponent(className); }
+    BasicEntity* GetSuperEntity() const { return mpSuperEntity; }
+    BasicEntity* GetBasicSuperEntity() const { return mpSuperEntity; }
+
+    // --- elements and super-sets --------------------------------------------
+    // Additions answer null when the entity was added, the entity itself when
+    // it was not (refused by the monitor, or already held where presence is
+    // tested); a class mismatch ends the run.
+    BasicEntity* AddElement(BasicEntity* e);
+    BasicEntity* AddElementNoCheckIfNew(BasicEntity* e);
+    BasicEntity* InsertElement(int rank, BasicEntity* e);
+    // monitorFlag 0: no monitor, and always null.
+    BasicEntity* AddElement(BasicEntity* e, int monitorFlag);
+    // Appends e without class checks (with the monitor: on its answer).
+    void ForceElement(BasicEntity* e);
+    BasicEntity* AddElements(Tableau<BasicEntity*> t);
+    BasicEntity* AddElements(Tableau<BasicEntity*> t, int monitorFlag);
+    void AddElementsIfNew(Tableau<BasicEntity*> t);
+    void AddElementsIfNew(Tableau<BasicEntity*> t, int monitorFlag);
+
+    // Removals remove every occurrence of the element; the result is null
+    // when removed, the element when it is not held or the monitor refused.
+    BasicEntity* RemoveElement(BasicEntity* e);
+    // monitorFlag 0: no monitor and no notice for the first occurrence.
+    BasicEntity* RemoveElement(BasicEntity* e, int monitorFlag);
+    BasicEntity* RemoveElement(int rank);
+    BasicEntity* RemoveElement(int rank, int monitorFlag);
+    BasicEntity* RemoveElements();
+    // Removes one occurrence of e and leaves e's super-sets alone.
+    BasicEntity* RemoveElementNoPropagate(BasicEntity* e);
+    // Replaces e by the entities of t at e's rank; 1 when done, else 0.
+    int ReplaceElement(BasicEntity* e, Tableau<BasicEntity*> t);
+
+    // Enters this entity into the set s after the class checks.
+    void AddSuperSet(BasicEntity* s);
+    // Only the back-link: appends s to the super-sets.
+    void ForceSuperSet(BasicEntity* s);
+    // Remove the first occurrence of s from the super-sets (RemoveSuperSet
+    // then asks s to remove this entity); 1, or 0 when s is not listed.
+    int RemoveSuperSet(BasicEntity* s);
+    int RemoveSuperSetNoPropagate(BasicEntity* s);
+
+    // The element table becomes a copy of t; no check, no monitor, no link.
+    void SetElementTab(Tableau<BasicEntity*>& t);
+    void SetElementTabIncrement(int n);
+
+    // --- structure queries (read-only; the non-inline ones are defined in
+    // StructureQuery.cpp) ------------------------------------------------------
+    Tableau<BasicEntity*> GetElementTab() const;
+    void GetElementTab(Tableau<BasicEntity*>& t) const;
+    BasicEntity* GetBasicElement() const;
+    BasicEntity* GetElement() const;
+    BasicEntity* GetBasicElement(int r) const;
+    BasicEntity* GetElement(int r) const;
+    BasicEntity* GetLastElement() const;
+    int GetElementPosition(BasicEntity* e) const;
+    BasicEntity* GetNamedElement(const char* n) const;
+    BasicEntity* GetClassNamedElement(const char* n) const;
+    BasicEntity* GetClassNamedElement(int k) const;
+    BasicEntity* GetDepthNamedElement(const char* n) const;
+    BasicEntity* GetDepthClassNamedElement(const char* n) const;
+    BasicEntity* GetDepthClassNamedElement(int k) const;
+    int GetNumberOfElements() const { return mNumberOfElements; }
+    int HasElements() const { return mNumberOfElements > 0 ? 1 : 0; }
+    Tableau<BasicEntity*> GetDepthElementTab(int k) const;
+    void GetDepthElementTab(int k, Tableau<BasicEntity*>& t) const;
+    int HasAsElement(int k) const;
+    BasicEntity* HasAsElement(BasicEntity* e) const;
+    Tableau<BasicEntity*> GetDepthComponentTab(int k) const;
+    void GetDepthComponentTab(int k, Tableau<BasicEntity*>& t) const;
+    Tableau<BasicEntity*> GetSuperSetTab() const { return mSuperSetTab; }
+    int GetNumberOfSuperSets() const { return mNumberOfSuperSets; }
+    int HasSuperSets() const { return mNumberOfSuperSets > 0 ? 1 : 0; }
+    BasicEntity* GetBasicSuperSet() const;
+    BasicEntity* GetSuperSet() const;
+    BasicEntity* GetBasicSuperSet(int r) const;
+    BasicEntity* GetSuperSet(int r) const;
+    int HasInSuperSets(BasicEntity* s) const;
+    int SuperSetClassId() const;
+    Tableau<BasicEntity*> GetContainerTab(int k) const;
+    Tableau<BasicEntity*> GetContainerTab(int k, int exact) const;
+    BasicEntity* GetFirstContainer(int k, int exact) const;
+    BasicEntity* GetSimulatedContainerEntity() const;
+
+    // --- links ----------------------------------------------------------------
+    void SetMonitor(StructureMonitor* m) { mpMonitor = m; }
+    void HasMonitor(int flag) { mHasMonitor = flag; }
+    // The attached monitor; reports DoNotHaveMonitorAttached when none is
+    // active.
+    StructureMonitor* GetMonitor() const;
+    EntityInstanceOS* GetEntityInstanceOS() const { return mpEntityInstanceOS; }
+    void SetOutputFile(OutputFile* f) { mpOutputFile = f; }
+    OutputFile* GetOutputFile() const { return mpOutputFile; }
+    void SetSimulation(Simulation* s) { mpSimulation = s; }
+    Simulation* GetSimulation() const { return mpSimulation; }
+
+    // Number of entities constructed so far in the process, over all kinds;
+    // each new entity takes the next value, so numbers start at 1 and never
+    // come back.
+    static int mInstanceNumber;
+
+private:
+    // Class checks of a candidate offered to this set; a refusal on the
+    // element's side is reported with BadSuperSetClass when
+    // superSetReport is set, with BadSubEntityClass otherwise.
+    void CheckElementCandidate(BasicEntity* e, bool superSetReport) const;
+    // Appends or inserts (rank >= 0) a candidate after the checks, through the
+    // monitor when useMonitor is set: the add protocol shared by the
+    // additions. presenceTest refuses an entity already held.
+    BasicEntity* AddCheckedElement(BasicEntity* e, int rank, bool presenceTest, bool useMonitor);
+    // What follows an addition that grew the table: count, notice, back-link
+    // and change record.
+    void ElementAdded(BasicEntity* candidate);
+    // Asks the monitor about an addition (method 48) or a removal (method 49)
+    // of e; the answer, or e itself when the hook is not active.
+    BasicEntity* AskMonitorToAdd(BasicEntity* e) const;
+    BasicEntity* AskMonitorToRemove(BasicEntity* e) const;
+    // Removes the item at rank, which holds x; propagate runs the back-link
+    // removal (which removes further occurrences), notice writes ELEMREM.
+    void RemoveElementAt(int rank, BasicEntity* x, bool propagate, bool notice);
+    // Index of the slot of class c (exact class first, then an ancestor), or
+    // -9.
+    int SlotOfClass(int c) const;
+    // Empties slot i, which holds c, and unplugs c.
+    void UnplugSlot(int i, BasicEntity* c);
+    void FillSlot(int i, BasicEntity* c);
+    // Copies the components and elements of source (copy constructors).
+    void CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag);
+    // Common part of the four copy constructors, before the structure.
+    void CopyIdentityOf(BasicEntity const& source);
+
+protected:
+    // Fields, in this order; the derived kernel classes set mEntityType.
+    MetaClass* mpMetaClass;                  // the entity's class; not owned
+    int mEntityType;                         // 0 basic, 1 with descriptors, 2 with methods
+    int mThisInstanceNumber;                 // unique among the entities of the process
+    char* mpInstanceName;                    // owned; never null after construction
+    int mElementClassId;                     // class of the elements; -9 when not a set
+    Tableau<int> mComponentClassIdTab;       // declared class of each slot, in order
+    Tableau<BasicEntity*> mComponentTab;     // the slots (null: empty); not owned
+    Tableau<int> mSuperSetClassIdTab;        // classes of the sets allowed to hold this entity
+    Tableau<BasicEntity*> mSuperSetTab;      // sets holding this entity, once per occurrence
+    int mNumberOfSuperSets;                  // == mSuperSetTab.size()
+    Tableau<BasicEntity*> mElementTab;       // elements in order; not owned
+    int mNumberOfElements;                   // == mElementTab.size()
+    BasicEntity* mpSuperEntity;              // the composite holding this entity; not owned
+    int mIsPlugged;                          // 1 exactly while mpSuperEntity is set
+    StructureMonitor* mpMonitor;             // attached structure monitor; not owned
+    int mHasMonitor;                         // 1 while the attached monitor is active
+    int mCreationClock;                      // clock at creation
+    EntityInstanceOS* mpEntityInstanceOS;    // output record; owned by its output specification
+    int mIsCreationSaved;                    // flags taken from the matching entity
+    int mIsChangeComponentSaved;             //   output specification
+    int mIsChangeElementSaved;
+    OutputFile* mpOutputFile;                // plain link; not owned
+    Simulation* mpSimulation;                // plain link; not owned
+};
+
+// "_", between a class name and a number in default names.
+extern const char* gUnderscore;
+// Buffer of 80 characters in which default names are composed.
+extern char gInstanceNameString[80];
+
+#endif
