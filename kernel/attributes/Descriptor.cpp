@@ -1,0 +1,51 @@
+#include "kernel/attributes/Descriptor.h"
+
+#include <cstdio>
+
+#include "kernel/build/Build.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/DescriptorReporters.h"
+
+int Descriptor::_nbConst = 0;
+int Descriptor::_nbDest = 0;
+int Descriptor::_nbConstC = 0;
+int Descriptor::_nbDestC = 0;
+int Descriptor::_nbConstV = 0;
+int Descriptor::_nbDestV = 0;
+
+namespace {
+// The name of a descriptor whose name was not set yet; never written.
+char gNoDescriptorName[] = "";
+} // namespace
+
+Descriptor::Descriptor()
+    : mSubclass(CONSTANT), mValueType(VOID), mClassSymbol(Z_INT_UNSIGNIFICANT),
+      mpClassName(gNoDescriptorName), mpOwner(nullptr), mpClassComment(nullptr), mIsPrivate(0),
+      mIsRecorded(0), mpDescTimeSeries(nullptr)
+{
+    ++_nbConst;
+}
+
+Descriptor::Descriptor(Descriptor const& source)
+    : mSubclass(source.mSubclass), mValueType(source.mValueType),
+      mClassSymbol(source.mClassSymbol), mpClassName(source.mpClassName), mpOwner(nullptr),
+      mpClassComment(nullptr), mIsPrivate(0), mIsRecorded(0), mpDescTimeSeries(nullptr)
+{
+    ++_nbConst;
+}
+
+Descriptor::~Descriptor()
+{
+    if (g_ZK_TraceNewDelMode) {
+        fputs("\n-Destruction du descripteur ", stdout);
+        ReportAddress(this);
+        printf(" (%s)", mpClassName != nullptr ? mpClassName : "");
+    }
+    ++_nbDest;
+}
+
+Descriptor& Descriptor::operator=(Descriptor const& source)
+{
+    UnAuthorizedAssignment(this, &source);
+}

@@ -1,0 +1,134 @@
+#ifndef ZK_DESCRIPTOR_H
+#define ZK_DESCRIPTOR_H
+
+// Descriptor: one typed attribute (a constant or a variable) of one
+// descripted entity, known by its descriptor id and its name.
+//
+// No descriptor class has virtual operations, and no destructor is virtual:
+// code that must act on a descriptor whose class it does not know reads its
+// subclass (CONSTANT or VARIABLE) and its value type and converts the pointer
+// to the typed class (the attribute store adds, copies, records and deletes
+// descriptors that way).
+//
+// Ownership:
+//   - the name and the comment are stored by pointer: the caller's texts,
+//     never copied nor freed;
+//   - the owner is borrowed: the entity owns the descriptor, not the reverse;
+//   - the time series is borrowed: the output specification owns it. It is
+//     null while nothing records this attribute, so a setter that records
+//     tests one flag and touches nothing else.
+//
+// Counters: every descriptor construction (copies included) adds 1 to
+// _nbConst and every destruction 1 to _nbDest; the typed constant classes
+// count themselves again in _nbConstC / _nbDestC and the typed variable
+// classes in _nbConstV / _nbDestV. The memory report reads them.
+
+#include "kernel/attributes/ValueTypeId.h"
+
+class DescriptedEntity;
+class DescTimeSeries;
+
+// Held in every descriptor: constants and variables share the base.
+enum DescriptorSubclassId : int {
+    CONSTANT = 1,
+    VARIABLE = 2
+};
+
+class Descriptor {
+public:
+    // --- construction and destruction ---
+    // Owner null, not private, not recorded, no time series, no comment; the
+    // typed constructors set subclass, value type, id and name. The name is
+    // "" and the id -9 until set.
+    Descriptor();
+    // Under "-M" writes "\n-Destruction du descripteur <address> (<name>)".
+    ~Descriptor();
+    // Descriptors are never assigned through the base: reports
+    // UnAuthorizedAssignment and ends the run.
+    Descriptor& operator=(Descriptor const& source);
+
+    // --- identity and kind ---
+    DescriptorSubclassId Subclass() const { return mSubclass; }
+    void Subclass(DescriptorSubclassId s) { mSubclass = s; }
+    ValueTypeId ClassType() const { return mValueType; }
+    void ClassType(ValueTypeId t) { mValueType = t; }
+    int ClassSymbol() const { return mClassSymbol; }
+    void ClassSymbol(int id) { mClassSymbol = id; }
+    char* ClassName() const { return mpClassName; }
+    void ClassName(char* name) { mpClassName = name; }
+    char* ClassComment() const { return mpClassComment; }
+    void ClassComment(char* comment) { mpClassComment = comment; }
+
+    int IsConstant() const { return mSubclass == CONSTANT ? 1 : 0; }
+    int IsVariable() const { return mSubclass == CONSTANT ? 0 : 1; }
+    int IsInteger() const { return mValueType == INT ? 1 : 0; }
+    int IsFloat() const { return mValueType == FLOAT ? 1 : 0; }
+    int IsDouble() const { return mValueType == DOUBLE ? 1 : 0; }
+
+    // --- owner and visibility ---
+    DescriptedEntity* DescribedEntity() const { return mpOwner; }
+    DescriptedEntity* DescribedDescriptedEntity() const { return mpOwner; }
+    void DescribedEntity(DescriptedEntity* owner) { mpOwner = owner; }
+    int IsPrivate() const { return mIsPrivate; }
+    void SetIsPrivate(int flag) { mIsPrivate = flag; }
+
+    // --- recording ---
+    int IsRecorded() const { return mIsRecorded; }
+    void IsRecorded(int flag) { mIsRecorded = flag; }
+    void EnableRecording()
+    {
+        if (mIsRecorded == 0)
+            mIsRecorded = 1;
+    }
+    void DisableRecording()
+    {
+        if (mIsRecorded == 1)
+            mIsRecorded = 0;
+    }
+    DescTimeSeries* GetDescTimeSeries() const { return mpDescTimeSeries; }
+    void SetDescTimeSeries(DescTimeSeries* series) { mpDescTimeSeries = series; }
+
+    // --- value as text and plotting ---
+    // Writes the current value into the caller's buffer through the
+    // constant's or the variable's own conversion; a descriptor of any other
+    // subclass leaves the buffer untouched.
+    void ValueToString(char* buffer);
+    // In libzk_ui writes the front end's plot line
+    // "\nUPDATE GRAPH <instance> <name> <clock> <value>\n" and flushes; the
+    // silent kernel writes nothing. Needs an owner and a current simulation.
+    void PlotValue();
+
+    // --- counters read by the memory report ---
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
+    static int getNbConstC() { return _nbConstC; }
+    static int getNbDestC() { return _nbDestC; }
+    static int getNbConstV() { return _nbConstV; }
+    static int getNbDestV() { return _nbDestV; }
+
+    static int _nbConst;  // every descriptor construction, copies included
+    static int _nbDest;   // every descriptor destruction
+    static int _nbConstC; // constructions of typed constant classes
+    static int _nbDestC;  // destructions of typed constant classes
+    static int _nbConstV; // constructions of typed variable classes
+    static int _nbDestV;  // destructions of typed variable classes
+
+protected:
+    // For the typed copy constructors: takes the source's subclass, value
+    // type, name pointer and id; the copy starts unowned, public, unrecorded,
+    // without time series or comment. Counts one construction.
+    Descriptor(Descriptor const& source);
+
+private:
+    DescriptorSubclassId mSubclass;   // CONSTANT or VARIABLE
+    ValueTypeId mValueType;           // type of the value
+    int mClassSymbol;                 // descriptor id, index in DescIdToCharTab
+    char* mpClassName;                // caller's text, never freed
+    DescriptedEntity* mpOwner;        // borrowed; null until added to an entity
+    char* mpClassComment;             // caller's text, never freed
+    int mIsPrivate;                   // 1 hides it from the front end and class files
+    int mIsRecorded;                  // 1 while an output records it
+    DescTimeSeries* mpDescTimeSeries; // borrowed; null while not recorded
+};
+
+#endif
