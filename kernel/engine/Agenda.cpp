@@ -1,0 +1,3 @@
+#include "kernel/engine/Agenda.h"
+
+bool gEquallyPlacedEventFlag = false;

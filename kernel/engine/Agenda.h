@@ -1,0 +1,406 @@
+#ifndef ZK_AGENDA_H
+#define ZK_AGENDA_H
+
+// Agenda<E>: the ordered list of the events to come, head first.
+//
+// Why it is built this way
+// The agenda's order is part of the system's behaviour. Read literally, every
+// insertion walks the list from its head, asks the ordering function about
+// (new event, agenda event) and places the new event before the first agenda
+// event it precedes or right after the first one it ties with. That walk costs
+// O(n) per insertion and makes large models crawl.
+//
+// With the default order (earlier clock first, then smaller priority degree)
+// and a list that is sorted by (clock, degree), the walk's answer is known in
+// advance: the events of one (clock, degree) are contiguous ("a group"), and a
+// new event goes right after the first event of its group, or, when its group
+// is empty, before the first event of the next group. So the agenda keeps,
+// beside the list, an ordered index from (clock, degree) to the first and last
+// node of each group, and inserts, removes and pops in O(log n) (the index is
+// touched only when a group appears or vanishes or its ends change).
+//
+// The list itself stays the truth: a doubly linked list of nodes, each event
+// knowing its node (its locator), so that removal of a given event and the
+// cursor cost O(1). Whenever the list can leave the sorted state (a
+// replacement ordering function, a push-back of an event that comes before
+// the tail, a negative delay that makes an event come before its neighbour),
+// the index is dropped and every operation walks the list literally, as the
+// reference does; the index comes back once the agenda is empty again. An
+// agenda built with indexing off is that reference, the literal walk, and
+// tests compare the two.
+//
+// Contract
+// - E provides OccurrenceClockTime(), SetOccurrenceClockTime(int),
+//   PriorityDegree() (a short) and AgendaLocator() (a void*& that the agenda
+//   alone writes; null while the event is on no agenda).
+// - The agenda does not delete events; its owner does.
+// - An event is on at most one agenda, at most once: inserting or pushing an
+//   event that is already on an agenda is refused.
+// - The engine never changes the clock or the degree of an event while it is
+//   on the agenda except through Delay; the index is keyed by the values the
+//   event had when it was placed.
+// - One cursor, moved by the cursor operations only; a removal that unlinks
+//   the event under the cursor moves the cursor to the next event.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// Set to 1 by an ordering function when its two events tie (neither goes
+// first), to 0 otherwise; read right after each call.
+extern bool gEquallyPlacedEventFlag;
+
+template <class E>
+class Agenda {
+public:
+    // Ordering function: non-zero when a goes before b; reports a tie through
+    // gEquallyPlacedEventFlag.
+    typedef int (*Order)(E*, E*);
+
+    // One place of the list.
+    struct Node {
+        E* event;
+        Node* prev;
+        Node* next;
+        int64_t key;   // (clock, degree) when the event was placed
+        const Agenda* owner; // the agenda that holds the node
+    };
+
+    explicit Agenda(bool indexed = true) : mIndexed(indexed), mIndexValid(indexed) {}
+    ~Agenda() { Clear(); }
+    Agenda(const Agenda&) = delete;
+    Agenda& operator=(const Agenda&) = delete;
+
+    // --- queries -------------------------------------------------------------
+    int Size() const { return mSize; }
+    bool Empty() const { return mSize == 0; }
+    E* Front() const { return mpHead ? mpHead->event : nullptr; }
+    E* Back() const { return mpTail ? mpTail->event : nullptr; }
+    bool Contains(E* e) const { return e->AgendaLocator() != nullptr; }
+    // Whether operations currently go through the index (false: literal walk).
+    bool IsIndexed() const { return mIndexValid; }
+    // Walk from the head: first node, next node, null after the last.
+    const Node* First() const { return mpHead; }
+    static const Node* Next(const Node* n) { return n->next; }
+
+    // --- the composite key of the default order ------------------------------
+    static int64_t Key(E* e)
+    {
+        return (int64_t)e->OccurrenceClockTime() * 65536 + ((int)(short)e->PriorityDegree() + 32768);
+    }
+
+    // --- insertion -------------------------------------------------------------
+    // Places e by the walk's rule and answers 1, or 0 when e is refused: e is
+    // already on an agenda, or the tie test says it duplicates the first agenda
+    // event it ties with. `defaultOrder` says that `before` is the default
+    // order, so that the index may answer in its place. `ties` provides
+    // bool Duplicate(E* c) and void Tie(E* c), called with the first agenda
+    // event that e ties with.
+    template <class TieTest>
+    int Insert(E* e, Order before, bool defaultOrder, TieTest& ties)
+    {
+        if (Contains(e))
+            return 0;
+        if (!defaultOrder)
+            DropIndex();
+        if (mIndexValid)
+            return InsertIndexed(e, ties);
+        return InsertWalk(e, before, ties);
+    }
+
+    // Appends e at the end without any test of order (refused, answering 0,
+    // when e is already on an agenda).
+    int PushBack(E* e)
+    {
+        if (Contains(e))
+            return 0;
+        Node* n = NewNode(e);
+        if (mIndexValid) {
+            if (mpTail != nullptr && mpTail->key > n->key)
+                DropIndex();
+            else {
+                LinkBefore(n, nullptr);
+                auto it = mIndex.find(n->key);
+                if (it == mIndex.end())
+                    mIndex.emplace_hint(mIndex.end(), n->key, Group{n, n});
+                else
+                    it->second.last = n;
+                return 1;
+            }
+        }
+        LinkBefore(n, nullptr);
+        return 1;
+    }
+
+    // Moves e, which must be on this agenda, later by `delay`: e passes every
+    // event from its old place on that it does not precede (ties included)
+    // and never moves before its old place. Answers 0 when e is not here.
+    int Delay(E* e, int delay, Order before, bool defaultOrder)
+    {
+        Node* n = (Node*)e->AgendaLocator();
+        if (n == nullptr || !Owns(n))
+            return 0;
+        if (!defaultOrder)
+            DropIndex();
+        Node* follower = n->next;
+        Unlink(n);
+        e->SetOccurrenceClockTime(e->OccurrenceClockTime() + delay);
+        n->key = Key(e);
+        if (mIndexValid)
+            return DelayIndexed(n, follower);
+        Node* c = follower;
+        while (c != nullptr && !before(e, c->event))
+            c = c->next;
+        LinkBefore(n, c);
+        return 1;
+    }
+
+    // Unlinks e when it is on this agenda (it is not deleted); answers 1 when
+    // it was there.
+    int Remove(E* e)
+    {
+        Node* n = (Node*)e->AgendaLocator();
+        if (n == nullptr || !Owns(n))
+            return 0;
+        Unlink(n);
+        FreeNode(n);
+        return 1;
+    }
+
+    // Unlinks and answers the head; null when empty.
+    E* PopFront()
+    {
+        Node* n = mpHead;
+        if (n == nullptr)
+            return nullptr;
+        E* e = n->event;
+        Unlink(n);
+        FreeNode(n);
+        return e;
+    }
+
+    // Unlinks every event (none is deleted).
+    void Clear()
+    {
+        while (mpHead != nullptr)
+            PopFront();
+    }
+
+    // --- cursor ----------------------------------------------------------------
+    void GoHead() { mpCursor = mpHead; }
+    void GoNext()
+    {
+        if (mpCursor != nullptr)
+            mpCursor = mpCursor->next;
+    }
+    bool IsCurrent() const { return mpCursor != nullptr; }
+    E* Current() const { return mpCursor ? mpCursor->event : nullptr; }
+    // Unlinks the event under the cursor; the cursor goes to the next event.
+    E* RemoveCurrent()
+    {
+        if (mpCursor == nullptr)
+            return nullptr;
+        E* e = mpCursor->event;
+        Remove(e);
+        return e;
+    }
+
+private:
+    // One (clock, degree) of the index: the first and last of its contiguous
+    // nodes in the list.
+    struct Group {
+        Node* first;
+        Node* last;
+    };
+    typedef std::map<int64_t, Group> Index;
+
+    bool Owns(Node* n) const { return n->owner == this; }
+
+    // --- nodes: allocated from a free list, so that the hot path does not
+    // go to the heap once the agenda has reached its working size.
+    Node* NewNode(E* e)
+    {
+        Node* n;
+        if (mFree.empty()) {
+            mChunks.emplace_back(new Node[kChunk]);
+            Node* chunk = mChunks.back().get();
+            for (int i = kChunk - 1; i >= 0; --i)
+                mFree.push_back(&chunk[i]);
+        }
+        n = mFree.back();
+        mFree.pop_back();
+        n->event = e;
+        n->prev = n->next = nullptr;
+        n->key = Key(e);
+        n->owner = this;
+        e->AgendaLocator() = n;
+        return n;
+    }
+    void FreeNode(Node* n)
+    {
+        n->event->AgendaLocator() = nullptr;
+        n->event = nullptr;
+        n->owner = nullptr;
+        mFree.push_back(n);
+    }
+
+    // Links n before `at` (at the end when `at` is null). List only.
+    void LinkBefore(Node* n, Node* at)
+    {
+        n->next = at;
+        n->prev = at ? at->prev : mpTail;
+        if (n->prev)
+            n->prev->next = n;
+        else
+            mpHead = n;
+        if (at)
+            at->prev = n;
+        else
+            mpTail = n;
+        ++mSize;
+    }
+
+    // Unlinks n from the list and from its group. The cursor, when on n,
+    // goes to the next node.
+    void Unlink(Node* n)
+    {
+        if (mIndexValid) {
+            // The head is always the first of the first group.
+            auto it = n == mpHead ? mIndex.begin() : mIndex.find(n->key);
+            Group& g = it->second;
+            if (g.first == n && g.last == n)
+                mIndex.erase(it);
+            else if (g.first == n)
+                g.first = n->next;
+            else if (g.last == n)
+                g.last = n->prev;
+        }
+        if (mpCursor == n)
+            mpCursor = n->next;
+        if (n->prev)
+            n->prev->next = n->next;
+        else
+            mpHead = n->next;
+        if (n->next)
+            n->next->prev = n->prev;
+        else
+            mpTail = n->prev;
+        n->prev = n->next = nullptr;
+        --mSize;
+        if (mSize == 0 && mIndexed && !mIndexValid) {
+            // Empty again: the index, trivially right, comes back.
+            mIndexValid = true;
+        }
+    }
+
+    void DropIndex()
+    {
+        if (mIndexValid) {
+            mIndex.clear();
+            mIndexValid = false;
+        }
+    }
+
+    // The walk of the reference: the first agenda event c that e precedes
+    // takes e before it; the first one e ties with takes e right after it,
+    // unless e duplicates it; else e goes last.
+    template <class TieTest>
+    int InsertWalk(E* e, Order before, TieTest& ties)
+    {
+        for (Node* c = mpHead; c != nullptr; c = c->next) {
+            int r = before(e, c->event);
+            bool tie = gEquallyPlacedEventFlag;
+            if (tie) {
+                if (ties.Duplicate(c->event))
+                    return 0;
+                ties.Tie(c->event);
+            }
+            if (r) {
+                LinkBefore(NewNode(e), c);
+                return 1;
+            }
+            if (tie) {
+                LinkBefore(NewNode(e), c->next);
+                return 1;
+            }
+        }
+        LinkBefore(NewNode(e), nullptr);
+        return 1;
+    }
+
+    // The same answer from the index, for the default order on a sorted list.
+    template <class TieTest>
+    int InsertIndexed(E* e, TieTest& ties)
+    {
+        int64_t k = Key(e);
+        auto it = mIndex.lower_bound(k);
+        if (it != mIndex.end() && it->first == k) {
+            Group& g = it->second;
+            if (ties.Duplicate(g.first->event))
+                return 0;
+            ties.Tie(g.first->event);
+            Node* n = NewNode(e);
+            LinkBefore(n, g.first->next);
+            if (g.last == g.first)
+                g.last = n;
+            return 1;
+        }
+        Node* n = NewNode(e);
+        LinkBefore(n, it == mIndex.end() ? nullptr : it->second.first);
+        mIndex.emplace_hint(it, k, Group{n, n});
+        return 1;
+    }
+
+    // Delay with the index: n, already unlinked and re-keyed, goes after every
+    // event that does not come after it, starting from its old place.
+    int DelayIndexed(Node* n, Node* follower)
+    {
+        if (follower == nullptr || follower->key > n->key) {
+            // The old place stays the place: between the old predecessor and
+            // the follower (which comes after n).
+            Node* pred = follower ? follower->prev : mpTail;
+            if (pred != nullptr && pred->key > n->key) {
+                // Only a negative delay gets here: the list leaves the
+                // sorted state, the walk takes over.
+                DropIndex();
+                LinkBefore(n, follower);
+                return 1;
+            }
+            LinkBefore(n, follower);
+            auto it = mIndex.lower_bound(n->key);
+            if (it != mIndex.end() && it->first == n->key)
+                it->second.last = n;   // pred belongs to n's group
+            else
+                mIndex.emplace_hint(it, n->key, Group{n, n});
+            return 1;
+        }
+        // The follower does not come after n (n->key >= follower's key): with
+        // a sorted list, n goes at the end of its group, or before the next
+        // group.
+        auto it = mIndex.lower_bound(n->key);
+        if (it != mIndex.end() && it->first == n->key) {
+            Group& g = it->second;
+            LinkBefore(n, g.last->next);
+            g.last = n;
+            return 1;
+        }
+        LinkBefore(n, it == mIndex.end() ? nullptr : it->second.first);
+        mIndex.emplace_hint(it, n->key, Group{n, n});
+        return 1;
+    }
+
+    static constexpr int kChunk = 256;
+
+    bool mIndexed;          // this agenda may use the index
+    bool mIndexValid;       // the index describes the list (the list is sorted)
+    Node* mpHead = nullptr; // first event (the next to be applied)
+    Node* mpTail = nullptr; // last event
+    Node* mpCursor = nullptr; // the cursor, null when off the list
+    int mSize = 0;          // number of events
+    Index mIndex;           // (clock, degree) -> group, while mIndexValid
+    std::vector<Node*> mFree;                   // nodes ready for reuse
+    std::vector<std::unique_ptr<Node[]>> mChunks; // storage of every node
+};
+
+#endif
