@@ -1,0 +1,82 @@
+#ifndef ZK_ENGINE_REPORTERS_H
+#define ZK_ENGINE_REPORTERS_H
+
+// Reporters of methods, arguments, events, processes, time and entity
+// specifications.
+//
+// Each is a free function named after its condition. A fatal reporter writes
+// its banner "\n!!!============== <Name> ==============" (UnspecifiedProcess
+// alone writes none), its French lines, and ends the process through
+// exitOnException(Z_EXIT_FAILURE); it never returns. The warnings
+// (TwoEventsWithSameDateAndPriority, UnexpectedVoidListProcessAction,
+// UnfoundProcessForAddingToEvent, DoNotHaveProcessedEntity, BadDate) write
+// their lines only while g_ZK_TraceWarnings is 1 and return; their callers go
+// on with their own fallback result.
+//
+// Names of method and argument ids come from MethodIdToString and
+// ArgumentIdToString, which report an id outside their table themselves.
+// A class symbol written "by name when it lies in the class-name table"
+// falls back to the number otherwise.
+
+class Argument;
+class BasicEntity;
+class ContinuousProcess;
+class Entity;
+class EntitySpec;
+class Event;
+class Method;
+class Process;
+enum ActionType : int;
+enum QuantificatorId : int;
+enum TimeUnit : int;
+
+// --- methods and arguments ---
+[[noreturn]] void BadMethodValueType(Entity* e, Method* m, const char* op);
+[[noreturn]] void BadMethodValueType(Event* v, Method* m, const char* op);
+[[noreturn]] void BadMethodValueType(Process* p, Method* m, const char* op);
+// n (the name searched for, or "") is not written.
+[[noreturn]] void InexistantMethod(Entity* e, int id, const char* n);
+[[noreturn]] void BadMethodTypeWhenAdd(Entity* e, Method* m);
+[[noreturn]] void InexistantArgument(const Method* m, int a);
+[[noreturn]] void BadArgumentType(int a, int k, const char* op);
+[[noreturn]] void UnsupportedArgumentType(const char* n, const Argument* g);
+
+// --- events and processes ---
+[[noreturn]] void UnspecifiedProcess(Event* v);
+void TwoEventsWithSameDateAndPriority(Event* a, Event* b, int t);
+[[noreturn]] void UnexpectedProbability(Event* v, float p);
+[[noreturn]] void UnexpectedPriorityDegree(Event* v, short d);
+[[noreturn]] void UnauthorizedMaxOccurenceClockTime(Event* v, int t);
+[[noreturn]] void UnexpectedDelayNextEvent(Event* v, int d);
+// kind "postconsequence" or "autogeneration".
+[[noreturn]] void UnspecifiedPredefinedMethod(const char* kind, Event* v);
+[[noreturn]] void UnexpectedAddToListProcessAction(Event* v, Process* p, ActionType a);
+[[noreturn]] void UnexpectedInsertInListProcessAction(Event* v, Process* p, ActionType a);
+void UnexpectedVoidListProcessAction(Event* v);
+void UnfoundProcessForAddingToEvent(const char* n, ActionType a);
+[[noreturn]] void UnfoundProcessInEvent(Event* v, int k);
+[[noreturn]] void UnAuthorizedDirective(Process* p, const char* d);
+void DoNotHaveProcessedEntity(Process const* p);
+[[noreturn]] void BadProcessedEntityClass(Process* p, BasicEntity* x);
+[[noreturn]] void BadProcessedEntitySpec(Process* p, int k);
+[[noreturn]] void EntitySpecForProcessedEntityYieldsNone(Process* p, EntitySpec* s);
+[[noreturn]] void InexistantInitializationMethod(ContinuousProcess* p);
+[[noreturn]] void InexistantProceedMethod(ContinuousProcess* p);
+[[noreturn]] void InexistantStopMethod(ContinuousProcess* p);
+
+// --- clock, dates and the simulation ---
+[[noreturn]] void BadClockValueForTm(int c);
+[[noreturn]] void BadClockTimeUnit(TimeUnit u);
+void BadDate(const char* op, int day, int month, int year, int hour, int minute, int second);
+[[noreturn]] void NoSimulatedEntity();
+[[noreturn]] void BadChronometerHandling(const char* op);
+
+// --- entity specifications ---
+[[noreturn]] void NoInformationForReferenceClass(EntitySpec* s);
+[[noreturn]] void NoInformationForReferenceClass(EntitySpec* s, const char* n);
+[[noreturn]] void NoInformationForReferenceClass(EntitySpec* s, Entity* x);
+[[noreturn]] void BadQuantitySpecification(int k, QuantificatorId q, int n);
+[[noreturn]] void NoReturnInstanceProcedure(const char* n, int k);
+[[noreturn]] void NoInstantiationProcedure(const char* n, int k);
+
+#endif
