@@ -257,3 +257,44 @@ const char* ObjectClassToChar(int objectClass)
         return "UNSPECIFIED_OBJECTCLASS";
     return names[objectClass];
 }
+
+// --- installation ------------------------------------------------------------------
+
+#include "kernel/registry/MetaClass.h"
+
+void Z_InstallMetaClasses()
+{
+    // 1. Empty the kernel's instance registries (capacity hint 10), without
+    //    deleting the objects they list:
+    //    - value monitors:        DescValueMonitor::mpInstanceTab (not built yet)
+    //    - entity specifications: EntitySpec::mpInstanceTab       (not built yet)
+    //    - output files:          OutputFile::mpInstanceTab       (not built yet)
+    //    - structure monitors:    StructureMonitor::mpInstanceTab (not built yet)
+
+    // 2. Name tables. The second week-day table is built only on request.
+    MakeClassIdToCharTab();
+    MakeDescIdToCharTab();
+    MakeMethodIdToCharTab();
+    MakeArgumentIdToCharTab();
+    Z_MakeShortWeekDayNameToCharTab();
+    Z_MakeShortMonthNameToCharTab();
+    Z_MakeShortMonthNameToCharTab2();
+
+    // 3. Empty the registry; the metaclasses it held are not deleted.
+    gMetaClassTab.erase(100);
+    gMetaClassIdTab.erase(100);
+
+    // 4. The kernel classes count their instances but list none.
+    CreateMetaClass(0, "basicEntity", 1, 0);
+    CreateMetaClass(1, "descriptedEntity", 1, 0)->SetParentClassId(0);
+    CreateMetaClass(2, "entity", 1, 0)->SetParentClassId(1);
+
+    // 5. Ids reserved by the kernel.
+    g_ZK_ReservedUserClassId = 6;
+    g_ZK_ReservedUserDescriptorId = 13;
+    g_ZK_ReservedUserMethodId = 60;
+    g_ZK_ReservedUserArgumentId = 50;
+    g_ZK_ReservedUserProcessId = Z_INT_UNSIGNIFICANT;
+    g_ZK_ReservedUserEventId = 3;
+    g_ZK_ReservedUserFileId = Z_INT_UNSIGNIFICANT;
+}

@@ -1,0 +1,380 @@
+#include "kernel/registry/MetaClass.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/OutputReporters.h"
+
+Tableau<MetaClass*> gMetaClassTab;
+Tableau<int> gMetaClassIdTab;
+
+// --- MetaClass ---------------------------------------------------------------------
+
+MetaClass::MetaClass() : MetaClass(Z_INT_UNSIGNIFICANT, "") {}
+
+MetaClass::MetaClass(int symbol, const char* name)
+    : mClassId(symbol),
+      mpClassName(const_cast<char*>(name)),
+      mHierarchyDone(false),
+      mInstanceNumber(0),
+      mInstanceCreation(0),
+      mInstanceDeletion(0),
+      mUserInstantiable(1),
+      mExistsInstanceTab(1)
+{
+}
+
+MetaClass& MetaClass::operator=(MetaClass const& other)
+{
+    if (this == &other)
+        return *this;
+    mClassId = other.mClassId;
+    mInstanceNumber = other.mInstanceNumber;
+    mInstanceCreation = other.mInstanceCreation;
+    mInstanceDeletion = other.mInstanceDeletion;
+    mInstanceTab = other.mInstanceTab;
+    mUserInstantiable = other.mUserInstantiable;
+    mExistsInstanceTab = other.mExistsInstanceTab;
+    return *this;
+}
+
+void MetaClass::AddInstance(BasicEntity* e)
+{
+    if (mExistsInstanceTab) {
+        mInstanceTab.push_back(e);
+        ++mInstanceNumber;
+    }
+    ++mInstanceCreation;
+}
+
+void MetaClass::RemoveInstance(BasicEntity* e)
+{
+    if (g_ZK_TraceNewDelMode) {
+        fputs("\nMetaClass ", stdout);
+        ReportAddress(this);
+        printf(" (%s)::RemoveInstance ", mpClassName);
+        ReportAddress(e);
+        fputs(" ", stdout);
+    }
+    if (mExistsInstanceTab) {
+        int i = mInstanceTab.position(e);
+        if (i == Z_INT_UNSIGNIFICANT)
+            InexistantInstance("MetaClass::RemoveInstance");
+        mInstanceTab.remove(i);
+        --mInstanceNumber;
+    }
+    ++mInstanceDeletion;
+    if (g_ZK_TraceNewDelMode) {
+        printf("\nsortie MetaClass(%s)::RemoveInstance ", mpClassName);
+        ReportAddress(e);
+        fputs(" ", stdout);
+    }
+}
+
+BasicEntity* MetaClass::GetInstance(int rank)
+{
+    if (!mExistsInstanceTab || mInstanceTab.empty())
+        EmptyInstanceListForMetaClass(mClassId, rank);
+    try {
+        return mInstanceTab[rank];
+    } catch (int code) {
+        TabIndexOutOfRange(code, "MetaClass::GetInstance", mInstanceTab, rank, true);
+    }
+    return nullptr; // not reached: the report ends the run
+}
+
+void MetaClass::AddParentClassId(int symbol) { mParentIdTab.push_back(symbol); }
+
+void MetaClass::SetParentClassId(int symbol)
+{
+    mParentIdTab.erase();
+    mParentIdTab.push_back(symbol);
+}
+
+void MetaClass::SetParentClassIds(int first, int second)
+{
+    mParentIdTab.erase();
+    mParentIdTab.push_back(first);
+    mParentIdTab.push_back(second);
+}
+
+void MetaClass::AddChildClassId(int symbol) { mChildIdTab.push_back(symbol); }
+
+void MetaClass::SetOneLevelHierarchy()
+{
+    for (int i = 0; i < mParentIdTab.size(); ++i) {
+        int p = mParentIdTab[i];
+        MetaClass* parent = GetMetaClass(p);
+        if (parent == nullptr)
+            MetaClassNotYetCreated(p, "MetaClass::SetOneLevelHierarchy");
+        parent->mChildIdTab.push_back_ifnew(mClassId);
+    }
+}
+
+void MetaClass::SetTotalHierarchy()
+{
+    mHierarchyDone = true;
+    int nParents = mParentIdTab.size();
+    for (int i = 0; i < nParents; ++i) {
+        int p = mParentIdTab[i];
+        mAncestorIdTab.push_back_ifnew(p);
+        MetaClass* parent = GetMetaClass(p);
+        if (parent == nullptr)
+            MetaClassNotYetCreated(p, "SetTotalHierarchy");
+        if (!parent->mHierarchyDone)
+            parent->SetTotalHierarchy();
+        mAncestorIdTab.push_back_ifnew(parent->mAncestorIdTab);
+    }
+    int nChildren = mChildIdTab.size();
+    for (int i = 0; i < nChildren; ++i) {
+        int c = mChildIdTab[i];
+        mDescendantIdTab.push_back_ifnew(c);
+        MetaClass* child = GetMetaClass(c);
+        if (child == nullptr)
+            MetaClassNotYetCreated(c, "SetTotalHierarchy");
+        if (!child->mHierarchyDone)
+            child->SetTotalHierarchy();
+        mDescendantIdTab.push_back_ifnew(child->mDescendantIdTab);
+    }
+}
+
+void MetaClass::TerminalDescendantIds(Tableau<int>& t) const
+{
+    for (int i = 0; i < mChildIdTab.size(); ++i) {
+        int c = mChildIdTab[i];
+        MetaClass* child = GetMetaClass(c);
+        if (child == nullptr)
+            MetaClassNotYetCreated(c, "TerminalDescendantIds");
+        if (!child->mChildIdTab.empty()) {
+            Tableau<int> leaves;
+            child->TerminalDescendantIds(leaves);
+            t.push_back(leaves);
+        } else {
+            t.push_back(c);
+        }
+    }
+}
+
+Tableau<int>* MetaClass::GetUpperMultipleParents() const
+{
+    Tableau<int>* result = new Tableau<int>();
+    if (mParentIdTab.empty())
+        return result;
+    // One parent: the parent's own answer, or this class when the parent has
+    // none. Two or more: for the first two parents, each one's answer or the
+    // parent itself.
+    int nLooked = mParentIdTab.size() == 1 ? 1 : 2;
+    for (int i = 0; i < nLooked; ++i) {
+        int p = mParentIdTab[i];
+        MetaClass* parent = GetMetaClass(p);
+        if (parent == nullptr)
+            MetaClassNotYetCreated(p, "GetUpperMultipleParents");
+        Tableau<int>* upper = parent->GetUpperMultipleParents();
+        if (!upper->empty())
+            result->push_back(*upper);
+        else
+            result->push_back(nLooked == 1 ? mClassId : p);
+        delete upper;
+    }
+    return result;
+}
+
+// --- the registry ------------------------------------------------------------------
+
+MetaClass* CreateMetaClass(int symbol, const char* name)
+{
+    return CreateMetaClass(symbol, name, 1, 1);
+}
+
+MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable)
+{
+    return CreateMetaClass(symbol, name, userInstantiable, 1);
+}
+
+MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable, int keepsInstanceTable)
+{
+    if (symbol < 0)
+        return nullptr;
+    int n = gMetaClassTab.size();
+    if (symbol < n && gMetaClassIdTab[symbol] >= 0)
+        return gMetaClassTab[symbol];
+    MetaClass* mc = new MetaClass(symbol, name);
+    mc->UserInstantiable(userInstantiable);
+    mc->ExistsInstanceTab(keepsInstanceTable);
+    if (symbol < n) {
+        gMetaClassTab[symbol] = mc;
+        gMetaClassIdTab[symbol] = symbol;
+    } else {
+        for (int i = n; i < symbol; ++i) {
+            gMetaClassTab.push_back(nullptr);
+            gMetaClassIdTab.push_back(Z_INT_UNSIGNIFICANT);
+        }
+        gMetaClassTab.push_back(mc);
+        gMetaClassIdTab.push_back(symbol);
+    }
+    return mc;
+}
+
+MetaClass* GetMetaClass(int symbol)
+{
+    if (symbol < 0 || symbol >= gMetaClassTab.size())
+        return nullptr;
+    return gMetaClassTab[symbol];
+}
+
+int GetClassSymbol(const char* name)
+{
+    if (name == nullptr)
+        return Z_INT_UNSIGNIFICANT;
+    if (std::strstr(name, "ntity") != nullptr) {
+        if (std::strcmp(name, "entity") == 0)
+            return 2;
+        if (std::strcmp(name, "descriptedEntity") == 0)
+            return 1;
+        if (std::strcmp(name, "basicEntity") == 0)
+            return 0;
+    }
+    for (int i = 0; i < gMetaClassTab.size(); ++i) {
+        MetaClass* mc = gMetaClassTab[i];
+        if (mc != nullptr && mc->ClassName() != nullptr && std::strcmp(mc->ClassName(), name) == 0)
+            return i;
+    }
+    return Z_INT_UNSIGNIFICANT;
+}
+
+char* GetClassName(int symbol)
+{
+    MetaClass* mc = nullptr;
+    try {
+        mc = gMetaClassTab[symbol];
+    } catch (int code) {
+        TabIndexOutOfRange(code, "GetClassName", gMetaClassTab, symbol, true);
+    }
+    if (mc == nullptr)
+        UnknownEntityClass(symbol, "GetClassName");
+    return mc->ClassName();
+}
+
+void SetHierarchy()
+{
+    for (int i = 0; i < gMetaClassTab.size(); ++i)
+        if (gMetaClassTab[i] != nullptr)
+            gMetaClassTab[i]->SetOneLevelHierarchy();
+    for (int i = 0; i < gMetaClassTab.size(); ++i)
+        if (gMetaClassTab[i] != nullptr)
+            gMetaClassTab[i]->SetTotalHierarchy();
+}
+
+namespace {
+
+void DisplayClassList(const Tableau<int>& symbols)
+{
+    for (int i = 0; i < symbols.size(); ++i)
+        printf("%s (%d) ", GetClassName(symbols[i]), symbols[i]);
+}
+
+// The metaclass of c, or the report that c names no class.
+MetaClass* KnownClass(int c, const char* context)
+{
+    MetaClass* mc = GetMetaClass(c);
+    if (mc == nullptr)
+        UnknownEntityClass(c, context);
+    return mc;
+}
+
+} // namespace
+
+void DisplayClasses()
+{
+    for (int i = 1; i < gMetaClassTab.size(); ++i) {
+        MetaClass* mc = gMetaClassTab[i];
+        if (mc == nullptr)
+            continue;
+        fputs("\n-------------------------------------", stdout);
+        printf("\nsymbole de classe                : %d", mc->ClassId());
+        printf("\nnom de classe                    : %s", mc->ClassName());
+        printf("\nnombre d'instances               : %d", mc->InstanceNumber());
+        fputs("\nnom (symbole) des classes mère   : ", stdout);
+        DisplayClassList(mc->ParentIds());
+        fputs("\nnom (symbole) des classes fille  : ", stdout);
+        DisplayClassList(mc->ChildIds());
+    }
+}
+
+// --- hierarchy queries by symbol -----------------------------------------------------
+
+Tableau<int> ParentIdTab(int c) { return KnownClass(c, "ParentIdTab")->ParentIds(); }
+
+Tableau<int> ChildIdTab(int c) { return KnownClass(c, "ChildIdTab")->ChildIds(); }
+
+Tableau<int> AncestorIdTab(int c) { return KnownClass(c, "AncestorIdTab")->AncestorIds(); }
+
+void AncestorIdTab(int c, Tableau<int>& t) { KnownClass(c, "AncestorIdTab")->AncestorIds(t); }
+
+Tableau<int> DescendantIdTab(int c) { return KnownClass(c, "DescendantIdTab")->DescendantIds(); }
+
+void DescendantIdTab(int c, Tableau<int>& t) { KnownClass(c, "DescendantIdTab")->DescendantIds(t); }
+
+void DescendantIdTab(const char* name, Tableau<int>& t)
+{
+    int c = GetClassSymbol(name);
+    std::string context = std::string("DescendantIdTab(") + (name ? name : "") + ")";
+    KnownClass(c, context.c_str())->DescendantIds(t);
+}
+
+Tableau<int> DescendantIdTab(const char* name)
+{
+    Tableau<int> t;
+    DescendantIdTab(name, t);
+    return t;
+}
+
+void TerminalDescendantIdTab(int c, Tableau<int>& t)
+{
+    KnownClass(c, "TerminalDescendantIds")->TerminalDescendantIds(t);
+}
+
+int IsTerminalClass(int c) { return KnownClass(c, "ChildIdTab")->ChildIds().empty() ? 1 : 0; }
+
+int IsParentOf(int a, int b) { return KnownClass(a, "IsParentOf")->IsParentOf(b); }
+
+int IsChildOf(int a, int b) { return KnownClass(a, "IsChildOf")->IsChildOf(b); }
+
+int IsAncestorOf(int a, int b) { return KnownClass(a, "IsAncestorOf")->IsAncestorOf(b); }
+
+int IsDescendantOf(int a, int b) { return KnownClass(a, "IsDescendantOf")->IsDescendantOf(b); }
+
+int HaveCommonAncestor(int a, int b)
+{
+    Tableau<int> ta = AncestorIdTab(a);
+    Tableau<int> tb = AncestorIdTab(b);
+    // The kernel classes are common to every class: they do not count.
+    for (int k = 0; k <= 2; ++k) {
+        ta.remove_first(k);
+        tb.remove_first(k);
+    }
+    return ta.commonElement(tb) ? 1 : 0;
+}
+
+int FirstCommonAncestorId(Tableau<BasicEntity*> const& entities)
+{
+    if (entities.empty())
+        return Z_INT_UNSIGNIFICANT;
+    auto ancestorsOf = [](BasicEntity* e) { return e->GetMetaClassInstance()->AncestorIds(); };
+    if (entities.size() == 1)
+        return entities[0]->GetMetaClassInstance()->ClassId();
+    Tableau<int> first = ancestorsOf(entities[0]);
+    Tableau<int>* tail = first.commonTail(ancestorsOf(entities[1]));
+    for (int i = 2; i < entities.size() && !tail->empty(); ++i) {
+        Tableau<int>* next = tail->commonTail(ancestorsOf(entities[i]));
+        delete tail;
+        tail = next;
+    }
+    int result = tail->empty() ? 0 : tail->front();
+    delete tail;
+    return result;
+}

@@ -1,0 +1,170 @@
+#ifndef ZK_META_CLASS_H
+#define ZK_META_CLASS_H
+
+// MetaClass: the registry entry of one class, and the registry itself.
+//
+// Every object of the system belongs to a class named by a small non-negative
+// integer, its class symbol. The registry is two exported tables of equal
+// length indexed by symbol: gMetaClassTab holds the metaclass of slot i or
+// null, gMetaClassIdTab holds i or -9, null and -9 always together. Lookups by
+// symbol are therefore one index; only GetClassSymbol(name) scans.
+//
+// A metaclass holds the class name (by pointer: the caller keeps the text
+// alive), the parents as declared and the children, ancestors and
+// descendants computed once all classes exist (SetHierarchy), the table of
+// live instances (of the class and of its descendants, in order of
+// registration) and three counters. It owns its five tables, not its name and
+// not its instances. The registry owns the metaclasses.
+//
+// Calling order: create every metaclass and declare its parents, then call
+// SetHierarchy() once; until then children, ancestors and descendants are
+// empty and the queries on them answer accordingly.
+
+#include "Tableau.h"
+
+class BasicEntity;
+
+class MetaClass {
+public:
+    // --- construction ------------------------------------------------------
+    // Symbol -9 and name "".
+    MetaClass();
+    // The name is stored by pointer, never copied or freed.
+    MetaClass(int symbol, const char* name);
+    MetaClass(MetaClass const&) = delete;
+    // Copies the symbol, the three counters, the instance table (the
+    // pointers) and both flags; the name, the hierarchy tables and the
+    // hierarchy-done flag of the target stay as they were.
+    MetaClass& operator=(MetaClass const& other);
+    // Releases the tables only.
+    ~MetaClass() = default;
+
+    // --- accessors -------------------------------------------------------------
+    int ClassId() const { return mClassId; }
+    void ClassId(int symbol) { mClassId = symbol; }
+    char* ClassName() const { return mpClassName; }
+    void ClassName(const char* name) { mpClassName = const_cast<char*>(name); }
+    // The live count.
+    int InstanceNumber() const { return mInstanceNumber; }
+    void InstanceNumber(int n) { mInstanceNumber = n; }
+    int InstanceCreation() const { return mInstanceCreation; }
+    int InstanceDeletion() const { return mInstanceDeletion; }
+    // The instance table itself, not a copy.
+    Tableau<BasicEntity*>& InstanceTab() { return mInstanceTab; }
+    void UserInstantiable(int flag) { mUserInstantiable = flag; }
+    int IsUserInstantiable() const { return mUserInstantiable; }
+    void ExistsInstanceTab(int flag) { mExistsInstanceTab = flag; }
+    int ExistsInstanceTab() const { return mExistsInstanceTab; }
+
+    // --- instances -------------------------------------------------------------
+    // Appends e to the instance table (when the class keeps one) and counts
+    // the creation.
+    void AddInstance(BasicEntity* e);
+    // Removes e from the instance table (when the class keeps one; an absent
+    // e reports InexistantInstance) and counts the deletion.
+    void RemoveInstance(BasicEntity* e);
+    // The instance of that rank; an empty table reports
+    // EmptyInstanceListForMetaClass, a rank outside it TabIndexOutOfRange.
+    BasicEntity* GetInstance(int rank);
+
+    // --- declared parents and children -------------------------------------
+    void AddParentClassId(int symbol);
+    void SetParentClassId(int symbol);
+    void SetParentClassIds(int first, int second);
+    void AddChildClassId(int symbol);
+
+    // --- copies of the hierarchy tables ------------------------------------
+    Tableau<int> ParentIds() const { return mParentIdTab; }
+    Tableau<int> ChildIds() const { return mChildIdTab; }
+    Tableau<int> AncestorIds() const { return mAncestorIdTab; }
+    Tableau<int> DescendantIds() const { return mDescendantIdTab; }
+    void AncestorIds(Tableau<int>& t) const { t = mAncestorIdTab; }
+    void DescendantIds(Tableau<int>& t) const { t = mDescendantIdTab; }
+
+    // --- membership (1 or 0) ---------------------------------------------------
+    int IsParentOf(int c) const { return mChildIdTab.position(c) != -9 ? 1 : 0; }
+    int IsChildOf(int c) const { return mParentIdTab.position(c) != -9 ? 1 : 0; }
+    int IsAncestorOf(int c) const { return mDescendantIdTab.position(c) != -9 ? 1 : 0; }
+    int IsDescendantOf(int c) const { return mAncestorIdTab.position(c) != -9 ? 1 : 0; }
+
+    // --- hierarchy computation -------------------------------------------------
+    // Appends this class to the children of each declared parent.
+    void SetOneLevelHierarchy();
+    // Computes ancestors (each parent followed by its ancestors) and
+    // descendants (each child followed by its descendants), recursing into
+    // classes not done yet.
+    void SetTotalHierarchy();
+    int IsHierarchyDone() const { return mHierarchyDone ? 1 : 0; }
+    // Appends to t the terminal descendants met under each child, in order
+    // (a leaf reached along two paths is appended twice).
+    void TerminalDescendantIds(Tableau<int>& t) const;
+    // A new table (the caller deletes it) of the highest classes reached by
+    // following first and second parents upward.
+    Tableau<int>* GetUpperMultipleParents() const;
+
+private:
+    int mClassId;                        // slot of the class in the registry
+    char* mpClassName;                   // class name, the caller's text
+    Tableau<int> mParentIdTab;           // parents, in order of declaration
+    Tableau<int> mAncestorIdTab;         // filled by SetTotalHierarchy
+    Tableau<int> mChildIdTab;            // filled by SetOneLevelHierarchy
+    Tableau<int> mDescendantIdTab;       // filled by SetTotalHierarchy
+    bool mHierarchyDone;                 // SetTotalHierarchy has run on the class
+    int mInstanceNumber;                 // number of entities in mInstanceTab
+    int mInstanceCreation;               // every AddInstance
+    int mInstanceDeletion;               // every RemoveInstance
+    Tableau<BasicEntity*> mInstanceTab;  // live instances, in order of registration
+    int mUserInstantiable;               // may be described to the user and the front end
+    int mExistsInstanceTab;              // 0: the class only counts its instances
+};
+
+// --- the registry ----------------------------------------------------------------
+extern Tableau<MetaClass*> gMetaClassTab; // metaclass of slot i, or null
+extern Tableau<int> gMetaClassIdTab;      // i when slot i holds a class, else -9
+
+// The metaclass of the symbol, created when its slot is empty (the flags
+// omitted are 1); a slot that holds a class returns it unchanged, ignoring
+// the name and flags given. A negative symbol creates nothing and gives null.
+MetaClass* CreateMetaClass(int symbol, const char* name);
+MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable);
+MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable, int keepsInstanceTable);
+// Null for a negative symbol, one beyond the registry or an empty slot.
+MetaClass* GetMetaClass(int symbol);
+// Symbol of the class of that name, or -9. Names containing "ntity" are the
+// kernel's: "entity" 2, "descriptedEntity" 1, "basicEntity" 0, registered or
+// not.
+int GetClassSymbol(const char* name);
+// The class name; an empty slot reports UnknownEntityClass, a symbol outside
+// the registry TabIndexOutOfRange.
+char* GetClassName(int symbol);
+// Computes children, then ancestors and descendants, of every class.
+void SetHierarchy();
+// Lists the classes from slot 1 upward on standard output.
+void DisplayClasses();
+
+// --- hierarchy queries by symbol ---------------------------------------------------
+// A symbol without metaclass reports UnknownEntityClass and ends the run.
+Tableau<int> ParentIdTab(int c);
+Tableau<int> ChildIdTab(int c);
+Tableau<int> AncestorIdTab(int c);
+void AncestorIdTab(int c, Tableau<int>& t);
+Tableau<int> DescendantIdTab(int c);
+void DescendantIdTab(int c, Tableau<int>& t);
+Tableau<int> DescendantIdTab(const char* name);
+void DescendantIdTab(const char* name, Tableau<int>& t);
+void TerminalDescendantIdTab(int c, Tableau<int>& t);
+int IsTerminalClass(int c);
+int IsParentOf(int a, int b);
+int IsChildOf(int a, int b);
+int IsAncestorOf(int a, int b);
+int IsDescendantOf(int a, int b);
+
+// 1 when a and b have an ancestor in common other than the kernel classes 0,
+// 1 and 2 (a and b themselves are not compared).
+int HaveCommonAncestor(int a, int b);
+// The nearest ancestor common to the classes of the entities (their own
+// classes excluded): one entity gives its own class, no common ancestor 0,
+// an empty table -9.
+int FirstCommonAncestorId(Tableau<BasicEntity*> const& entities);
+
+#endif
