@@ -1,0 +1,60 @@
+#ifndef ZK_CONSTANT_DESCRIPTOR_H
+#define ZK_CONSTANT_DESCRIPTOR_H
+
+// ConstantDescriptor: the base of every constant attribute class (subclass
+// CONSTANT). It adds no field to Descriptor. The typed constant classes
+// (CoreConstantDescriptor.h and their siblings) each count their
+// constructions in Descriptor::_nbConstC and their destructions in
+// _nbDestC, and write under "-M" the lines
+//   "\n+Construction de -<tag>- <address>"                 (default)
+//   "\n+Construction de -<tag>- <address> (classe <id>)"   (with an id)
+//   "\n+Construction du -<tag>- <name>\" <address>"        (with an id and a name)
+//   "\n++copy construction de -<tag>- <address> <- <source address>"
+// A copy takes the source's subclass, value type, name pointer and id and
+// starts unowned, public, unrecorded, without time series or comment.
+//
+// MonoDimensionalNumericalConstantDescriptor adds the unit text shared by
+// the numeric and interval-table constants.
+
+#include "kernel/attributes/Descriptor.h"
+
+class ConstantDescriptor : public Descriptor {
+public:
+    ConstantDescriptor();
+    ~ConstantDescriptor();
+
+    // Writes the value of any constant as text into the caller's buffer:
+    // INT "%d", FLOAT and DOUBLE "%g"; value types without a scalar text
+    // (the interval tables) give the empty text. On a descriptor that is not
+    // a constant it writes "\nsituation inattendue : appel
+    // ConstantDescriptor::ValueToString sur descripteur variable" and a line
+    // break on standard output and leaves the buffer untouched.
+    void ValueToString(char* buffer);
+
+protected:
+    ConstantDescriptor(ConstantDescriptor const& source);
+    ConstantDescriptor& operator=(ConstantDescriptor const& source) = default;
+};
+
+class MonoDimensionalNumericalConstantDescriptor : public ConstantDescriptor {
+public:
+    // Empty unit. Under "-M" every constructor, the copy included, first
+    // writes "\n+Construction de -MonoDimNumCD- <address>".
+    MonoDimensionalNumericalConstantDescriptor();
+    // The copy's unit is empty: the unit is not carried over.
+    MonoDimensionalNumericalConstantDescriptor(MonoDimensionalNumericalConstantDescriptor const& source);
+    ~MonoDimensionalNumericalConstantDescriptor();
+    // Descriptors are never assigned through this base: reports
+    // UnAuthorizedAssignment and ends the run.
+    MonoDimensionalNumericalConstantDescriptor& operator=(
+        MonoDimensionalNumericalConstantDescriptor const& source);
+
+    char* ClassUnity() const { return mpUnit; }
+    // Releases the held unit and keeps a copy of the text.
+    void ClassUnity(char const* unit);
+
+private:
+    char* mpUnit; // owned copy; "" after construction
+};
+
+#endif
