@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/engine/RandomHelpers.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
 
-int RandomInteger(int n);
 
 int DescValueSpec::_nbConst = 0;
 int DescValueSpec::_nbDest = 0;

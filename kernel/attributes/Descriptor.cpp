@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "kernel/attributes/ConstantDescriptor.h"
+#include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/build/Build.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -48,4 +50,18 @@ Descriptor::~Descriptor()
 Descriptor& Descriptor::operator=(Descriptor const& source)
 {
     UnAuthorizedAssignment(this, &source);
+}
+
+void Descriptor::ValueToString(char* buffer)
+{
+    switch (mSubclass) {
+    case CONSTANT:
+        static_cast<ConstantDescriptor*>(this)->ValueToString(buffer);
+        break;
+    case VARIABLE:
+        static_cast<VariableDescriptor*>(this)->ValueToString(buffer);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,0 +1,270 @@
+#include "kernel/registry/DescriptorReporters.h"
+
+#include <cstdio>
+
+#include "kernel/attributes/ConstantDescriptor.h"
+#include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/DescValueSpec.h"
+#include "kernel/attributes/Descriptor.h"
+#include "kernel/attributes/VariableDescriptor.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+
+namespace {
+
+[[noreturn]] void EndReport()
+{
+    exitOnException(Z_EXIT_FAILURE);
+}
+
+char const* Text(char const* text)
+{
+    return text != nullptr ? text : "";
+}
+
+// K(d): the class name of a descriptor.
+char const* K(Descriptor const* d)
+{
+    return Text(d->ClassName());
+}
+
+// Whether class symbol k is named in ClassIdToCharTab (the guard of S).
+bool ClassNamed(int k)
+{
+    return k >= 0 && k < ClassIdToCharTab.size();
+}
+
+// "[low, high] " for each interval of a domain, in table order; float and
+// double bounds in the stream's default layout ("%g").
+void WriteIntervals(Tableau<IntInterval*> const* t)
+{
+    for (int i = 0; t != nullptr && i < t->size(); ++i)
+        printf("[%d, %d] ", (*t)[i]->low, (*t)[i]->high);
+}
+
+template <class Interval>
+void WriteRealIntervals(Tableau<Interval*> const* t)
+{
+    for (int i = 0; t != nullptr && i < t->size(); ++i)
+        printf("[%g, %g] ", double((*t)[i]->low), double((*t)[i]->high));
+}
+
+template <class Spec>
+auto DomainTable(Spec const* spec) -> decltype(spec->GetDomain())
+{
+    return spec != nullptr ? spec->GetDomain() : nullptr;
+}
+
+void OutOfDomainHead(char const* name, char const* what, char const* kind, Descriptor const* d)
+{
+    ReportBanner(name);
+    printf("\n!!! Affectation de valeur %s hors domaine, \n!!! pour le descripteur %s '%s'", what,
+           kind, K(d));
+}
+
+} // namespace
+
+// --- values outside their domain -------------------------------------------
+
+void OutOfIntDomain(ConstantDescriptor* d, int v)
+{
+    OutOfDomainHead("OutOfIntDomain", "entière", "constant", d);
+    printf("\n!!! valeur : %d\n!!! domaine : ", v);
+    WriteIntervals(DomainTable(static_cast<IntConstantDescriptor*>(d)->GetIntDomain()));
+    EndReport();
+}
+
+void OutOfFloatDomain(ConstantDescriptor* d, float v)
+{
+    OutOfDomainHead("OutOfFloatDomain", "flottante", "constant", d);
+    printf("\n!!! valeur : %.10g", double(v));
+    fputs("\n!!! domaine : ", stdout);
+    WriteRealIntervals(DomainTable(static_cast<FloatConstantDescriptor*>(d)->GetFloatDomain()));
+    EndReport();
+}
+
+void OutOfDoubleDomain(ConstantDescriptor* d, double v)
+{
+    OutOfDomainHead("OutOfDoubleDomain", "'double'", "constant", d);
+    printf("\n!!! valeur : %.10g", v);
+    fputs("\n!!! domaine : ", stdout);
+    WriteRealIntervals(DomainTable(static_cast<DoubleConstantDescriptor*>(d)->GetDoubleDomain()));
+    EndReport();
+}
+
+void BadIntervalBounds(int a, int b)
+{
+    ReportBanner("BadIntervalBounds");
+    printf("\n!!! Bornes d'intervalles incorrectes  : inf = %d sup = %d", a, b);
+    EndReport();
+}
+
+void BadIntervalBounds(float a, float b)
+{
+    ReportBanner("BadIntervalBounds");
+    printf("\n!!! Bornes d'intervalles incorrectes  : inf = %g sup = %g", double(a), double(b));
+    EndReport();
+}
+
+void BadIntervalBounds(double a, double b)
+{
+    ReportBanner("BadIntervalBounds");
+    printf("\n!!! Bornes d'intervalles incorrectes  : inf = %g sup = %g", a, b);
+    EndReport();
+}
+
+void EmptyValueDomain(DescValueSpec const* v)
+{
+    ReportBanner("EmptyValueDomain");
+    printf("\n!!! Tirage d'une valeur (opérateur %s) dans la spécification de domaine de valeurs ",
+           v->GetRelationalOperator() == IN ? "IN" : "NOT_IN");
+    ReportAddress(v);
+    int id = v->GetDescId();
+    if (id >= 0 && id < DescIdToCharTab.size())
+        printf("\n    du descripteur %s,", DescIdToString(id));
+    else
+        printf("\n    du descripteur %d,", id);
+    fputs("\n    alors que ce domaine n'admet aucune valeur.", stdout);
+    EndReport();
+}
+
+// --- descriptors and their types -------------------------------------------
+
+void MisuseValueClassId(Descriptor* d, int c)
+{
+    ReportBanner("MisuseValueClassId");
+    printf("\n!!! Définition par ValueClassId(%d) de la classe des valeurs du descripteur '%s',\n"
+           "    alors qu'on en a déjà défini une. Utiliser dans ce cas AddValueClassId.",
+           c, K(d));
+    EndReport();
+}
+
+void MisuseAddValueClassId(Descriptor* d, int c)
+{
+    ReportBanner("MisuseAddValueClassId");
+    printf("\n!!! Ajout par AddValueClassId(%d) d'une classe de valeurs pour le descripteur '%s',\n"
+           "    alors que cette classe ne possède pas d'ancêtre commun (hormis ZK_ENTITY)\n"
+           "    avec toutes les classes déjà autorisées.\n"
+           "    Si ZK_ENTITY est la seule classe commune, l'installer seule avec "
+           "ValueClassId(ZK_ENTITY).",
+           c, K(d));
+    EndReport();
+}
+
+void UnAuthorizedAssignment(Descriptor const* a, Descriptor const* b)
+{
+    ReportBanner("UnAuthorizedAssignment");
+    fputs("\n!!! Opération interdite d'assignation directe entre descripteurs.", stdout);
+    if (a->DescribedEntity() != nullptr && b->DescribedEntity() != nullptr) {
+        fputs("\n    ", stdout);
+        ReportAddress(a->DescribedEntity());
+        printf(":%s =  ", K(a));
+        ReportAddress(b->DescribedEntity());
+        printf(":%s", K(b));
+    }
+    fputs("\n--> Utiliser les fonctions de type SetValue(value) et Get..Value().", stdout);
+    EndReport();
+}
+
+void BadRelationalOperator(int d, RelationalOperator op)
+{
+    ReportBanner("BadRelationalOperator");
+    printf("\n!!! Tentative de construction d'une spécification de domaine de valeurs pour le "
+           "descripteur de symbole %s",
+           DescIdToString(d));
+    printf("\n    avec un opérateur relationel (%d) inconnu.", int(op));
+    EndReport();
+}
+
+void UnAuthorizedEntitySubDomain(DescValueSpec* v, BasicEntity* x)
+{
+    ReportBanner("UnAuthorizedEntitySubDomain");
+    printf("\n!!! Tentative d'ajout d'un élement 'pointeur sur une entité' (%s)\n"
+           "    à la spécification de domaine de valeurs ",
+           x != nullptr ? Text(x->InstanceName()) : "");
+    ReportAddress(v);
+    fputs("\n    alors que cet élément devrait être un symbole de classe.", stdout);
+    EndReport();
+}
+
+void UnAuthorizedEntitySubDomain(DescValueSpec* v, int k)
+{
+    ReportBanner("UnAuthorizedEntitySubDomain");
+    if (ClassNamed(k)) {
+        printf("\n!!! Tentative d'ajout d'un élement 'classe d'entités' (%s)\n"
+               "    à la spécification de domaine de valeurs ",
+               ClassIdToString(k));
+        ReportAddress(v);
+        fputs("\n    alors que cet élément devrait être un pointeur sur une entité.", stdout);
+    } else {
+        printf("\n!!! Tentative d'ajout d'un élement 'classe d'entités' (%d) à la spécification "
+               "de domaine de valeurs ",
+               k);
+        ReportAddress(v);
+        fputs(" alors que cet élément devrait être un pointeur sur une entité.", stdout);
+    }
+    EndReport();
+}
+
+// --- monitors ------------------------------------------------------------------
+
+void DoNotHaveMonitorAttached(VariableDescriptor const* d)
+{
+    ReportBanner("DoNotHaveMonitorAttached");
+    printf("\n!!! Tentative d'accès au moniteur sur la la valeur de '%s',\n"
+           "    alors qu'on n'en a pas attaché.",
+           K(d));
+    EndReport();
+}
+
+void DoNotHaveMonitorAttached(BasicEntity const* e)
+{
+    ReportBanner("DoNotHaveMonitorAttached");
+    printf("\n!!! Tentative d'accès au moniteur sur la structure de '%s',\n"
+           "    alors qu'on n'en a pas attaché.",
+           Text(e->InstanceName()));
+    EndReport();
+}
+
+void DirectAttachmentFailed(VariableDescriptor* d)
+{
+    ReportBanner("DirectAttachmentFailed");
+    printf("\n!!! Tentative d'attachement d'un moniteur non alloué. \n"
+           "!!! (directement au descripteur '%s') \n"
+           "!!! Réaliser cette allocation au début du programme, par un appel\n"
+           "!!! à une fonction telle que DefineUserMonitors (voir le manuel ZORVA).",
+           K(d));
+    EndReport();
+}
+
+void StructAttachmentFailed(BasicEntity* e)
+{
+    ReportBanner("StructAttachmentFailed");
+    printf("\n!!! Tentative d'attachement d'un moniteur non alloué.  \n"
+           "!!! (à la structure d'une entité de classe '%s)\n"
+           "!!! Réaliser cette allocation au début du programme, par un appel\n"
+           "!!! à une fonction telle que DefineUserMonitors (voir le manuel ZORVA)",
+           Text(e->ClassName()));
+    EndReport();
+}
+
+void MonitorNotSupportedForEraseEntityTabDescriptor(Descriptor* d)
+{
+    if (g_ZK_TraceWarnings != 1)
+        return;
+    printf("\n!!! Il n'est pas possible d'attacher un moniteur au descripteur '%s' de type "
+           "'tableau d'entités'\nlorsque la simulation amène à effacer (par ClearValues) le "
+           "tableau de valeurs.",
+           K(d));
+}
+
+void MonitorNotSupportedForEraseDescValueSpecTabDescriptor(Descriptor* d)
+{
+    if (g_ZK_TraceWarnings != 1)
+        return;
+    printf("\n!!! Il n'est pas possible d'attacher un moniteur au descripteur '%s' de type "
+           "'tableau de DescValueSpec'\nlorsque la simulation amène à effacer (par ClearValues) "
+           "le tableau de valeurs.",
+           K(d));
+}
