@@ -239,17 +239,23 @@ private:
     // element's side is reported with BadSuperSetClass when
     // superSetReport is set, with BadSubEntityClass otherwise.
     void CheckElementCandidate(BasicEntity* e, bool superSetReport) const;
-    // Appends or inserts (rank >= 0) a candidate after the checks, through the
-    // monitor when useMonitor is set: the add protocol shared by the
-    // additions. presenceTest refuses an entity already held.
+    // Appends (rank -1) or inserts at rank a candidate that passed the class
+    // checks, through the monitor when useMonitor is set: the add protocol
+    // shared by the additions. presenceTest refuses an entity already held.
     BasicEntity* AddCheckedElement(BasicEntity* e, int rank, bool presenceTest, bool useMonitor);
     // What follows an addition that grew the table: count, notice, back-link
     // and change record.
-    void ElementAdded(BasicEntity* candidate);
-    // Asks the monitor about an addition (method 48) or a removal (method 49)
-    // of e; the answer, or e itself when the hook is not active.
-    BasicEntity* AskMonitorToAdd(BasicEntity* e) const;
-    BasicEntity* AskMonitorToRemove(BasicEntity* e) const;
+    void ElementAdded(BasicEntity* x);
+    // Whether the attached monitor's add, respectively remove, hook is to be
+    // used.
+    bool MonitorsAdditions() const;
+    bool MonitorsRemovals() const;
+    // Runs the monitor's hook methodId (48 add, 49 remove) with this set and
+    // e as arguments 39 and 40; its answer.
+    BasicEntity* AskMonitor(int methodId, BasicEntity* e);
+    // Removes e from this set because e is being destroyed: the monitor is
+    // told but cannot refuse.
+    void RemoveDyingElement(BasicEntity* e);
     // Removes the item at rank, which holds x; propagate runs the back-link
     // removal (which removes further occurrences), notice writes ELEMREM.
     void RemoveElementAt(int rank, BasicEntity* x, bool propagate, bool notice);
@@ -258,7 +264,6 @@ private:
     int SlotOfClass(int c) const;
     // Empties slot i, which holds c, and unplugs c.
     void UnplugSlot(int i, BasicEntity* c);
-    void FillSlot(int i, BasicEntity* c);
     // Copies the components and elements of source (copy constructors).
     void CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag);
     // Common part of the four copy constructors, before the structure.

@@ -1,0 +1,1014 @@
+#include "kernel/registry/BasicEntity.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/attributes/StructureMonitor.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/EntityInstanceOS.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/DescriptorReporters.h"
+#include "kernel/registry/EntityLookup.h"
+#include "kernel/registry/MetaClass.h"
+#include "kernel/registry/OutputReporters.h"
+
+int BasicEntity::mInstanceNumber = 0;
+const char* gUnderscore = "_";
+char gInstanceNameString[80];
+
+namespace {
+
+// Method and argument ids of the structure monitor's hooks.
+const int kWhenAddElement = 48;
+const int kWhenRemoveElement = 49;
+const int kContainerArgument = 39;
+const int kElementArgument = 40;
+// Rank given to AddCheckedElement for an addition at the end.
+const int kAppend = -1;
+
+char* CopyText(const char* text)
+{
+    size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+// An address under a %x format: its low 32 bits.
+unsigned Low32(const void* p)
+{
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// The entities whose depth operation (copy or deletion) is running, from the
+// outermost to the innermost. A structure in which an entity is part of
+// itself would make these operations recurse forever: an entity met again
+// while it is on this path is not entered a second time.
+Tableau<const BasicEntity*> gDepthPath;
+
+bool OnDepthPath(const BasicEntity* e)
+{
+    return gDepthPath.position(e) != -9;
+}
+
+// The current clock, or the clock the last simulation ended on when none is
+// current.
+int ClockNow()
+{
+    return pCurrentSim != nullptr ? pCurrentSim->Clock() : gFinalClock;
+}
+
+int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
+{
+    int n = 0;
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i] == e)
+            ++n;
+    return n;
+}
+
+// Deletes one entity as its kind.
+void DeleteOneEntity(BasicEntity* e)
+{
+    if (e->EntityType() == 0) {
+        delete e;
+        return;
+    }
+    StrangeEntity("DeleteEntity", e);
+}
+
+// A new copy of e made by the copy constructor of its kind.
+BasicEntity* CopyOneEntity(const BasicEntity* e, bool withFlag, bool monitorFlag)
+{
+    if (e->EntityType() == 0)
+        return withFlag ? new BasicEntity(*e, monitorFlag) : new BasicEntity(*e);
+    StrangeEntity("CopyEntity", const_cast<BasicEntity*>(e));
+}
+
+} // namespace
+
+// --- construction, copy, destruction -----------------------------------------
+
+BasicEntity::BasicEntity()
+    : mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber),
+      mpInstanceName(CopyText("")), mElementClassId(-9), mNumberOfSuperSets(0),
+      mNumberOfElements(0), mpSuperEntity(nullptr), mIsPlugged(0), mpMonitor(nullptr),
+      mHasMonitor(0), mCreationClock(0), mpEntityInstanceOS(nullptr), mIsCreationSaved(0),
+      mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mpOutputFile(nullptr),
+      mpSimulation(nullptr)
+{
+    if (g_ZK_TraceNewDelMode)
+        std::printf("\n+Construction de l'entité de base %x avec mThisInstanceNumber = %d", Low32(this),
+                    mThisInstanceNumber);
+    SetMetaClass(0);
+    if (pCurrentSim == nullptr)
+        SimulationNotYetCreated();
+    mCreationClock = pCurrentSim->Clock();
+    AddInstanceToClass(0);
+    if (g_ZK_TraceNewDelMode) {
+        std::fputs("\n+FIN Construction de l'entité de base ", stdout);
+        ReportAddress(this);
+    }
+}
+
+void BasicEntity::CopyIdentityOf(BasicEntity const& source)
+{
+    if (g_ZK_TraceNewDelMode) {
+        std::fputs("\n++copy construction de BasicEntity ", stdout);
+        std::fputs(source.ClassName(), stdout);
+        std::fputs(" ", stdout);
+        ReportAddress(this);
+        std::fputs(" <- ", stdout);
+        ReportAddress(&source);
+    }
+    mpMetaClass = source.mpMetaClass;
+    mEntityType = source.mEntityType;
+    // A copy is created now: it takes the current clock, or the source's
+    // when no simulation is current.
+    mCreationClock = pCurrentSim != nullptr ? pCurrentSim->Clock() : source.mCreationClock;
+    mElementClassId = source.mElementClassId;
+    mHasMonitor = source.mHasMonitor;
+    if (mHasMonitor != 0)
+        mpMonitor = source.GetMonitor(); // shared, not copied
+    for (int i = 0; i < source.mComponentClassIdTab.size(); ++i)
+        AddComponentClassId(source.mComponentClassIdTab[i]);
+    mSuperSetClassIdTab = source.mSuperSetClassIdTab;
+
+    Tableau<int> ancestors = source.AncestorIds();
+    for (int i = 0; i < ancestors.size(); ++i) {
+        MetaClass* m = GetMetaClass(ancestors[i]);
+        if (m == nullptr)
+            UnknownEntityClass(ancestors[i], "constructor BasicEntity", this);
+        m->AddInstance(this);
+    }
+    mpMetaClass->AddInstance(this);
+    // Output equipment: EquipForOSAccount() belongs here, before the naming.
+    SetInstanceName(ClassName(), mThisInstanceNumber);
+}
+
+void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag)
+{
+    gDepthPath.push_back(&source);
+    for (int i = 0; i < source.mComponentTab.size(); ++i) {
+        BasicEntity* x = source.mComponentTab[i];
+        if (x == nullptr) {
+            if (g_ZK_TraceWarnings == 1)
+                std::printf("\n!!! L'entité %x (%s) n'est pas munie de son composant de symbole de classe %d. !!!\n",
+                            Low32(this), ClassName(), source.mComponentClassIdTab[i]);
+            continue;
+        }
+        if (OnDepthPath(x))
+            continue; // x contains the source: its copy is already being made
+        AddComponent(CopyOneEntity(x, withFlag, monitorFlag));
+    }
+    for (int i = 0; i < source.mElementTab.size(); ++i) {
+        BasicEntity* x = source.mElementTab[i];
+        if (OnDepthPath(x))
+            continue;
+        BasicEntity* copy = CopyOneEntity(x, withFlag, monitorFlag);
+        if (withFlag)
+            AddElement(copy, monitorFlag ? 1 : 0);
+        else
+            AddElement(copy);
+        // A copy that the set's monitor turned away belongs to nobody.
+        if (mElementTab.position(copy) == -9)
+            copy->DeleteInDepth();
+    }
+    gDepthPath.remove(gDepthPath.size() - 1);
+}
+
+#define ZK_BASIC_ENTITY_COPY_FIELDS                                                               \
+    mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber),                 \
+        mpInstanceName(CopyText("")), mElementClassId(-9), mNumberOfSuperSets(0),                 \
+        mNumberOfElements(0), mpSuperEntity(nullptr), mIsPlugged(0), mpMonitor(nullptr),          \
+        mHasMonitor(0), mCreationClock(0), mpEntityInstanceOS(nullptr), mIsCreationSaved(0),      \
+        mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mpOutputFile(nullptr),              \
+        mpSimulation(nullptr)
+
+BasicEntity::BasicEntity(BasicEntity const& source) : ZK_BASIC_ENTITY_COPY_FIELDS
+{
+    CopyIdentityOf(source);
+    CopyStructureOf(source, false, false);
+}
+
+BasicEntity::BasicEntity(BasicEntity const& source, int depth) : ZK_BASIC_ENTITY_COPY_FIELDS
+{
+    CopyIdentityOf(source);
+    if (depth == 0)
+        return;
+    // This form reports its steps on standard output.
+    std::printf("\n\t étape %d Elements\n", source.mNumberOfElements);
+    for (int i = 0; i < source.mElementTab.size(); ++i) {
+        const BasicEntity* x = source.mElementTab[i];
+        const char* kind = x->mEntityType == 2   ? "ZK_ENTITY"
+                           : x->mEntityType == 1 ? "ZK_DESCRIPTED_ENTITY"
+                                                 : "ZK_BASIC_ENTITY";
+        std::printf("\n\t étape elements %d : %x %s\n", i, Low32(x), kind);
+    }
+    CopyStructureOf(source, false, false);
+}
+
+BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag) : ZK_BASIC_ENTITY_COPY_FIELDS
+{
+    CopyIdentityOf(source);
+    CopyStructureOf(source, true, monitorFlag);
+}
+
+BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag, int depth)
+    : ZK_BASIC_ENTITY_COPY_FIELDS
+{
+    CopyIdentityOf(source);
+    if (depth != 0)
+        CopyStructureOf(source, true, monitorFlag);
+}
+
+#undef ZK_BASIC_ENTITY_COPY_FIELDS
+
+BasicEntity::~BasicEntity()
+{
+    if (g_ZK_TraceNewDelMode) {
+        std::fputs("\n-Destruction de l'entité basique ", stdout);
+        std::fputs(mpInstanceName, stdout);
+        std::fputs(" ", stdout);
+        ReportAddress(this);
+        std::fputs(" (pas de ses éléments)", stdout);
+    }
+    // The output record stays with its output specification; it learns when
+    // the entity went.
+    if (mpEntityInstanceOS != nullptr)
+        mpEntityInstanceOS->SetDeletionClock(ClockNow());
+
+    Tableau<BasicEntity*> elements(mElementTab);
+    for (int i = 0; i < elements.size(); ++i)
+        elements[i]->RemoveSuperSetNoPropagate(this);
+
+    Tableau<BasicEntity*> sets(mSuperSetTab);
+    for (int i = 0; i < sets.size(); ++i)
+        sets[i]->RemoveDyingElement(this);
+
+    if (mpSuperEntity != nullptr) {
+        BasicEntity* super = mpSuperEntity;
+        int slot = super->SlotOfClass(ClassSymbol());
+        if (slot >= 0 && super->mComponentTab[slot] == this)
+            super->RemoveComponent(this);
+        mpSuperEntity = nullptr;
+        mIsPlugged = 0;
+    }
+    for (int i = 0; i < mComponentTab.size(); ++i) {
+        BasicEntity* c = mComponentTab[i];
+        if (c != nullptr && c->mpSuperEntity == this) {
+            c->mpSuperEntity = nullptr;
+            c->mIsPlugged = 0;
+        }
+    }
+
+    Tableau<int> ancestors = AncestorIds();
+    for (int i = 0; i < ancestors.size(); ++i)
+        RemoveInstanceFromClass(ancestors[i]);
+    RemoveInstanceFromClass(ClassSymbol());
+    std::free(mpInstanceName);
+}
+
+void BasicEntity::DeleteInDepth()
+{
+    if (g_ZK_TraceNewDelMode) {
+        std::fputs("\n-Destruction profonde de ", stdout);
+        ReportAddress(this);
+        int n = mNumberOfElements > mComponentTab.size() ? mNumberOfElements : mComponentTab.size();
+        std::printf(" (avec ses %d elements ou composants)\n\t", n);
+    }
+    gDepthPath.push_back(this);
+    // The tables are read live: every deletion unlinks the deleted entity,
+    // and an entity reached along two paths is gone when met again.
+    for (int i = 0; i < mComponentTab.size(); ++i) {
+        BasicEntity* c = mComponentTab[i];
+        if (c == nullptr) {
+            if (g_ZK_TraceWarnings == 1)
+                std::printf("\n!!! L'entité %x (%s) n'est pas munie de son composant de symbole de classe %d. !!!\n",
+                            Low32(this), ClassName(), mComponentClassIdTab[i]);
+        } else if (!OnDepthPath(c)) {
+            c->DeleteInDepth();
+        }
+    }
+    for (int i = mElementTab.size() - 1; i >= 0; --i) {
+        if (i >= mElementTab.size())
+            continue;
+        BasicEntity* x = mElementTab[i];
+        if (!OnDepthPath(x))
+            x->DeleteInDepth();
+    }
+    gDepthPath.remove(gDepthPath.position(this));
+    DeleteOneEntity(this);
+}
+
+// --- class and registration --------------------------------------------------
+
+void BasicEntity::SetMetaClass(int symbol)
+{
+    MetaClass* m = GetMetaClass(symbol);
+    if (m == nullptr)
+        UnknownEntityClass(symbol, "SetMetaClass", this);
+    mpMetaClass = m;
+}
+
+void BasicEntity::AddInstanceToClass()
+{
+    mpMetaClass->AddInstance(this);
+    // Output equipment: EquipForOSAccount() belongs here, before the naming.
+    SetInstanceName(ClassName(), mThisInstanceNumber);
+}
+
+void BasicEntity::AddInstanceToClass(int)
+{
+    mpMetaClass->AddInstance(this);
+    SetInstanceName(ClassName(), mThisInstanceNumber);
+}
+
+void BasicEntity::RemoveInstanceFromClass(int symbol)
+{
+    if (symbol < 0)
+        BadEntityClassSpecification("RemoveInstanceFromClass", this);
+    MetaClass* m = GetMetaClass(symbol);
+    if (m == nullptr)
+        UnknownEntityClass(symbol, "RemoveInstanceFromClass", this);
+    m->RemoveInstance(this);
+}
+
+// --- identity --------------------------------------------------------------------
+
+int BasicEntity::ClassId() const
+{
+    return mpMetaClass->ClassId();
+}
+
+int BasicEntity::ClassSymbol() const
+{
+    return mpMetaClass->ClassId();
+}
+
+char* BasicEntity::ClassName() const
+{
+    return mpMetaClass->ClassName();
+}
+
+void BasicEntity::ClassSymbol(int symbol)
+{
+    if (symbol < 0)
+        BadEntityClassSpecification("ClassSymbol", this);
+    mpMetaClass->ClassId(symbol);
+}
+
+void BasicEntity::ClassName(char* name)
+{
+    mpMetaClass->ClassName(name);
+}
+
+void BasicEntity::SetInstanceName(const char* name)
+{
+    char* copy = CopyText(name); // name may be the current name itself
+    std::free(mpInstanceName);
+    mpInstanceName = copy;
+    if (mpEntityInstanceOS != nullptr)
+        mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
+}
+
+void BasicEntity::SetInstanceName(const char* prefix, int number)
+{
+    // The default name is composed in gInstanceNameString; a name longer than
+    // the buffer is composed whole in a buffer of its own instead of being
+    // cut.
+    int n = std::snprintf(gInstanceNameString, sizeof gInstanceNameString, "%s%s%d", prefix,
+                          gUnderscore, number);
+    char* name;
+    if (n < static_cast<int>(sizeof gInstanceNameString)) {
+        name = CopyText(gInstanceNameString);
+    } else {
+        name = static_cast<char*>(std::malloc(n + 1));
+        std::snprintf(name, n + 1, "%s%s%d", prefix, gUnderscore, number);
+    }
+    std::free(mpInstanceName);
+    mpInstanceName = name;
+    if (mpEntityInstanceOS != nullptr)
+        mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
+}
+
+Tableau<int> BasicEntity::ParentIds() const
+{
+    return mpMetaClass->ParentIds();
+}
+
+Tableau<int> BasicEntity::AncestorIds() const
+{
+    return mpMetaClass->AncestorIds();
+}
+
+void BasicEntity::AncestorIds(Tableau<int>& t) const
+{
+    mpMetaClass->AncestorIds(t);
+}
+
+int BasicEntity::IsDirectInstanceOf(int symbol) const
+{
+    return ClassSymbol() == symbol ? 1 : 0;
+}
+
+int BasicEntity::IsInstanceOf(int symbol) const
+{
+    if (ClassSymbol() == symbol)
+        return 1;
+    MetaClass* m = GetMetaClass(symbol);
+    if (m == nullptr)
+        UnknownEntityClass(symbol, "IsInstanceOf", this);
+    return m->IsAncestorOf(ClassSymbol()) ? 1 : 0;
+}
+
+// --- allowed classes -------------------------------------------------------------
+
+void BasicEntity::ElementClassId(int symbol)
+{
+    if (mComponentClassIdTab.size() > 0)
+        ElementCannotCoexistWithComponent(this, symbol);
+    mElementClassId = symbol;
+}
+
+void BasicEntity::AddComponentClassId(int symbol)
+{
+    if (mElementClassId >= 0)
+        ComponentCannotCoexistWithElement(this, symbol);
+    mComponentClassIdTab.push_back(symbol);
+    mComponentTab.push_back(nullptr);
+}
+
+void BasicEntity::AddSuperSetClassId(int symbol)
+{
+    mSuperSetClassIdTab.push_back(symbol);
+}
+
+void BasicEntity::SuperSetClassId(int symbol)
+{
+    AddSuperSetClassId(symbol);
+}
+
+void BasicEntity::SuperSetClassIds(int a, int b)
+{
+    AddSuperSetClassId(a);
+    AddSuperSetClassId(b);
+}
+
+StructureMonitor* BasicEntity::GetMonitor() const
+{
+    if (mHasMonitor == 0)
+        DoNotHaveMonitorAttached(this);
+    return mpMonitor;
+}
+
+// --- components and the super entity -----------------------------------------
+
+int BasicEntity::SlotOfClass(int c) const
+{
+    int i = GetPosition(mComponentClassIdTab, c);
+    if (i == -9)
+        i = GetPositionAncestor(mComponentClassIdTab, c);
+    return i;
+}
+
+void BasicEntity::UnplugSlot(int i, BasicEntity* c)
+{
+    mComponentTab[i] = nullptr;
+    c->mpSuperEntity = nullptr;
+    c->mIsPlugged = 0;
+}
+
+void BasicEntity::AddComponent(BasicEntity* c)
+{
+    int k = c->ClassSymbol();
+    int i = SlotOfClass(k);
+    if (i < 0)
+        BadSubEntityClass(this, k, c);
+    BasicEntity* occupant = mComponentTab[i];
+    if (occupant != nullptr)
+        ComponentAlreadyPlugged(this, occupant, c);
+    mComponentTab[i] = c;
+    // Front-end notice COMPADD (this, c) belongs here.
+    if (c->mpSuperEntity != nullptr && c->mpSuperEntity != this)
+        ComponentPluggedElsewhere(this, c->mpSuperEntity, c);
+    c->mpSuperEntity = this;
+    c->mIsPlugged = 1;
+    // Change record: when mIsChangeComponentSaved, (c's class and name,
+    // clock, 1) through EntityInstanceOS::AddChangeComponentData.
+}
+
+void BasicEntity::ReplaceComponent(BasicEntity* c)
+{
+    int k = c->ClassSymbol();
+    int i = SlotOfClass(k);
+    if (i < 0)
+        BadSubEntityClass(this, k, c);
+    // A component plugged elsewhere leaves its former slot first, so that
+    // only one composite holds it.
+    BasicEntity* former = c->mpSuperEntity;
+    if (former != nullptr && former != this) {
+        int j = former->SlotOfClass(k);
+        if (j >= 0 && former->mComponentTab[j] == c)
+            former->RemoveComponent(c);
+        c->mpSuperEntity = nullptr;
+        c->mIsPlugged = 0;
+    }
+    BasicEntity* old = mComponentTab[i];
+    if (old != nullptr) {
+        UnplugSlot(i, old);
+        // Front-end notice COMPREM (this, old) belongs here.
+    }
+    mComponentTab[i] = c;
+    // Front-end notice COMPADD (this, c) belongs here.
+    // Change records: when mIsChangeComponentSaved, (old, 0) when there was
+    // an old component, then (c, 1).
+    c->mpSuperEntity = this;
+    c->mIsPlugged = 1;
+}
+
+void BasicEntity::RemoveComponent(BasicEntity* c)
+{
+    int k = c->ClassSymbol();
+    int i = SlotOfClass(k);
+    if (i < 0 || mComponentTab[i] != c)
+        BadSubEntityClass(this, k, c);
+    UnplugSlot(i, c);
+    // Front-end notice COMPREM (this, c) belongs here.
+    // Change record: when mIsChangeComponentSaved, (c's class and name,
+    // clock, 0).
+}
+
+void BasicEntity::SetSuperEntity(BasicEntity* s)
+{
+    int k = ClassSymbol();
+    for (int i = 0; i < s->mComponentTab.size(); ++i) {
+        BasicEntity* occupant = s->mComponentTab[i];
+        if (occupant != nullptr && occupant->ClassSymbol() == k)
+            SuperEntityAlreadyEquippedWithClass(s, k, occupant, this);
+    }
+    // Unplugged from the former super entity first: a component has one
+    // owner.
+    BasicEntity* former = mpSuperEntity;
+    if (former != nullptr && former != s) {
+        int j = former->SlotOfClass(k);
+        if (j >= 0 && former->mComponentTab[j] == this)
+            former->RemoveComponent(this);
+    }
+    mpSuperEntity = s;
+    mIsPlugged = 1;
+    s->AddComponent(this);
+}
+
+void BasicEntity::SetComponentTab(Tableau<BasicEntity*> t)
+{
+    for (int i = 0; i < mComponentTab.size(); ++i)
+        if (mComponentTab[i] != nullptr)
+            RemoveComponent(mComponentTab[i]);
+    // Null items (the empty slots of a table read by GetComponentTab) plug
+    // nothing.
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i] != nullptr)
+            AddComponent(t[i]);
+}
+
+Tableau<BasicEntity*> BasicEntity::GetComponentTab() const
+{
+    if (mElementClassId >= -8)
+        UnAuthorizedAccessToComponent(this, "BasicEntity::GetComponentTab()");
+    return mComponentTab;
+}
+
+void BasicEntity::GetComponentTab(Tableau<BasicEntity*>& t) const
+{
+    if (mElementClassId >= -8)
+        UnAuthorizedAccessToComponent(this, "BasicEntity::GetComponentTab(tab)");
+    t = mComponentTab;
+}
+
+BasicEntity* BasicEntity::GetBasicComponent(int k) const
+{
+    return GetBasicComponent(k, 1);
+}
+
+BasicEntity* BasicEntity::GetBasicComponent(int k, int reportFlag) const
+{
+    if (mElementClassId >= -8)
+        UnAuthorizedAccessToComponent(this, "BasicEntity::GetBasicComponent(id)", k);
+    // From k down to more special slot classes.
+    int i = GetPosition(mComponentClassIdTab, k);
+    for (int j = 0; i == -9 && j < mComponentClassIdTab.size(); ++j)
+        if (IsAncestorOf(k, mComponentClassIdTab[j]))
+            i = j;
+    if (i == -9) {
+        if (reportFlag != 0)
+            BadComponentClassId(this, k);
+        return nullptr;
+    }
+    BasicEntity* c = mComponentTab[i];
+    if (c == nullptr && reportFlag != 0)
+        NotYetPluggedComponent(this, k);
+    return c;
+}
+
+BasicEntity* BasicEntity::GetBasicComponent(const char* className) const
+{
+    if (mElementClassId >= -8)
+        UnAuthorizedAccessToComponent(this, "BasicEntity::GetComponentTab(nom)");
+    int i = SlotOfClass(GetClassSymbol(className));
+    if (i < 0)
+        BadComponentName(this, className);
+    return mComponentTab[i];
+}
+
+// --- elements: additions -------------------------------------------------------------
+
+void BasicEntity::CheckElementCandidate(BasicEntity* e, bool superSetReport) const
+{
+    int c = e->ClassSymbol();
+    int k = mElementClassId;
+    if (k >= 0 && c != k && !IsAncestorOf(k, c))
+        BadSubEntityClass(this, c, e);
+    const Tableau<int>& allowed = e->mSuperSetClassIdTab;
+    if (allowed.size() > 0) {
+        int own = ClassSymbol();
+        bool accepted = false;
+        for (int i = 0; !accepted && i < allowed.size(); ++i)
+            accepted = allowed[i] == own || IsAncestorOf(allowed[i], own);
+        if (!accepted) {
+            if (superSetReport)
+                BadSuperSetClass(e, own, this);
+            BadSubEntityClass(this, c, e);
+        }
+    }
+    if (k < 0 && allowed.size() == 0)
+        BadSubEntityClass(this, c, e);
+}
+
+BasicEntity* BasicEntity::AskMonitor(int methodId, BasicEntity* e)
+{
+    Method* m = mpMonitor->GetMethod(methodId);
+    m->SetArgValue(kContainerArgument, this);
+    m->SetArgValue(kElementArgument, e);
+    return mpMonitor->ExecEntityCoreMethod(methodId);
+}
+
+bool BasicEntity::MonitorsAdditions() const
+{
+    return mHasMonitor != 0 && mpMonitor != nullptr && mpMonitor->HasAddElementMethod() != 0;
+}
+
+bool BasicEntity::MonitorsRemovals() const
+{
+    return mHasMonitor != 0 && mpMonitor != nullptr && mpMonitor->HasRemoveElementMethod() != 0;
+}
+
+void BasicEntity::ElementAdded(BasicEntity* x)
+{
+    ++mNumberOfElements;
+    // Front-end notice ELEMADD (this, x) belongs here.
+    x->ForceSuperSet(this);
+    // Change record: when mIsChangeElementSaved, (x's class and name, clock,
+    // mNumberOfElements) through EntityInstanceOS::AddChangeElementData.
+}
+
+BasicEntity* BasicEntity::AddCheckedElement(BasicEntity* e, int rank, bool presenceTest, bool useMonitor)
+{
+    if (presenceTest && mElementTab.position(e) != -9) {
+        if (g_ZK_TraceWarnings == 1)
+            AddElementFailed(this, e);
+        return e;
+    }
+    // The entity that enters: the candidate, or what the monitor answers in
+    // its place. The back-link, the notice and the record name the entity
+    // that entered, so that the set and its elements agree.
+    BasicEntity* x = e;
+    if (useMonitor && MonitorsAdditions()) {
+        x = AskMonitor(kWhenAddElement, e);
+        if (x == nullptr || (x != e && mElementTab.position(x) != -9)) {
+            if (g_ZK_TraceWarnings == 1)
+                AddElementFailed(this, e);
+            return e;
+        }
+    }
+    if (rank == kAppend)
+        mElementTab.push_back(x);
+    else
+        mElementTab.insert(rank, x);
+    ElementAdded(x);
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::AddElement(BasicEntity* e)
+{
+    if (e == nullptr)
+        return nullptr;
+    CheckElementCandidate(e, true);
+    return AddCheckedElement(e, kAppend, true, true);
+}
+
+BasicEntity* BasicEntity::AddElementNoCheckIfNew(BasicEntity* e)
+{
+    if (e == nullptr)
+        return nullptr;
+    CheckElementCandidate(e, false);
+    return AddCheckedElement(e, kAppend, false, true);
+}
+
+BasicEntity* BasicEntity::InsertElement(int rank, BasicEntity* e)
+{
+    if (e == nullptr)
+        return nullptr;
+    CheckElementCandidate(e, false);
+    // The rank is checked before the monitor is asked.
+    if (rank < 0 || rank > mElementTab.size())
+        TabIndexOutOfRange(static_cast<int>(TAB_INDEX_OUT_OF_RANGE), "BasicEntity::InsertElement",
+                           mElementTab, rank, true);
+    return AddCheckedElement(e, rank, false, true);
+}
+
+BasicEntity* BasicEntity::AddElement(BasicEntity* e, int monitorFlag)
+{
+    if (monitorFlag != 0)
+        return AddElement(e);
+    if (e == nullptr)
+        return nullptr;
+    CheckElementCandidate(e, false);
+    AddCheckedElement(e, kAppend, true, false);
+    return nullptr;
+}
+
+void BasicEntity::ForceElement(BasicEntity* e)
+{
+    if (!MonitorsAdditions()) {
+        mElementTab.push_back(e);
+        ElementAdded(e);
+        return;
+    }
+    BasicEntity* x = AskMonitor(kWhenAddElement, e);
+    if (x == nullptr) {
+        if (g_ZK_TraceWarnings == 1)
+            AddElementFailed(this, e);
+        return;
+    }
+    // Accepted: x enters unless the set holds it already.
+    if (mElementTab.position(x) == -9) {
+        mElementTab.push_back(x);
+        ++mNumberOfElements;
+        // Front-end notice ELEMADD (this, x) belongs here.
+        x->ForceSuperSet(this);
+    } else {
+        // Front-end notice ELEMADD (this, x) belongs here.
+    }
+    // Change record: when mIsChangeElementSaved, (x, clock,
+    // mNumberOfElements).
+}
+
+BasicEntity* BasicEntity::AddElements(Tableau<BasicEntity*> t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        BasicEntity* r = AddElement(t[i]);
+        if (r != nullptr)
+            return r;
+    }
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::AddElements(Tableau<BasicEntity*> t, int monitorFlag)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        BasicEntity* r = AddElement(t[i], monitorFlag);
+        if (r != nullptr)
+            return r;
+    }
+    return nullptr;
+}
+
+void BasicEntity::AddElementsIfNew(Tableau<BasicEntity*> t)
+{
+    for (int i = 0; i < t.size(); ++i)
+        AddElement(t[i]);
+}
+
+void BasicEntity::AddElementsIfNew(Tableau<BasicEntity*> t, int monitorFlag)
+{
+    for (int i = 0; i < t.size(); ++i)
+        AddElement(t[i], monitorFlag);
+}
+
+// --- elements: removals ------------------------------------------------------------------
+
+void BasicEntity::RemoveElementAt(int rank, BasicEntity* x, bool propagate, bool notice)
+{
+    mElementTab.remove(rank);
+    --mNumberOfElements;
+    // Removing the back-link asks this set to remove x again: further
+    // occurrences go the same way, one by one.
+    if (propagate)
+        x->RemoveSuperSet(this);
+    if (notice) {
+        // Front-end notice ELEMREM (this, x) belongs here.
+    }
+}
+
+BasicEntity* BasicEntity::RemoveElement(BasicEntity* e)
+{
+    if (e == nullptr)
+        return nullptr;
+    int i = mElementTab.position(e);
+    if (i == -9)
+        return e;
+    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, e) == nullptr) {
+        if (g_ZK_TraceWarnings == 1)
+            RemoveElementFailed(this, e);
+        return e;
+    }
+    RemoveElementAt(i, e, true, true);
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::RemoveElement(BasicEntity* e, int monitorFlag)
+{
+    if (monitorFlag != 0)
+        return RemoveElement(e);
+    if (e == nullptr)
+        return nullptr;
+    int i = mElementTab.position(e);
+    if (i == -9)
+        return e;
+    RemoveElementAt(i, e, true, false);
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::RemoveElement(int rank)
+{
+    if (rank < 0 || rank >= mElementTab.size())
+        return nullptr;
+    BasicEntity* x = mElementTab[rank];
+    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, x) == nullptr) {
+        if (g_ZK_TraceWarnings == 1)
+            RemoveElementFailed(this, x);
+        return nullptr;
+    }
+    RemoveElementAt(rank, x, true, true);
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::RemoveElement(int rank, int monitorFlag)
+{
+    if (monitorFlag != 0)
+        return RemoveElement(rank);
+    if (rank < 0 || rank >= mElementTab.size())
+        return nullptr;
+    RemoveElementAt(rank, mElementTab[rank], true, false);
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::RemoveElements()
+{
+    while (mElementTab.size() > 0) {
+        BasicEntity* x = mElementTab.back();
+        if (RemoveElement(x) != nullptr)
+            return x;
+    }
+    return nullptr;
+}
+
+BasicEntity* BasicEntity::RemoveElementNoPropagate(BasicEntity* e)
+{
+    int i = mElementTab.position(e);
+    if (i == -9)
+        return e;
+    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, e) == nullptr) {
+        if (g_ZK_TraceWarnings == 1)
+            RemoveElementFailed(this, e);
+        return e;
+    }
+    RemoveElementAt(i, e, false, true);
+    return nullptr;
+}
+
+void BasicEntity::RemoveDyingElement(BasicEntity* e)
+{
+    int i = mElementTab.position(e);
+    if (i == -9)
+        return;
+    // The monitor hears of the removal, but cannot keep an entity that is
+    // being destroyed: its answer is not followed.
+    if (MonitorsRemovals())
+        AskMonitor(kWhenRemoveElement, e);
+    RemoveElementAt(i, e, false, true);
+}
+
+int BasicEntity::ReplaceElement(BasicEntity* e, Tableau<BasicEntity*> t)
+{
+    int i = mElementTab.position(e);
+    if (i == -9)
+        return 0;
+    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, e) == nullptr) {
+        if (g_ZK_TraceWarnings == 1)
+            ReplaceElementFailed(this, e);
+        return 0;
+    }
+    int own = ClassSymbol();
+    for (int j = 0; j < t.size(); ++j) {
+        BasicEntity* x = t[j];
+        int c = x->ClassSymbol();
+        if (c != mElementClassId && !IsAncestorOf(mElementClassId, c))
+            BadSubEntityClass(this, c, x);
+        if (x->mSuperSetClassIdTab.size() == 0)
+            BadSuperSetClass(x, own, this);
+        int first = x->mSuperSetClassIdTab[0];
+        if (first != own && !IsAncestorOf(first, own))
+            BadSuperSetClass(x, own, this);
+    }
+    e->RemoveSuperSetNoPropagate(this);
+    // Front-end notice ELEMREM (this, e) belongs here.
+    mElementTab.remove(i);
+    for (int j = 0; j < t.size(); ++j) {
+        mElementTab.insert(i + j, t[j]);
+        t[j]->ForceSuperSet(this);
+    }
+    mNumberOfElements = mElementTab.size();
+    return 1;
+}
+
+// --- super-sets ---------------------------------------------------------------------------------
+
+void BasicEntity::AddSuperSet(BasicEntity* s)
+{
+    int c = ClassSymbol();
+    int k = s->ClassSymbol();
+    int elementClass = s->mElementClassId;
+    if (elementClass >= 0 && c != elementClass && !IsAncestorOf(elementClass, c))
+        BadSuperSetClass(this, k, s);
+    if (mSuperSetClassIdTab.size() > 0) {
+        bool accepted = false;
+        for (int i = 0; !accepted && i < mSuperSetClassIdTab.size(); ++i)
+            accepted = mSuperSetClassIdTab[i] == k || IsAncestorOf(mSuperSetClassIdTab[i], k);
+        if (!accepted)
+            BadSuperSetClass(this, k, s);
+    }
+    if (elementClass < 0 && mSuperSetClassIdTab.size() == 0)
+        BadSuperSetClass(this, k, s);
+    s->ForceElement(this);
+}
+
+void BasicEntity::ForceSuperSet(BasicEntity* s)
+{
+    mSuperSetTab.push_back(s);
+    ++mNumberOfSuperSets;
+}
+
+int BasicEntity::RemoveSuperSet(BasicEntity* s)
+{
+    if (RemoveSuperSetNoPropagate(s) == 0)
+        return 0;
+    s->RemoveElement(this);
+    // When s's monitor refused to let this entity go, s still holds it: the
+    // back-links are brought back to one per occurrence.
+    int held = Occurrences(s->mElementTab, this);
+    int listed = Occurrences(mSuperSetTab, s);
+    for (; listed < held; ++listed)
+        ForceSuperSet(s);
+    for (; listed > held; --listed)
+        RemoveSuperSetNoPropagate(s);
+    return 1;
+}
+
+int BasicEntity::RemoveSuperSetNoPropagate(BasicEntity* s)
+{
+    int i = mSuperSetTab.position(s);
+    if (i == -9)
+        return 0;
+    mSuperSetTab.remove(i);
+    --mNumberOfSuperSets;
+    return 1;
+}
+
+// --- whole element table ------------------------------------------------------------------------
+
+void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
+{
+    if (mComponentClassIdTab.size() > 0)
+        UnAuthorizedAccessToElement(this, "SetElementTab");
+    // The count and the back-links follow the new table.
+    Tableau<BasicEntity*> incoming(t);
+    for (int i = 0; i < mElementTab.size(); ++i)
+        mElementTab[i]->RemoveSuperSetNoPropagate(this);
+    mElementTab = incoming;
+    mNumberOfElements = mElementTab.size();
+    for (int i = 0; i < mElementTab.size(); ++i)
+        mElementTab[i]->ForceSuperSet(this);
+}
+
+void BasicEntity::SetElementTabIncrement(int n)
+{
+    if (mComponentClassIdTab.size() > 0)
+        UnAuthorizedAccessToElement(this, "SetElementTab");
+    mElementTab.sizeIncrement(n);
+}
