@@ -1,0 +1,195 @@
+#include "kernel/io/File.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/io/OutputFile.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/OutputReporters.h"
+
+Tableau<File*> File::mpInstanceTab;
+int File::mInstanceNumber = 0;
+int File::_nbConst = 0;
+int File::_nbDest = 0;
+
+namespace {
+
+char* CopyText(const char* text)
+{
+    return strdup(text != nullptr ? text : "");
+}
+
+void ReplaceText(char*& field, const char* text)
+{
+    char* copy = CopyText(text);
+    free(field);
+    field = copy;
+}
+
+unsigned long Address(const void* p)
+{
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p));
+}
+
+} // namespace
+
+File::File()
+    : mClassSymbol(-9), mClassType(PLAIN_FILE), mpPath(CopyText("")), mpFullName(CopyText("")),
+      mpSimpleName(CopyText("")), mAccesType(0), mOutputMode(0)
+{
+    Register();
+}
+
+File::File(int id, AccesTypeId access, OutputMode mode)
+    : mClassSymbol(id), mClassType(PLAIN_FILE), mpPath(CopyText("")), mpFullName(CopyText("")),
+      mpSimpleName(CopyText("")), mAccesType(access), mOutputMode(mode)
+{
+    if (access != READ_ACCESS && access != WRITE_ACCESS)
+        BadFileOpenMode(this, access);
+    Register();
+}
+
+void File::Register()
+{
+    ++_nbConst;
+    mpInstanceTab.push_back(this);
+    ++mInstanceNumber;
+    if (g_ZK_TraceNewDelMode)
+        printf("\n##########Création d'une instance de 'File' : %lx", Address(this));
+}
+
+File::~File()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\nDestruction d'une instance de 'File' : %lx de classe %d", Address(this), mClassSymbol);
+    Close();
+    free(mpPath);
+    free(mpFullName);
+    free(mpSimpleName);
+    mpInstanceTab.remove_first(this);
+    --mInstanceNumber;
+    ++_nbDest;
+}
+
+void File::Open()
+{
+    const char* mode = mAccesType == READ_ACCESS ? "r" : (mOutputMode == APPEND ? "a+" : "w+");
+    mpFile = fopen(mpFullName, mode);
+    if (mpFile == nullptr)
+        BadFileName(this, mpFullName);
+    mState = FILE_OPEN;
+}
+
+void File::Close()
+{
+    if (mState == FILE_OPEN && mpFile != nullptr)
+        fclose(mpFile);
+    mpFile = nullptr;
+    mState = FILE_CLOSED;
+}
+
+void File::AssignFullName(const char* name)
+{
+    ReplaceText(mpFullName, name);
+}
+
+void File::AssignPhysicalPath(const char* path)
+{
+    ReplaceText(mpPath, path);
+    if (SimpleNameSpecified())
+        ComposeFullName();
+}
+
+void File::AssignSimpleName(const char* name)
+{
+    ReplaceText(mpSimpleName, name);
+    if (PathSpecified())
+        ComposeFullName();
+}
+
+void File::ComposeFullName()
+{
+    // Built to the exact length: no bound on path or name.
+    std::string full = std::string(mpPath) + mpSimpleName;
+    ReplaceText(mpFullName, full.c_str());
+}
+
+int File::FileNameSpecified() const
+{
+    return FullNameSpecified() || (PathSpecified() && SimpleNameSpecified()) ? 1 : 0;
+}
+
+char* File::GetFileName() const
+{
+    if (FullNameSpecified())
+        return CopyText(mpFullName);
+    if (PathSpecified() && SimpleNameSpecified())
+        return CopyText((std::string(mpPath) + mpSimpleName).c_str());
+    return nullptr;
+}
+
+File* File::GetFile(int id)
+{
+    for (int i = 0; i < mInstanceNumber && i < mpInstanceTab.size(); ++i) {
+        if (mpInstanceTab[i]->mClassSymbol == id)
+            return mpInstanceTab[i];
+    }
+    BadSearchByFileId(id);
+}
+
+File* File::GetSerialDataFile(int id)
+{
+    File* f = GetFile(id);
+    if (f->mClassType != SEQUENTIAL_DATA_FILE && f->mClassType != FACTUAL_DATA_FILE)
+        BadFileType(f, f->mClassType);
+    return f;
+}
+
+File* GetSerialDataFile(int id)
+{
+    return File::GetSerialDataFile(id);
+}
+
+void File::DisplayNames() const
+{
+    printf("\nFile '%lx :", Address(this));
+    printf("\n\tpath       : %s", mpPath);
+    printf("\n\tsimpleName : %s", mpSimpleName);
+    printf("\n\tfullName   : %s\n", mpFullName);
+}
+
+void File::Display() const
+{
+    const char* rule = "\n   -------------------------------";
+    printf("\n%s", rule);
+    printf("\n   -         Fichier             -");
+    printf("%s", rule);
+    printf("\n  .@ Instance   : %lx", Address(this));
+    printf("\n  .Nb instance  : %d", mInstanceNumber);
+    printf("\n  .Cl. Symbol   : %d", mClassSymbol);
+    printf("\n  .Type classe  : %d (param=1, sequ =2)  ", mClassType);
+    printf("%s", rule);
+    printf("\n  .Nom fichier  : %s", mpFullName);
+    printf("\n  .Mode ouvert. : %d (lect =1  ecrit=2)  ", mAccesType);
+    printf("\n  .Etat fichier : %d (open =1, close=2)", mState);
+    printf("\n   ------------------------------- \n");
+}
+
+void DeleteFileInstances()
+{
+    // Each destructor removes its own entry, so the positions still to be
+    // visited (below i) do not move.
+    for (int i = File::mpInstanceTab.size() - 1; i >= 0; --i) {
+        File* f = File::mpInstanceTab[i];
+        switch (f->ClassType()) {
+        case OUTPUT_FILE:
+            delete static_cast<OutputFile*>(f);
+            break;
+        default:
+            // Lexical input files and buffered data files stay registered.
+            break;
+        }
+    }
+}

@@ -1,0 +1,82 @@
+#ifndef ZK_MULTIPLE_DESCRIPTOR_OS_H
+#define ZK_MULTIPLE_DESCRIPTOR_OS_H
+
+// MultipleDescriptorOS: the common base of the writers, each of which writes
+// several descriptors of one class into one table at the end of the run.
+//
+// The writers are the only polymorphic objects of the output side: the
+// table is written through the virtual DisplayTimeSeries. The destructor is
+// not virtual: a writer is deleted as the kind its subclass code names
+// (DeleteMultipleDescriptorOS).
+
+#include "Liste.h"
+#include "kernel/engine/CoreSimTime.h"
+
+class DescriptorOS;
+class EntityOutputSpec;
+
+// Subclass codes of the writers.
+const int MDESC_OS_BASE = 0;
+const int MDESC_OS_TEXT_FILE = 1; // OutputFileMDescOS
+const int MDESC_OS_DATABASE = 2;  // the database writers
+
+// Which values a writer keeps.
+enum AllOrEnd : int { ALL_VALUES = 0, FINAL_VALUES = 1 };
+
+class MultipleDescriptorOS {
+public:
+    // --- construction: plotted, recorded and saved flags ---
+    MultipleDescriptorOS(TimeType timeType, int plotted, int recorded, int saved, int allOrEnd);
+    // Date layout and AllOrEnd left at 0.
+    MultipleDescriptorOS(int plotted, int recorded, int saved);
+    ~MultipleDescriptorOS();
+    MultipleDescriptorOS(const MultipleDescriptorOS&) = delete;
+    MultipleDescriptorOS& operator=(const MultipleDescriptorOS&) = delete;
+
+    // Writes the writer's table.
+    virtual void DisplayTimeSeries() = 0;
+
+    // --- configuration ---
+    // Attaches the writer to the entity specification of className: the
+    // first specification of that very name; a specification on a related
+    // class (ancestor or descendant) met before it ends the run with
+    // OverSpecificationOnParentClass; none creates a specification that
+    // saves no structure (layout 0, no files).
+    void RegisterEntityOS(const char* className);
+    // Adds a column: the specification's output descriptor of that name (made
+    // and added to the specification when new), with the given decimals in
+    // this writer. Call RegisterEntityOS first.
+    void AddDescriptorOS(const char* descriptorName, int decimals);
+
+    // --- accessors ---
+    int GetSubClass() const { return mSubClass; }
+    int IsPlotted() const { return mIsPlotted; }
+    int IsRecorded() const { return mIsRecorded; }
+    int IsSaved() const { return mIsSaved; }
+    TimeType GetTimeType() const { return mTimeType; }
+    void SetTimeType(TimeType timeType) { mTimeType = timeType; }
+    int GetAllOrFinal() const { return mAllOrEnd; }
+    void SetAllOrFinal(int allOrEnd) { mAllOrEnd = allOrEnd; }
+    int GetIsNumIdentified() const { return mIsNumIdentified; }
+    void SetIsNumIdentified(int flag) { mIsNumIdentified = flag; }
+    EntityOutputSpec* GetEntityOutputSpec() const { return mpEntityOutputSpec; }
+    void SetEntityOutputSpec(EntityOutputSpec* spec) { mpEntityOutputSpec = spec; }
+    Liste<DescriptorOS*> GetDescriptorsData() const { return mDescriptors; }
+    const Liste<DescriptorOS*>& Descriptors() const { return mDescriptors; }
+
+protected:
+    int mSubClass = MDESC_OS_BASE;               // deletion goes by this code
+    int mIsNumIdentified = 0;                    // 1: the run number heads every row
+    TimeType mTimeType;                               // date layout of the rows
+    int mAllOrEnd;                               // FINAL_VALUES keeps only the final value
+    int mIsPlotted;                              // values sent to the front end
+    int mIsRecorded;                             // every value recorded during the run
+    int mIsSaved;                                // the table is written at the end
+    Liste<DescriptorOS*> mDescriptors;           // the columns; borrowed from the specification
+    EntityOutputSpec* mpEntityOutputSpec = nullptr; // the owner, once registered
+};
+
+// Deletes a writer as the kind its subclass code names.
+void DeleteMultipleDescriptorOS(MultipleDescriptorOS* writer);
+
+#endif

@@ -1,0 +1,67 @@
+#include "kernel/io/OutputFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
+
+Tableau<File*> OutputFile::mpInstanceTab;
+
+namespace {
+
+// The current simulation's output directory, or null.
+const char* OutputDirectory()
+{
+    return nullptr; // PENDING: Simulation::GetOutDir
+}
+
+} // namespace
+
+OutputFile::OutputFile(const char* name, OutputMode mode) : File(-2, WRITE_ACCESS, mode)
+{
+    mClassType = OUTPUT_FILE;
+    if (g_ZK_TraceNewDelMode)
+        printf("\nCréation d'une instance de 'OutputFile' : %lx",
+               static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)));
+    mpInstanceTab.push_back(this);
+    // The output directory ends with its own separator; the full name is
+    // built to its exact length, however long directory and name are.
+    const char* outDir = OutputDirectory();
+    if (outDir != nullptr && outDir[0] != '\0')
+        AssignFullName((std::string(outDir) + name).c_str());
+    else
+        AssignFullName(name);
+    AssignSimpleName(name);
+}
+
+OutputFile::~OutputFile()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\nDestruction d'une instance de 'OutputFile' : %lx de classe %d",
+               static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)), mClassSymbol);
+    mpInstanceTab.remove_first(this);
+}
+
+File* GetOutputFile(const char* name)
+{
+    for (int i = 0; i < OutputFile::mpInstanceTab.size(); ++i) {
+        File* f = OutputFile::mpInstanceTab[i];
+        if (strcmp(f->GetSimpleName(), name) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+OutputFile* NewConfiguredOutputFile(const char* name, int mode)
+{
+    if (name == nullptr || name[0] == '\0')
+        return nullptr;
+    OutputFile* f = new OutputFile(name, static_cast<OutputMode>(mode));
+    if (mode == NEW) {
+        f->Open();
+        f->Close();
+    }
+    return f;
+}

@@ -1,0 +1,122 @@
+#include "kernel/registry/StructureRecord.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/build/Build.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/DescriptorOS.h"
+#include "kernel/io/EntityInstanceOS.h"
+#include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/MultipleDescriptorOS.h"
+#include "kernel/io/OutputFileMDescOS.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/MetaClass.h"
+
+ChangeStructureItem::ChangeStructureItem(const char* className, const char* instanceName, int clock,
+                                         int resultingNumber)
+    : mpClassName(className), mpInstanceName(strdup(instanceName != nullptr ? instanceName : "")), mClock(clock),
+      mResultingNumber(resultingNumber)
+{
+}
+
+ChangeStructureItem::~ChangeStructureItem()
+{
+    free(mpInstanceName);
+}
+
+namespace {
+
+// libzk_ui: one "DRAW GRAPH" line per output descriptor of each plotted
+// writer of spec, with the entity's name at this moment.
+void DeclarePlottedDescriptors(BasicEntity* entity, EntityOutputSpec* spec)
+{
+    const Liste<MultipleDescriptorOS*>& writers = spec->Writers();
+    for (Cell<MultipleDescriptorOS*>* w = writers.headCell(); w != nullptr; w = w->GetNextCell()) {
+        MultipleDescriptorOS* writer = w->GetItem();
+        if (!writer->IsPlotted())
+            continue;
+        const Liste<DescriptorOS*>& descriptors = writer->Descriptors();
+        for (Cell<DescriptorOS*>* d = descriptors.headCell(); d != nullptr; d = d->GetNextCell()) {
+            int precision = 5;
+            Liste<MDescOSParticipation*> participations = d->GetItem()->GetMDescOSParticipationList();
+            for (Cell<MDescOSParticipation*>* p = participations.headCell(); p != nullptr; p = p->GetNextCell()) {
+                if (p->GetItem()->GetMDescOS() == writer) {
+                    precision = p->GetItem()->GetPrecisionInMDescOS();
+                    break;
+                }
+            }
+            printf("DRAW GRAPH %s %s %d ", entity->InstanceName(), d->GetItem()->GetDescName(), precision);
+            if (writer->GetSubClass() == MDESC_OS_TEXT_FILE) {
+                int graphType = static_cast<OutputFileMDescOS*>(writer)->GetGraphType();
+                fputs(graphType == GRAPH_POINTS ? "POINT" : graphType == GRAPH_LINES ? "LINE" : "", stdout);
+            }
+            fputs("\n", stdout);
+            fflush(stdout);
+        }
+    }
+}
+
+} // namespace
+
+void EquipEntityForOutput(BasicEntity* entity, EntityOutputEquipment equipment)
+{
+    if (!EntityOutputSpec::AreOutputSpec())
+        return;
+    Liste<OutputSpec*> specs = EntityOutputSpec::InstanceList();
+    int classId = entity->ClassSymbol();
+    Tableau<int> ancestors = entity->AncestorIds();
+    for (Cell<OutputSpec*>* c = specs.headCell(); c != nullptr; c = c->GetNextCell()) {
+        EntityOutputSpec* spec = static_cast<EntityOutputSpec*>(c->GetItem());
+        int target = spec->GetOutputSpecType() == ENTITY_OUTPUT_SPEC ? spec->TargetClassId() : -9;
+        if (GetMetaClass(target) == nullptr)
+            continue;
+        if (target != classId && ancestors.position(target) == -9)
+            continue;
+        *equipment.creationSaved = spec->IsCreationSaved();
+        *equipment.changeComponentSaved = spec->IsChangeComponentSaved();
+        *equipment.changeElementSaved = spec->IsChangeElementSaved();
+        EntityInstanceOS* old = nullptr;
+        if (*equipment.record != nullptr && spec->RemoveInstanceData(*equipment.record)) {
+            old = *equipment.record;
+            *equipment.record = nullptr;
+        }
+        if (*equipment.record == nullptr) {
+            EntityInstanceOS* fresh = new EntityInstanceOS(pCurrentSim->Clock(), spec);
+            if (old != nullptr) {
+                // The entity's descriptors may already record into the old
+                // record's series: they move to the fresh record.
+                fresh->TakeOverRecordsOf(old);
+                delete old;
+            }
+            spec->AddInstanceData(fresh);
+            *equipment.record = fresh;
+        }
+        if (gZK_Interactive)
+            DeclarePlottedDescriptors(entity, spec);
+    }
+}
+
+void RecordComponentChange(EntityInstanceOS* record, BasicEntity* component, int plugged)
+{
+    record->AddChangeComponentData(
+        new ChangeStructureItem(component->ClassName(), component->InstanceName(), pCurrentSim->Clock(), plugged));
+}
+
+void RecordElementAddition(EntityInstanceOS* record, BasicEntity* element, int numberOfElements)
+{
+    record->AddChangeElementData(new ChangeStructureItem(element->ClassName(), element->InstanceName(),
+                                                         pCurrentSim->Clock(), numberOfElements));
+}
+
+void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)
+{
+    // Only libzk_ui writes notices, and only while the front end asks for
+    // the permanent structure.
+    if (!gZK_Interactive || pCurrentSim == nullptr)
+        return;
+    (void)kind;
+    (void)owner;
+    (void)item; // PENDING: Simulation::IsStructureUpdated and SendStringForWord
+}

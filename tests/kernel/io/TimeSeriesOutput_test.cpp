@@ -1,0 +1,190 @@
+// The text writer of time series: header, columns, merged rows, notices.
+
+#include <gtest/gtest.h>
+
+#include "kernel/io/DescTimeSeries.h"
+#include "kernel/io/DescriptorOS.h"
+#include "kernel/io/EntityInstanceOS.h"
+#include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/OutputFileMDescOS.h"
+#include "kernel/io/OutputFixture_test.h"
+
+namespace {
+
+class TimeSeriesOutput : public zk_test::OutputFixture {
+protected:
+    // A text writer on class machine with the columns speed (2 decimals) and
+    // position (0), writing into machines.txt.
+    OutputFileMDescOS* MachineWriter(int mode = NEW)
+    {
+        OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_LINES, ALL_VALUES);
+        w->RegisterEntityOS("machine");
+        w->AddDescriptorOS("speed", 2);
+        w->AddDescriptorOS("position", 0);
+        w->ConfigureOutputFile(Path("machines.txt").c_str(), mode);
+        return w;
+    }
+    // A record of the writer's specification named name, with a series for
+    // each output descriptor given, in that order.
+    EntityInstanceOS* Record(OutputFileMDescOS* w, const char* name, std::vector<const char*> descriptors)
+    {
+        EntityOutputSpec* spec = w->GetEntityOutputSpec();
+        EntityInstanceOS* r = new EntityInstanceOS(0, spec);
+        r->SetEntityInstanceName(name);
+        for (const char* d : descriptors)
+            r->AddDescTimeSeries(new DescTimeSeries(spec->FindDescriptorOS(d)));
+        spec->AddInstanceData(r);
+        return r;
+    }
+    static DescTimeSeries* Series(EntityInstanceOS* r, int i) { return r->GetDescTimeSeriesTab()[i]; }
+};
+
+TEST_F(TimeSeriesOutput, TableOfTwoInstances)
+{
+    OutputFileMDescOS* w = MachineWriter();
+    EntityInstanceOS* a1 = Record(w, "a1", {"speed", "position"});
+    Series(a1, 0)->AddClockDoubleValueItem(0, 1.5);
+    Series(a1, 0)->AddClockDoubleValueItem(10, 2.25);
+    Series(a1, 1)->AddClockIntValueItem(5, 3);
+    // Series in another order than the columns: each column finds its own.
+    // A double keeps its digits beyond a float's precision.
+    EntityInstanceOS* longInstance = Record(w, "longInstance", {"position", "speed"});
+    Series(longInstance, 1)->AddClockDoubleValueItem(2, 123456789.125);
+    Series(longInstance, 0)->AddClockIntValueItem(2, 7);
+    Series(longInstance, 0)->AddClockIntValueItem(4, 8);
+    DisplayAllOutputSpecs();
+    EXPECT_EQ(Read("machines.txt"), Golden("machines.txt"));
+}
+
+TEST_F(TimeSeriesOutput, TableNewVersusAppend)
+{
+    for (int run = 0; run < 2; ++run) {
+        for (int mode : {NEW, APPEND}) {
+            OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+            w->RegisterEntityOS(mode == NEW ? "machine" : "line");
+            w->AddDescriptorOS("load", 1);
+            w->ConfigureOutputFile(Path(mode == NEW ? "new.txt" : "append.txt").c_str(), mode);
+            EntityInstanceOS* r = Record(w, "m", {"load"});
+            Series(r, 0)->AddClockFloatValueItem(run, 0.5f + run);
+        }
+        DisplayAllOutputSpecs();
+        DeleteOutputSpecs();
+        DeleteFileInstances();
+    }
+    EXPECT_EQ(Read("new.txt"), "#machine\tclock\tload\nm      \t1\t1.5\n\n");
+    EXPECT_EQ(Read("append.txt"), "#line\tclock\tload\nm   \t0\t0.5\n\n#line\tclock\tload\nm   \t1\t1.5\n\n");
+}
+
+TEST_F(TimeSeriesOutput, NoRecordedInstance)
+{
+    MachineWriter();
+    std::string out = zk_test::CaptureStdout([] { DisplayAllOutputSpecs(); });
+    EXPECT_EQ(out, "\n!!! Sauvegarde série temporelle : pas d'information pour la classe \"machine\".\n"
+                   "!!! Vérifier le nom de classe dans le fichier de spécification des sorties.\n"
+                   "!!! Vérifier que les spécifications de sortie ont été lues avant la création \n"
+                   "!!! des instances de \"machine\".\n");
+    EXPECT_EQ(Read("machines.txt"), ""); // emptied at configuration, never written
+}
+
+TEST_F(TimeSeriesOutput, FirstInstanceWithoutSeriesGivesTheHeaderOnly)
+{
+    OutputFileMDescOS* w = MachineWriter();
+    Record(w, "a1", {});
+    EntityInstanceOS* a2 = Record(w, "a2", {"speed"});
+    Series(a2, 0)->AddClockDoubleValueItem(1, 1.0);
+    DisplayAllOutputSpecs();
+    EXPECT_EQ(Read("machines.txt"), "#machine\tclock\n");
+}
+
+TEST_F(TimeSeriesOutput, StringsAndLongNamesAreWrittenWhole)
+{
+    OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    w->RegisterEntityOS("machine");
+    w->AddDescriptorOS("state", 0);
+    w->ConfigureOutputFile(Path("states.txt").c_str(), NEW);
+    std::string longName(120, 'n');
+    std::string longValue(300, 'v');
+    EntityInstanceOS* r = Record(w, longName.c_str(), {"state"});
+    Series(r, 0)->AddClockStringValueItem(3, longValue.c_str());
+    DisplayAllOutputSpecs();
+    EXPECT_EQ(Read("states.txt"), "#machine" + std::string(120 - 7, ' ') + "\tclock\tstate\n" + longName + "\t3\t" +
+                                      longValue + "\n\n");
+}
+
+TEST_F(TimeSeriesOutput, WriterOnARelatedClassIsAnOverSpecification)
+{
+    // The specification on machine, an ancestor of lathe, comes before the
+    // one on lathe: the walk stops on it.
+    OutputFileMDescOS* onMachine = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    onMachine->RegisterEntityOS("machine");
+    SetEntityStructureOS("lathe", 0, 1, 0, 0, "", "", "", NEW);
+    OutputFileMDescOS* onLathe = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    ZK_EXPECT_FATAL(onLathe->RegisterEntityOS("lathe"),
+                    "\n!!!============== OverSpecificationOnParentClass ==============\n!!! Tentative de "
+                    "spécification de sortie sur la classe 'lathe'\n    alors qu'une spécification sur la classe "
+                    "aparentée 'machine'\n    a déjà été faite.!!!");
+    delete onLathe;
+}
+
+TEST_F(TimeSeriesOutput, RegistrationMatchingRules)
+{
+    struct Case {
+        const char* existing; // specification made first, or null
+        const char* writerClass;
+        bool fatal;
+        bool sharesExisting;
+    } cases[] = {
+        {nullptr, "machine", false, false},
+        {"machine", "machine", false, true},
+        {"line", "machine", false, false},     // unrelated classes
+        {"machine", "miniLathe", true, false}, // ancestor specified first
+        {"miniLathe", "machine", true, false}, // descendant specified first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writerClass);
+        OutputSpec* existing = c.existing ? SetEntityStructureOS(c.existing, 0, 0, 0, 0, "", "", "", NEW) : nullptr;
+        OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+        if (c.fatal) {
+            ZK_EXPECT_FATAL(w->RegisterEntityOS(c.writerClass), "OverSpecificationOnParentClass");
+            delete w;
+        } else {
+            w->RegisterEntityOS(c.writerClass);
+            EXPECT_STREQ(w->GetEntityOutputSpec()->TargetClassName(), c.writerClass);
+            EXPECT_EQ(w->GetEntityOutputSpec() == existing, c.sharesExisting);
+        }
+        DeleteOutputSpecs();
+    }
+}
+
+TEST_F(TimeSeriesOutput, WriterFirstThenStructureSwitchesOnTheSameSpecification)
+{
+    OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    w->RegisterEntityOS("machine");
+    EntityOutputSpec* spec = w->GetEntityOutputSpec();
+    EXPECT_EQ(spec->IsCreationSaved() + spec->IsChangeComponentSaved() + spec->IsChangeElementSaved(), 0);
+    EXPECT_EQ(SetEntityStructureOS("machine", 0, 0, 1, 0, "", Path("c.txt").c_str(), "", NEW), spec);
+    EXPECT_EQ(spec->IsChangeComponentSaved(), 1);
+    EXPECT_EQ(spec->IsCreationSaved(), 0);
+    EXPECT_NE(spec->GetChangeComponentOutputFile(), nullptr);
+    EXPECT_EQ(spec->GetCreationOutputFile(), nullptr);
+}
+
+TEST_F(TimeSeriesOutput, ColumnsOnOneDescriptorShareItsOutputDescriptor)
+{
+    OutputFileMDescOS* a = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    a->RegisterEntityOS("machine");
+    a->AddDescriptorOS("speed", 2);
+    OutputFileMDescOS* b = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    b->RegisterEntityOS("machine");
+    b->AddDescriptorOS("speed", 4);
+    EntityOutputSpec* spec = a->GetEntityOutputSpec();
+    ASSERT_EQ(spec, b->GetEntityOutputSpec());
+    ASSERT_EQ(spec->GetDescriptorsData().size(), 1);
+    DescriptorOS* d = spec->FindDescriptorOS("speed");
+    Liste<MDescOSParticipation*> p = d->GetMDescOSParticipationList();
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(p.front()->GetMDescOS(), a);
+    EXPECT_EQ(p.front()->GetPrecisionInMDescOS(), 2);
+}
+
+} // namespace
