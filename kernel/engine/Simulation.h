@@ -30,6 +30,8 @@ public:
     void Stop() { mStop = 1; }
     int ToBeStopped() const { return mStop; }
     int GetIterationCounter() const { return mIterationCounter; }
+    void SetNumId(int n) { mNumId = n; }
+    int GetNumId() const { return mNumId; }
 
     // --- clock and calendar ---
     // --- end clock and calendar ---
@@ -52,5 +54,19 @@ extern int gFinalClock;
 
 // Number of the run given by "-IDN" (-9 at load); each new simulation copies it.
 extern int gCurrentSimNumId;
+
+// The action log: on while g_ZK_actionLog_begClock <= clock <=
+// g_ZK_actionLog_endClock (0 and -1 at load, so never); every operation that
+// may write a log line recomputes g_ZK_actionLog from the clock it sees.
+extern int g_ZK_actionLog;
+extern int g_ZK_actionLog_begClock;
+extern int g_ZK_actionLog_endClock;
+// Recomputes g_ZK_actionLog for that clock and answers it.
+int UpdateActionLog(int clock);
+
+// Set by model code: every step writes its header and the agenda listing.
+extern int gTraceActionMode;
+// Successors built by auto-generation.
+extern int gNbGenInsert;
 
 #endif

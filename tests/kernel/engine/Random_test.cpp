@@ -1,0 +1,96 @@
+// The kernel's random helpers: ranges, the number of draws, the normal
+// variate's report.
+
+#include "kernel/engine/RandomHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/Report.h"
+
+namespace {
+
+TEST(Random, UniformIntegerStaysBelowItsBoundAndDrawsOncePerCall)
+{
+    struct Case { int n; int lo; int hi; };
+    const Case cases[] = {{1, 0, 0}, {2, 0, 1}, {100, 0, 99}, {7, 0, 6}, {-5, -4, 0}};
+    for (const Case& c : cases) {
+        srand(12345);
+        bool seenLo = false, seenHi = false;
+        for (int i = 0; i < 200000; ++i) {
+            int v = RandomUniformInteger(c.n);
+            ASSERT_GE(v, c.lo) << c.n;
+            ASSERT_LE(v, c.hi) << c.n;
+            seenLo |= v == c.lo;
+            seenHi |= v == c.hi;
+        }
+        EXPECT_TRUE(seenLo && seenHi) << c.n;
+        // Exactly one draw per call: the platform's sequence is where a
+        // second generator seeded alike has been after as many draws.
+        srand(12345);
+        for (int i = 0; i < 200000; ++i)
+            rand();
+        int expected = rand();
+        srand(12345);
+        for (int i = 0; i < 200000; ++i)
+            RandomInteger(c.n);
+        EXPECT_EQ(rand(), expected) << c.n;
+    }
+}
+
+TEST(Random, TheLargestDrawsNoLongerAnswerTheBound)
+{
+    // In single precision the 64 largest draws times 1 round up to 2^31 and
+    // answered 1; the largest draw times 100 answered 100.
+    struct Case { int r; int n; int expected; };
+    const Case cases[] = {
+        {2147483647, 1, 0},          {2147483647 - 63, 1, 0}, {2147483647, 100, 99},
+        {2147483647, 2147483647, 2147483646}, {1073741824, 2, 1}, {1073741823, 2, 0},
+        {0, 100, 0},                 {2147483647, -5, -4},    {1073741824, -2, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleDrawToRange(c.r, c.n), c.expected) << c.r << " x " << c.n;
+}
+
+TEST(Random, ZeroBoundDrawsNothing)
+{
+    srand(7);
+    int expected = rand();
+    srand(7);
+    EXPECT_EQ(RandomUniformInteger(0), 0);
+    EXPECT_EQ(rand(), expected);
+}
+
+TEST(Random, NormalizedLiesInTheUnitInterval)
+{
+    srand(3);
+    for (int i = 0; i < 10000; ++i) {
+        double u = RandomNormalized();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LE(u, 1.0);
+    }
+}
+
+TEST(Random, NormalDoubleHasItsMeanAndDeviation)
+{
+    srand(11);
+    const int n = 200000;
+    double sum = 0, sum2 = 0;
+    for (int i = 0; i < n; ++i) {
+        double v = RandomNormalDouble(5.0, 2.0);
+        sum += v;
+        sum2 += v * v;
+    }
+    double mean = sum / n;
+    double var = sum2 / n - mean * mean;
+    EXPECT_NEAR(mean, 5.0, 0.03);
+    EXPECT_NEAR(var, 4.0, 0.08);
+}
+
+TEST(RandomDeathTest, NonPositiveDeviationIsReported)
+{
+    ZK_EXPECT_FATAL(RandomNormalDouble(5.0, 0.0), "RandomNormalDoubl : on manipule un écart-type non positif");
+}
+
+} // namespace
