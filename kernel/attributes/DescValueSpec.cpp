@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
@@ -354,6 +357,22 @@ DescValueSpec::~DescValueSpec()
     free(mpClassName);
 }
 
+int DescValueSpec::IsInDomain(DescriptedEntity* e)
+{
+    switch (mValueType) {
+    case INT:
+        return static_cast<DescIntValueSpec*>(this)->IsInDomain(e);
+    case FLOAT:
+        return static_cast<DescFloatValueSpec*>(this)->IsInDomain(e);
+    case DOUBLE:
+        return static_cast<DescDoubleValueSpec*>(this)->IsInDomain(e);
+    default:
+        // String and entity values are read through their descriptor
+        // classes, which this kernel does not have yet.
+        return 0;
+    }
+}
+
 void DescValueSpec::ClassName(char const* name)
 {
     char* copy = CopyText(name);
@@ -504,6 +523,50 @@ typename DescNumericValueSpec<Traits>::Value DescNumericValueSpec<Traits>::GetVa
     if (WantsInside())
         return Drawer<Traits>::Inside(this, *mpDomain);
     return Drawer<Traits>::Outside(this, *mpDomain);
+}
+
+namespace {
+// The value of a numeric descriptor, read without its monitor: a constant
+// gives its value, a variable its stored value.
+template <class Traits>
+struct ValueReader;
+
+template <>
+struct ValueReader<IntValueSpecTraits> {
+    static int Read(Descriptor* d)
+    {
+        if (d->IsConstant())
+            return static_cast<IntConstantDescriptor*>(d)->GetIntValue();
+        return static_cast<IntVariableDescriptor*>(d)->GetIntValue(0);
+    }
+};
+
+template <>
+struct ValueReader<FloatValueSpecTraits> {
+    static float Read(Descriptor* d)
+    {
+        if (d->IsConstant())
+            return static_cast<FloatConstantDescriptor*>(d)->GetFloatValue();
+        return static_cast<FloatVariableDescriptor*>(d)->GetFloatValue(0);
+    }
+};
+
+template <>
+struct ValueReader<DoubleValueSpecTraits> {
+    static double Read(Descriptor* d)
+    {
+        if (d->IsConstant())
+            return static_cast<DoubleConstantDescriptor*>(d)->GetDoubleValue();
+        return static_cast<DoubleVariableDescriptor*>(d)->GetDoubleValue(0);
+    }
+};
+} // namespace
+
+template <class Traits>
+int DescNumericValueSpec<Traits>::IsInDomain(DescriptedEntity* e)
+{
+    int found = IsFound(ValueReader<Traits>::Read(e->GetDescriptor(GetDescId())));
+    return WantsInside() ? found : 1 - found;
 }
 
 template class DescNumericValueSpec<IntValueSpecTraits>;

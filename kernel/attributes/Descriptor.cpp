@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "kernel/attributes/ConstantDescriptor.h"
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/VariableDescriptor.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/build/Build.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -64,4 +66,21 @@ void Descriptor::ValueToString(char* buffer)
     default:
         break;
     }
+}
+
+void Descriptor::PlotValue()
+{
+    // Only the interactive kernel has a front end to plot on; the line needs
+    // the owner's name and the current clock.
+    if (gZK_Interactive == 0 || mpOwner == nullptr || pCurrentSim == nullptr)
+        return;
+    BasicEntity const* owner = mpOwner;
+    fputs("\nUPDATE GRAPH ", stdout);
+    printf("%s %s %d ", owner->InstanceName(), mpClassName, pCurrentSim->Clock());
+    char work[500];
+    work[0] = '\0';
+    ValueToString(work);
+    fputs(work, stdout);
+    fputs("\n", stdout);
+    fflush(stdout);
 }

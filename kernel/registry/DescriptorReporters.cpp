@@ -4,7 +4,9 @@
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescValueSpec.h"
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/Descriptor.h"
 #include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/registry/BasicEntity.h"
@@ -29,10 +31,35 @@ char const* K(Descriptor const* d)
     return Text(d->ClassName());
 }
 
+BasicEntity const* AsBasic(DescriptedEntity const* e)
+{
+    return e;
+}
+
+// N(e) and K(e): instance name and class name of an entity.
+char const* N(DescriptedEntity const* e)
+{
+    return Text(AsBasic(e)->InstanceName());
+}
+
+char const* KE(DescriptedEntity const* e)
+{
+    return Text(AsBasic(e)->ClassName());
+}
+
 // Whether class symbol k is named in ClassIdToCharTab (the guard of S).
 bool ClassNamed(int k)
 {
     return k >= 0 && k < ClassIdToCharTab.size();
+}
+
+// S(k): the class name when k lies in the name table, else the number.
+void WriteClass(int k)
+{
+    if (ClassNamed(k))
+        fputs(ClassIdToString(k), stdout);
+    else
+        printf("%d", k);
 }
 
 // "[low, high] " for each interval of a domain, in table order; float and
@@ -93,6 +120,32 @@ void OutOfDoubleDomain(ConstantDescriptor* d, double v)
     EndReport();
 }
 
+void OutOfIntDomain(VariableDescriptor* d, int v)
+{
+    OutOfDomainHead("OutOfIntDomain", "entière", "variable", d);
+    printf("\n!!! valeur : %d\n!!! domaine : ", v);
+    WriteIntervals(DomainTable(static_cast<IntVariableDescriptor*>(d)->GetIntDomain()));
+    EndReport();
+}
+
+void OutOfFloatDomain(VariableDescriptor* d, float v)
+{
+    OutOfDomainHead("OutOfFloatDomain", "flottante", "variable", d);
+    printf("\n!!! valeur : %.10g", double(v));
+    fputs("\n!!! domaine : ", stdout);
+    WriteRealIntervals(DomainTable(static_cast<FloatVariableDescriptor*>(d)->GetFloatDomain()));
+    EndReport();
+}
+
+void OutOfDoubleDomain(VariableDescriptor* d, double v)
+{
+    OutOfDomainHead("OutOfDoubleDomain", "'double'", "variable", d);
+    printf("\n!!! valeur : %.10g", v);
+    fputs("\n!!! domaine : ", stdout);
+    WriteRealIntervals(DomainTable(static_cast<DoubleVariableDescriptor*>(d)->GetDoubleDomain()));
+    EndReport();
+}
+
 void BadIntervalBounds(int a, int b)
 {
     ReportBanner("BadIntervalBounds");
@@ -130,6 +183,84 @@ void EmptyValueDomain(DescValueSpec const* v)
 }
 
 // --- descriptors and their types -------------------------------------------
+
+void InexistantVariableDescriptor(DescriptedEntity const* e, int d)
+{
+    ReportBanner("InexistantVariableDescriptor");
+    printf("\n!!! Tentative d'accès à un descripteur variable de classe %s", DescIdToString(d));
+    printf("\n    sur l'entité '%s' de classe '%s'.", N(e), KE(e));
+    fputs("\n    Un tel descripteur n'existe pas pour cette classe."
+          "\nCauses possibles : descripteur non attaché à l'entité."
+          "\n                 : descripteur avec moniteur, mais déclaré constant."
+          "\n                 : descripteur constant traité comme variable et vice versa."
+          "\n                 : le numéro (symbole) n'est pas celui d'une classe de descripteurs.",
+          stdout);
+    EndReport();
+}
+
+void InexistantConstantDescriptor(DescriptedEntity const* e, int d)
+{
+    ReportBanner("InexistantConstantDescriptor");
+    printf("\n!!! Tentative d'accès à un descripteur constant de classe %s", DescIdToString(d));
+    printf("\n    sur l'entité '%s' de classe '%s'.", N(e), KE(e));
+    fputs("\n    Un tel descripteur n'existe pas pour cette classe.\n"
+          "\nCauses possibles : descripteur non attaché à l'entité."
+          "\n                 : descripteur constant traité comme variable et vice versa."
+          "\n                 : le numéro (symbole) n'est pas celui d'une classe de descripteurs.",
+          stdout);
+    EndReport();
+}
+
+void InexistantDescriptor(DescriptedEntity const* e, int d, char const* n)
+{
+    ReportBanner("InexistantDescriptor");
+    if (n != nullptr && n[0] != '\0') {
+        printf("\n!!! Tentative d'accès à un descripteur de nom de classe : '%s'", n);
+    } else {
+        fputs("\n!!! Tentative d'accès à un descripteur de classe : ", stdout);
+        if (d >= 0 && d < DescIdToCharTab.size())
+            fputs(DescIdToString(d), stdout);
+        else
+            printf("%d", d);
+    }
+    printf("\n    sur l'entité '%s' de classe ", N(e));
+    WriteClass(AsBasic(e)->ClassSymbol());
+    fputs(".\n    Un tel descripteur n'existe pas pour cette classe.\n"
+          "\nCauses possibles : la spécification d'héritage est incorrecte."
+          "\n                   l'accesseur (Set/Get) ne respecte pas le type de valeur.",
+          stdout);
+    EndReport();
+}
+
+void BadDescriptorValueType(DescriptedEntity const* e, char const* n, char const* op)
+{
+    ReportBanner("BadDescriptorValueType");
+    printf("\n!!! Erreur de type : opération  '%s'\n    sur le descripteur '%s\" de l'entité %s:",
+           Text(op), Text(n), KE(e));
+    ReportAddress(e);
+    fputs("\n", stdout);
+    EndReport();
+}
+
+void BadDescriptorTypeWhenAdd(DescriptedEntity* e, Descriptor* d)
+{
+    ReportBanner("BadDescriptorTypeWhenAdd");
+    printf("\n!!! Erreur de type : addition aux descripteurs (constants ou variables) de %s:", KE(e));
+    ReportAddress(e);
+    printf("\n    d'un descripteur de type incorrect (resp. variable ou constant) : %s:", K(d));
+    ReportAddress(d);
+    EndReport();
+}
+
+void DefaultValueNotSupported(DescriptedEntity const* e, int d, ValueTypeId t)
+{
+    ReportBanner("DefaultValueNotSupported");
+    printf("\n!!! Sur l'entité '%s,\n    tentative d'accès à la valeur par défaut du descripteur "
+           "de classe %s",
+           N(e), DescIdToString(d));
+    printf(",\n    dont le type (%s) ne supporte pas de valeur par défaut.\n", ValueTypeToChar(t));
+    EndReport();
+}
 
 void MisuseValueClassId(Descriptor* d, int c)
 {
@@ -224,6 +355,26 @@ void DoNotHaveMonitorAttached(BasicEntity const* e)
     printf("\n!!! Tentative d'accès au moniteur sur la structure de '%s',\n"
            "    alors qu'on n'en a pas attaché.",
            Text(e->InstanceName()));
+    EndReport();
+}
+
+void AttachmentFailed(VariableDescriptor* d, DescriptedEntity* e)
+{
+    ReportBanner("AttachmentFailed");
+    printf("\n!!! Tentative d'attachement d'un moniteur non alloué. \n"
+           "!!! (au descripteur '%s' d'une entité de classe '%s')\n"
+           "!!! Réaliser cette allocation au début du programme, par un appel\n"
+           "!!! à une fonction telle que DefineUserMonitors (voir le manuel ZORVA).",
+           K(d), KE(e));
+    EndReport();
+}
+
+void AttachmentTypeError(VariableDescriptor* d, DescriptedEntity* e, char const* t)
+{
+    ReportBanner("AttachmentTypeError");
+    printf("\n!!! Sur le descripteur '%s' d'une entité de classe '%s',\n"
+           "!!! on tente d'attacher un moniteur d'un type différent de '%s'.",
+           K(d), KE(e), Text(t));
     EndReport();
 }
 
