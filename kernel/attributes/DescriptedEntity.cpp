@@ -1,0 +1,701 @@
+#include "kernel/attributes/DescriptedEntity.h"
+
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/DescTimeSeries.h"
+#include "kernel/io/DescriptorOS.h"
+#include "kernel/io/EntityInstanceOS.h"
+#include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/MDescOSParticipation.h"
+#include "kernel/io/MultipleDescriptorOS.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/DescriptorReporters.h"
+
+namespace {
+
+// The typed families of scalar access: what the forms of one family hand to
+// the typed descriptors, their labels and the notices of the flag forms on a
+// constant.
+struct IntFamily {
+    using Value = int;
+    using Constant = IntConstantDescriptor;
+    using Variable = IntVariableDescriptor;
+    static constexpr ValueTypeId kType = INT;
+    static constexpr const char* kSetLabel = "set int value";
+    static constexpr const char* kGetLabel = "get int value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, int, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetIntValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+    // Whether the notice's leading line break flushes standard output.
+    static constexpr bool kSetNoticeFlushes = false;
+    static constexpr bool kGetNoticeFlushes = true;
+};
+
+struct FloatFamily {
+    using Value = float;
+    using Constant = FloatConstantDescriptor;
+    using Variable = FloatVariableDescriptor;
+    static constexpr ValueTypeId kType = FLOAT;
+    static constexpr const char* kSetLabel = "set float value";
+    static constexpr const char* kGetLabel = "get float value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, float, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetFloatValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+    static constexpr bool kSetNoticeFlushes = true;
+    static constexpr bool kGetNoticeFlushes = true;
+};
+
+struct DoubleFamily {
+    using Value = double;
+    using Constant = DoubleConstantDescriptor;
+    using Variable = DoubleVariableDescriptor;
+    static constexpr ValueTypeId kType = DOUBLE;
+    static constexpr const char* kSetLabel = "set double value";
+    static constexpr const char* kGetLabel = "get double value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, double, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetDoubleValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+    static constexpr bool kSetNoticeFlushes = true;
+    static constexpr bool kGetNoticeFlushes = false;
+};
+
+const char* const kSetNoticeHead =
+    "!!! attention !!! Affectation de valeur à un descripteur constant (id=";
+const char* const kGetNoticeHead = "!!! attention !!! Accès à la valeur à un descripteur constant (id=";
+
+// The notice of a flag form that reached a constant.
+void ConstantFlagNotice(bool flushes, const char* head, int id, const char* tail)
+{
+    fputs("\n", stdout);
+    if (flushes)
+        fflush(stdout);
+    printf("%s%d%s", head, id, tail);
+}
+
+// A new constant of d's typed class, made by its copy constructor; null for
+// a value type that is not copied or has no class here.
+ConstantDescriptor* CopyConstantDescriptor(ConstantDescriptor const* d)
+{
+    switch (d->ClassType()) {
+    case INT:
+        return new IntConstantDescriptor(*static_cast<IntConstantDescriptor const*>(d));
+    case FLOAT:
+        return new FloatConstantDescriptor(*static_cast<FloatConstantDescriptor const*>(d));
+    case DOUBLE:
+        return new DoubleConstantDescriptor(*static_cast<DoubleConstantDescriptor const*>(d));
+    default:
+        return nullptr;
+    }
+}
+
+// Destroys a constant as its typed class.
+void DeleteConstantDescriptor(ConstantDescriptor* d)
+{
+    switch (d->ClassType()) {
+    case INT:
+        delete static_cast<IntConstantDescriptor*>(d);
+        break;
+    case FLOAT:
+        delete static_cast<FloatConstantDescriptor*>(d);
+        break;
+    case DOUBLE:
+        delete static_cast<DoubleConstantDescriptor*>(d);
+        break;
+    default:
+        break;
+    }
+}
+
+// Three-way comparison of two numbers.
+template <class V>
+int Compare(V a, V b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+// --- construction and destruction ------------------------------------------------
+
+void DescriptedEntity::InitTables()
+{
+    mIsEngineManaged = 0;
+    mDescIdForSorting = Z_INT_UNSIGNIFICANT;
+}
+
+DescriptedEntity::DescriptedEntity() : BasicEntity()
+{
+    InitTables();
+    if (g_ZK_TraceNewDelMode) {
+        fputs("\n+Construction de l'entité avec descripteurs ", stdout);
+        ReportAddress(this);
+    }
+    SetMetaClass(ZK_DESCRIPTED_ENTITY);
+    AddInstanceToClass(0);
+    mEntityType = 1;
+    AddConstantDescriptor(new InstantAttribute(), 0);
+    AddVariableDescriptor(new CurrentElementIndex(), 0);
+    if (g_ZK_TraceNewDelMode) {
+        fputs("\n+ FIN Construction de l'entité avec descripteurs ", stdout);
+        ReportAddress(this);
+    }
+}
+
+DescriptedEntity::DescriptedEntity(DescriptedEntity const& source) : BasicEntity(source)
+{
+    CopyDescriptorsOf(source);
+}
+
+DescriptedEntity::DescriptedEntity(DescriptedEntity const& source, int depth) : BasicEntity(source, depth)
+{
+    CopyDescriptorsOf(source);
+}
+
+DescriptedEntity::DescriptedEntity(DescriptedEntity const& source, bool monitorFlag)
+    : BasicEntity(source, monitorFlag)
+{
+    CopyDescriptorsOf(source);
+}
+
+DescriptedEntity::DescriptedEntity(DescriptedEntity const& source, bool monitorFlag, int depth)
+    : BasicEntity(source, monitorFlag, depth)
+{
+    CopyDescriptorsOf(source);
+}
+
+void DescriptedEntity::CopyDescriptorsOf(DescriptedEntity const& source)
+{
+    InitTables();
+    if (g_ZK_TraceNewDelMode) {
+        printf("\n++copy construction de DescriptedEntity %s ", source.ClassName());
+        ReportAddress(this);
+        fputs(" <- ", stdout);
+        ReportAddress(&source);
+    }
+    mIsEngineManaged = source.mIsEngineManaged;
+    mDescIdForSorting = source.mDescIdForSorting;
+    for (int i = 0; i < source.mConstantDescriptorTab.size(); ++i) {
+        ConstantDescriptor* copy = CopyConstantDescriptor(source.mConstantDescriptorTab[i]);
+        if (copy != nullptr)
+            AddConstantDescriptor(copy);
+    }
+    for (int i = 0; i < source.mVariableDescriptorTab.size(); ++i) {
+        VariableDescriptor* copy = CopyVariableDescriptor(source.mVariableDescriptorTab[i]);
+        if (copy != nullptr)
+            AddVariableDescriptor(copy);
+    }
+    if (GetEntityInstanceOS() != nullptr) {
+        for (int i = 0; i < mConstantDescriptorTab.size(); ++i)
+            AddDTS2EntityInstOSIfNew(mConstantDescriptorTab[i]);
+        for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
+            AddDTS2EntityInstOSIfNew(mVariableDescriptorTab[i]);
+    }
+}
+
+DescriptedEntity::~DescriptedEntity()
+{
+    if (g_ZK_TraceNewDelMode) {
+        fputs("\n-Destruction de l'entité à descripteurs ", stdout);
+        ReportAddress(this);
+        fputs(" (pas de ses éléments)", stdout);
+    }
+    for (int i = 0; i < mConstantDescriptorTab.size(); ++i)
+        RecordAndDeleteConstant(mConstantDescriptorTab[i]);
+    for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
+        RecordAndDeleteVariable(mVariableDescriptorTab[i]);
+    mConstantDescriptorTab.erase();
+    mConstantPositionTab.erase();
+    mVariableDescriptorTab.erase();
+    mVariablePositionTab.erase();
+}
+
+void DescriptedEntity::RecordAndDeleteConstant(ConstantDescriptor* d)
+{
+    // A constant is recorded once, at the clock of its entity's creation.
+    if (d->IsRecorded() != 0) {
+        switch (d->ClassType()) {
+        case INT: {
+            auto* c = static_cast<IntConstantDescriptor*>(d);
+            c->RecordValue(mCreationClock, c->GetIntValue());
+            break;
+        }
+        case FLOAT: {
+            auto* c = static_cast<FloatConstantDescriptor*>(d);
+            c->RecordValue(mCreationClock, c->GetFloatValue());
+            break;
+        }
+        case DOUBLE: {
+            auto* c = static_cast<DoubleConstantDescriptor*>(d);
+            c->RecordValue(mCreationClock, c->GetDoubleValue());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    DeleteConstantDescriptor(d);
+}
+
+void DescriptedEntity::RecordAndDeleteVariable(VariableDescriptor* d)
+{
+    // A numeric variable listed by an output that keeps final values only is
+    // recorded with its last value, read through its monitor.
+    switch (d->ClassType()) {
+    case INT:
+        if (FinalValueAsked(d->ClassName())) {
+            auto* v = static_cast<IntVariableDescriptor*>(d);
+            v->RecordValue(v->GetIntValue());
+        }
+        break;
+    case FLOAT:
+        if (FinalValueAsked(d->ClassName())) {
+            auto* v = static_cast<FloatVariableDescriptor*>(d);
+            v->RecordValue(v->GetFloatValue());
+        }
+        break;
+    case DOUBLE:
+        if (FinalValueAsked(d->ClassName())) {
+            auto* v = static_cast<DoubleVariableDescriptor*>(d);
+            v->RecordValue(v->GetDoubleValue());
+        }
+        break;
+    default:
+        break;
+    }
+    DeleteVariableDescriptor(d);
+}
+
+bool DescriptedEntity::FinalValueAsked(const char* name) const
+{
+    EntityInstanceOS* record = GetEntityInstanceOS();
+    if (record == nullptr || record->GetEntityOutputSpec() == nullptr || name == nullptr)
+        return false;
+    Liste<MultipleDescriptorOS*> writers = record->GetEntityOutputSpec()->GetMultipleDescriptorsData();
+    for (writers.go_head(); writers.is_current_in(); writers.go_next()) {
+        MultipleDescriptorOS* m = writers.current();
+        if (m->GetAllOrFinal() != 1)
+            continue;
+        Liste<DescriptorOS*> columns = m->GetDescriptorsData();
+        for (columns.go_head(); columns.is_current_in(); columns.go_next()) {
+            const char* n = columns.current()->GetDescName();
+            if (n != nullptr && strcmp(n, name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// --- adding and equipping ------------------------------------------------------------
+
+void DescriptedEntity::AddConstantDescriptor(Descriptor* d)
+{
+    AddDescriptor(d, CONSTANT);
+}
+
+void DescriptedEntity::AddConstantDescriptor(Descriptor* d, int isPrivate)
+{
+    if (d->Subclass() != CONSTANT)
+        BadDescriptorTypeWhenAdd(this, d);
+    d->SetIsPrivate(isPrivate);
+    AddDescriptor(d, CONSTANT);
+}
+
+void DescriptedEntity::AddVariableDescriptor(Descriptor* d)
+{
+    AddDescriptor(d, VARIABLE);
+}
+
+void DescriptedEntity::AddVariableDescriptor(Descriptor* d, int isPrivate)
+{
+    if (d->Subclass() != VARIABLE)
+        BadDescriptorTypeWhenAdd(this, d);
+    d->SetIsPrivate(isPrivate);
+    AddDescriptor(d, VARIABLE);
+}
+
+void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclass)
+{
+    if (d->Subclass() != subclass)
+        BadDescriptorTypeWhenAdd(this, d);
+    // The slot names d's own index, so that adding again a descriptor the
+    // table holds makes its id name it again.
+    int index;
+    if (subclass == CONSTANT) {
+        auto* c = static_cast<ConstantDescriptor*>(d);
+        mConstantDescriptorTab.push_back_ifnew(c);
+        index = mConstantDescriptorTab.position(c);
+        set_nth_num(mConstantPositionTab, d->ClassSymbol(), index);
+    } else {
+        auto* v = static_cast<VariableDescriptor*>(d);
+        mVariableDescriptorTab.push_back_ifnew(v);
+        index = mVariableDescriptorTab.position(v);
+        set_nth_num(mVariablePositionTab, d->ClassSymbol(), index);
+    }
+    AddDTS2EntityInstOSIfNew(d);
+    if (d->DescribedEntity() != this)
+        d->DescribedEntity(this);
+}
+
+void DescriptedEntity::AddDTS2EntityInstOSIfNew(Descriptor* d)
+{
+    EntityInstanceOS* record = GetEntityInstanceOS();
+    if (record == nullptr || record->GetEntityOutputSpec() == nullptr)
+        return;
+    const char* name = d->ClassName();
+    if (name == nullptr)
+        return;
+    Liste<DescriptorOS*> outputs = record->GetEntityOutputSpec()->GetDescriptorsData();
+    for (outputs.go_head(); outputs.is_current_in(); outputs.go_next()) {
+        DescriptorOS* od = outputs.current();
+        if (od->GetDescName() == nullptr || strcmp(od->GetDescName(), name) != 0)
+            continue;
+        Liste<MDescOSParticipation*> participations = od->GetMDescOSParticipationList();
+        for (participations.go_head(); participations.is_current_in(); participations.go_next()) {
+            MultipleDescriptorOS* m = participations.current()->GetMDescOS();
+            if (m->IsSaved() == 0 && m->IsRecorded() == 0)
+                continue;
+            if (record->ExistsDTS(name) == 0) {
+                DescTimeSeries* series = new DescTimeSeries(od);
+                record->AddDescTimeSeries(series);
+                d->SetDescTimeSeries(series);
+            }
+            d->IsRecorded(m->IsRecorded() != 0 || m->GetAllOrFinal() == 0 ? 1 : 0);
+        }
+        od->SetDescType(d->ClassType());
+    }
+}
+
+void DescriptedEntity::AddInstanceToClass()
+{
+    BasicEntity::AddInstanceToClass();
+    if (GetEntityInstanceOS() == nullptr)
+        return;
+    for (int i = 0; i < mConstantDescriptorTab.size(); ++i)
+        AddDTS2EntityInstOSIfNew(mConstantDescriptorTab[i]);
+    for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
+        AddDTS2EntityInstOSIfNew(mVariableDescriptorTab[i]);
+}
+
+void DescriptedEntity::AddInstanceToClass(int flag)
+{
+    BasicEntity::AddInstanceToClass(flag);
+}
+
+// --- lookups ---------------------------------------------------------------------------
+
+ConstantDescriptor* DescriptedEntity::GetConstantDescriptor(int id) const
+{
+    if (id >= mConstantPositionTab.size())
+        InexistantDescriptor(this, id, "");
+    int slot = Slot(mConstantPositionTab, id);
+    if (slot < 0)
+        InexistantConstantDescriptor(this, id);
+    return mConstantDescriptorTab[slot];
+}
+
+VariableDescriptor* DescriptedEntity::GetVariableDescriptor(int id) const
+{
+    if (id >= mVariablePositionTab.size())
+        InexistantDescriptor(this, id, "");
+    int slot = Slot(mVariablePositionTab, id);
+    if (slot < 0)
+        InexistantVariableDescriptor(this, id);
+    return mVariableDescriptorTab[slot];
+}
+
+Descriptor* DescriptedEntity::FindVariableFirst(int id) const
+{
+    int slot = Slot(mVariablePositionTab, id);
+    if (slot >= 0)
+        return mVariableDescriptorTab[slot];
+    slot = Slot(mConstantPositionTab, id);
+    if (slot >= 0)
+        return mConstantDescriptorTab[slot];
+    InexistantDescriptor(this, id, "");
+}
+
+Descriptor* DescriptedEntity::GetDescriptor(int id) const
+{
+    return FindVariableFirst(id);
+}
+
+Descriptor* DescriptedEntity::GetDescriptor(const char* name) const
+{
+    for (int i = 0; i < mVariableDescriptorTab.size(); ++i) {
+        const char* n = mVariableDescriptorTab[i]->ClassName();
+        if (n != nullptr && name != nullptr && strcmp(n, name) == 0)
+            return mVariableDescriptorTab[i];
+    }
+    for (int i = 0; i < mConstantDescriptorTab.size(); ++i) {
+        const char* n = mConstantDescriptorTab[i]->ClassName();
+        if (n != nullptr && name != nullptr && strcmp(n, name) == 0)
+            return mConstantDescriptorTab[i];
+    }
+    InexistantDescriptor(this, Z_INT_UNSIGNIFICANT, name != nullptr ? name : "");
+}
+
+int DescriptedEntity::DefaultValueIsAssigned(int id) const
+{
+    Descriptor* d = FindVariableFirst(id);
+    bool constant = d->Subclass() == CONSTANT;
+    switch (d->ClassType()) {
+    case INT:
+        if (constant) {
+            auto* c = static_cast<IntConstantDescriptor*>(d);
+            return c->GetIntValue() == c->GetDefaultValue() ? 1 : 0;
+        } else {
+            auto* v = static_cast<IntVariableDescriptor*>(d);
+            return v->GetIntValue() == v->GetDefaultValue() ? 1 : 0;
+        }
+    case FLOAT:
+        if (constant) {
+            auto* c = static_cast<FloatConstantDescriptor*>(d);
+            return c->GetFloatValue() == c->GetDefaultValue() ? 1 : 0;
+        } else {
+            auto* v = static_cast<FloatVariableDescriptor*>(d);
+            return v->GetFloatValue() == v->GetDefaultValue() ? 1 : 0;
+        }
+    case DOUBLE:
+        if (constant) {
+            auto* c = static_cast<DoubleConstantDescriptor*>(d);
+            return c->GetDoubleValue() == c->GetDefaultValue() ? 1 : 0;
+        } else {
+            auto* v = static_cast<DoubleVariableDescriptor*>(d);
+            return v->GetDoubleValue() == v->GetDefaultValue() ? 1 : 0;
+        }
+    case ENTITY_TAB:
+    case INTDOMAIN:
+    case FLOATDOMAIN:
+    case DOUBLEDOMAIN:
+    case DESCVALUESPEC_TAB:
+    case STRING_TAB:
+        DefaultValueNotSupported(this, id, d->ClassType());
+    default:
+        // An entity or entity-specification value has no default to match.
+        return 0;
+    }
+}
+
+// --- sorting -------------------------------------------------------------------------------
+
+int DescriptedEntity::CompareForSorting(DescriptedEntity& other)
+{
+    int id = mDescIdForSorting;
+    Descriptor* d = GetDescriptor(id);
+    bool constant = d->Subclass() == CONSTANT;
+    switch (d->ClassType()) {
+    case INT:
+        return constant ? Compare(GetIntConstValue(id), other.GetIntConstValue(id))
+                        : Compare(GetIntVarValue(id), other.GetIntVarValue(id));
+    case FLOAT:
+        return constant ? Compare(GetFloatConstValue(id), other.GetFloatConstValue(id))
+                        : Compare(GetFloatVarValue(id), other.GetFloatVarValue(id));
+    case DOUBLE:
+        return constant ? Compare(GetDoubleConstValue(id), other.GetDoubleConstValue(id))
+                        : Compare(GetDoubleVarValue(id), other.GetDoubleVarValue(id));
+    default:
+        return 0;
+    }
+}
+
+int DescriptedEntity::operator<(DescriptedEntity& other)
+{
+    return CompareForSorting(other) < 0 ? 1 : 0;
+}
+
+int DescriptedEntity::operator>(DescriptedEntity& other)
+{
+    return CompareForSorting(other) > 0 ? 1 : 0;
+}
+
+// --- typed access ----------------------------------------------------------------------------
+
+Descriptor* DescriptedEntity::Checked(Descriptor* d, ValueTypeId type, const char* op) const
+{
+    if (d->ClassType() != type)
+        BadDescriptorValueType(this, d->ClassName(), op);
+    return d;
+}
+
+template <class F>
+void DescriptedEntity::SetFirst(int id, typename F::Value v, int flag, bool hasFlag)
+{
+    Descriptor* d = Checked(FindVariableFirst(id), F::kType, F::kSetLabel);
+    if (d->Subclass() == CONSTANT) {
+        if (hasFlag)
+            ConstantFlagNotice(F::kSetNoticeFlushes, kSetNoticeHead, id, F::kSetNotice);
+        static_cast<typename F::Constant*>(d)->SetValue(v);
+    } else {
+        static_cast<typename F::Variable*>(d)->SetValue(v, flag);
+    }
+}
+
+template <class F>
+void DescriptedEntity::SetVar(int id, typename F::Value v, int flag)
+{
+    Descriptor* d = Checked(GetVariableDescriptor(id), F::kType, F::kSetLabel);
+    static_cast<typename F::Variable*>(d)->SetValue(v, flag);
+}
+
+template <class F>
+void DescriptedEntity::SetConst(int id, typename F::Value v)
+{
+    Descriptor* d = Checked(GetConstantDescriptor(id), F::kType, F::kSetLabel);
+    static_cast<typename F::Constant*>(d)->SetValue(v);
+}
+
+template <class F>
+typename F::Value DescriptedEntity::GetFirst(int id, int flag, bool hasFlag)
+{
+    Descriptor* d = Checked(FindVariableFirst(id), F::kType, F::kGetLabel);
+    if (d->Subclass() == CONSTANT) {
+        if (hasFlag)
+            ConstantFlagNotice(F::kGetNoticeFlushes, kGetNoticeHead, id, F::kGetNotice);
+        return static_cast<typename F::Constant*>(d)->GetValue();
+    }
+    return static_cast<typename F::Variable*>(d)->GetValue(flag);
+}
+
+template <class F>
+typename F::Value DescriptedEntity::GetVar(int id, int flag, const char* op)
+{
+    Descriptor* d = Checked(GetVariableDescriptor(id), F::kType, op);
+    return static_cast<typename F::Variable*>(d)->GetValue(flag);
+}
+
+template <class F>
+typename F::Value DescriptedEntity::GetConst(int id) const
+{
+    Descriptor* d = Checked(GetConstantDescriptor(id), F::kType, F::kGetLabel);
+    return static_cast<typename F::Constant*>(d)->GetValue();
+}
+
+// The forms without a flag pass the flag 1: the monitored form.
+void DescriptedEntity::SetIntValue(int id, int v) { SetFirst<IntFamily>(id, v, 1, false); }
+void DescriptedEntity::SetIntValue(int id, int v, int flag) { SetFirst<IntFamily>(id, v, flag, true); }
+void DescriptedEntity::SetIntVarValue(int id, int v) { SetVar<IntFamily>(id, v, 1); }
+void DescriptedEntity::SetIntVarValue(int id, int v, int flag) { SetVar<IntFamily>(id, v, flag); }
+void DescriptedEntity::SetIntConstValue(int id, int v) { SetConst<IntFamily>(id, v); }
+int DescriptedEntity::GetIntValue(int id) { return GetFirst<IntFamily>(id, 1, false); }
+int DescriptedEntity::GetIntValue(int id, int flag) { return GetFirst<IntFamily>(id, flag, true); }
+int DescriptedEntity::GetIntVarValue(int id) { return GetVar<IntFamily>(id, 1, IntFamily::kGetLabel); }
+int DescriptedEntity::GetIntVarValue(int id, int flag)
+{
+    return GetVar<IntFamily>(id, flag, IntFamily::kGetLabel);
+}
+int DescriptedEntity::GetIntConstValue(int id) const { return GetConst<IntFamily>(id); }
+
+void DescriptedEntity::SetFloatValue(int id, float v) { SetFirst<FloatFamily>(id, v, 1, false); }
+void DescriptedEntity::SetFloatValue(int id, float v, int flag) { SetFirst<FloatFamily>(id, v, flag, true); }
+void DescriptedEntity::SetFloatVarValue(int id, float v) { SetVar<FloatFamily>(id, v, 1); }
+void DescriptedEntity::SetFloatVarValue(int id, float v, int flag) { SetVar<FloatFamily>(id, v, flag); }
+void DescriptedEntity::SetFloatConstValue(int id, float v) { SetConst<FloatFamily>(id, v); }
+float DescriptedEntity::GetFloatValue(int id) { return GetFirst<FloatFamily>(id, 1, false); }
+float DescriptedEntity::GetFloatValue(int id, int flag) { return GetFirst<FloatFamily>(id, flag, true); }
+float DescriptedEntity::GetFloatVarValue(int id)
+{
+    return GetVar<FloatFamily>(id, 1, FloatFamily::kGetLabel);
+}
+float DescriptedEntity::GetFloatVarValue(int id, int flag)
+{
+    return GetVar<FloatFamily>(id, flag, FloatFamily::kGetLabel);
+}
+float DescriptedEntity::GetFloatConstValue(int id) const { return GetConst<FloatFamily>(id); }
+
+void DescriptedEntity::SetDoubleValue(int id, double v) { SetFirst<DoubleFamily>(id, v, 1, false); }
+void DescriptedEntity::SetDoubleValue(int id, double v, int flag)
+{
+    SetFirst<DoubleFamily>(id, v, flag, true);
+}
+void DescriptedEntity::SetDoubleVarValue(int id, double v) { SetVar<DoubleFamily>(id, v, 1); }
+void DescriptedEntity::SetDoubleVarValue(int id, double v, int flag) { SetVar<DoubleFamily>(id, v, flag); }
+void DescriptedEntity::SetDoubleConstValue(int id, double v) { SetConst<DoubleFamily>(id, v); }
+double DescriptedEntity::GetDoubleValue(int id) { return GetFirst<DoubleFamily>(id, 1, false); }
+double DescriptedEntity::GetDoubleValue(int id, int flag) { return GetFirst<DoubleFamily>(id, flag, true); }
+double DescriptedEntity::GetDoubleVarValue(int id)
+{
+    return GetVar<DoubleFamily>(id, 1, DoubleFamily::kGetLabel);
+}
+double DescriptedEntity::GetDoubleVarValue(int id, int flag)
+{
+    return GetVar<DoubleFamily>(id, flag, DoubleFamily::kGetLabel);
+}
+double DescriptedEntity::GetDoubleConstValue(int id) const { return GetConst<DoubleFamily>(id); }
+
+// --- cast forms -------------------------------------------------------------------------------
+
+template <class V>
+void DescriptedEntity::SetCast(int id, V v)
+{
+    Descriptor* d = FindVariableFirst(id);
+    bool constant = d->Subclass() == CONSTANT;
+    switch (d->ClassType()) {
+    case INT:
+        // Only an int is set on an int attribute.
+        if constexpr (std::is_same<V, int>::value) {
+            int x = static_cast<int>(v);
+            if (constant)
+                static_cast<IntConstantDescriptor*>(d)->SetValue(x);
+            else
+                static_cast<IntVariableDescriptor*>(d)->SetValue(x);
+            return;
+        }
+        break;
+    case FLOAT: {
+        float x = static_cast<float>(v);
+        if (constant)
+            static_cast<FloatConstantDescriptor*>(d)->SetValue(x);
+        else
+            static_cast<FloatVariableDescriptor*>(d)->SetValue(x);
+        return;
+    }
+    case DOUBLE: {
+        double x = static_cast<double>(v);
+        if (constant)
+            static_cast<DoubleConstantDescriptor*>(d)->SetValue(x);
+        else
+            static_cast<DoubleVariableDescriptor*>(d)->SetValue(x);
+        return;
+    }
+    default:
+        break;
+    }
+    BadDescriptorValueType(this, d->ClassName(), "set cast value");
+}
+
+void DescriptedEntity::SetIntCastValue(int id, int v) { SetCast(id, v); }
+void DescriptedEntity::SetFloatCastValue(int id, float v) { SetCast(id, v); }
+void DescriptedEntity::SetDoubleCastValue(int id, double v) { SetCast(id, v); }
+
+// --- increments ---------------------------------------------------------------------------------
+
+void DescriptedEntity::ChangeIntBy(int id, int delta, int flag, const char* op)
+{
+    auto* d = static_cast<IntVariableDescriptor*>(Checked(GetVariableDescriptor(id), INT, op));
+    d->IncreaseValue(delta, flag);
+}
+
+void DescriptedEntity::IncrValue(int id) { ChangeIntBy(id, 1, 1, "incr int value"); }
+void DescriptedEntity::IncrValue(int id, int flag) { ChangeIntBy(id, 1, flag, "incr int value"); }
+void DescriptedEntity::DecrValue(int id) { ChangeIntBy(id, -1, 1, "decr int value"); }
+void DescriptedEntity::DecrValue(int id, int flag) { ChangeIntBy(id, -1, flag, "decr int value"); }
+void DescriptedEntity::IncreaseIntValue(int id, int n) { ChangeIntBy(id, n, 1, "incr int value"); }
+void DescriptedEntity::IncreaseIntValue(int id, int n, int flag)
+{
+    ChangeIntBy(id, n, flag, "incr int value");
+}
+void DescriptedEntity::DecreaseIntValue(int id, int n) { ChangeIntBy(id, -n, 1, "decr int value"); }
+void DescriptedEntity::DecreaseIntValue(int id, int n, int flag)
+{
+    ChangeIntBy(id, -n, flag, "decr int value");
+}

@@ -1,0 +1,225 @@
+#ifndef ZK_DESCRIPTED_ENTITY_H
+#define ZK_DESCRIPTED_ENTITY_H
+
+// DescriptedEntity: the entity that carries attributes, kind 1 of the
+// kernel and the base of Entity (kind 2) and of every class with attributes.
+//
+// The attribute store. Attributes are addressed by descriptor id on every
+// read and write of a model, so the store is built for indexed access:
+//   - mConstantDescriptorTab and mVariableDescriptorTab hold the
+//     descriptors in order of addition (owned by the entity);
+//   - mConstantPositionTab and mVariablePositionTab are indexed by
+//     descriptor id and give the index of that id's descriptor in its table,
+//     or -9 where no descriptor of that kind has the id. A position table has
+//     one slot more than the largest id added to it.
+// A lookup by id is two bounds-checked reads, with no search; only the
+// lookup by name walks the tables. Ids are small (the kernel's, then each
+// layer's above its reserved range), so the position tables stay short.
+//
+// Invariants:
+//   - every descriptor of the constant table has subclass CONSTANT, every
+//     one of the variable table VARIABLE, and each has this entity as owner;
+//   - an id may be held by a constant and by a variable at once; lookups
+//     that try both tables reach the variable;
+//   - a descriptor added with an id its table already maps shadows the
+//     older one: the slot names the newer, the lookup by name reaches the
+//     older (first in table order); equipment, copy and destruction treat
+//     both.
+//
+// Every entity is born with the constant InstantAttribute (id 2) and the
+// variable CurrentElementIndex (id 12), both public.
+//
+// Typed access. The forms without Var or Const in their names look for the
+// id among the variables first, then among the constants; the Var forms only
+// among the variables, the Const forms only among the constants. A trailing
+// int flag 0 bypasses the variable's monitor (the domain test and the record
+// still run); on a constant the flag has no meaning and a notice is printed
+// before the operation goes on. A descriptor of another value type ends the
+// run with a label naming the operation.
+//
+// No operation is virtual; the destructor records the last values of
+// recorded attributes, then deletes every descriptor as its typed class.
+
+#include "Tableau.h"
+#include "kernel/attributes/ConstantDescriptor.h"
+#include "kernel/attributes/VariableDescriptor.h"
+#include "kernel/registry/BasicEntity.h"
+
+class DescriptedEntity : public BasicEntity {
+public:
+    // --- construction and destruction ---------------------------------------
+    // Class 1 (descriptedEntity), kind 1, registered without output
+    // equipment; engine-managed flag 0, sorting id -9; the constant id 2 and
+    // the variable id 12, public. The derived class's constructor sets its
+    // own class, calls AddInstanceToClass() and adds its own descriptors.
+    DescriptedEntity();
+    // Copies: the BasicEntity part by the same form, the engine-managed flag,
+    // the sorting id and a copy of every descriptor (public, in table order,
+    // so shadowing is reproduced) except P_ENTITYSPEC and DESCVALUESPEC_TAB
+    // ones, which the copy lacks.
+    DescriptedEntity(DescriptedEntity const& source);
+    DescriptedEntity(DescriptedEntity const& source, int depth);
+    DescriptedEntity(DescriptedEntity const& source, bool monitorFlag);
+    DescriptedEntity(DescriptedEntity const& source, bool monitorFlag, int depth);
+    DescriptedEntity& operator=(DescriptedEntity const&) = delete;
+    // Records the last values asked for (recorded constants at the creation
+    // clock, variables listed by a final-value output at the current clock),
+    // then deletes every descriptor. Elements and components stay.
+    ~DescriptedEntity();
+
+    // --- adding and equipping -------------------------------------------------
+    // Take ownership of d. BadDescriptorTypeWhenAdd when d is not of the
+    // table's subclass. The two-argument forms set d's private flag.
+    void AddConstantDescriptor(Descriptor* d);
+    void AddConstantDescriptor(Descriptor* d, int isPrivate);
+    void AddVariableDescriptor(Descriptor* d);
+    void AddVariableDescriptor(Descriptor* d, int isPrivate);
+    // Equips d for result output when the entity has an output record: a
+    // time series for each name that a saved or recorded output lists (the
+    // first descriptor of a name gets it), and the recorded flag.
+    void AddDTS2EntityInstOSIfNew(Descriptor* d);
+    // Registration with output equipment, then the equipment of every
+    // descriptor present.
+    void AddInstanceToClass();
+    // Registration only.
+    void AddInstanceToClass(int);
+
+    // --- lookups (an absent descriptor is reported; none returns null) ----------
+    // The slot of id, or -9 outside the table (negative ids included).
+    int GetConstantDescriptorPosition(int id) const { return Slot(mConstantPositionTab, id); }
+    int GetVariableDescriptorPosition(int id) const { return Slot(mVariablePositionTab, id); }
+    ConstantDescriptor* GetConstantDescriptor(int id) const;
+    VariableDescriptor* GetVariableDescriptor(int id) const;
+    // Variable first.
+    Descriptor* GetDescriptor(int id) const;
+    // The first variable of that name, else the first constant.
+    Descriptor* GetDescriptor(const char* name) const;
+    // 1 when the value equals the default (INT, FLOAT, DOUBLE), 0 for
+    // P_ENTITY and P_ENTITYSPEC; DefaultValueNotSupported for table and
+    // domain types.
+    int DefaultValueIsAssigned(int id) const;
+
+    // --- sorting ------------------------------------------------------------------
+    int GetDescIdForSorting() const { return mDescIdForSorting; }
+    void SetDescIdForSorting(int id) { mDescIdForSorting = id; }
+    // Compare this entity's and other's values of this entity's sorting
+    // descriptor (INT, FLOAT or DOUBLE; other types compare equal). Both
+    // orders are strict, so that equal values answer 0 to both and a sort
+    // stays within its table.
+    int operator<(DescriptedEntity& other);
+    int operator>(DescriptedEntity& other);
+
+    // --- accessors -------------------------------------------------------------------
+    // Copies of the tables; the descriptors stay the entity's.
+    Tableau<ConstantDescriptor*> ConstantDescriptorTab() const { return mConstantDescriptorTab; }
+    Tableau<VariableDescriptor*> VariableDescriptorTab() const { return mVariableDescriptorTab; }
+    int HasConstantDescriptors() const { return mConstantDescriptorTab.empty() ? 0 : 1; }
+    int HasVariableDescriptors() const { return mVariableDescriptorTab.empty() ? 0 : 1; }
+    int IsEngineManaged() const { return mIsEngineManaged; }
+    void IsEngineManaged(int flag) { mIsEngineManaged = flag; }
+
+    // --- typed access to scalar attributes: int, float, double ------------------------
+    void SetIntValue(int id, int v);
+    void SetIntValue(int id, int v, int flag);
+    void SetIntVarValue(int id, int v);
+    void SetIntVarValue(int id, int v, int flag);
+    void SetIntConstValue(int id, int v);
+    int GetIntValue(int id);
+    int GetIntValue(int id, int flag);
+    int GetIntVarValue(int id);
+    int GetIntVarValue(int id, int flag);
+    int GetIntConstValue(int id) const;
+
+    void SetFloatValue(int id, float v);
+    void SetFloatValue(int id, float v, int flag);
+    void SetFloatVarValue(int id, float v);
+    void SetFloatVarValue(int id, float v, int flag);
+    void SetFloatConstValue(int id, float v);
+    float GetFloatValue(int id);
+    float GetFloatValue(int id, int flag);
+    float GetFloatVarValue(int id);
+    float GetFloatVarValue(int id, int flag);
+    float GetFloatConstValue(int id) const;
+
+    void SetDoubleValue(int id, double v);
+    void SetDoubleValue(int id, double v, int flag);
+    void SetDoubleVarValue(int id, double v);
+    void SetDoubleVarValue(int id, double v, int flag);
+    void SetDoubleConstValue(int id, double v);
+    double GetDoubleValue(int id);
+    double GetDoubleValue(int id, int flag);
+    double GetDoubleVarValue(int id);
+    double GetDoubleVarValue(int id, int flag);
+    double GetDoubleConstValue(int id) const;
+
+    // Set a numeric attribute (variable first) of another numeric type,
+    // converting the value; label "set cast value". An int goes to INT, FLOAT
+    // and DOUBLE; a float to FLOAT and DOUBLE; a double to FLOAT (rounded)
+    // and DOUBLE.
+    void SetIntCastValue(int id, int v);
+    void SetFloatCastValue(int id, float v);
+    void SetDoubleCastValue(int id, double v);
+
+    // Change an INT variable by 1 or by n (no constant form); the flag 0
+    // bypasses the monitor.
+    void IncrValue(int id);
+    void IncrValue(int id, int flag);
+    void DecrValue(int id);
+    void DecrValue(int id, int flag);
+    void IncreaseIntValue(int id, int n);
+    void IncreaseIntValue(int id, int n, int flag);
+    void DecreaseIntValue(int id, int n);
+    void DecreaseIntValue(int id, int n, int flag);
+
+private:
+    // The slot of id in a position table, -9 outside it.
+    static int Slot(Tableau<int> const& positions, int id)
+    {
+        return id >= 0 && id < positions.size() ? positions[id] : -9;
+    }
+    // The descriptor the forms without Var or Const reach: the variable of
+    // id, else the constant; InexistantDescriptor when neither.
+    Descriptor* FindVariableFirst(int id) const;
+    // The descriptor, checked against the family's value type (label op).
+    Descriptor* Checked(Descriptor* d, ValueTypeId type, const char* op) const;
+
+    // The typed families, written once (DescriptedEntity.cpp).
+    template <class F>
+    void SetFirst(int id, typename F::Value v, int flag, bool hasFlag);
+    template <class F>
+    void SetVar(int id, typename F::Value v, int flag);
+    template <class F>
+    void SetConst(int id, typename F::Value v);
+    template <class F>
+    typename F::Value GetFirst(int id, int flag, bool hasFlag);
+    template <class F>
+    typename F::Value GetVar(int id, int flag, const char* op);
+    template <class F>
+    typename F::Value GetConst(int id) const;
+    template <class V>
+    void SetCast(int id, V v);
+    void ChangeIntBy(int id, int delta, int flag, const char* op);
+
+    // Add, equip and own d in one table.
+    void AddDescriptor(Descriptor* d, DescriptorSubclassId subclass);
+    // The copy constructors' common part, after the BasicEntity part.
+    void CopyDescriptorsOf(DescriptedEntity const& source);
+    // The descriptor-less part of every constructor.
+    void InitTables();
+    // Whether a final-value output of this entity lists the descriptor name.
+    bool FinalValueAsked(const char* name) const;
+    // Destructor steps: record and delete one descriptor.
+    void RecordAndDeleteConstant(ConstantDescriptor* d);
+    void RecordAndDeleteVariable(VariableDescriptor* d);
+    // Compare the sorting descriptor's values: -1, 0 or 1.
+    int CompareForSorting(DescriptedEntity& other);
+
+    Tableau<ConstantDescriptor*> mConstantDescriptorTab; // owned, in order of addition
+    Tableau<int> mConstantPositionTab;                   // by id: index in the constant table, -9 for none
+    Tableau<VariableDescriptor*> mVariableDescriptorTab; // owned, in order of addition
+    Tableau<int> mVariablePositionTab;                   // by id: index in the variable table, -9 for none
+    int mIsEngineManaged;                                // 0 unless set; specifications skip such entities
+    int mDescIdForSorting;                               // descriptor compared by < and >; -9 until set
+};
+
+#endif

@@ -1,0 +1,129 @@
+#ifndef ZK_VARIABLE_DESCRIPTOR_H
+#define ZK_VARIABLE_DESCRIPTOR_H
+
+// VariableDescriptor: the base of every variable attribute, whose value
+// changes during a run.
+//
+// Beyond the descriptor base it holds what a change of value goes through:
+// the value monitor (whose hooks may replace a value being stored or read)
+// and, for libzk_ui, the plotting state (plotted flag, sampling step and the
+// count of setter calls that decides which change is plotted).
+//
+// The typed classes (CoreVariableDescriptor.h for the numeric ones) run, on
+// every change, in this order: the monitor's when-set hook, the store, the
+// domain test, the record into the time series and, in libzk_ui only, the
+// plot. Each step is a flag test when it has nothing to do, so that a change
+// of a variable that is neither monitored, nor bounded, nor recorded, nor
+// plotted costs a few compares and one store.
+//
+// Ownership: the monitor is borrowed (the monitor registry owns monitors and
+// deletes them at teardown); a descriptor never deletes it. Detaching clears
+// the flag only, leaving a pointer that nothing reads.
+//
+// No operation is virtual: code that holds a VariableDescriptor* and needs
+// its value reads ClassType() and converts the pointer to the typed class.
+
+#include "kernel/attributes/Descriptor.h"
+#include "kernel/build/Build.h"
+
+class DescValueMonitor;
+
+class VariableDescriptor : public Descriptor {
+public:
+    // --- monitor --------------------------------------------------------
+    int HasMonitor() const { return mHasMonitor; }
+    void HasMonitor(int flag) { mHasMonitor = flag; }
+    // Stores the pointer; the flag is left as it is.
+    void SetMonitor(DescValueMonitor* monitor) { mpMonitor = monitor; }
+    // The monitor while one is attached; otherwise DoNotHaveMonitorAttached
+    // ends the run.
+    DescValueMonitor* GetMonitor() const;
+
+    // --- plotting (read by libzk_ui only) --------------------------------
+    int IsPlotted() const { return mIsPlotted; }
+    void IsPlotted(int flag) { mIsPlotted = flag; }
+    int GetSamplingStep() const { return mSamplingStep; }
+    // One change in step is plotted. The front end passes whatever number it
+    // receives: a step below 1 is taken as 1 (every change plotted), since
+    // the plot test divides by the step.
+    void SetSamplingStep(int step) { mSamplingStep = step < 1 ? 1 : step; }
+    int GetPrecisionForPlotting() const { return mPrecisionForPlotting; }
+    void SetPrecisionForPlotting(int precision) { mPrecisionForPlotting = precision; }
+    // Number of numeric setter calls since construction (libzk_ui; stays 0
+    // in libzk).
+    int GetChangeCount() const { return mChangeCount; }
+
+    // --- value as text -------------------------------------------------------
+    // Writes the value into the caller's buffer, read through the class's
+    // monitored getter: "%d" for int, "%g" for float and double. On a
+    // constant it writes a notice on standard output and leaves the buffer
+    // alone; value types without a text here give the empty text.
+    void ValueToString(char* text);
+
+protected:
+    // Subclass VARIABLE; no monitor, not plotted, precision 0, step 1,
+    // count 0; not recorded, no time series. Counts nothing of its own.
+    VariableDescriptor();
+    // For the typed copy constructors: the source's identity (subclass,
+    // value type, name, id) and its monitor when one is attached; the copy is
+    // unowned, public, unrecorded, not plotted, step 1, count 0.
+    VariableDescriptor(VariableDescriptor const& source);
+    ~VariableDescriptor() = default;
+    VariableDescriptor& operator=(VariableDescriptor const&) = delete;
+
+    // The last steps of every numeric setter in libzk_ui: plots when the
+    // count (before it grows) is a multiple of the step and the descriptor is
+    // plotted, then counts the call. libzk neither plots nor counts.
+    void PlotAndCountChange()
+    {
+        if (gZK_Interactive == 0)
+            return;
+        if (mIsPlotted == 1 && mChangeCount % mSamplingStep == 0)
+            PlotValue();
+        ++mChangeCount;
+    }
+
+    DescValueMonitor* mpMonitor; // borrowed; read only while mHasMonitor is 1
+    int mHasMonitor;             // 1 while a monitor is attached
+    int mIsPlotted;              // 1 while the front end plots this descriptor
+    int mPrecisionForPlotting;   // stored for the front end; the kernel reads it not
+    int mSamplingStep;           // >= 1: one change in this many is plotted
+    int mChangeCount;            // setter calls since construction (libzk_ui)
+};
+
+// Base of the numeric variable classes (and of the interval-table ones): a
+// unit text.
+class MonoDimensionalNumericalVariableDescriptor : public VariableDescriptor {
+public:
+    // The unit, "" until set.
+    char* ClassUnity() const { return mpUnit; }
+    // Frees the held unit and keeps a copy of the text.
+    void ClassUnity(const char* unit);
+    // Descriptors are never assigned through this base: reports
+    // UnAuthorizedAssignment and ends the run, in both builds.
+    MonoDimensionalNumericalVariableDescriptor&
+    operator=(MonoDimensionalNumericalVariableDescriptor const& source);
+
+protected:
+    // Under "-M" writes "\n+Construction de -MonoDimNumVD- <address>".
+    MonoDimensionalNumericalVariableDescriptor();
+    // The unit of a copy is empty; traces as the default constructor.
+    MonoDimensionalNumericalVariableDescriptor(MonoDimensionalNumericalVariableDescriptor const& source);
+    // Frees the unit.
+    ~MonoDimensionalNumericalVariableDescriptor();
+
+private:
+    char* mpUnit; // owned copy; never null
+};
+
+// Destroys d as its typed variable class (chosen by its value type); the
+// entity's destructor and the teardown go through it, destructors not being
+// virtual. A value type that has no variable class here is left alone.
+void DeleteVariableDescriptor(VariableDescriptor* d);
+
+// A new descriptor of d's typed variable class, made by that class's copy
+// constructor; null for a value type that is not copied (P_ENTITYSPEC,
+// DESCVALUESPEC_TAB) or has no variable class here.
+VariableDescriptor* CopyVariableDescriptor(VariableDescriptor const* d);
+
+#endif
