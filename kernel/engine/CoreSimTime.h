@@ -25,6 +25,10 @@ enum TimeUnit : int { DAY = 0, HOUR = 1, MINUTE = 2, SECOND = 3 };
 // makes the writers print an error line and write no date.
 typedef int TimeType;
 
+// Separators of the front-end protocol, also inside the dates it carries.
+extern const char* majSep; // " | "
+extern const char* minSep; // " ; "
+
 // Offset from UTC, in seconds, of local time on 1 January 2000 at 00:00; set
 // by each Simulation construction.
 extern int g_ZK_gmtoff;
