@@ -15,6 +15,7 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/OutputReporters.h"
+#include "kernel/registry/StructureRecord.h"
 
 int BasicEntity::mInstanceNumber = 0;
 const char* gUnderscore = "_";
@@ -146,7 +147,8 @@ void BasicEntity::CopyIdentityOf(BasicEntity const& source)
         m->AddInstance(this);
     }
     mpMetaClass->AddInstance(this);
-    // Output equipment: EquipForOSAccount() belongs here, before the naming.
+    EquipEntityForOutput(this, {&mpEntityInstanceOS, &mIsCreationSaved, &mIsChangeComponentSaved,
+                                &mIsChangeElementSaved});
     SetInstanceName(ClassName(), mThisInstanceNumber);
 }
 
@@ -318,7 +320,8 @@ void BasicEntity::SetMetaClass(int symbol)
 void BasicEntity::AddInstanceToClass()
 {
     mpMetaClass->AddInstance(this);
-    // Output equipment: EquipForOSAccount() belongs here, before the naming.
+    EquipEntityForOutput(this, {&mpEntityInstanceOS, &mIsCreationSaved, &mIsChangeComponentSaved,
+                                &mIsChangeElementSaved});
     SetInstanceName(ClassName(), mThisInstanceNumber);
 }
 
@@ -493,13 +496,13 @@ void BasicEntity::AddComponent(BasicEntity* c)
     if (occupant != nullptr)
         ComponentAlreadyPlugged(this, occupant, c);
     mComponentTab[i] = c;
-    // Front-end notice COMPADD (this, c) belongs here.
+    StructureNotice(COMPADD, this, c);
     if (c->mpSuperEntity != nullptr && c->mpSuperEntity != this)
         ComponentPluggedElsewhere(this, c->mpSuperEntity, c);
     c->mpSuperEntity = this;
     c->mIsPlugged = 1;
-    // Change record: when mIsChangeComponentSaved, (c's class and name,
-    // clock, 1) through EntityInstanceOS::AddChangeComponentData.
+    if (mIsChangeComponentSaved)
+        RecordComponentChange(mpEntityInstanceOS, c, 1);
 }
 
 void BasicEntity::ReplaceComponent(BasicEntity* c)
@@ -521,12 +524,15 @@ void BasicEntity::ReplaceComponent(BasicEntity* c)
     BasicEntity* old = mComponentTab[i];
     if (old != nullptr) {
         UnplugSlot(i, old);
-        // Front-end notice COMPREM (this, old) belongs here.
+        StructureNotice(COMPREM, this, old);
     }
     mComponentTab[i] = c;
-    // Front-end notice COMPADD (this, c) belongs here.
-    // Change records: when mIsChangeComponentSaved, (old, 0) when there was
-    // an old component, then (c, 1).
+    StructureNotice(COMPADD, this, c);
+    if (mIsChangeComponentSaved) {
+        if (old != nullptr)
+            RecordComponentChange(mpEntityInstanceOS, old, 0);
+        RecordComponentChange(mpEntityInstanceOS, c, 1);
+    }
     c->mpSuperEntity = this;
     c->mIsPlugged = 1;
 }
@@ -538,9 +544,9 @@ void BasicEntity::RemoveComponent(BasicEntity* c)
     if (i < 0 || mComponentTab[i] != c)
         BadSubEntityClass(this, k, c);
     UnplugSlot(i, c);
-    // Front-end notice COMPREM (this, c) belongs here.
-    // Change record: when mIsChangeComponentSaved, (c's class and name,
-    // clock, 0).
+    StructureNotice(COMPREM, this, c);
+    if (mIsChangeComponentSaved)
+        RecordComponentChange(mpEntityInstanceOS, c, 0);
 }
 
 void BasicEntity::SetSuperEntity(BasicEntity* s)
@@ -670,10 +676,10 @@ bool BasicEntity::MonitorsRemovals() const
 void BasicEntity::ElementAdded(BasicEntity* x)
 {
     ++mNumberOfElements;
-    // Front-end notice ELEMADD (this, x) belongs here.
+    StructureNotice(ELEMADD, this, x);
     x->ForceSuperSet(this);
-    // Change record: when mIsChangeElementSaved, (x's class and name, clock,
-    // mNumberOfElements) through EntityInstanceOS::AddChangeElementData.
+    if (mIsChangeElementSaved)
+        RecordElementAddition(mpEntityInstanceOS, x, mNumberOfElements);
 }
 
 BasicEntity* BasicEntity::AddCheckedElement(BasicEntity* e, int rank, bool presenceTest, bool useMonitor)
@@ -759,13 +765,13 @@ void BasicEntity::ForceElement(BasicEntity* e)
     if (mElementTab.position(x) == -9) {
         mElementTab.push_back(x);
         ++mNumberOfElements;
-        // Front-end notice ELEMADD (this, x) belongs here.
+        StructureNotice(ELEMADD, this, x);
         x->ForceSuperSet(this);
     } else {
-        // Front-end notice ELEMADD (this, x) belongs here.
+        StructureNotice(ELEMADD, this, x);
     }
-    // Change record: when mIsChangeElementSaved, (x, clock,
-    // mNumberOfElements).
+    if (mIsChangeElementSaved)
+        RecordElementAddition(mpEntityInstanceOS, x, mNumberOfElements);
 }
 
 BasicEntity* BasicEntity::AddElements(Tableau<BasicEntity*> t)
@@ -810,9 +816,8 @@ void BasicEntity::RemoveElementAt(int rank, BasicEntity* x, bool propagate, bool
     // occurrences go the same way, one by one.
     if (propagate)
         x->RemoveSuperSet(this);
-    if (notice) {
-        // Front-end notice ELEMREM (this, x) belongs here.
-    }
+    if (notice)
+        StructureNotice(ELEMREM, this, x);
 }
 
 BasicEntity* BasicEntity::RemoveElement(BasicEntity* e)
@@ -927,7 +932,7 @@ int BasicEntity::ReplaceElement(BasicEntity* e, Tableau<BasicEntity*> t)
             BadSuperSetClass(x, own, this);
     }
     e->RemoveSuperSetNoPropagate(this);
-    // Front-end notice ELEMREM (this, e) belongs here.
+    StructureNotice(ELEMREM, this, e);
     mElementTab.remove(i);
     for (int j = 0; j < t.size(); ++j) {
         mElementTab.insert(i + j, t[j]);

@@ -1,0 +1,208 @@
+// Output equipment of entities and the records of their structure changes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/io/EntityInstanceOS.h"
+#include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/OutputFixture_test.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/StructureRecord.h"
+
+namespace {
+
+using namespace zk_test;
+
+// An entity of a model class, registered level by level as the
+// constructors of its class chain do, from the highest ancestor below the
+// basic entity down to its own class; each level equips it again.
+class Thing : public BasicEntity {
+public:
+    explicit Thing(int symbol)
+    {
+        Tableau<int> ancestors = GetMetaClass(symbol)->AncestorIds(); // nearest first
+        for (int i = ancestors.size() - 1; i >= 0; --i) {
+            if (ancestors[i] == 0)
+                continue;
+            SetMetaClass(ancestors[i]);
+            AddInstanceToClass();
+        }
+        SetMetaClass(symbol);
+        AddInstanceToClass();
+    }
+};
+
+class EntityOutput : public OutputFixture {
+protected:
+    void TearDown() override
+    {
+        for (Thing* t : mThings)
+            delete t;
+        OutputFixture::TearDown();
+    }
+    Thing* Make(int symbol)
+    {
+        mThings.push_back(new Thing(symbol));
+        return mThings.back();
+    }
+    // (class name, instance name, clock, number) of each item.
+    static std::vector<std::string> Items(const Liste<ChangeStructureItem*>& items)
+    {
+        std::vector<std::string> texts;
+        for (Cell<ChangeStructureItem*>* c = items.headCell(); c != nullptr; c = c->GetNextCell()) {
+            const ChangeStructureItem* i = c->GetItem();
+            texts.push_back(std::string(i->GetClassName()) + " " + i->GetInstanceName() + " " +
+                            std::to_string(i->GetClock()) + " " + std::to_string(i->GetResultingNumber()));
+        }
+        return texts;
+    }
+    std::vector<Thing*> mThings;
+};
+
+TEST_F(EntityOutput, WithoutSpecificationNothingIsRecorded)
+{
+    Thing* line = Make(LINE);
+    line->AddComponentClassId(MACHINE);
+    line->AddComponent(Make(MACHINE));
+    EXPECT_EQ(line->GetEntityInstanceOS(), nullptr);
+}
+
+TEST_F(EntityOutput, ASpecificationEquipsItsClassAndItsDescendantsOnly)
+{
+    SetEntityStructureOS("lathe", 0, 1, 0, 0, "", "", "", NEW);
+    struct Case {
+        int symbol;
+        bool equipped;
+    } cases[] = {{MACHINE, false}, {LATHE, true}, {MINI_LATHE, true}, {LINE, false}, {STRANGER, false}};
+    for (const Case& c : cases) {
+        Thing* t = Make(c.symbol);
+        EXPECT_EQ(t->GetEntityInstanceOS() != nullptr, c.equipped) << t->ClassName();
+    }
+}
+
+TEST_F(EntityOutput, RecordTakesTheNameAndTheClocks)
+{
+    SetEntityStructureOS("machine", 0, 1, 0, 0, "", "", "", NEW);
+    pCurrentSim->Clock(4);
+    Thing* m = Make(LATHE);
+    EntityInstanceOS* r = m->GetEntityInstanceOS();
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->GetEntityInstanceName(), m->InstanceName());
+    m->SetInstanceName("bigLathe");
+    EXPECT_STREQ(r->GetEntityInstanceName(), "bigLathe");
+    EXPECT_EQ(r->GetCreationClock(), 4);
+    EXPECT_EQ(r->GetDeletionClock(), -9);
+    pCurrentSim->Clock(17);
+    mThings.pop_back();
+    delete m;
+    EXPECT_EQ(r->GetDeletionClock(), 17); // the record outlives its entity
+}
+
+TEST_F(EntityOutput, TwoMatchingSpecificationsFlagsFromTheLastRecordWithTheFirst)
+{
+    EntityOutputSpec* onMachine =
+        static_cast<EntityOutputSpec*>(SetEntityStructureOS("machine", 0, 1, 0, 0, "", "", "", NEW));
+    SetEntityStructureOS("lathe", 0, 0, 0, 1, "", "", "", NEW);
+    Thing* lathe = Make(LATHE);
+    ASSERT_NE(lathe->GetEntityInstanceOS(), nullptr);
+    EXPECT_EQ(lathe->GetEntityInstanceOS()->GetEntityOutputSpec(), onMachine);
+    lathe->ElementClassId(STRANGER);
+    lathe->AddElement(Make(STRANGER));
+    EXPECT_EQ(lathe->GetEntityInstanceOS()->ElementChanges().size(), 1); // element flag of the later one
+}
+
+TEST_F(EntityOutput, ComponentChangesRecordOneZeroThenZeroOne)
+{
+    SetEntityStructureOS("line", 0, 0, 1, 0, "", "", "", NEW);
+    Thing* line = Make(LINE);
+    line->AddComponentClassId(MACHINE);
+    Thing* a = Make(MACHINE);
+    Thing* b = Make(MACHINE);
+    a->SetInstanceName("a");
+    b->SetInstanceName("b");
+    pCurrentSim->Clock(1);
+    line->AddComponent(a);
+    pCurrentSim->Clock(2);
+    line->RemoveComponent(a);
+    pCurrentSim->Clock(3);
+    line->AddComponent(a);
+    line->ReplaceComponent(b);
+    std::vector<std::string> expected{"machine a 1 1", "machine a 2 0", "machine a 3 1", "machine a 3 0",
+                                      "machine b 3 1"};
+    EXPECT_EQ(Items(line->GetEntityInstanceOS()->ComponentChanges()), expected);
+    EXPECT_TRUE(line->GetEntityInstanceOS()->ElementChanges().empty());
+}
+
+TEST_F(EntityOutput, ElementAdditionsRecordTheNumberOfElements)
+{
+    SetEntityStructureOS("line", 0, 0, 0, 1, "", "", "", NEW);
+    Thing* line = Make(LINE);
+    line->ElementClassId(MACHINE);
+    std::vector<Thing*> machines{Make(MACHINE), Make(LATHE), Make(MACHINE)};
+    for (Thing* m : machines)
+        line->AddElement(m);
+    line->RemoveElement(machines[0]); // removals record nothing
+    std::vector<std::string> items = Items(line->GetEntityInstanceOS()->ElementChanges());
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2], std::string("machine ") + machines[2]->InstanceName() + " 0 3");
+    EXPECT_EQ(items[1], std::string("lathe ") + machines[1]->InstanceName() + " 0 2");
+}
+
+TEST_F(EntityOutput, FlagsOffRecordNothing)
+{
+    SetEntityStructureOS("line", 0, 1, 0, 0, "", "", "", NEW);
+    Thing* line = Make(LINE);
+    line->AddComponentClassId(MACHINE);
+    line->AddComponent(Make(MACHINE));
+    EXPECT_TRUE(line->GetEntityInstanceOS()->ComponentChanges().empty());
+}
+
+TEST_F(EntityOutput, StructureFiles)
+{
+    SetEntityStructureOS("line", 0, 1, 1, 0, Path("creations.txt").c_str(), Path("components.txt").c_str(), "",
+                         NEW);
+    SetEntityStructureOS("stranger", 0, 0, 0, 1, "", "", Path("elements.txt").c_str(), NEW);
+    pCurrentSim->Clock(2);
+    Thing* line = Make(LINE);
+    line->SetInstanceName("line1");
+    line->AddComponentClassId(MACHINE);
+    Thing* lathe = Make(LATHE);
+    lathe->SetInstanceName("lathe1");
+    Thing* drill = Make(MACHINE);
+    drill->SetInstanceName("drill1");
+    pCurrentSim->Clock(5);
+    line->AddComponent(lathe);
+    pCurrentSim->Clock(8);
+    line->ReplaceComponent(drill);
+    Thing* store = Make(STRANGER);
+    store->SetInstanceName("store");
+    store->ElementClassId(MACHINE);
+    pCurrentSim->Clock(9);
+    store->AddElement(lathe);
+    store->AddElement(drill);
+    pCurrentSim->Clock(12);
+    Thing* line2 = Make(LINE);
+    line2->SetInstanceName("line2");
+    DisplayAllOutputSpecs();
+    EXPECT_EQ(Read("creations.txt"), Golden("creations.txt"));
+    EXPECT_EQ(Read("components.txt"), Golden("components.txt"));
+    EXPECT_EQ(Read("elements.txt"), Golden("elements.txt"));
+}
+
+TEST_F(EntityOutput, TeardownAfterTheEntitiesAreGone)
+{
+    SetEntityStructureOS("machine", 0, 1, 1, 1, "", "", "", NEW);
+    Thing* line = Make(MACHINE);
+    line->ElementClassId(MACHINE);
+    line->AddElement(Make(MACHINE));
+    for (Thing* t : mThings)
+        delete t;
+    mThings.clear();
+    DeleteOutputSpecs(); // records, change items and series go; AddressSanitizer checks the rest
+    EXPECT_EQ(EntityOutputSpec::AreOutputSpec(), 0);
+    EXPECT_EQ(OutputSpec::getNbConst(), OutputSpec::getNbDest());
+}
+
+} // namespace
