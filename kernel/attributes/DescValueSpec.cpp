@@ -36,9 +36,9 @@ void TraceLine(char const* text, void const* address)
 // ---------------------------------------------------------------------------
 // Uniform draws below a bound, on 64 bits.
 //
-// RandomInteger(k) answers 0 to k - 1, and k itself in the rare draws where
-// its single-precision product rounds up: DrawBelow folds that case onto
-// k - 1 so that a draw never leaves its range. Bounds above the int range are
+// RandomInteger(k) answers 0 to k - 1; DrawBelow still folds anything
+// outside onto the range, so that a draw never leaves it whatever the
+// helper's rounding. Bounds above the int range are
 // drawn as 16-bit digits, redrawn a bounded number of times when the number
 // falls beyond the bound.
 // ---------------------------------------------------------------------------
@@ -50,18 +50,23 @@ int64 DrawBelow(int64 k)
         int64 r = RandomInteger(static_cast<int>(k));
         return r < k ? (r < 0 ? 0 : r) : k - 1;
     }
-    int digits = 0;
-    for (int64 span = 1; span < k && digits < 4; span <<= 16)
-        ++digits;
-    int64 r = 0;
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    // Just enough random bits for k - 1; a number at or beyond k (less than
+    // half of the draws) is drawn again, a bounded number of times.
+    std::uint64_t top = static_cast<std::uint64_t>(k - 1);
+    int bits = 0;
+    while (bits < 64 && (top >> bits) != 0)
+        ++bits;
+    std::uint64_t mask = bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+    std::uint64_t r = 0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
         r = 0;
-        for (int i = 0; i < digits; ++i)
-            r = (r << 16) | DrawBelow(65536);
-        if (r < k)
-            return r;
+        for (int digit = 0; digit < bits; digit += 16)
+            r = (r << 16) | static_cast<std::uint64_t>(DrawBelow(65536));
+        r &= mask;
+        if (r < static_cast<std::uint64_t>(k))
+            return static_cast<int64>(r);
     }
-    return r % k;
+    return static_cast<int64>(r % static_cast<std::uint64_t>(k));
 }
 
 constexpr int64 kIntMin = std::numeric_limits<int>::min();
