@@ -1,0 +1,519 @@
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "kernel/attributes/StructureMonitor.h"
+#include "kernel/io/EntityInstanceOS.h"
+#include "kernel/registry/BasicEntityFixture_test.h"
+
+using namespace zk_test;
+
+// --- identity and registration ------------------------------------------------------
+
+TEST_F(EntityWorld, FirstEntityOfTheProcessIsBasicEntity1)
+{
+    BasicEntity* e = new BasicEntity();
+    EXPECT_EQ(e->InstanceNumber(), 1);
+    EXPECT_STREQ(e->InstanceName(), "basicEntity_1");
+    EXPECT_EQ(e->EntityType(), 0);
+    EXPECT_EQ(e->ClassSymbol(), 0);
+    EXPECT_EQ(e->ClassId(), 0);
+    EXPECT_STREQ(e->ClassName(), "basicEntity");
+    EXPECT_EQ(e->ElementClassId(), -9);
+    EXPECT_EQ(e->HasComponents(), 0);
+    EXPECT_EQ(e->GetSuperEntity(), nullptr);
+    EXPECT_EQ(e->GetEntityInstanceOS(), nullptr);
+    EXPECT_EQ(e->GetSimulation(), nullptr);
+    EXPECT_EQ(e->GetOutputFile(), nullptr);
+    EXPECT_EQ(BasicEntity::mInstanceNumber, 1);
+    delete e;
+}
+
+TEST_F(EntityWorld, InstanceNumbersOnlyGrowAndAreNeverReused)
+{
+    BasicEntity* a = new BasicEntity();
+    BasicEntity* b = new BasicEntity();
+    delete a;
+    BasicEntity* c = new Thing(LATHE);
+    EXPECT_EQ(b->InstanceNumber(), 2);
+    EXPECT_EQ(c->InstanceNumber(), 3);
+    EXPECT_STREQ(c->InstanceName(), "lathe_3");
+    delete b;
+    delete c;
+}
+
+TEST_F(EntityWorld, CreationClockIsTheClockOfTheCurrentSimulation)
+{
+    pCurrentSim->Clock(42);
+    BasicEntity e;
+    EXPECT_EQ(Peek::CreationClock(&e), 42);
+}
+
+TEST_F(EntityWorld, EntityOfADerivedClassIsRegisteredInEachClassOfItsChainAndLeavesThemAll)
+{
+    BasicEntity* e = new Thing(MINI_LATHE);
+    EXPECT_STREQ(e->InstanceName(), "miniLathe_1");
+    EXPECT_EQ(e->ClassSymbol(), MINI_LATHE);
+    for (int symbol : {MACHINE, LATHE, MINI_LATHE}) {
+        EXPECT_TRUE(Lists(symbol, e)) << symbol;
+        EXPECT_EQ(Instances(symbol), 1) << symbol;
+    }
+    EXPECT_EQ(Instances(DRILL), 0);
+    // Class 0 keeps no table but counts.
+    EXPECT_EQ(GetMetaClass(0)->InstanceCreation(), 1);
+
+    delete e;
+    for (int symbol : {MACHINE, LATHE, MINI_LATHE}) {
+        EXPECT_EQ(Instances(symbol), 0) << symbol;
+        EXPECT_EQ(GetMetaClass(symbol)->InstanceDeletion(), 1) << symbol;
+    }
+    EXPECT_EQ(GetMetaClass(0)->InstanceDeletion(), 1);
+}
+
+TEST_F(EntityWorld, IsInstanceOfAnswersForTheClassAndItsAncestorsOnly)
+{
+    Thing e(LATHE);
+    struct Case {
+        int symbol;
+        int instanceOf;
+        int direct;
+    } cases[] = {{LATHE, 1, 1}, {MACHINE, 1, 0}, {0, 1, 0}, {MINI_LATHE, 0, 0}, {DRILL, 0, 0}, {LINE, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(e.IsInstanceOf(c.symbol), c.instanceOf) << c.symbol;
+        EXPECT_EQ(e.IsDirectInstanceOf(c.symbol), c.direct) << c.symbol;
+    }
+    Tableau<int> ancestors = e.AncestorIds();
+    ASSERT_EQ(ancestors.size(), 2);
+    EXPECT_EQ(ancestors[0], MACHINE);
+    EXPECT_EQ(ancestors[1], 0);
+    Tableau<int> into;
+    e.AncestorIds(into);
+    EXPECT_TRUE(into.sameElements(ancestors));
+    EXPECT_EQ(e.ParentIds().size(), 1);
+    EXPECT_EQ(e.ParentIds()[0], MACHINE);
+}
+
+TEST_F(EntityWorld, IsInstanceOfASymbolWithoutClassEndsTheRun)
+{
+    Thing e(LATHE);
+    ZK_EXPECT_FATAL(e.IsInstanceOf(77), "==== UnknownEntityClass ====");
+    ZK_EXPECT_FATAL(e.IsInstanceOf(77), "Le service qui effectue cette tentative est 'IsInstanceOf' sur 'lathe_1'");
+}
+
+TEST_F(EntityWorld, SetMetaClassOfAnUnknownSymbolEndsTheRun)
+{
+    BasicEntity e;
+    ZK_EXPECT_FATAL(e.SetMetaClass(99), "tentative est 'SetMetaClass' sur 'basicEntity_1'");
+}
+
+TEST_F(EntityWorld, RemoveInstanceFromClassReportsBadSymbols)
+{
+    BasicEntity e;
+    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(-1), "==== BadEntityClassSpecification ====");
+    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(55), "'RemoveInstanceFromClass' sur 'basicEntity_1'");
+    // Class 10 keeps a table that does not list this entity.
+    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(MACHINE), "MetaClass::RemoveInstance");
+}
+
+TEST_F(EntityWorld, ClassSymbolAndClassNameSettersActOnTheClass)
+{
+    Thing a(DRILL);
+    Thing b(DRILL);
+    static char name[] = "borer";
+    a.ClassName(name);
+    EXPECT_STREQ(b.ClassName(), "borer");
+    EXPECT_EQ(GetClassName(DRILL), name);
+    ZK_EXPECT_FATAL(a.ClassSymbol(-3), "'ClassSymbol' sur 'drill_1'");
+}
+
+TEST_F(EntityWorld, SetInstanceNameCopiesTheText)
+{
+    BasicEntity e;
+    char text[] = "press";
+    e.SetInstanceName(text);
+    text[0] = 'd';
+    EXPECT_STREQ(e.InstanceName(), "press");
+    e.SetInstanceName(e.InstanceName()); // its own name
+    EXPECT_STREQ(e.InstanceName(), "press");
+    e.SetInstanceName("station", 12);
+    EXPECT_STREQ(e.InstanceName(), "station_12");
+    EXPECT_STREQ(gInstanceNameString, "station_12");
+}
+
+TEST_F(EntityWorld, ADefaultNameLongerThanTheBufferIsKeptWhole)
+{
+    BasicEntity e;
+    std::string prefix(100, 'p');
+    e.SetInstanceName(prefix.c_str(), 123456);
+    EXPECT_EQ(std::string(e.InstanceName()), prefix + "_123456");
+}
+
+TEST_F(EntityWorld, RenamingAnEntityWithAnOutputRecordRenamesTheRecord)
+{
+    BasicEntity e;
+    EntityInstanceOS record(0, nullptr);
+    Peek::SetRecord(&e, &record);
+    e.SetInstanceName("press");
+    EXPECT_STREQ(record.GetEntityInstanceName(), "press");
+    e.SetInstanceName("press", 2);
+    EXPECT_STREQ(record.GetEntityInstanceName(), "press_2");
+    Peek::SetRecord(&e, nullptr);
+}
+
+// --- traces -------------------------------------------------------------------------
+
+TEST_F(EntityWorld, ConstructionAndDestructionTracesUnderM)
+{
+    g_ZK_TraceNewDelMode = 1;
+    BasicEntity* e = nullptr;
+    std::string built = CaptureStdout([&] { e = new BasicEntity(); });
+    char head[128];
+    std::snprintf(head, sizeof head, "\n+Construction de l'entité de base %x avec mThisInstanceNumber = 1",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(e)));
+    EXPECT_EQ(built.substr(0, std::strlen(head)), head);
+    EXPECT_NE(built.find("\n+FIN Construction de l'entité de base 0x"), std::string::npos);
+    std::string gone = CaptureStdout([&] { delete e; });
+    const std::string opening = "\n-Destruction de l'entité basique basicEntity_1 0x";
+    EXPECT_EQ(gone.substr(0, opening.size()), opening);
+    EXPECT_NE(gone.find(" (pas de ses éléments)"), std::string::npos);
+    g_ZK_TraceNewDelMode = 0;
+}
+
+TEST_F(EntityWorld, NoTraceWithoutM)
+{
+    EXPECT_EQ(CaptureStdout([] { delete new BasicEntity(); }), "");
+}
+
+// --- simulation --------------------------------------------------------------------------
+
+TEST(BasicEntityWithoutSimulation, CreatingAnEntityReportsSimulationNotYetCreated)
+{
+    InstallWorkshopClasses();
+    ZK_EXPECT_FATAL(new BasicEntity(),
+                    "\n!!!============== SimulationNotYetCreated ==============\n!!! Tentative de création d'une "
+                    "entité alors qu'aucune instance de Simulation\n    n'a encore été créée.");
+}
+
+TEST_F(EntityWorld, DestructionStampsTheDeletionClockOfTheOutputRecord)
+{
+    EntityInstanceOS record(0, nullptr);
+    BasicEntity* e = new BasicEntity();
+    Peek::SetRecord(e, &record);
+    pCurrentSim->Clock(17);
+    delete e;
+    EXPECT_EQ(record.GetDeletionClock(), 17);
+}
+
+TEST_F(EntityWorld, AnEntityDestroyedAfterTheSimulationTakesTheFinalClock)
+{
+    EntityInstanceOS record(0, nullptr);
+    BasicEntity* e = new BasicEntity();
+    Peek::SetRecord(e, &record);
+    pCurrentSim->Clock(250);
+    delete pCurrentSim;
+    pCurrentSim = nullptr;
+    delete e;
+    EXPECT_EQ(gFinalClock, 250);
+    EXPECT_EQ(record.GetDeletionClock(), 250);
+}
+
+// --- declarations ----------------------------------------------------------------------------
+
+TEST_F(EntityWorld, ComponentAndElementDeclarationsExcludeEachOther)
+{
+    BasicEntity set;
+    set.ElementClassId(MACHINE);
+    ZK_EXPECT_FATAL(set.AddComponentClassId(MACHINE), "==== ComponentCannotCoexistWithElement ====");
+    BasicEntity composite;
+    composite.AddComponentClassId(LATHE);
+    ZK_EXPECT_FATAL(composite.ElementClassId(MACHINE), "==== ElementCannotCoexistWithComponent ====");
+}
+
+TEST_F(EntityWorld, ElementClassOnAPlainEntityAfterSuperSetClassesIsAllowed)
+{
+    BasicEntity e;
+    e.AddSuperSetClassId(LINE);
+    e.SuperSetClassId(LINE); // no test for presence
+    e.SuperSetClassIds(WORKSHOP, SUB_LINE);
+    e.ElementClassId(MACHINE);
+    EXPECT_EQ(e.ElementClassId(), MACHINE);
+    Tableau<int> classes = e.SuperSetClassIdTab();
+    ASSERT_EQ(classes.size(), 4);
+    EXPECT_EQ(classes[0], LINE);
+    EXPECT_EQ(classes[1], LINE);
+    EXPECT_EQ(classes[2], WORKSHOP);
+    EXPECT_EQ(classes[3], SUB_LINE);
+}
+
+TEST_F(EntityWorld, AddComponentClassIdOpensEmptySlots)
+{
+    BasicEntity e;
+    e.AddComponentClassId(LATHE);
+    e.AddComponentClassId(DRILL);
+    EXPECT_EQ(e.HasComponents(), 1);
+    ASSERT_EQ(e.ComponentClassIdTab().size(), 2);
+    EXPECT_EQ(e.ComponentClassIdTab()[1], DRILL);
+    Tableau<BasicEntity*> slots = e.GetComponentTab();
+    ASSERT_EQ(slots.size(), 2);
+    EXPECT_EQ(slots[0], nullptr);
+    EXPECT_EQ(slots[1], nullptr);
+}
+
+TEST_F(EntityWorld, GetMonitorWithoutActiveMonitorEndsTheRun)
+{
+    BasicEntity e;
+    ZK_EXPECT_FATAL(e.GetMonitor(), "==== DoNotHaveMonitorAttached ====");
+}
+
+// --- copies -------------------------------------------------------------------------------------
+
+class EntityCopies : public EntityWorld {
+protected:
+    void SetUp() override
+    {
+        EntityWorld::SetUp();
+        line = new Thing(LINE);
+        line->ElementClassId(MACHINE);
+        a = new Thing(LATHE);
+        b = new Thing(DRILL);
+        line->AddElement(a);
+        line->AddElement(b);
+        workshop = new Thing(WORKSHOP);
+        workshop->AddComponentClassId(LINE);
+        workshop->AddComponentClassId(DRILL);
+        workshop->AddComponent(line);
+    }
+    BasicEntity* line;
+    BasicEntity* a;
+    BasicEntity* b;
+    BasicEntity* workshop;
+};
+
+TEST_F(EntityCopies, CopyWithDepthZeroOfASetHasItsElementClassButNoElements)
+{
+    BasicEntity* copy = nullptr;
+    std::string out = CaptureStdout([&] { copy = new BasicEntity(*line, 0); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(copy->ElementClassId(), MACHINE);
+    EXPECT_EQ(copy->GetNumberOfElements(), 0);
+    EXPECT_EQ(copy->ClassSymbol(), LINE);
+    EXPECT_NE(copy->InstanceNumber(), line->InstanceNumber());
+    EXPECT_EQ(std::string(copy->InstanceName()), "line_" + std::to_string(copy->InstanceNumber()));
+    EXPECT_TRUE(Lists(LINE, copy));
+    delete copy;
+}
+
+TEST_F(EntityCopies, CopyOfACompositeHasTheSameSlotsAllEmpty)
+{
+    BasicEntity copy(*workshop, 0);
+    Tableau<BasicEntity*> slots = copy.GetComponentTab();
+    ASSERT_EQ(slots.size(), 2);
+    EXPECT_EQ(slots[0], nullptr);
+    EXPECT_EQ(slots[1], nullptr);
+    EXPECT_EQ(copy.ComponentClassIdTab()[0], LINE);
+}
+
+TEST_F(EntityCopies, DeepCopyCopiesComponentsAndElementsAndNeverJoinsTheSourcesOwners)
+{
+    BasicEntity* copy = new BasicEntity(*workshop);
+    BasicEntity* lineCopy = copy->GetComponent(LINE);
+    ASSERT_NE(lineCopy, nullptr);
+    EXPECT_NE(lineCopy, line);
+    EXPECT_EQ(lineCopy->GetSuperEntity(), copy);
+    ASSERT_EQ(lineCopy->GetNumberOfElements(), 2);
+    EXPECT_EQ(Peek::Elements(lineCopy)[0]->ClassSymbol(), LATHE);
+    EXPECT_EQ(Peek::Elements(lineCopy)[1]->ClassSymbol(), DRILL);
+    EXPECT_NE(Peek::Elements(lineCopy)[0], a);
+    EXPECT_EQ(copy->GetSuperEntity(), nullptr);
+    EXPECT_EQ(copy->GetNumberOfSuperSets(), 0);
+
+    BasicEntity* aCopy = new BasicEntity(*a);
+    EXPECT_EQ(aCopy->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(line->GetNumberOfElements(), 2);
+    std::vector<BasicEntity*> all = {line, a, b, workshop, aCopy, copy, lineCopy, Peek::Elements(lineCopy)[0],
+                                     Peek::Elements(lineCopy)[1]};
+    EXPECT_EQ(StructureViolation(all), "");
+    delete aCopy;
+    copy->DeleteInDepth();
+    EXPECT_EQ(Instances(LATHE), 1);
+    EXPECT_EQ(Instances(LINE), 1);
+}
+
+TEST_F(EntityCopies, TheDepthFormReportsItsStepsOnStandardOutput)
+{
+    BasicEntity* copy = nullptr;
+    std::string out = CaptureStdout([&] { copy = new BasicEntity(*line, 1); });
+    char expected[256];
+    std::snprintf(expected, sizeof expected,
+                  "\n\t étape 2 Elements\n\n\t étape elements 0 : %x ZK_BASIC_ENTITY\n\n\t étape elements 1 : %x "
+                  "ZK_BASIC_ENTITY\n",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(a)),
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(b)));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(copy->GetNumberOfElements(), 2);
+    copy->DeleteInDepth();
+}
+
+TEST_F(EntityCopies, EmptySlotOfTheSourceIsReportedOnlyUnderWarn)
+{
+    EXPECT_EQ(CaptureStdout([&] { BasicEntity(*workshop).GetComponent(LINE)->DeleteInDepth(); }), "");
+    g_ZK_TraceWarnings = 1;
+    BasicEntity* copy = nullptr;
+    std::string out = CaptureStdout([&] { copy = new BasicEntity(*workshop); });
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "\n!!! L'entité %x (workshop) n'est pas munie de son composant de symbole de classe %d. !!!\n",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(copy)), DRILL);
+    EXPECT_EQ(out, expected);
+    g_ZK_TraceWarnings = 0;
+    copy->DeleteInDepth();
+}
+
+TEST_F(EntityCopies, CopyOfAnEntityWithAnActiveMonitorSharesIt)
+{
+    StructureMonitor m("keeper");
+    m.AttachToEntity(line);
+    BasicEntity copy(*line, 0);
+    EXPECT_EQ(copy.GetMonitor(), &m);
+    BasicEntity plain(*a);
+    ZK_EXPECT_FATAL(plain.GetMonitor(), "DoNotHaveMonitorAttached");
+}
+
+TEST_F(EntityCopies, ACopyTheMonitorTurnsAwayIsNotLeftBehind)
+{
+    StructureMonitor m("refuser");
+    m.AssignWhenAddElementMethod([](MonitorMethod*) -> BasicEntity* { return nullptr; });
+    m.AttachToEntity(line);
+    BasicEntity* copy = new BasicEntity(*line);
+    EXPECT_EQ(copy->GetNumberOfElements(), 0);
+    // Only the originals remain registered.
+    EXPECT_EQ(Instances(LATHE), 1);
+    EXPECT_EQ(Instances(DRILL), 1);
+    delete copy;
+}
+
+TEST_F(EntityCopies, CopyInDepthOfACycleTerminates)
+{
+    // b, an element of line, holds line in turn.
+    b->ElementClassId(LINE);
+    b->AddElement(line);
+    BasicEntity* copy = new BasicEntity(*line);
+    ASSERT_EQ(copy->GetNumberOfElements(), 2);
+    BasicEntity* bCopy = Peek::Elements(copy)[1];
+    // The way back to the entity being copied is left out.
+    EXPECT_EQ(bCopy->GetNumberOfElements(), 0);
+    copy->DeleteInDepth();
+    EXPECT_EQ(Instances(LINE), 1);
+    EXPECT_EQ(StructureViolation({line, a, b, workshop}), "");
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+TEST_F(EntityCopies, DestroyingASetLeavesItsElementsAliveAndFree)
+{
+    delete line;
+    EXPECT_EQ(a->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(b->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(Instances(LATHE), 1);
+    Tableau<BasicEntity*> slots = workshop->GetComponentTab();
+    EXPECT_EQ(slots[0], nullptr);
+    EXPECT_EQ(StructureViolation({a, b, workshop}), "");
+}
+
+TEST_F(EntityCopies, DestroyingAnElementRemovesEveryOccurrence)
+{
+    line->AddElementNoCheckIfNew(a);
+    ASSERT_EQ(line->GetNumberOfElements(), 3);
+    delete a;
+    ASSERT_EQ(line->GetNumberOfElements(), 1);
+    EXPECT_EQ(Peek::Elements(line)[0], b);
+    EXPECT_EQ(StructureViolation({line, b, workshop}), "");
+}
+
+TEST_F(EntityCopies, DestroyingACompositeFreesItsComponents)
+{
+    delete workshop;
+    EXPECT_EQ(line->GetSuperEntity(), nullptr);
+    EXPECT_EQ(Peek::IsPlugged(line), 0);
+    EXPECT_EQ(StructureViolation({line, a, b}), "");
+}
+
+TEST_F(EntityCopies, DestroyingAComponentEmptiesItsSlot)
+{
+    delete line;
+    EXPECT_EQ(workshop->GetComponent(LINE, 0), nullptr);
+}
+
+TEST_F(EntityCopies, ADyingElementLeavesASetWhoseMonitorRefusesRemovals)
+{
+    StructureMonitor m("keeper");
+    m.AssignWhenRemoveElementMethod([](MonitorMethod*) -> BasicEntity* { return nullptr; });
+    m.AttachToEntity(line);
+    EXPECT_EQ(line->RemoveElement(a), a); // refused while a lives
+    delete a;
+    ASSERT_EQ(line->GetNumberOfElements(), 1);
+    EXPECT_EQ(Peek::Elements(line)[0], b);
+    EXPECT_EQ(StructureViolation({line, b, workshop}), "");
+}
+
+TEST_F(EntityCopies, DeleteInDepthDeletesTheWholeStructure)
+{
+    workshop->DeleteInDepth();
+    for (int symbol : {MACHINE, LATHE, DRILL, LINE, WORKSHOP})
+        EXPECT_EQ(Instances(symbol), 0) << symbol;
+}
+
+TEST_F(EntityCopies, DeleteInDepthDeletesAnElementHeldTwiceOnceAndSharedElementsOnce)
+{
+    BasicEntity* other = new Thing(SUB_LINE);
+    other->ElementClassId(MACHINE);
+    other->AddElement(a);
+    line->AddElementNoCheckIfNew(b);
+    BasicEntity* top = new Thing(LINE);
+    top->ElementClassId(LINE);
+    top->AddElement(line);
+    top->AddElement(other);
+    workshop->RemoveComponent(line);
+    top->DeleteInDepth();
+    EXPECT_EQ(Instances(MACHINE), 0);
+    EXPECT_EQ(Instances(LINE), 0);
+    EXPECT_EQ(StructureViolation({workshop}), "");
+}
+
+TEST_F(EntityCopies, DeleteInDepthOnACycleTerminates)
+{
+    b->ElementClassId(LINE);
+    b->AddElement(line);
+    a->AddComponentClassId(WORKSHOP);
+    workshop->RemoveComponent(line);
+    a->AddComponent(workshop);
+    workshop->AddComponent(line); // line -> a -> workshop -> line, and line -> b -> line
+    line->DeleteInDepth();
+    for (int symbol : {MACHINE, LINE, WORKSHOP})
+        EXPECT_EQ(Instances(symbol), 0) << symbol;
+}
+
+TEST_F(EntityCopies, DeleteInDepthOfASetThatHoldsItself)
+{
+    BasicEntity* self = new Thing(LINE);
+    self->ElementClassId(LINE);
+    self->AddElement(self);
+    self->AddElement(line);
+    workshop->RemoveComponent(line);
+    self->DeleteInDepth();
+    EXPECT_EQ(Instances(LINE), 0);
+    EXPECT_EQ(Instances(MACHINE), 0);
+}
+
+TEST_F(EntityCopies, DeleteInDepthTraceAndEmptySlotWarning)
+{
+    g_ZK_TraceNewDelMode = 1;
+    g_ZK_TraceWarnings = 1;
+    std::string out = CaptureStdout([&] { workshop->DeleteInDepth(); });
+    g_ZK_TraceNewDelMode = 0;
+    g_ZK_TraceWarnings = 0;
+    EXPECT_EQ(out.find("\n-Destruction profonde de 0x"), 0u);
+    EXPECT_NE(out.find(" (avec ses 2 elements ou composants)\n\t"), std::string::npos);
+    EXPECT_NE(out.find("(workshop) n'est pas munie de son composant de symbole de classe 12. !!!\n"),
+              std::string::npos);
+}

@@ -1,0 +1,258 @@
+#include "kernel/registry/BasicEntityFixture_test.h"
+
+using namespace zk_test;
+
+// A composite with slots declared for machine (10), then lathe (11): lathe is
+// a child of machine, miniLathe (13) a child of lathe, drill (12) a child of
+// machine.
+class Components : public EntityWorld {
+protected:
+    void SetUp() override
+    {
+        EntityWorld::SetUp();
+        cell = new Thing(WORKSHOP);
+        cell->AddComponentClassId(MACHINE);
+        cell->AddComponentClassId(LATHE);
+    }
+    int SlotOf(BasicEntity* c) { return Peek::Slots(cell).position(c); }
+    BasicEntity* cell;
+};
+
+TEST_F(Components, SlotRuleExactClassFirstThenFirstAncestorSlot)
+{
+    struct Case {
+        int cls;
+        int slot;
+    } cases[] = {
+        {LATHE, 1},      // its own slot
+        {MACHINE, 0},    // its own slot
+        {DRILL, 0},      // first slot declared for an ancestor
+        {MINI_LATHE, 0}, // machine's slot comes before lathe's
+    };
+    for (const Case& c : cases) {
+        BasicEntity* composite = new Thing(WORKSHOP);
+        composite->AddComponentClassId(MACHINE);
+        composite->AddComponentClassId(LATHE);
+        BasicEntity* x = new Thing(c.cls);
+        composite->AddComponent(x);
+        EXPECT_EQ(Peek::Slots(composite).position(x), c.slot) << c.cls;
+        EXPECT_EQ(x->GetSuperEntity(), composite);
+        EXPECT_EQ(x->GetBasicSuperEntity(), composite);
+        EXPECT_EQ(StructureViolation({composite, x}), "");
+    }
+}
+
+TEST_F(Components, AComponentOfAChildClassInTheOnlyAncestorSlot)
+{
+    BasicEntity* composite = new Thing(WORKSHOP);
+    composite->AddComponentClassId(MACHINE);
+    BasicEntity* lathe = new Thing(LATHE);
+    composite->AddComponent(lathe);
+    EXPECT_EQ(composite->GetComponent(MACHINE), lathe);
+    EXPECT_EQ(composite->GetComponent("lathe"), lathe);
+    EXPECT_EQ(composite->GetBasicComponent("machine"), lathe);
+    ZK_EXPECT_FATAL(composite->GetComponent(LATHE), "==== BadComponentClassId ====");
+}
+
+TEST_F(Components, GetComponentOfAnAncestorClassFindsTheSlotOfADescendant)
+{
+    BasicEntity* composite = new Thing(WORKSHOP);
+    composite->AddComponentClassId(LATHE);
+    BasicEntity* lathe = new Thing(LATHE);
+    composite->AddComponent(lathe);
+    EXPECT_EQ(composite->GetComponent(MACHINE), lathe);
+    EXPECT_EQ(composite->GetComponent(0), lathe);
+}
+
+TEST_F(Components, GetComponentWithoutReportGivesNull)
+{
+    EXPECT_EQ(cell->GetComponent(LATHE, 0), nullptr);  // empty slot
+    EXPECT_EQ(cell->GetComponent(LINE, 0), nullptr);   // undeclared class
+}
+
+TEST_F(Components, ComponentLookupReports)
+{
+    ZK_EXPECT_FATAL(cell->GetComponent(LATHE), "==== NotYetPluggedComponent ====");
+    ZK_EXPECT_FATAL(cell->GetComponent(LINE), "==== BadComponentClassId ====");
+    ZK_EXPECT_FATAL(cell->GetComponent(LATHE, 1), "Ce composant n'a pas encore été installé.");
+    ZK_EXPECT_FATAL(cell->GetComponent("line"), "==== BadComponentName ====");
+    ZK_EXPECT_FATAL(cell->GetComponent("nothing"), "composant de nom nothing");
+}
+
+TEST_F(Components, AnEmptySlotByNameIsNullWithoutReport)
+{
+    EXPECT_EQ(cell->GetComponent("lathe"), nullptr);
+}
+
+TEST_F(Components, ComponentAccessOnASetEndsTheRun)
+{
+    BasicEntity set;
+    set.ElementClassId(MACHINE);
+    ZK_EXPECT_FATAL(set.GetComponentTab(), "Tentative d'accès au composant 'BasicEntity::GetComponentTab()'");
+    Tableau<BasicEntity*> t;
+    ZK_EXPECT_FATAL(set.GetComponentTab(t), "'BasicEntity::GetComponentTab(tab)'");
+    ZK_EXPECT_FATAL(set.GetComponent(MACHINE), "Tentative d'accès au composant de classe '10'");
+    ZK_EXPECT_FATAL(set.GetComponent("machine"), "'BasicEntity::GetComponentTab(nom)'");
+}
+
+TEST_F(Components, APlainEntityHasAnEmptyComponentTable)
+{
+    BasicEntity plain;
+    EXPECT_EQ(plain.GetComponentTab().size(), 0);
+}
+
+TEST_F(Components, PluggingReports)
+{
+    BasicEntity* lathe = new Thing(LATHE);
+    cell->AddComponent(lathe);
+    // The same component twice into the same entity.
+    ZK_EXPECT_FATAL(cell->AddComponent(lathe), "==== ComponentAlreadyPlugged ====");
+    // A second one for an occupied slot.
+    BasicEntity* other = new Thing(LATHE);
+    ZK_EXPECT_FATAL(cell->AddComponent(other), "occupe déjà cette position.");
+    // No slot for the class.
+    BasicEntity* line = new Thing(LINE);
+    ZK_EXPECT_FATAL(cell->AddComponent(line), "==== BadSubEntityClass ====");
+    // Plugged elsewhere.
+    BasicEntity* second = new Thing(WORKSHOP);
+    second->AddComponentClassId(LATHE);
+    ZK_EXPECT_FATAL(second->AddComponent(lathe), "==== ComponentPluggedElsewhere ====");
+    // Removing what the slot does not hold.
+    ZK_EXPECT_FATAL(cell->RemoveComponent(other), "==== BadSubEntityClass ====");
+}
+
+TEST_F(Components, RemoveComponentFreesItForAnotherComposite)
+{
+    BasicEntity* lathe = new Thing(LATHE);
+    cell->AddComponent(lathe);
+    cell->RemoveComponent(lathe);
+    EXPECT_EQ(lathe->GetSuperEntity(), nullptr);
+    EXPECT_EQ(Peek::IsPlugged(lathe), 0);
+    EXPECT_EQ(cell->GetComponent(LATHE, 0), nullptr);
+    BasicEntity* second = new Thing(WORKSHOP);
+    second->AddComponentClassId(LATHE);
+    second->AddComponent(lathe);
+    EXPECT_EQ(lathe->GetSuperEntity(), second);
+    EXPECT_EQ(StructureViolation({cell, second, lathe}), "");
+}
+
+TEST_F(Components, ReplaceComponentSwapsTheOccupantAndKeepsBothSidesLinked)
+{
+    BasicEntity* first = new Thing(LATHE);
+    BasicEntity* next = new Thing(LATHE);
+    cell->AddComponent(first);
+    cell->ReplaceComponent(next);
+    EXPECT_EQ(cell->GetComponent(LATHE), next);
+    EXPECT_EQ(next->GetSuperEntity(), cell);
+    EXPECT_EQ(first->GetSuperEntity(), nullptr);
+    EXPECT_EQ(StructureViolation({cell, first, next}), "");
+}
+
+TEST_F(Components, ReplaceComponentIntoAnEmptySlotPlugs)
+{
+    BasicEntity* lathe = new Thing(LATHE);
+    cell->ReplaceComponent(lathe);
+    EXPECT_EQ(cell->GetComponent(LATHE), lathe);
+    EXPECT_EQ(StructureViolation({cell, lathe}), "");
+    ZK_EXPECT_FATAL(cell->ReplaceComponent(new Thing(LINE)), "==== BadSubEntityClass ====");
+}
+
+TEST_F(Components, ReplaceComponentTakesAComponentOutOfItsFormerComposite)
+{
+    BasicEntity* lathe = new Thing(LATHE);
+    BasicEntity* second = new Thing(WORKSHOP);
+    second->AddComponentClassId(LATHE);
+    second->AddComponent(lathe);
+    cell->ReplaceComponent(lathe);
+    EXPECT_EQ(lathe->GetSuperEntity(), cell);
+    EXPECT_EQ(second->GetComponent(LATHE, 0), nullptr);
+    EXPECT_EQ(StructureViolation({cell, second, lathe}), "");
+    delete lathe; // leaves no dangling slot behind
+    EXPECT_EQ(cell->GetComponent(LATHE, 0), nullptr);
+}
+
+TEST_F(Components, SetSuperEntityPlugsIntoTheNewCompositeAndOutOfTheFormerOne)
+{
+    BasicEntity* lathe = new Thing(LATHE);
+    BasicEntity* second = new Thing(WORKSHOP);
+    second->AddComponentClassId(LATHE);
+    lathe->SetSuperEntity(cell);
+    EXPECT_EQ(cell->GetComponent(LATHE), lathe);
+    lathe->SetSuperEntity(second);
+    EXPECT_EQ(lathe->GetSuperEntity(), second);
+    EXPECT_EQ(second->GetComponent(LATHE), lathe);
+    EXPECT_EQ(cell->GetComponent(LATHE, 0), nullptr);
+    EXPECT_EQ(StructureViolation({cell, second, lathe}), "");
+    delete lathe;
+    EXPECT_EQ(second->GetComponent(LATHE, 0), nullptr);
+    EXPECT_EQ(cell->GetComponent(LATHE, 0), nullptr);
+}
+
+TEST_F(Components, SetSuperEntityOnACompositeThatHasAComponentOfTheSameClass)
+{
+    BasicEntity* lathe = new Thing(LATHE);
+    cell->AddComponent(lathe);
+    BasicEntity* other = new Thing(LATHE);
+    ZK_EXPECT_FATAL(other->SetSuperEntity(cell), "==== SuperEntityAlreadyEquippedWithClass ====");
+    EXPECT_EQ(other->GetSuperEntity(), nullptr);
+}
+
+TEST_F(Components, SetComponentTabUnplugsAllThenPlugsTheTable)
+{
+    BasicEntity* m = new Thing(MACHINE);
+    BasicEntity* l = new Thing(LATHE);
+    BasicEntity* d = new Thing(DRILL);
+    cell->AddComponent(m);
+    cell->AddComponent(l);
+    Tableau<BasicEntity*> t;
+    t.push_back(d);
+    cell->SetComponentTab(t);
+    EXPECT_EQ(Peek::Slots(cell)[0], d);
+    EXPECT_EQ(Peek::Slots(cell)[1], nullptr);
+    EXPECT_EQ(m->GetSuperEntity(), nullptr);
+    EXPECT_EQ(l->GetSuperEntity(), nullptr);
+    // A table read back, empty slots included, plugs the same components.
+    cell->SetComponentTab(cell->GetComponentTab());
+    EXPECT_EQ(Peek::Slots(cell)[0], d);
+    EXPECT_EQ(StructureViolation({cell, m, l, d}), "");
+}
+
+TEST_F(Components, GetComponentTabFormsGiveTheSlots)
+{
+    BasicEntity* l = new Thing(LATHE);
+    cell->AddComponent(l);
+    Tableau<BasicEntity*> t;
+    cell->GetComponentTab(t);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0], nullptr);
+    EXPECT_EQ(t[1], l);
+    EXPECT_TRUE(cell->GetComponentTab().sameElements(t));
+}
+
+TEST_F(Components, ScriptedPluggingKeepsTheInvariants)
+{
+    BasicEntity* a = new Thing(LATHE);
+    BasicEntity* b = new Thing(LATHE);
+    BasicEntity* c = new Thing(DRILL);
+    BasicEntity* other = new Thing(WORKSHOP);
+    other->AddComponentClassId(LATHE);
+    other->AddComponentClassId(DRILL);
+    std::vector<BasicEntity*> all = {cell, other, a, b, c};
+
+    cell->AddComponent(a);
+    EXPECT_EQ(StructureViolation(all), "");
+    cell->AddComponent(c);
+    EXPECT_EQ(StructureViolation(all), "");
+    other->ReplaceComponent(a);
+    EXPECT_EQ(StructureViolation(all), "");
+    b->SetSuperEntity(cell);
+    EXPECT_EQ(StructureViolation(all), "");
+    c->SetSuperEntity(other);
+    EXPECT_EQ(StructureViolation(all), "");
+    other->ReplaceComponent(b);
+    EXPECT_EQ(StructureViolation(all), "");
+    other->RemoveComponent(c);
+    EXPECT_EQ(StructureViolation(all), "");
+    EXPECT_EQ(other->GetComponent(LATHE), b);
+    EXPECT_EQ(a->GetSuperEntity(), nullptr);
+}
