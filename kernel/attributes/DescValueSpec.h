@@ -252,9 +252,6 @@ public:
     // Appends e to the entity list; UnAuthorizedEntitySubDomain on a list of
     // class ids.
     void AddSubDomain(BasicEntity* e);
-    // The entity of that instance name; UnfoundEntityBasedOnInstanceName when
-    // none, UnAuthorizedEntitySubDomain on a list of class ids.
-    void AddSubDomain(char* name);
     // Appends a class id; UnAuthorizedEntitySubDomain on a list of entities.
     void AddSubDomain(int classId);
     // The entity table itself.

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
 #include "support/Report.h"
 
 namespace {
@@ -442,4 +448,93 @@ TEST(DescValueSpecDeath, InvertedIntervalIsRefused)
     DescIntValueSpec s(1, IN);
     ZK_EXPECT_FATAL(s.AddSubDomain(3, 1), "inf = 3 sup = 1");
     ZK_EXPECT_FATAL(s.InsertSubDomain(3, 1), "inf = 3 sup = 1");
+}
+
+// --- entities and entity values -------------------------------------------------
+
+namespace {
+char gLevel[] = "level";
+char gRate[] = "rate";
+
+// Classes 10 machine (below entity), 11 lathe (below machine) and
+// 30 stranger; a lathe, a stranger, and a descripted entity carrying an int
+// constant 20 (level = 5) and a float variable 21 (rate = 2.5).
+class EntityDomain : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Z_InstallMetaClasses();
+        CreateMetaClass(10, "machine")->SetParentClassId(2);
+        CreateMetaClass(11, "lathe")->SetParentClassId(10);
+        CreateMetaClass(30, "stranger")->SetParentClassId(0);
+        SetHierarchy();
+        pCurrentSim = new Simulation();
+        lathe = new BasicEntity();
+        lathe->SetMetaClass(11);
+        stranger = new BasicEntity();
+        stranger->SetMetaClass(30);
+        holder = new DescriptedEntity();
+        IntConstantDescriptor* level = new IntConstantDescriptor(20, gLevel);
+        level->SetValue(5);
+        holder->AddConstantDescriptor(level);
+        FloatVariableDescriptor* rate = new FloatVariableDescriptor(21, gRate);
+        rate->SetValue(2.5f);
+        holder->AddVariableDescriptor(rate);
+    }
+    BasicEntity* lathe = nullptr;
+    BasicEntity* stranger = nullptr;
+    DescriptedEntity* holder = nullptr;
+};
+} // namespace
+
+TEST_F(EntityDomain, MembershipOfEntities)
+{
+    DescEntityValueSpec ofClass(3, IN, 10);
+    DescEntityValueSpec listed(3, IN, lathe);
+    std::vector<MembershipCase> cases = {
+        {"class: instance of a descendant", [&] { return ofClass.IsOutOfDomain(lathe); }, 0},
+        {"class: other class", [&] { return ofClass.IsOutOfDomain(stranger); }, 1},
+        {"class: null", [&] { return ofClass.IsOutOfDomain(nullptr); }, 1},
+        {"list: listed entity", [&] { return listed.IsOutOfDomain(lathe); }, 0},
+        {"list: other entity", [&] { return listed.IsOutOfDomain(stranger); }, 1},
+        {"list: null", [&] { return listed.IsOutOfDomain(nullptr); }, 1},
+    };
+    for (MembershipCase const& c : cases)
+        EXPECT_EQ(c.isOut(), c.expected) << c.what;
+    EXPECT_EQ(ofClass.IsFound(nullptr), 0);
+    listed.AddSubDomain(stranger);
+    EXPECT_EQ(listed.IsOutOfDomain(stranger), 0);
+    ofClass.AddSubDomain(30);
+    EXPECT_EQ(ofClass.IsOutOfDomain(stranger), 0);
+}
+
+TEST_F(EntityDomain, DrawFromAListOfEntities)
+{
+    DescEntityValueSpec listed(3, IN, lathe);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(listed.GetValueInDomain(), lathe);
+}
+
+TEST_F(EntityDomain, MembershipOfAnEntitysValue)
+{
+    struct Case {
+        char const* what;
+        DescValueSpec* spec;
+        int expected;
+    };
+    DescIntValueSpec levelIn(20, IN, 1, 10);
+    DescIntValueSpec levelNotIn(20, NOT_IN, 1, 10);
+    DescIntValueSpec levelOutside(20, IN, 6, 10);
+    DescFloatValueSpec rateIn(21, IN, 2.0f, 3.0f);
+    DescFloatValueSpec rateNotIn(21, NOT_IN, 2.0f, 3.0f);
+    std::vector<Case> cases = {
+        {"int constant IN", &levelIn, 1},
+        {"int constant NOT_IN", &levelNotIn, 0},
+        {"int constant outside", &levelOutside, 0},
+        {"float variable IN", &rateIn, 1},
+        {"float variable NOT_IN", &rateNotIn, 0},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.spec->IsInDomain(holder), c.expected) << c.what;
+    EXPECT_EQ(levelIn.IsInDomain(holder), 1);
 }
