@@ -1,6 +1,10 @@
 #include "kernel/registry/CoreTypes.h"
 
+#include "kernel/attributes/DescValueMonitor.h"
+#include "kernel/attributes/StructureMonitor.h"
+#include "kernel/io/OutputFile.h"
 #include "kernel/registry/CoreException.h"
+#include "kernel/registry/MetaClass.h"
 
 int g_ZK_TraceNewDelMode = 0;
 int g_ZK_MemoryReportMode = 0;
@@ -260,16 +264,17 @@ const char* ObjectClassToChar(int objectClass)
 
 // --- installation ------------------------------------------------------------------
 
-#include "kernel/registry/MetaClass.h"
-
 void Z_InstallMetaClasses()
 {
     // 1. Empty the kernel's instance registries (capacity hint 10), without
-    //    deleting the objects they list:
-    //    - value monitors:        DescValueMonitor::mpInstanceTab (not built yet)
-    //    - entity specifications: EntitySpec::mpInstanceTab       (not built yet)
-    //    - output files:          OutputFile::mpInstanceTab       (not built yet)
-    //    - structure monitors:    StructureMonitor::mpInstanceTab (not built yet)
+    //    deleting the objects they list. The monitors' counts follow their
+    //    tables.
+    DescValueMonitor::mpInstanceTab.erase(10);
+    DescValueMonitor::mInstanceNumber = 0;
+    // Entity specifications: EntitySpec::mpInstanceTab, once that class exists.
+    OutputFile::mpInstanceTab.erase(10);
+    StructureMonitor::mpInstanceTab->erase(10);
+    StructureMonitor::mInstanceNumber = 0;
 
     // 2. Name tables. The second week-day table is built only on request.
     MakeClassIdToCharTab();

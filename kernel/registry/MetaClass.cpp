@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/attributes/ConstantDescriptor.h"
+#include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -377,4 +380,44 @@ int FirstCommonAncestorId(Tableau<BasicEntity*> const& entities)
     int result = tail->empty() ? 0 : tail->front();
     delete tail;
     return result;
+}
+
+namespace {
+
+// The descriptor named name of the first instance of class c, or null.
+Descriptor* FirstInstanceDescriptor(int c, const char* name)
+{
+    if (c < 0)
+        BadEntityClassSpecification("GetEntityList");
+    MetaClass* mc = GetMetaClass(c);
+    if (mc == nullptr || mc->InstanceTab().empty() || name == nullptr)
+        return nullptr;
+    BasicEntity* first = mc->InstanceTab()[0];
+    // A basic entity (kind 0) carries no descriptors.
+    if (first == nullptr || first->EntityType() == 0)
+        return nullptr;
+    auto* entity = static_cast<DescriptedEntity*>(first);
+    Tableau<ConstantDescriptor*> constants = entity->ConstantDescriptorTab();
+    for (int i = 0; i < constants.size(); ++i)
+        if (constants[i]->ClassName() != nullptr && std::strcmp(constants[i]->ClassName(), name) == 0)
+            return constants[i];
+    Tableau<VariableDescriptor*> variables = entity->VariableDescriptorTab();
+    for (int i = 0; i < variables.size(); ++i)
+        if (variables[i]->ClassName() != nullptr && std::strcmp(variables[i]->ClassName(), name) == 0)
+            return variables[i];
+    return nullptr;
+}
+
+} // namespace
+
+int GetDescriptorSymbol(int classSymbol, const char* descriptorName)
+{
+    Descriptor* d = FirstInstanceDescriptor(classSymbol, descriptorName);
+    return d != nullptr ? d->ClassSymbol() : Z_INT_UNSIGNIFICANT;
+}
+
+int GetDescriptorType(int classSymbol, const char* descriptorName)
+{
+    Descriptor* d = FirstInstanceDescriptor(classSymbol, descriptorName);
+    return d != nullptr ? static_cast<int>(d->ClassType()) : Z_INT_UNSIGNIFICANT;
 }

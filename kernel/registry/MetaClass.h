@@ -167,4 +167,13 @@ int HaveCommonAncestor(int a, int b);
 // an empty table -9.
 int FirstCommonAncestorId(Tableau<BasicEntity*> const& entities);
 
+// The descriptor symbol, respectively the value type, of the attribute named
+// descriptorName of the first instance of class classSymbol (its constants
+// first, then its variables, in order); -9 when the class has no instance,
+// when the first instance carries no descriptors (a basic entity) or none
+// bears that name. A negative class symbol is reported by
+// BadEntityClassSpecification("GetEntityList").
+int GetDescriptorSymbol(int classSymbol, const char* descriptorName);
+int GetDescriptorType(int classSymbol, const char* descriptorName);
+
 #endif

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/attributes/DescValueMonitor.h"
+#include "kernel/attributes/StructureMonitor.h"
+#include "kernel/io/OutputFile.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/Report.h"
@@ -269,4 +272,22 @@ TEST(NamesOfCodes, DescriptorSubclassesAndOwnerKinds)
         EXPECT_STREQ(ObjectClassToChar(k), ClassIdToString(k)) << k;
     EXPECT_STREQ(ObjectClassToChar(3), "ZK_ENTITYSPEC");
     EXPECT_STREQ(ObjectClassToChar(7), "UNSPECIFIED_OBJECTCLASS");
+}
+
+TEST(InstallMetaClasses, EmptiesTheKernelInstanceTablesWithoutDeletingTheirItems)
+{
+    // Installation only unlists: the listed objects are never touched, so
+    // stand-ins serve.
+    static char standIns[3];
+    DescValueMonitor::mpInstanceTab.push_back(reinterpret_cast<DescValueMonitor*>(&standIns[0]));
+    DescValueMonitor::mInstanceNumber = 1;
+    OutputFile::mpInstanceTab.push_back(reinterpret_cast<File*>(&standIns[1]));
+    StructureMonitor::mpInstanceTab->push_back(reinterpret_cast<StructureMonitor*>(&standIns[2]));
+    StructureMonitor::mInstanceNumber = 1;
+    Z_InstallMetaClasses();
+    EXPECT_TRUE(DescValueMonitor::mpInstanceTab.empty());
+    EXPECT_EQ(DescValueMonitor::mInstanceNumber, 0);
+    EXPECT_TRUE(OutputFile::mpInstanceTab.empty());
+    EXPECT_TRUE(StructureMonitor::mpInstanceTab->empty());
+    EXPECT_EQ(StructureMonitor::mInstanceNumber, 0);
 }
