@@ -78,6 +78,14 @@ int ClockToDays(int clock);
 // New[] ISO 8601 text of the clock's date (the caller delete[]s it).
 char* ClockValueToStringISO(int clock);
 
+// The clock's local date and the ticks in an interval for a given simulation,
+// which need not be the current one (the simulation's own calendar
+// operations use them). An unknown unit ends the run in the first, gives -9
+// in the second.
+class Simulation;
+void FillSimulationClockTm(const Simulation& sim, int clock, tm* t);
+int SimulationIntervalToClockNumber(const Simulation& sim, long seconds);
+
 // --- date writers -------------------------------------------------------------------
 // Layouts (day of the year counts from 1; "2d" is two digits):
 //   0  the clock
