@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
@@ -72,22 +73,40 @@ int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
     return n;
 }
 
-// Deletes one entity as its kind.
+// Deletes one entity as its kind (no destructor is virtual).
 void DeleteOneEntity(BasicEntity* e)
 {
-    if (e->EntityType() == 0) {
+    switch (e->EntityType()) {
+    case 0:
         delete e;
         return;
+    case 1:
+        delete static_cast<DescriptedEntity*>(e);
+        return;
+    default:
+        // Kind 2, the entities with methods, has no class in the kernel yet.
+        StrangeEntity("DeleteEntity", e);
     }
-    StrangeEntity("DeleteEntity", e);
 }
 
 // A new copy of e made by the copy constructor of its kind.
+template <class Kind>
+BasicEntity* CopyAs(const BasicEntity* e, bool withFlag, bool monitorFlag)
+{
+    const Kind& source = *static_cast<const Kind*>(e);
+    return withFlag ? new Kind(source, monitorFlag) : new Kind(source);
+}
+
 BasicEntity* CopyOneEntity(const BasicEntity* e, bool withFlag, bool monitorFlag)
 {
-    if (e->EntityType() == 0)
-        return withFlag ? new BasicEntity(*e, monitorFlag) : new BasicEntity(*e);
-    StrangeEntity("CopyEntity", const_cast<BasicEntity*>(e));
+    switch (e->EntityType()) {
+    case 0:
+        return CopyAs<BasicEntity>(e, withFlag, monitorFlag);
+    case 1:
+        return CopyAs<DescriptedEntity>(e, withFlag, monitorFlag);
+    default:
+        StrangeEntity("CopyEntity", const_cast<BasicEntity*>(e));
+    }
 }
 
 } // namespace

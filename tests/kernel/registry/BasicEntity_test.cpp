@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/registry/BasicEntityFixture_test.h"
@@ -516,4 +517,27 @@ TEST_F(EntityCopies, DeleteInDepthTraceAndEmptySlotWarning)
     EXPECT_NE(out.find(" (avec ses 2 elements ou composants)\n\t"), std::string::npos);
     EXPECT_NE(out.find("(workshop) n'est pas munie de son composant de symbole de classe 12. !!!\n"),
               std::string::npos);
+}
+
+TEST_F(EntityCopies, CopiesAndDepthDeletionGoByTheKindOfEachEntity)
+{
+    BasicEntity* bag = new Thing(SUB_LINE); // admits what declares a line as its set
+    BasicEntity* plain = new BasicEntity();
+    BasicEntity* described = new DescriptedEntity();
+    plain->AddSuperSetClassId(LINE);
+    described->AddSuperSetClassId(LINE);
+    bag->AddElement(plain);
+    bag->AddElement(described);
+    BasicEntity* copy = new BasicEntity(*bag);
+    ASSERT_EQ(copy->GetNumberOfElements(), 2);
+    EXPECT_EQ(Peek::Elements(copy)[0]->EntityType(), 0);
+    BasicEntity* describedCopy = Peek::Elements(copy)[1];
+    EXPECT_EQ(describedCopy->EntityType(), 1);
+    EXPECT_STREQ(describedCopy->ClassName(), "descriptedEntity");
+    MetaClass* kind1 = GetMetaClass(1);
+    EXPECT_EQ(kind1->InstanceCreation(), 2);
+    copy->DeleteInDepth();
+    EXPECT_EQ(kind1->InstanceDeletion(), 1);
+    EXPECT_EQ(GetMetaClass(0)->InstanceDeletion(), 3);
+    EXPECT_EQ(StructureViolation({bag, plain, described}), "");
 }
