@@ -1,0 +1,39 @@
+#ifndef ZK_DISCRETE_PROCESS_H
+#define ZK_DISCRETE_PROCESS_H
+
+// A process executed once per EXEC action (method 3, ExecProcess). Its raw
+// copy shares its methods: postponing an event that holds it hands the
+// methods over to the copy.
+
+#include "kernel/engine/Process.h"
+
+class DiscreteProcess : public Process {
+public:
+    // The Process part only, neither registered nor given method 3.
+    DiscreteProcess();
+    explicit DiscreteProcess(bool withoutMethods);
+    // Registered as "DiscreteProcess", or under the name given.
+    explicit DiscreteProcess(int classSymbol);
+    DiscreteProcess(int classSymbol, const char* className);
+    DiscreteProcess(const DiscreteProcess& other);
+    DiscreteProcess& operator=(const DiscreteProcess& other);
+    ~DiscreteProcess();
+    // Deletes the methods, then the process.
+    void DeleteInDepth();
+    DiscreteProcess* RawCopy();
+
+    void SetExec(void (*f)(ProcessMethod*));
+    int IsReadSDRec() const { return mIsReadSDRec; }
+    void IsReadSDRec(int f) { mIsReadSDRec = f; }
+    int IsInitSDRec() const { return mIsInitSDRec; }
+    void IsInitSDRec(int f) { mIsInitSDRec = f; }
+
+    static int _nbConst;
+    static int _nbDest;
+
+private:
+    int mIsReadSDRec; // reads a factual data record
+    int mIsInitSDRec; // opens a factual data file for reading
+};
+
+#endif

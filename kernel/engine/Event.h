@@ -1,0 +1,228 @@
+#ifndef ZK_EVENT_H
+#define ZK_EVENT_H
+
+// Event: one scheduled occurrence on the agenda.
+//
+// An event carries an occurrence clock, a priority degree (0 most urgent to
+// 99), an occurrence probability, an ordered list of (process, action) pairs,
+// a table of event methods that give it behaviour (ids 11 to 17), and the
+// fields its successor is built from. When the run loop pops it, it applies
+// its pairs (ApplyConsequences); then the run loop runs its post-consequence
+// and its auto-generation and deletes it.
+//
+// No base class and no virtual function: the kernel's predefined events and
+// the model's own derive from Event and add no data the engine must know.
+//
+// Ownership: an event owns its methods and its pair records, not its
+// processes, its output specification or its successor. A raw copy
+// (RawCopy, for postponement and generation) shares the event's method
+// objects, which from then on name the copy as their owner; exactly one of
+// the two deletes them (DeleteInDepth), the other goes with its shallow
+// destructor. Deletion is therefore explicit: `delete e` is the shallow
+// deletion, e->DeleteInDepth() the deep one.
+
+#include "platform/Tableau.h"
+#include "kernel/engine/StructProcessAction.h"
+
+class BasicEntity;
+class EventOutputSpec;
+class EventMethod;
+class Method;
+class Process;
+
+class Event {
+public:
+    // --- construction ---------------------------------------------------------
+    // Class symbol -9, degree 99, methods 12, 11, 13, 14, 15, 16, 17.
+    Event();
+    explicit Event(const char* className);
+    Event(int classSymbol, const char* className);
+    // Reports UnexpectedPriorityDegree for a degree outside 0..99.
+    Event(short priorityDegree, const char* className);
+    // Methods 11 (with postConsequence), 12, 13, 14 (with autoGenerate), then
+    // 15, 16, 17; the two flags from the arguments.
+    Event(const char* className, int autoGenerate, int postConsequence);
+    // No method, no counting: the start of a raw copy. false writes the
+    // "forbidden call" line.
+    explicit Event(bool withoutMethods);
+    // Deep copy: copies of the processes (a shared process stays shared) and
+    // of the methods.
+    Event(const Event& other);
+    Event& operator=(const Event& other);
+    // Shallow deletion: the event, its texts and pair records; neither its
+    // methods nor its processes.
+    ~Event();
+    // Deletes the methods, then the event.
+    void DeleteInDepth();
+    // Deletes in depth every distinct process of the pairs.
+    void DeleteProcesses();
+    // Discrete processes always (with their methods when withMethods),
+    // continuous ones once marked to be deleted (always with their methods).
+    void DeleteProcessesIfNeeded(bool withMethods);
+    // A new event sharing this one's methods (which now name it as owner).
+    Event* RawCopy();
+
+    // --- identity ---------------------------------------------------------------
+    void AddInstance(int classSymbol, const char* className);
+    // Keeps the pointer; marks the event recorded when an event output
+    // specification takes its class.
+    void ClassName(const char* name);
+    char* ClassName() const { return const_cast<char*>(mpClassName); }
+    int ClassSymbol() const { return mClassSymbol; }
+    void ClassSymbol(int s) { mClassSymbol = s; }
+    int InstanceNumber() const { return mThisInstanceNumber; }
+    char* InstanceName() const { return mpInstanceName; }
+    void SetInstanceName(const char* text);
+    void SetInstanceName(const char* text, int n);
+
+    // --- occurrence ---------------------------------------------------------------
+    int OccurrenceClockTime() const { return mOccurrenceClock; }
+    void SetOccurrenceClockTime(int c) { mOccurrenceClock = c; }
+    int MinOccurrenceClockTime() const { return mMinOccurrenceClock; }
+    void SetMinOccurrenceClockTime(int c) { mMinOccurrenceClock = c; }
+    int MaxOccurrenceClockTime() const { return mMaxOccurrenceClock; }
+    // Draws the occurrence clock between the earliest clock and max with
+    // method 15 (max itself when both are equal); then stores max.
+    void SetMaxOccurrenceClockTime(int max);
+    float GetOccurrenceProbability() const { return mOccurrenceProbability; }
+    void SetOccurrenceProbability(float p);
+    void SetOccurrenceProbability(int percent);
+    float NextEventOccurrenceProbability() const { return mNextEventOccurrenceProbability; }
+    void SetNextEventOccurrenceProbability(float p);
+    void SetNextEventOccurrenceProbability(int percent);
+    // The clock of a date of the current simulation's calendar; a negative
+    // year stands for the year of the current clock.
+    void SetOccurrenceDate(int day, int month, int year);
+    void SetOccurrenceDate(int day, int month, int year, int hour, int minute, int second);
+    void SetThisDayOccurrenceDate(int hour, int minute, int second);
+    short PriorityDegree() const { return mPriorityDegree; }
+    void SetPriorityDegree(short d);
+    bool operator<(const Event& o) const { return mOccurrenceClock < o.mOccurrenceClock; }
+    bool operator>(const Event& o) const { return mOccurrenceClock > o.mOccurrenceClock; }
+
+    // --- successor ---------------------------------------------------------------
+    int MinDelayNextEvent() const { return mMinDelayNextEvent; }
+    int MaxDelayNextEvent() const { return mMaxDelayNextEvent; }
+    void SetMinDelayNextEvent(int d);
+    void SetMaxDelayNextEvent(int d);
+    char* NextEventClassName() const { return mpNextEventClassName; }
+    void SetNextEventClassName(const char* name);
+    Event* NextEvent() const { return mpNextEvent; }
+    void SetNextEvent(Event* e) { mpNextEvent = e; }
+    int HasPostConsequence() const { return mHasPostConsequence; }
+    void HasPostConsequence(int f) { mHasPostConsequence = f; }
+    int IsAutoGenerate() const { return mIsAutoGenerate; }
+    void IsAutoGenerate(int f) { mIsAutoGenerate = f; }
+
+    // --- recording and model flags ---------------------------------------------------
+    int IsRecorded() const { return mIsRecorded; }
+    void IsRecorded(int f) { mIsRecorded = f; }
+    EventOutputSpec* GetOutputSpec() const { return mpOutputSpec; }
+    void SetIsPoppingToSuspend(int f) { mIsPoppingToSuspend = f; }
+    int GetIsPoppingToSuspend() const { return mIsPoppingToSuspend; }
+    void SetIsPoppingToResume(int f) { mIsPoppingToResume = f; }
+    int GetIsPoppingToResume() const { return mIsPoppingToResume; }
+
+    // --- pairs -------------------------------------------------------------------------
+    // Appends (p, a); reports UnexpectedAddToListProcessAction when a comes
+    // out of order against the last pair.
+    void AddProcessAction(Process* p, ActionType a);
+    // The first registered process of that class name (created by the
+    // application's process factory when there is none).
+    void AddProcessAction(const char* className, ActionType a);
+    // Places (p, a) by action, then step.
+    void InsertProcessAction(Process* p, ActionType a);
+    void InsertProcessAction(const char* className, ActionType a);
+    void ClearListProcessAction();
+    int LengthListProcessAction() const { return mPairs.size(); }
+    Tableau<StructProcessAction*> ListpProcessAction() const { return mPairs; }
+    // The first pair's process; null (and a warning) without pairs.
+    Process* FirstProcess();
+    ActionType FirstActionLabel();
+    void DisplayListProcessAction();
+    BasicEntity* ProcessedBasicEntity(int processSymbol);
+    BasicEntity* ProcessedEntity(int processSymbol);
+    void ProcessedEntity(int processSymbol, BasicEntity* e);
+
+    // --- methods -------------------------------------------------------------------------
+    // Takes only event methods (owner kind 4); appends m unless it is there and
+    // indexes it under its id.
+    void AddMethod(Method* m);
+    Method* GetMethod(int id);
+    Method* GetMethod(const char* name);
+    Tableau<Method*> MethodTab() const { return mMethods; }
+    Tableau<int> DualMethodTab() const { return mMethodIndex; }
+    void AssignBody(int id, void (*f)(EventMethod*));
+    void AssignBody(int id, bool (*f)(EventMethod*));
+    void AssignBody(int id, int (*f)(EventMethod*));
+    void SetIntArgValue(int id, int argument, int value);
+    void SetEventArgValue(int id, int argument, Event* value);
+    void ExecVoidCoreMethod(int id);
+    bool ExecCorePredicate(int id);
+    int ExecIntCoreMethod(int id);
+    void ExecVoidMethod(int id);
+    bool ExecPredicate(int id);
+    int ExecIntMethod(int id);
+    void SetPostConsequence(void (*f)(EventMethod*));
+    void SetGenerateNextEvent(bool (*f)(EventMethod*));
+    void SetUpdateNextEvent(void (*f)(EventMethod*));
+    void SetDefineNextEventClockTime(int (*f)(EventMethod*));
+    void SetRandomizeThisEventClockTime(int (*f)(EventMethod*));
+    void SetRandomizeNextEventClockTime(int (*f)(EventMethod*));
+    void SetIsPoppingToSuspendMethod(bool (*f)(EventMethod*));
+
+    // --- application -------------------------------------------------------------------------
+    // Applies the pairs in order. Answers the event itself when the
+    // application ran to its end (or an INIT refused by its precondition
+    // planned the stop), the postponed copy the agenda accepted, or null when
+    // the last postponement was refused.
+    Event* ApplyConsequences();
+    // Runs the generation predicate (method 12) and, when it agrees and a
+    // successor exists, dates (14) or updates (13) the successor.
+    int GenerateNextEventCore();
+
+    // --- agenda locator (written by the agenda only) ---
+    void*& AgendaLocator() { return mpAgendaNode; }
+
+    // --- counters --------------------------------------------------------------------------------
+    static int mInstanceNumber; // only grows
+    static int _nbConst;
+    static int _nbDest;
+
+private:
+    void InstallMethods(bool postConsequence, bool generation);
+    void CopyPairsFrom(const Event& other, bool raw);
+    // The position in the method table of the method of that id, or a
+    // reported index error naming op.
+    int MethodPosition(int id, const char* op);
+    // Postpones the event at clock t for process p: answers the copy the
+    // agenda accepted, or null.
+    Event* Postpone(Process* p, int t);
+
+    int mClassSymbol;                 // event class id; -9 when unset
+    const char* mpClassName;          // not owned
+    int mThisInstanceNumber;          // from mInstanceNumber at construction
+    char* mpInstanceName;             // owned: class name, "_", number
+    int mMinOccurrenceClock;          // lower bound of a drawn clock; -9
+    int mMaxOccurrenceClock;          // upper bound of a drawn clock; -9
+    int mOccurrenceClock;             // when the event occurs
+    float mOccurrenceProbability;     // chance of acceptance by the agenda
+    short mPriorityDegree;            // 0..99, smaller first on one clock
+    int mIsAutoGenerate;              // a successor is built after application
+    char* mpNextEventClassName;       // owned copy
+    Event* mpNextEvent;               // the last successor built; not owned
+    int mMinDelayNextEvent;           // delays to the successor
+    int mMaxDelayNextEvent;
+    float mNextEventOccurrenceProbability; // kept for successor builders
+    int mHasPostConsequence;          // method 11 runs after application
+    Tableau<StructProcessAction*> mPairs; // owned records, processes not owned
+    int mIsRecorded;                  // occurrences are recorded
+    EventOutputSpec* mpOutputSpec;    // where occurrences go; not owned
+    int mIsPoppingToSuspend;          // kept for model code
+    int mIsPoppingToResume;           // kept for model code
+    Tableau<Method*> mMethods;        // owned (shared with a raw copy)
+    Tableau<int> mMethodIndex;        // position in mMethods by method id, -1 for none
+    void* mpAgendaNode;               // the agenda's node of this event; null off the agenda
+};
+
+#endif

@@ -1,0 +1,157 @@
+#ifndef ZK_PROCESS_H
+#define ZK_PROCESS_H
+
+// Process: what an event acts on. It names the entity it works on (directly,
+// through an entity specification, or as the first instance of a class),
+// asks an optional precondition (method 1) and postponement delay (method 2),
+// and carries the behaviour that the events' actions trigger.
+//
+// No virtual function: the subclass code (0 discrete, 1 continuous) tells
+// DiscreteProcess from ContinuousProcess, and deletion goes by that code
+// (DeleteProcess). Every process registered by a derived constructor is in
+// Process::mpInstanceTab, in creation order, until its destructor.
+//
+// Ownership: a process owns its methods (a raw copy of a discrete process
+// shares them and becomes their owner); it owns neither its entity nor its
+// entity specification.
+
+#include "platform/Tableau.h"
+
+class BasicEntity;
+class EntitySpec;
+class Method;
+class ProcessMethod;
+class ProcessOutputSpec;
+
+enum ProcessSubclassId : int {
+    DISCRETE_PROCESS = 0,
+    CONTINUOUS_PROCESS = 1
+};
+
+class Process {
+public:
+    // --- construction ---------------------------------------------------------
+    // Defaults, methods 1 and 2; not registered (the derived constructors
+    // register).
+    Process();
+    // No method (the start of a raw copy); false writes the "forbidden call"
+    // line.
+    explicit Process(bool withoutMethods);
+    // Copies the entity fields, delay and flags, registers the copy; the
+    // derived copy constructors copy the methods.
+    Process(const Process& other);
+    Process& operator=(const Process&) = delete;
+    // Frees the name and unregisters; the methods are not deleted.
+    ~Process();
+
+    // --- registry ---------------------------------------------------------------
+    void AddInstance(int classSymbol, const char* className);
+    static void RemoveInstance(Process* p);
+    static Process* GetInstance(int i);
+    static Tableau<Process*> mpInstanceTab; // every registered process
+    static int mInstanceNumber;             // number registered (goes down too)
+
+    // --- identity ---------------------------------------------------------------
+    void ClassName(const char* name);
+    char* ClassName() const { return const_cast<char*>(mpClassName); }
+    int ClassSymbol() const { return mClassSymbol; }
+    void ClassSymbol(int s) { mClassSymbol = s; }
+    ProcessSubclassId Subclass() const { return mSubclass; }
+    void Subclass(ProcessSubclassId s) { mSubclass = s; }
+    int ProcessInstanceNumber() const { return mThisInstanceNumber; }
+    char* InstanceName() const { return mpInstanceName; }
+    void SetInstanceName(const char* text);
+    void SetInstanceName(const char* text, int n);
+
+    // --- the entity worked on ------------------------------------------------------
+    int ProcessedEntityClassId() const { return mProcessedEntityClassId; }
+    void ProcessedEntityClassId(int k) { mProcessedEntityClassId = k; }
+    int HasProcessedEntity() const { return mHasProcessedEntity; }
+    void HasProcessedEntity(int f) { mHasProcessedEntity = f; }
+    int HasProcessedEntitySpec() const { return mHasProcessedEntitySpec; }
+    void HasProcessedEntitySpec(int f) { mHasProcessedEntitySpec = f; }
+    EntitySpec* ProcessedEntitySpec() const { return mpProcessedEntitySpec; }
+    // Reports BadProcessedEntitySpec unless s selects from below the processed
+    // class and answers one entity.
+    void ProcessedEntitySpec(EntitySpec* s);
+    // Reports BadProcessedEntityClass for an entity outside the processed
+    // class; null only clears the entity.
+    void ProcessedEntity(BasicEntity* e);
+    BasicEntity* ProcessedBasicEntity();
+    BasicEntity* ProcessedEntity();
+    BasicEntity* SpecifiedProcessedBasicEntity();
+    BasicEntity* SpecifiedProcessedEntity() { return SpecifiedProcessedBasicEntity(); }
+
+    // --- flags --------------------------------------------------------------------------
+    int HasPrecondition() const { return mHasPrecondition; }
+    void HasPrecondition(int f) { mHasPrecondition = f; }
+    int HasPostponementDelay() const { return mHasPostponementDelay; }
+    void HasPostponementDelay(int f) { mHasPostponementDelay = f; }
+    int PostponementDelay() const { return mPostponementDelay; }
+    void PostponementDelay(int d) { mPostponementDelay = d; }
+    int ToBeDeleted() const { return mToBeDeleted; }
+    void ToBeDeleted(int f) { mToBeDeleted = f; }
+    int IsRecorded() const { return mIsRecorded; }
+    void IsRecorded(int f) { mIsRecorded = f; }
+    ProcessOutputSpec* GetOutputSpec() const { return mpOutputSpec; }
+
+    // --- methods --------------------------------------------------------------------------
+    void SetPrecondition(int (*f)(ProcessMethod*));
+    void SetPostponementDelay(int (*f)(ProcessMethod*));
+    // Takes only process methods (owner kind 6).
+    void AddMethod(Method* m);
+    Method* GetMethod(int id);
+    Method* GetMethod(const char* name);
+    Tableau<Method*> MethodTab() const { return mMethods; }
+    Tableau<int> DualMethodTab() const { return mMethodIndex; }
+    void AssignBody(int id, void (*f)(ProcessMethod*));
+    void AssignBody(int id, int (*f)(ProcessMethod*));
+    void SetIntArgValue(int id, int argument, int value);
+    void SetEntityArgValue(int id, int argument, BasicEntity* value);
+    void ExecVoidCoreMethod(int id);
+    int ExecIntCoreMethod(int id);
+    void ExecVoidMethod(int id);
+    int ExecIntMethod(int id);
+    // Whether a method of that id is in the table.
+    bool HasMethod(int id) const;
+
+protected:
+    // The position in the method table of the method of that id, or a
+    // reported index error naming op.
+    int MethodPosition(int id, const char* op) const;
+    // Installs copies of other's methods (by return kind), in order.
+    void CopyMethodsFrom(const Process& other);
+    // Shares other's method objects, which now name this process as owner.
+    void ShareMethodsOf(const Process& other);
+    void DeleteMethods();
+
+    ProcessSubclassId mSubclass;         // 0 discrete, 1 continuous
+    int mClassSymbol;                    // process class id
+    const char* mpClassName;             // not owned
+    int mThisInstanceNumber;             // see AddInstance
+    char* mpInstanceName;                // owned
+    BasicEntity* mpProcessedEntity;      // not owned
+    int mProcessedEntityClassId;         // class of the entities worked on
+    int mHasProcessedEntity;             // the entity was given
+    EntitySpec* mpProcessedEntitySpec;   // not owned
+    int mHasProcessedEntitySpec;         // the specification was given
+    int mHasPrecondition;                // method 1 is asked
+    int mHasPostponementDelay;           // method 2 gives the delay
+    int mPostponementDelay;              // delay when method 2 is not used
+    int mToBeDeleted;                    // goes with the next event deletion
+    int mIsRecorded;                     // occurrences are recorded
+    ProcessOutputSpec* mpOutputSpec;     // not owned
+    Tableau<Method*> mMethods;           // owned
+    Tableau<int> mMethodIndex;           // position by method id, -1 for none
+};
+
+// Deletes p in depth by its kind: a discrete process with
+// DiscreteProcess::DeleteInDepth, a continuous one with
+// ContinuousProcess::DeleteInDepth (the data-file readers with their own);
+// a process of another subclass is left alone.
+void DeleteProcessInDepth(Process* p);
+
+// The first registered process of that class name, or null.
+Process* FirstProcessOfClassName(const char* className);
+
+#endif
