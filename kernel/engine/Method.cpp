@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Process.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
@@ -227,6 +230,30 @@ Event* Method::GetEventArgValue(int id) const
 Descriptor* Method::GetDescriptorArgValue(int id) const
 {
     return TypedArg<DescriptorArgument>(id, "get arg value descriptor")->GetValue();
+}
+
+// --- owner of a process method ---
+
+Process* ProcessMethod::DescribedProcess() const
+{
+    if (mpProcess == nullptr)
+        return nullptr;
+    ProcessSubclassId k = mpProcess->Subclass();
+    return k == DISCRETE_PROCESS || k == CONTINUOUS_PROCESS ? mpProcess : nullptr;
+}
+
+ContinuousProcess* ProcessMethod::DescribedContinuousProcess() const
+{
+    if (mpProcess == nullptr || mpProcess->Subclass() != CONTINUOUS_PROCESS)
+        return nullptr;
+    return static_cast<ContinuousProcess*>(mpProcess);
+}
+
+DiscreteProcess* ProcessMethod::DescribedDiscreteProcess() const
+{
+    if (mpProcess == nullptr || mpProcess->Subclass() != DISCRETE_PROCESS)
+        return nullptr;
+    return static_cast<DiscreteProcess*>(mpProcess);
 }
 
 // --- dispatch by owner kind and return type ---
