@@ -1,0 +1,181 @@
+#include "kernel/registry/EngineReporters.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "kernel/engine/CoreSimTime.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "support/Report.h"
+
+namespace {
+
+std::string Address(const void* p)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%p", p);
+    return buffer;
+}
+
+const char* kEnd = "\n!!!============================\n";
+
+std::string Banner(const char* name)
+{
+    return std::string("\n!!!============== ") + name + " ==============";
+}
+
+// The kernel's name tables, a simulation and one basic entity of class 0.
+// The reporters about entities with methods read only the BasicEntity part,
+// which such an entity starts with, so the basic entity stands for one.
+class EngineReporters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Z_InstallMetaClasses();
+        pCurrentSim = new Simulation();
+        basic = new BasicEntity();
+        entity = reinterpret_cast<Entity*>(basic);
+    }
+    void TearDown() override
+    {
+        delete basic;
+        delete pCurrentSim;
+        pCurrentSim = nullptr;
+    }
+
+    BasicEntity* basic = nullptr;
+    Entity* entity = nullptr;
+};
+
+struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::string text; // every byte between the start of the report and its end
+};
+
+} // namespace
+
+TEST_F(EngineReporters, MethodAndArgumentReportsWriteTheirBannerAndLinesAndEndTheRun)
+{
+    IntEntityMethod speed(3, "speed");
+    VoidEventMethod post(11, "post");
+    IntMonitorMethod monitor(21, "whenSetInt");
+    DescValueSpecArgument spec(37, "candidate");
+    const std::string name = basic->InstanceName();
+    const Case cases[] = {
+        {"BadMethodValueType(Entity)", [&] { BadMethodValueType(entity, &speed, "exec float method"); },
+         Banner("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec float method'" +
+             "\n    sur la méthode 'speed\" de l'entité basicEntity:" + Address(basic)},
+        {"InexistantMethod named", [&] { InexistantMethod(entity, 3, ""); },
+         Banner("InexistantMethod") + "\n!!! Tentative d'accès à une méthode EXEC_PROCESS sur l'entité '" +
+             name + "' de classe ZK_BASIC_ENTITY.\n!!! Une telle méthode n'existe pas pour cette classe."},
+        {"InexistantMethod by name", [&] { InexistantMethod(entity, -9, "speed"); },
+         Banner("InexistantMethod") + "\n!!! Tentative d'accès à une méthode de classe inconnue sur l'entité " +
+             Address(basic) + " de classe 0.\n!!! Une telle méthode n'existe pas pour cette classe."},
+        {"InexistantMethod beyond the table", [&] { InexistantMethod(entity, 75, ""); },
+         Banner("InexistantMethod") + "\n!!! Tentative d'accès à une méthode de classe 75 sur l'entité " +
+             Address(basic) + " de classe 0.\n!!! Une telle méthode n'existe pas pour cette classe."},
+        {"BadMethodTypeWhenAdd", [&] { BadMethodTypeWhenAdd(entity, &post); },
+         Banner("BadMethodTypeWhenAdd") + "\n!!! Erreur de type : addition aux méthodes de basicEntity: '" +
+             name + "'\n    d'une méthode de type d'objet incorrect : post: 'post'."},
+        {"InexistantArgument", [&] { InexistantArgument(&monitor, 31); },
+         Banner("InexistantArgument") +
+             "\n!!! Tentative d'accès à un argument de classe CANDIDATEINTVALUE_ARGUMENT\n    sur la méthode " +
+             Address(&monitor) + " de classe WHEN_SET_INT.\n    Un tel argument n'existe pas."},
+        {"BadArgumentType", [&] { BadArgumentType(14, 33, "get arg value int"); },
+         Banner("BadArgumentType") + "\n!!! Erreur de type : opération  'get arg value int'" +
+             "\n    sur l'argument '14\" de la méthode de symbole de classe 33"},
+        {"UnsupportedArgumentType", [&] { UnsupportedArgumentType("VoidMonitorMethod", &spec); },
+         Banner("UnsupportedArgumentType") + "\n!!! Copie de 'VoidMonitorMethod' :" +
+             "\n    un argument est d'un type ('P_DESCVALUESPEC')\n    non autorisé pour cette méthode."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    }
+}
+
+TEST_F(EngineReporters, ClockAndSimulationReportsWriteTheirBannerAndLinesAndEndTheRun)
+{
+    const Case cases[] = {
+        {"BadClockValueForTm", [] { BadClockValueForTm(-5); },
+         Banner("BadClockValueForTm") + "\n!!! On cherche à établir une date calendaire," +
+             "\n    avec une valeur d'horloge négative : -5."},
+        {"BadClockTimeUnit", [] { BadClockTimeUnit(static_cast<TimeUnit>(7)); },
+         Banner("BadClockTimeUnit") + "\n!!! L'unité de temps déclarée (7) n'est pas gérée par le système." +
+             "\n    Les unités valides sont : SECOND MINUTE HOUR DAY."},
+        {"NoSimulatedEntity", [] { NoSimulatedEntity(); },
+         Banner("NoSimulatedEntity") + "\n!!! On fait référence à l'entité simulée," +
+             "\n    alors qu'on n'en a pas encore attaché une à la simulation en cours!!!"},
+        {"BadChronometerHandling start", [] { BadChronometerHandling("StartChrono"); },
+         Banner("BadChronometerHandling") +
+             "\n!!! StartChrono : le chronomètre n'a pas été initialisé par InitChrono()."},
+        {"BadChronometerHandling close", [] { BadChronometerHandling("CloseChrono"); },
+         Banner("BadChronometerHandling") +
+             "\n!!! CloseChrono : le chronomètre n'a pas été initialisé par InitChrono()."},
+        {"BadChronometerHandling pause", [] { BadChronometerHandling("PauseChrono"); },
+         Banner("BadChronometerHandling") + "\n!!! PauseChrono : le chronomètre n'a pas été initialisé par " +
+             "InitChrono() ou n'a pas été lancé par StarChrono()."},
+        {"BadChronometerHandling other", [] { BadChronometerHandling("ResetChrono"); },
+         Banner("BadChronometerHandling") + "\n!!! ResetChrono : le chronomètre n'a pas été initialisé par ???"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    }
+}
+
+TEST_F(EngineReporters, EntitySpecificationReportsNameTheClassByNameOnlyWhenItLiesInTheTable)
+{
+    const Case cases[] = {
+        {"BadQuantitySpecification named", [] { BadQuantitySpecification(2, static_cast<QuantificatorId>(1), 5); },
+         Banner("BadQuantitySpecification") +
+             "\n!!! Tentative de construction d'une spécification d'ensemble d'entités de classe ZK_ENTITY" +
+             "\n    avec un effectif incorrect (5) pour le quantificateur 1"},
+        {"BadQuantitySpecification number", [] { BadQuantitySpecification(30, static_cast<QuantificatorId>(2), -3); },
+         Banner("BadQuantitySpecification") +
+             "!!! Tentative de construction d'une spécification d'ensemble d'entités de classe 30 avec un "
+             "effectif incorrect (-3) pour le quantificateur 2"},
+        {"NoReturnInstanceProcedure", [] { NoReturnInstanceProcedure("spec", 2); },
+         Banner("NoReturnInstanceProcedure") +
+             "\n!!! Une spécification d'ensemble d'entités de classe spec et visant ZK_ENTITY" +
+             "\n    n'a été dotée ni d'un prédicat de sélection ni d'une fonction qui crée une liste d'entité."},
+        {"NoInstantiationProcedure", [] { NoInstantiationProcedure("spec", 99); },
+         Banner("NoInstantiationProcedure") + "\n!!! Une spécification d'ensemble d'entités de classe spec et visant 99" +
+             "\n    n'a pas été dotée d'une fonction qui crée une entité ou une liste d'entités."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    }
+}
+
+TEST_F(EngineReporters, WarningsWriteOnlyUnderTheirSwitchAndReturn)
+{
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::string text;
+    } cases[] = {
+        {"BadDate", [] { BadDate("DateToClockValue", 3, 4, 2001, 5, 6, 7); },
+         "\n!!! Erreur dans 'DateToClockValue' : (3 4 2001 5 6 7) :\n"
+         "    la date est antérieure à la date de début de la simulation."},
+        {"UnfoundProcessForAddingToEvent", [] { UnfoundProcessForAddingToEvent("press", static_cast<ActionType>(1)); },
+         "\n!!! Tentative d'ajout d'un couple 'processus/action'\n    à partir du nom de classe (press/1).\n"
+         "    Aucun processus n'est encore créé pour cette classe.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_ZK_TraceWarnings = 0;
+        EXPECT_EQ(zk_test::CaptureStdout(c.call), "");
+        g_ZK_TraceWarnings = 2;
+        EXPECT_EQ(zk_test::CaptureStdout(c.call), "");
+        g_ZK_TraceWarnings = 1;
+        EXPECT_EQ(zk_test::CaptureStdout(c.call), c.text);
+    }
+    g_ZK_TraceWarnings = 0;
+}
