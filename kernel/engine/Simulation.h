@@ -6,42 +6,215 @@
 //
 // The model program creates the simulation and makes it current by assigning
 // pCurrentSim; the engine reaches the running simulation only through that
-// global. The class has no base and no virtual function, and the same layout
-// in libzk and libzk_ui: the few front-end fields are always present and are
+// global (events, processes, insertions made by them, date conversions,
+// recorders). The class has no base and no virtual function, and the same
+// layout in libzk and libzk_ui: the front-end fields are always present and
 // only used when gZK_Interactive is 1.
+//
+// Ownership: the simulation owns the events on its agenda, its two
+// directory texts, and (in the clock and calendar part) its dates and its
+// random generator. It owns neither the simulated entity nor the popped
+// event, which belongs to the step that popped it.
+
+#include "kernel/engine/Agenda.h"
+#include "platform/Liste.h"
+
+class BasicEntity;
+class Event;
+
+// Mode of the front-end dialogue (libzk_ui).
+enum FrontEndMode : int {
+    EVENTSTEP = 0, // pause before every step
+    USERSTEP = 1,  // pause each time the clock has advanced by the user step
+    CONTINU = 2,   // no pause
+    PAUSE = 3      // wait for a command
+};
+
+// The agenda's default order: earlier clock first, then smaller priority
+// degree; a tie (same clock and degree) sets gEquallyPlacedEventFlag.
+int BeforeByDatePriority(Event* a, Event* b);
 
 class Simulation {
 public:
-    // --- construction and deletion -------------------------------------
+    typedef int (*BeforeInAgenda)(Event*, Event*);
+
+    // --- construction and deletion -------------------------------------------
     // Clock 0 on the current local date, end clock Z_INTMAX, clock unit and
-    // unit quantity unset (-1).
+    // unit quantity unset (-1), empty agenda, default order.
     Simulation();
-    // Stores the clock into gFinalClock before anything else goes.
+    // Copies of the other's agenda events in the same order, the same popped
+    // event, empty directories.
+    Simulation(Simulation& other);
+    Simulation& operator=(const Simulation&) = delete;
+    // Stores the clock into gFinalClock, deletes the agenda's events and every
+    // registered process in depth, then the directories (and the calendar).
     ~Simulation();
 
-    // --- clock -----------------------------------------------------------
+    // --- clock -------------------------------------------------------------------
     int Clock() const { return mClock; }
     void Clock(int clock) { mClock = clock; }
     int EndClock() const { return mEndClock; }
     // Changes neither the end date nor the end time.
     void SetEndClock(int endClock) { mEndClock = endClock; }
 
-    // --- run control -----------------------------------------------------
+    // --- run control -----------------------------------------------------------------
     void Stop() { mStop = 1; }
     int ToBeStopped() const { return mStop; }
+    void Run();
+    // Steps while not stopped, the agenda is not empty, the clock has not
+    // passed the end clock and fewer than n steps were run.
+    void Run(int n);
+    // One step; `iteration` is the caller's step count.
+    void RunCore(int& iteration);
     int GetIterationCounter() const { return mIterationCounter; }
+    Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }
+
+    // --- agenda -----------------------------------------------------------------------
+    void AssignBeforeInAgendaMethod(BeforeInAgenda f) { mpBeforeInAgenda = f; }
+    // 1 when the agenda took e (it now owns e); 0 when it refused it (past
+    // the end clock, lost its probability draw, duplicate of the first event
+    // it ties with, or already on the agenda), and the caller keeps e.
+    int InsertInAgendaEvents(Event* e);
+    int InsertInAgendaEvents(Event* e, int priority, int clock);
+    // Moves e later by delay; 0 when e is not on the agenda.
+    int DelayInAgendaEvents(Event* e, int delay);
+    void RemoveFromAgendaEvents(Event* e);
+    // With deleteToo, then deletes e's processes and e in depth.
+    void RemoveFromAgendaEvents(Event* e, int deleteToo);
+    // Appends e without any test of order (not when e is already there).
+    void PushBackToAgendaEvents(Event* e);
+    Event* DepileAgendaEvents();
+    int IsEmptyAgendaEvents() const { return mAgenda.Empty() ? 1 : 0; }
+    int AgendaEventSize() const { return mAgenda.Size(); }
+    // A copy of the list (the events are shared).
+    Liste<Event*> AgendaEvents() const;
+    void DisplayAgendaEvents();
+    void GoHeadInAgenda() { mAgenda.GoHead(); }
+    void GoNextInAgenda() { mAgenda.GoNext(); }
+    int IsCurrentInAgenda() const { return mAgenda.IsCurrent() ? 1 : 0; }
+    Event* GetCurrentInAgenda() const { return mAgenda.Current(); }
+    void RemoveCurrentInAgenda();
+    // The head of the agenda (null when empty), without popping it.
+    Event* FrontOfAgenda() const { return mAgenda.Front(); }
+    // The ordering function on (a, b): non-zero when a goes before b.
+    int Before(Event* a, Event* b) const { return mpBeforeInAgenda(a, b); }
+    // Whether the agenda currently answers through its ordered index (false
+    // once the list may be unsorted and the literal walk has taken over).
+    bool IsAgendaIndexed() const { return mAgenda.IsIndexed(); }
+
+    // --- other accessors --------------------------------------------------------------------
+    void SimulatedEntity(BasicEntity* e) { mpSimulatedEntity = e; }
+    // Both report NoSimulatedEntity when none is set. (SimulatedEntity
+    // answers the entity typed as an entity with methods once that class
+    // exists.)
+    BasicEntity* SimulatedEntity() const { return SimulatedBasicEntity(); }
+    BasicEntity* SimulatedBasicEntity() const;
+    void SetOutDir(const char* dir);
+    void SetInDir(const char* dir);
+    char* GetOutDir() const { return mpOutDir; }
+    char* GetInDir() const { return mpInDir; }
     void SetNumId(int n) { mNumId = n; }
     int GetNumId() const { return mNumId; }
 
+    // --- front-end dialogue (libzk_ui) ----------------------------------------------------------
+    FrontEndMode GetFrontEndMode() const { return mFrontEndMode; }
+    void SetFrontEndMode(FrontEndMode m) { mFrontEndMode = m; }
+    int GetMaxSteps() const { return mMaxSteps; }
+
     // --- clock and calendar ---
+    // Defined in SimulationClock.cpp (with ConstructClockAndCalendar,
+    // CopyClockAndCalendar and DeleteClockAndCalendar). The simulation owns
+    // its beginning and end dates and its random generator.
+    //
+    // The types are written so that this header needs no other: the clock
+    // unit is held as the int code of a TimeUnit (DAY 0, HOUR 1, MINUTE 2,
+    // SECOND 3, -1 unset; CoreSimTime.h), and absolute times as long, which
+    // is time_t on the platforms the kernel supports (checked where they are
+    // defined).
+
+    // Seconds from the beginning date to the end date; 0 while none is set.
+    long long EndTime() const { return mEndTime; }
+    // Calendar times (seconds since the epoch) of clock 0 and of the end date.
+    long AbsoluteBeginningTime() const { return mAbsoluteBeginningTime; }
+    long AbsoluteEndTime() const { return mAbsoluteEndTime; }
+    // Calendar fields of clock 0 and of the end date; owned by the simulation.
+    struct Date* BeginningDate() const { return mpBeginningDate; }
+    struct Date* EndDate() const { return mpEndDate; }
+
+    // Unit of one tick (a TimeUnit code) and number of units in one tick;
+    // the model program sets both before any date is converted.
+    int ClockTimeUnit() const { return mClockTimeUnit; }
+    void ClockTimeUnit(int unit) { mClockTimeUnit = unit; }
+    int ClockTimeUnitQuantity() const { return mClockTimeUnitQuantity; }
+    void ClockTimeUnitQuantity(int quantity) { mClockTimeUnitQuantity = quantity; }
+
+    // The beginning date (a year below 100 has 2000 added; 00:00:00 in the
+    // first form). The clock goes back to 0; the end clock and end time are
+    // not recomputed, so the beginning is set before the end.
+    void SetBeginningDate(int day, int month, int year);
+    void SetBeginningDate(int day, int month, int year, int hour, int minute, int second);
+    // Today's local date at the given time; the clock goes back to 0.
+    void SetThisDayBeginningDate(int hour, int minute, int second);
+    // The end date (a year below 100 has 2000 added); the end time and the
+    // end clock follow from it and from the clock unit.
+    void SetEndDate(int day, int month, int year);
+    void SetEndDate(int day, int month, int year, int hour, int minute, int second);
+    // New tm (the caller deletes it) of the current clock's local date; a
+    // negative clock ends the run (BadClockValueForTm).
+    struct tm* CurrentTmDate() const;
+
+    // The generator offered to model code; the engine's own draws use rand.
+    class RNG* GetRandomGenerator() const { return mpRandomGenerator; }
+
+private:
+    int mClockTimeUnit;            // TimeUnit code; -1 until the model program sets it
+    int mClockTimeUnitQuantity;    // units in one tick; -1 until set
+    long long mEndTime;            // seconds from the beginning to the end date; 0: no end date
+    long mAbsoluteBeginningTime;   // calendar time of clock 0
+    long mAbsoluteEndTime;         // calendar time of the end date
+    struct Date* mpBeginningDate;  // owned: calendar fields of clock 0
+    struct Date* mpEndDate;        // owned: calendar fields of the end date
+    class RNG* mpRandomGenerator;  // owned
+
+public:
     // --- end clock and calendar ---
 
 private:
-    int mNumId;            // run number, copied from gCurrentSimNumId
-    int mIterationCounter; // number of the last step run
-    int mClock;            // current clock, in ticks from the beginning date
-    int mEndClock;         // last clock at which an event may occur
-    int mStop;             // 1 ends the run loop before its next step
+    // The clock and calendar part of construction, copy and deletion
+    // (beginning and end dates, absolute times, clock unit, random
+    // generator), defined with the clock and calendar in SimulationClock.cpp.
+    void ConstructClockAndCalendar();
+    void CopyClockAndCalendar(const Simulation& other);
+    void DeleteClockAndCalendar();
+
+    // Agenda order through the index when the order is the default one.
+    bool DefaultOrder() const { return mpBeforeInAgenda == BeforeByDatePriority; }
+    // Deletes a finished event as the outcome of its application says.
+    void DeleteEventShallow(Event* e);
+    void DeleteEventInDepth(Event* e);
+
+    int mNumId;                     // run number, copied from gCurrentSimNumId
+    int mIterationCounter;          // number of the last step run
+    int mClock;                     // current clock, in ticks from the beginning date
+    int mEndClock;                  // last clock at which an event may occur
+    BasicEntity* mpSimulatedEntity; // root of the simulated system; not owned
+    char* mpInDir;                  // owned; "" at construction
+    char* mpOutDir;                 // owned; "" at construction
+    int mStop;                      // 1 ends the run loop before its next step
+    Agenda<Event> mAgenda;          // the events to come, head first; owns them
+    Event* mpPoppedEvent;           // popped by the last step; not owned
+    BeforeInAgenda mpBeforeInAgenda; // agenda order
+    int mMaxSteps;                  // the n of the running Run(n)
+    // Front-end dialogue (libzk_ui; present in both builds).
+    FrontEndMode mFrontEndMode;     // PAUSE at construction
+    int mStepDelay;                 // milliseconds of pause after each step
+    int mUserStep;                  // clock ticks of a USERSTEP stride
+    int mLastPauseClock;            // clock of the last step pause
+    int mProgressStep;              // stride of the progress percentage
+    int mProgressThreshold;         // next step count at which it is written
+    int mPermanentAgenda;           // the front end asked for the agenda at each pause
+    int mPermanentAgendaCount;      // number of events it asked for
+    int mPermanentStructure;        // the front end asked for structure changes
 };
 
 // The current simulation; null until the model program assigns it. Never
