@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/engine/CoreSimTime.h"
 #include "kernel/io/DescriptorOS.h"
 #include "kernel/io/EntityInstanceOS.h"
@@ -120,11 +123,84 @@ void CloseIfOpen(FILE* stream, OutputFile* file)
 
 namespace {
 
-// Final values of the living instances, for the writers that keep only
-// those: not yet available, since the attribute store does not exist yet.
+// Sets the descriptor's recording switch and sets its current value again
+// through the entity's ordinary setter: a variable records its final value
+// at the current clock (and runs its set-value monitor); a constant records
+// nothing now.
+void RefreshValue(DescriptedEntity* e, Descriptor* d)
+{
+    int id = d->ClassSymbol();
+    bool variable = d->Subclass() == VARIABLE;
+    switch (d->ClassType()) {
+    case INT:
+    case FLOAT:
+    case DOUBLE:
+    case STRING:
+        d->IsRecorded(1);
+        break;
+    default:
+        return;
+    }
+    switch (d->ClassType()) {
+    case INT:
+        if (variable)
+            e->SetIntVarValue(id, e->GetIntVarValue(id, 0));
+        else
+            e->SetIntConstValue(id, e->GetIntConstValue(id));
+        break;
+    case FLOAT:
+        if (variable)
+            e->SetFloatVarValue(id, e->GetFloatVarValue(id, 0));
+        else
+            e->SetFloatConstValue(id, e->GetFloatConstValue(id));
+        break;
+    case DOUBLE:
+        if (variable)
+            e->SetDoubleVarValue(id, e->GetDoubleVarValue(id, 0));
+        else
+            e->SetDoubleConstValue(id, e->GetDoubleConstValue(id));
+        break;
+    default:
+        // Text attributes keep their switch; their value is recorded by
+        // their own setter when the attribute store offers one.
+        break;
+    }
+}
+
+// Final values of the instances still alive, for the saved writers that
+// keep only those: every output descriptor of the specification is
+// refreshed on each living instance. The living entities are found by
+// instance name among the target class's instances (the entity is
+// registered in every class of its chain).
 void RefreshFinalValues(EntityOutputSpec* spec)
 {
-    (void)spec;
+    int finalWriters = 0;
+    for (Cell<MultipleDescriptorOS*>* w = spec->Writers().headCell(); w != nullptr; w = w->GetNextCell()) {
+        if (w->GetItem()->IsSaved() && w->GetItem()->GetAllOrFinal() == FINAL_VALUES)
+            ++finalWriters;
+    }
+    MetaClass* target = GetMetaClass(spec->TargetClassId());
+    if (finalWriters == 0 || target == nullptr)
+        return;
+    // One pass over the class's instances, then one lookup per record.
+    std::unordered_map<std::string, BasicEntity*> living;
+    Tableau<BasicEntity*>& instances = target->InstanceTab();
+    for (int i = 0; i < instances.size(); ++i)
+        living.emplace(instances[i]->InstanceName(), instances[i]);
+    Liste<EntityInstanceOS*> records = spec->GetInstancesData();
+    for (Cell<EntityInstanceOS*>* r = records.headCell(); r != nullptr; r = r->GetNextCell()) {
+        auto found = living.find(r->GetItem()->GetEntityInstanceName());
+        if (found == living.end() || found->second->EntityType() < 1)
+            continue;
+        DescriptedEntity* e = static_cast<DescriptedEntity*>(found->second);
+        // Once is enough: a second refresh at the same clock would replace
+        // the same items with the same values.
+        for (Cell<DescriptorOS*>* d = spec->Descriptors().headCell(); d != nullptr; d = d->GetNextCell()) {
+            Descriptor* descriptor = e->GetDescriptor(d->GetItem()->GetDescName());
+            if (descriptor != nullptr)
+                RefreshValue(e, descriptor);
+        }
+    }
 }
 
 } // namespace

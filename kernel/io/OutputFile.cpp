@@ -14,7 +14,7 @@ namespace {
 // The current simulation's output directory, or null.
 const char* OutputDirectory()
 {
-    return nullptr; // PENDING: Simulation::GetOutDir
+    return pCurrentSim != nullptr ? pCurrentSim->GetOutDir() : nullptr;
 }
 
 } // namespace

@@ -94,7 +94,7 @@ const DescTimeSeries* SeriesOf(const EntityInstanceOS* record, const Column& col
 // The current simulation's run number.
 int RunNumber()
 {
-    return -9; // PENDING: Simulation::GetNumId
+    return pCurrentSim != nullptr ? pCurrentSim->GetNumId() : -9;
 }
 
 } // namespace

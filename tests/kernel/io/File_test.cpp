@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/OutputFile.h"
 #include "kernel/registry/CoreTypes.h"
@@ -86,6 +87,20 @@ TEST(File, OutputFileWithoutSimulationKeepsItsName)
     EXPECT_EQ(GetOutputFile("results.txt"), &f);
     EXPECT_EQ(GetOutputFile("Results.txt"), nullptr);
     EXPECT_EQ(OutputFile::InstanceTab().size(), 1);
+}
+
+TEST(File, OutputFileTakesTheSimulationsOutputDirectory)
+{
+    pCurrentSim = new Simulation();
+    OutputFile plain("a.txt", NEW);
+    EXPECT_STREQ(plain.GetFullName(), "a.txt");
+    std::string longDir = "out/" + std::string(300, 'd') + "/";
+    pCurrentSim->SetOutDir(longDir.c_str());
+    OutputFile placed("a.txt", NEW);
+    EXPECT_EQ(std::string(placed.GetFullName()), longDir + "a.txt");
+    EXPECT_STREQ(placed.GetSimpleName(), "a.txt");
+    delete pCurrentSim;
+    pCurrentSim = nullptr;
 }
 
 TEST(File, DeleteFileInstancesKeepsLexicalInputFiles)

@@ -75,6 +75,17 @@ TEST_F(TimeSeriesOutput, TableNewVersusAppend)
     EXPECT_EQ(Read("append.txt"), "#line\tclock\tload\nm   \t0\t0.5\n\n#line\tclock\tload\nm   \t1\t1.5\n\n");
 }
 
+TEST_F(TimeSeriesOutput, RunNumberColumn)
+{
+    pCurrentSim->SetNumId(12);
+    OutputFileMDescOS* w = MachineWriter();
+    w->SetIsNumIdentified(1);
+    EntityInstanceOS* a1 = Record(w, "a1", {"speed", "position"});
+    Series(a1, 0)->AddClockDoubleValueItem(3, 0.5);
+    DisplayAllOutputSpecs();
+    EXPECT_EQ(Read("machines.txt"), "#sim_idn machine\tclock\tspeed\tpositio\n     12 a1     \t3\t0.50\t_\n\n");
+}
+
 TEST_F(TimeSeriesOutput, NoRecordedInstance)
 {
     MachineWriter();
