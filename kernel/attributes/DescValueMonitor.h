@@ -111,7 +111,7 @@ public:
     typename M::Result RunHook(int methodId, Descriptor* d, int currentArg, Current current,
                                int candidateArg, Candidate candidate) const
     {
-        Method* m = GetMethod(methodId);
+        Method* m = HookMethod(methodId);
         m->SetArgValue(Z_MONITORED_DESCRIPTOR_ARG, d);
         m->SetArgValue(currentArg, current);
         m->SetArgValue(candidateArg, candidate);
@@ -120,7 +120,7 @@ public:
     template <class M, class Current>
     typename M::Result RunHook(int methodId, Descriptor* d, int currentArg, Current current) const
     {
-        Method* m = GetMethod(methodId);
+        Method* m = HookMethod(methodId);
         m->SetArgValue(Z_MONITORED_DESCRIPTOR_ARG, d);
         m->SetArgValue(currentArg, current);
         return static_cast<M*>(m)->Exec();
@@ -141,6 +141,13 @@ public:
     static int _nbDest;  // destructions
 
 private:
+    // GetMethod on the hooks' path: the two indexed reads inline, the
+    // reporting lookup only for an id without method.
+    Method* HookMethod(int id) const
+    {
+        int position = id >= 0 && id < mMethodPositionTab.size() ? mMethodPositionTab[id] : -9;
+        return position >= 0 ? mMethodTab[position] : GetMethod(id);
+    }
     // Runs the body of the method of that id as the typed class M; where
     // names the operation in a report.
     template <class M>

@@ -413,7 +413,7 @@ VariableDescriptor* DescriptedEntity::GetVariableDescriptor(int id) const
     return mVariableDescriptorTab[slot];
 }
 
-Descriptor* DescriptedEntity::FindVariableFirst(int id) const
+Descriptor* DescriptedEntity::GetDescriptor(int id) const
 {
     int slot = Slot(mVariablePositionTab, id);
     if (slot >= 0)
@@ -422,11 +422,6 @@ Descriptor* DescriptedEntity::FindVariableFirst(int id) const
     if (slot >= 0)
         return mConstantDescriptorTab[slot];
     InexistantDescriptor(this, id, "");
-}
-
-Descriptor* DescriptedEntity::GetDescriptor(int id) const
-{
-    return FindVariableFirst(id);
 }
 
 Descriptor* DescriptedEntity::GetDescriptor(const char* name) const
@@ -520,11 +515,9 @@ int DescriptedEntity::operator>(DescriptedEntity& other)
 
 // --- typed access ----------------------------------------------------------------------------
 
-Descriptor* DescriptedEntity::Checked(Descriptor* d, ValueTypeId type, const char* op) const
+void DescriptedEntity::BadType(Descriptor* d, const char* op) const
 {
-    if (d->ClassType() != type)
-        BadDescriptorValueType(this, d->ClassName(), op);
-    return d;
+    BadDescriptorValueType(this, d->ClassName(), op);
 }
 
 template <class F>
@@ -543,14 +536,14 @@ void DescriptedEntity::SetFirst(int id, typename F::Value v, int flag, bool hasF
 template <class F>
 void DescriptedEntity::SetVar(int id, typename F::Value v, int flag)
 {
-    Descriptor* d = Checked(GetVariableDescriptor(id), F::kType, F::kSetLabel);
+    Descriptor* d = Checked(FindVariable(id), F::kType, F::kSetLabel);
     static_cast<typename F::Variable*>(d)->SetValue(v, flag);
 }
 
 template <class F>
 void DescriptedEntity::SetConst(int id, typename F::Value v)
 {
-    Descriptor* d = Checked(GetConstantDescriptor(id), F::kType, F::kSetLabel);
+    Descriptor* d = Checked(FindConstant(id), F::kType, F::kSetLabel);
     static_cast<typename F::Constant*>(d)->SetValue(v);
 }
 
@@ -569,14 +562,14 @@ typename F::Value DescriptedEntity::GetFirst(int id, int flag, bool hasFlag)
 template <class F>
 typename F::Value DescriptedEntity::GetVar(int id, int flag, const char* op)
 {
-    Descriptor* d = Checked(GetVariableDescriptor(id), F::kType, op);
+    Descriptor* d = Checked(FindVariable(id), F::kType, op);
     return static_cast<typename F::Variable*>(d)->GetValue(flag);
 }
 
 template <class F>
 typename F::Value DescriptedEntity::GetConst(int id) const
 {
-    Descriptor* d = Checked(GetConstantDescriptor(id), F::kType, F::kGetLabel);
+    Descriptor* d = Checked(FindConstant(id), F::kType, F::kGetLabel);
     return static_cast<typename F::Constant*>(d)->GetValue();
 }
 
@@ -681,7 +674,7 @@ void DescriptedEntity::SetDoubleCastValue(int id, double v) { SetCast(id, v); }
 
 void DescriptedEntity::ChangeIntBy(int id, int delta, int flag, const char* op)
 {
-    auto* d = static_cast<IntVariableDescriptor*>(Checked(GetVariableDescriptor(id), INT, op));
+    auto* d = static_cast<IntVariableDescriptor*>(Checked(FindVariable(id), INT, op));
     d->IncreaseValue(delta, flag);
 }
 

@@ -177,11 +177,39 @@ private:
     {
         return id >= 0 && id < positions.size() ? positions[id] : -9;
     }
+    // The hot path of the typed access: the descriptor of id by two indexed
+    // reads, inline, the reporting lookups being called only when the slot
+    // is empty.
+    VariableDescriptor* FindVariable(int id) const
+    {
+        int slot = Slot(mVariablePositionTab, id);
+        return slot >= 0 ? mVariableDescriptorTab[slot] : GetVariableDescriptor(id);
+    }
+    ConstantDescriptor* FindConstant(int id) const
+    {
+        int slot = Slot(mConstantPositionTab, id);
+        return slot >= 0 ? mConstantDescriptorTab[slot] : GetConstantDescriptor(id);
+    }
     // The descriptor the forms without Var or Const reach: the variable of
     // id, else the constant; InexistantDescriptor when neither.
-    Descriptor* FindVariableFirst(int id) const;
+    Descriptor* FindVariableFirst(int id) const
+    {
+        int slot = Slot(mVariablePositionTab, id);
+        if (slot >= 0)
+            return mVariableDescriptorTab[slot];
+        slot = Slot(mConstantPositionTab, id);
+        if (slot >= 0)
+            return mConstantDescriptorTab[slot];
+        return GetDescriptor(id);
+    }
     // The descriptor, checked against the family's value type (label op).
-    Descriptor* Checked(Descriptor* d, ValueTypeId type, const char* op) const;
+    Descriptor* Checked(Descriptor* d, ValueTypeId type, const char* op) const
+    {
+        if (d->ClassType() != type)
+            BadType(d, op);
+        return d;
+    }
+    [[noreturn]] void BadType(Descriptor* d, const char* op) const;
 
     // The typed families, written once (DescriptedEntity.cpp).
     template <class F>
