@@ -256,3 +256,49 @@ TEST_F(Components, ScriptedPluggingKeepsTheInvariants)
     EXPECT_EQ(other->GetComponent(LATHE), b);
     EXPECT_EQ(a->GetSuperEntity(), nullptr);
 }
+
+namespace {
+std::string Addr(const void* p)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p", p);
+    return buf;
+}
+} // namespace
+
+TEST_F(Components, PluggingReportsWriteTheirWholeText)
+{
+    // cell is workshop_1; the entities below take the next numbers.
+    BasicEntity* lathe = new Thing(LATHE);   // lathe_2
+    BasicEntity* other = new Thing(LATHE);   // lathe_3
+    BasicEntity* second = new Thing(WORKSHOP); // workshop_4
+    second->AddComponentClassId(LATHE);
+    cell->AddComponent(lathe);
+    ZK_EXPECT_FATAL(cell->AddComponent(other),
+                    "\n!!!============== ComponentAlreadyPlugged ==============\n!!! Le composant lathe_3 (" +
+                        Addr(other) + ")\n    ne peut pas être attaché à l'entité workshop_1 (" + Addr(cell) +
+                        ").\n    L'entité lathe_2 (" + Addr(lathe) +
+                        ") occupe déjà cette position.\n!!! La construction de l'entité workshop_1 est abandonnée.");
+    ZK_EXPECT_FATAL(second->AddComponent(lathe),
+                    "\n!!!============== ComponentPluggedElsewhere ==============\n!!! Le composant lathe_2 (" +
+                        Addr(lathe) + ")\n    est déjà attaché à une autre entité (workshop_1 " + Addr(cell) +
+                        ").\n!!! La construction de l'entité workshop_4 (" + Addr(second) + ") est abandonnée.");
+    ZK_EXPECT_FATAL(other->SetSuperEntity(cell),
+                    "\n!!!============== SuperEntityAlreadyEquippedWithClass ==============\n!!! L'entité workshop_1 (" +
+                        Addr(cell) + ")\n    possède déjà un composant de classe lathe (" + Addr(lathe) +
+                        ").\n!!! La construction de l'entité lathe_3 (" + Addr(other) + ") est abandonnée.");
+}
+
+TEST_F(Components, DeclarationReportsWriteTheirWholeText)
+{
+    BasicEntity* set = new Thing(LINE); // line_2
+    set->ElementClassId(MACHINE);
+    ZK_EXPECT_FATAL(set->AddComponentClassId(LATHE),
+                    "\n!!!============== ComponentCannotCoexistWithElement ==============\n!!! Pour l'entité "
+                    "'line_2', on déclare un symbole de classe pour un composant (11), \n    alors qu'on a déjà "
+                    "déclaré un symbole de classe (10) pour les éléments.");
+    ZK_EXPECT_FATAL(cell->ElementClassId(MACHINE),
+                    "\n!!!============== ElementCannotCoexistWithComponent ==============\n!!! Pour l'entité "
+                    "'workshop_1', on déclare un symbole de classe pour les éléments (10), \n    alors qu'on a déjà "
+                    "déclaré un ou plusieurs symboles de classe pour des composants.");
+}
