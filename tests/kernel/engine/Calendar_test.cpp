@@ -324,6 +324,13 @@ TEST_F(CalendarDeathTest, NegativeClockOrUnknownUnitEndsTheRun)
             ClockValueToTm(0);
         },
         "L'unité de temps déclarée (7) n'est pas gérée par le système.");
+    // An end date needs the unit to give its end clock.
+    ZK_EXPECT_FATAL(
+        {
+            sim->ClockTimeUnit(-1);
+            sim->SetEndDate(1, 1, 2005);
+        },
+        "\n!!!============== BadClockTimeUnit ==============\n!!! L'unité de temps déclarée (-1)");
 }
 
 // --- the date writers ------------------------------------------------------------
