@@ -7,7 +7,6 @@
 #include "kernel/engine/CoreTime.h"
 #include "kernel/engine/Rng.h"
 #include "kernel/engine/Simulation.h"
-#include "kernel/registry/EngineReporters.h"
 
 // Absolute times are held as long, the platform's time_t.
 static_assert(std::is_same<time_t, long>::value, "time_t is long");
@@ -105,11 +104,10 @@ void Simulation::SetEndDate(int day, int month, int year, int hour, int minute, 
     *mpEndDate = Date(year, month, day, hour, minute, second);
     mAbsoluteEndTime = DateToAbsoluteTime(day, month, year, hour, minute, second);
     mEndTime = static_cast<long long>(mAbsoluteEndTime - mAbsoluteBeginningTime);
-    // Without a unit the end date has no clock: an end clock of -9 would
-    // silently refuse every event, so the missing unit is reported.
-    if (mClockTimeUnit < DAY || mClockTimeUnit > SECOND)
-        BadClockTimeUnit(static_cast<TimeUnit>(mClockTimeUnit));
-    SetEndClock(SimulationIntervalToClockNumber(*this, static_cast<long>(mEndTime)));
+    // Without a unit the end date has no clock yet: the end clock is left as
+    // it is rather than made -9, which would refuse every event.
+    if (mClockTimeUnit >= DAY && mClockTimeUnit <= SECOND && mClockTimeUnitQuantity >= 1)
+        SetEndClock(SimulationIntervalToClockNumber(*this, static_cast<long>(mEndTime)));
 }
 
 tm* Simulation::CurrentTmDate() const

@@ -116,6 +116,15 @@ TEST_F(Calendar, SettingDates)
     EXPECT_EQ(sim->AbsoluteBeginningTime(), StructDateToAbsoluteTime(sim->BeginningDate()));
 }
 
+TEST_F(Calendar, EndDateWithoutUnitLeavesTheEndClock)
+{
+    sim->SetBeginningDate(1, 1, 2004);
+    sim->SetEndDate(31, 12, 99);
+    EXPECT_EQ(sim->EndDate()->mYear, 2099);
+    EXPECT_GT(sim->EndTime(), 0);
+    EXPECT_EQ(sim->EndClock(), 2147483647);
+}
+
 TEST_F(Calendar, EndFarBeyondTheIntRangeIsUnbounded)
 {
     Begin(1, 1, 2004, 0, 0, 0, SECOND);
@@ -324,13 +333,6 @@ TEST_F(CalendarDeathTest, NegativeClockOrUnknownUnitEndsTheRun)
             ClockValueToTm(0);
         },
         "L'unité de temps déclarée (7) n'est pas gérée par le système.");
-    // An end date needs the unit to give its end clock.
-    ZK_EXPECT_FATAL(
-        {
-            sim->ClockTimeUnit(-1);
-            sim->SetEndDate(1, 1, 2005);
-        },
-        "\n!!!============== BadClockTimeUnit ==============\n!!! L'unité de temps déclarée (-1)");
 }
 
 // --- the date writers ------------------------------------------------------------
