@@ -18,6 +18,7 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/attributes/DescriptorWorld_test.h"
 #include "support/Report.h"
 
 namespace {
@@ -456,23 +457,27 @@ namespace {
 char gLevel[] = "level";
 char gRate[] = "rate";
 
-// Classes 10 machine (below entity), 11 lathe (below machine) and
+// Classes 10 machine, 11 lathe (below machine) and
 // 30 stranger; a lathe, a stranger, and a descripted entity carrying an int
 // constant 20 (level = 5) and a float variable 21 (rate = 2.5).
 class EntityDomain : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Z_InstallMetaClasses();
-        CreateMetaClass(10, "machine")->SetParentClassId(2);
+        zk_test::OpenDescriptorWorld();
+        CreateMetaClass(10, "machine")->SetParentClassId(0);
         CreateMetaClass(11, "lathe")->SetParentClassId(10);
         CreateMetaClass(30, "stranger")->SetParentClassId(0);
         SetHierarchy();
-        pCurrentSim = new Simulation();
+        // Registered class by class, as a model's constructor chain does.
         lathe = new BasicEntity();
+        lathe->SetMetaClass(10);
+        lathe->AddInstanceToClass();
         lathe->SetMetaClass(11);
+        lathe->AddInstanceToClass();
         stranger = new BasicEntity();
         stranger->SetMetaClass(30);
+        stranger->AddInstanceToClass();
         holder = new DescriptedEntity();
         IntConstantDescriptor* level = new IntConstantDescriptor(20, gLevel);
         level->SetValue(5);
@@ -480,6 +485,13 @@ protected:
         FloatVariableDescriptor* rate = new FloatVariableDescriptor(21, gRate);
         rate->SetValue(2.5f);
         holder->AddVariableDescriptor(rate);
+    }
+    void TearDown() override
+    {
+        delete holder;
+        delete stranger;
+        delete lathe;
+        zk_test::CloseDescriptorWorld();
     }
     BasicEntity* lathe = nullptr;
     BasicEntity* stranger = nullptr;

@@ -7,6 +7,7 @@
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/attributes/DescriptorWorld_test.h"
 #include "support/Report.h"
 
 namespace {
@@ -18,8 +19,7 @@ class PlotLine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Z_InstallMetaClasses();
-        pCurrentSim = new Simulation();
+        zk_test::OpenDescriptorWorld();
         pCurrentSim->Clock(40);
         machine = new DescriptedEntity();
         machine->SetInstanceName("m1");
@@ -27,6 +27,11 @@ protected:
         rate = new DoubleConstantDescriptor(31, gRate);
         machine->AddConstantDescriptor(speed);
         machine->AddConstantDescriptor(rate);
+    }
+    void TearDown() override
+    {
+        delete machine;
+        zk_test::CloseDescriptorWorld();
     }
     DescriptedEntity* machine = nullptr;
     IntConstantDescriptor* speed = nullptr;

@@ -12,6 +12,7 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/attributes/DescriptorWorld_test.h"
 #include "support/Report.h"
 
 namespace {
@@ -37,9 +38,13 @@ class DescriptorReportersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Z_InstallMetaClasses();
-        pCurrentSim = new Simulation();
+        zk_test::OpenDescriptorWorld();
         entity = new DescriptedEntity();
+    }
+    void TearDown() override
+    {
+        delete entity;
+        zk_test::CloseDescriptorWorld();
     }
     DescriptedEntity* entity = nullptr;
     std::string Name() const { return entity->InstanceName(); }
