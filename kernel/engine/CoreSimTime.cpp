@@ -59,9 +59,7 @@ tm BeginningTm(const Simulation& sim)
     return t;
 }
 
-// The local date of a clock value that is 0 or more, in a tm of the caller's.
-// DAY moves the day of the month, so that a tick is a calendar day and the
-// time of day stays that of the beginning; the other units add seconds.
+// The local date of a clock value of the current simulation.
 void FillClockTm(int clock, tm* t)
 {
     FillSimulationClockTm(*pCurrentSim, clock, t);
@@ -69,6 +67,9 @@ void FillClockTm(int clock, tm* t)
 
 } // namespace
 
+// The local date of a clock value that is 0 or more, in a tm of the caller's.
+// DAY moves the day of the month, so that a tick is a calendar day and the
+// time of day stays that of the beginning; the other units add seconds.
 void FillSimulationClockTm(const Simulation& sim, int clock, tm* t)
 {
     int unit = sim.ClockTimeUnit();
