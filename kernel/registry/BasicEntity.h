@@ -217,6 +217,27 @@ public:
     BasicEntity* GetFirstContainer(int k, int exact) const;
     BasicEntity* GetSimulatedContainerEntity() const;
 
+    // --- printed views of the structure (EntityDisplay.cpp) ------------------
+    // French text on standard output; nothing changes. A structure in which
+    // an entity is part of itself is shown with the entity met again on its
+    // own path written without its structure.
+    // Flat view: class, super entity, components, sets and elements.
+    void Display() const;
+    // Indented tree of the entity with its components and elements, 4 spaces
+    // a level, from level 0 or from the given level.
+    void DisplayInDepth() const;
+    void DisplayInDepth(int level) const;
+    // The same tree with names and addresses only.
+    void DisplayShortInDepth() const;
+    void DisplayShortInDepth(int level) const;
+    // Class, parent classes and structure.
+    void DisplayAttributes() const;
+    // Addresses, respectively instance names, of the elements on one line.
+    void DisplayElementTab() const;
+    void DisplayElementNames() const;
+    // The depth walks of the queries and views read the structure fields.
+    friend class StructureWalk;
+
     // --- links ----------------------------------------------------------------
     void SetMonitor(StructureMonitor* m) { mpMonitor = m; }
     void HasMonitor(int flag) { mHasMonitor = flag; }
