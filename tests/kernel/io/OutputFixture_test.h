@@ -47,6 +47,10 @@ protected:
         DeleteFileInstances();
         delete pCurrentSim;
         pCurrentSim = nullptr;
+        // The last step of a model's teardown: the metaclasses.
+        for (int i = 0; i < gMetaClassTab.size(); ++i)
+            delete gMetaClassTab[i];
+        gMetaClassTab.erase();
         std::string command = "rm -rf '" + mDir + "'";
         if (system(command.c_str()) != 0)
             ADD_FAILURE() << "cannot remove " << mDir;
