@@ -12,8 +12,8 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/OutputReporters.h"
 
-Tableau<MetaClass*> gMetaClassTab;
-Tableau<int> gMetaClassIdTab;
+Tableau<MetaClass*>& gMetaClassTab = *new Tableau<MetaClass*>();
+Tableau<int>& gMetaClassIdTab = *new Tableau<int>();
 
 // --- MetaClass ---------------------------------------------------------------------
 

@@ -119,8 +119,12 @@ private:
 };
 
 // --- the registry ----------------------------------------------------------------
-extern Tableau<MetaClass*> gMetaClassTab; // metaclass of slot i, or null
-extern Tableau<int> gMetaClassIdTab;      // i when slot i holds a class, else -9
+// The two tables live until the process ends (they are never destroyed, not
+// even by the end of the process), so that the metaclasses and the instances
+// they list stay reachable for the last teardown of a run and for the leak
+// checkers.
+extern Tableau<MetaClass*>& gMetaClassTab; // metaclass of slot i, or null
+extern Tableau<int>& gMetaClassIdTab;      // i when slot i holds a class, else -9
 
 // The metaclass of the symbol, created when its slot is empty (the flags
 // omitted are 1); a slot that holds a class returns it unchanged, ignoring

@@ -49,6 +49,17 @@ struct ReportWorld {
         w1->ElementClassId(20); // a set of machines
     }
 
+    ~ReportWorld()
+    {
+        delete b1;
+        delete m1;
+        delete w1;
+        delete pCurrentSim;
+        pCurrentSim = nullptr;
+    }
+    ReportWorld(const ReportWorld&) = delete;
+    ReportWorld& operator=(const ReportWorld&) = delete;
+
     static BasicEntity* Make(int symbol, const char* name)
     {
         BasicEntity* e = new BasicEntity();

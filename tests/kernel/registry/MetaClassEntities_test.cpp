@@ -13,18 +13,21 @@
 
 namespace {
 
-// The diamond 10; 11, 12 below 10; 13 below 11 then 12; 14 below 13, with
-// one basic entity of each class.
+// The diamond 10 (below class 0); 11, 12 below 10; 13 below 11 then 12; 14
+// below 13, with one basic entity of each class and one of class 0.
 class DiamondEntities : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Z_InstallMetaClasses();
-        CreateMetaClass(10, "top")->SetParentClassId(0);
-        CreateMetaClass(11, "left")->SetParentClassId(10);
-        CreateMetaClass(12, "right")->SetParentClassId(10);
-        CreateMetaClass(13, "join")->SetParentClassIds(11, 12);
-        CreateMetaClass(14, "bottom")->SetParentClassId(13);
+        // The classes only count their instances: an entity built here is
+        // registered in its own class and class 0, not along a chain of
+        // constructors.
+        CreateMetaClass(10, "top", 1, 0)->SetParentClassId(0);
+        CreateMetaClass(11, "left", 1, 0)->SetParentClassId(10);
+        CreateMetaClass(12, "right", 1, 0)->SetParentClassId(10);
+        CreateMetaClass(13, "join", 1, 0)->SetParentClassIds(11, 12);
+        CreateMetaClass(14, "bottom", 1, 0)->SetParentClassId(13);
         SetHierarchy();
         pCurrentSim = new Simulation();
         for (int k = 10; k <= 14; ++k) {
@@ -34,6 +37,14 @@ protected:
             entity[k] = e;
         }
         entity[0] = new BasicEntity();
+    }
+
+    void TearDown() override
+    {
+        for (BasicEntity* e : entity)
+            delete e;
+        delete pCurrentSim;
+        pCurrentSim = nullptr;
     }
 
     int FirstCommon(std::initializer_list<int> classes)
