@@ -12,9 +12,8 @@ namespace {
 
 // The default body of method 12 (standardEvent_generateNextEvent_Body) needs
 // events and the simulation and is defined with the engine, in
-// CoreMethodEventBodies.cpp. This is the one place that attaches it: until
-// the engine defines it, method 12 starts without a body.
-constexpr EventPredicate::Body kGenerateNextEventBody = nullptr;
+// CoreMethodEventBodies.cpp. This is the one place that attaches it.
+constexpr EventPredicate::Body kGenerateNextEventBody = standardEvent_generateNextEvent_Body;
 
 // The rest of every predefined constructor: its trace line under "-M", its
 // predefined arguments in order, its default body (null leaves it without).

@@ -114,6 +114,9 @@ public:
     int ExecIntMethod(int id);
     // Whether a method of that id is in the table.
     bool HasMethod(int id) const;
+    // Makes every method of the table name this process as its owner again
+    // (after a raw copy that shared them was dropped).
+    void ClaimMethods();
 
 protected:
     // The position in the method table of the method of that id, or a

@@ -4,7 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/build/Build.h"
+#include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreTime.h"
+#include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/RandomHelpers.h"
+#include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
 
@@ -49,11 +56,53 @@ char* CopyText(const char* s)
     return c;
 }
 
+// The duplicate test and the tie warning of an insertion: e duplicates the
+// first agenda event it ties with when their first processes have the same
+// class name and work on the same entity.
+struct InsertionTies {
+    Event* e;
+    const char* className;   // of e's first process
+    BasicEntity* entity;     // e's first process's entity
+
+    bool Duplicate(Event* c)
+    {
+        Process* q = c->FirstProcess();
+        if (q == nullptr)
+            return false;
+        return strcmp(q->ClassName(), className) == 0 && q->ProcessedBasicEntity() == entity;
+    }
+    void Tie(Event* c)
+    {
+        // Only the silent kernel warns about ties.
+        if (!gZK_Interactive)
+            TwoEventsWithSameDateAndPriority(e, c, c->OccurrenceClockTime());
+    }
+};
+
+// Decimal digits of a value of 0 or more (0 has one).
+int Digits(int v)
+{
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+unsigned Hex(const void* p)
+{
+    return (unsigned)(unsigned long)p;
+}
+
 } // namespace
+
+// --- construction and deletion --------------------------------------------------
 
 // The clock and calendar part of construction, copy and deletion is defined
 // with the clock and calendar (SimulationClock.cpp); these empty weak
-// definitions stand while that part is absent.
+// definitions stand while that part is absent, so that the engine links and
+// runs on a bare clock.
 __attribute__((weak)) void Simulation::ConstructClockAndCalendar() {}
 __attribute__((weak)) void Simulation::CopyClockAndCalendar(const Simulation&) {}
 __attribute__((weak)) void Simulation::DeleteClockAndCalendar() {}
@@ -68,15 +117,247 @@ Simulation::Simulation()
     ConstructClockAndCalendar();
 }
 
+Simulation::Simulation(Simulation& other)
+    : mNumId(other.mNumId), mIterationCounter(other.mIterationCounter), mClock(other.mClock),
+      mEndClock(other.mEndClock), mpSimulatedEntity(other.mpSimulatedEntity), mpInDir(CopyText("")),
+      mpOutDir(CopyText("")), mStop(other.mStop), mAgenda(true), mpPoppedEvent(other.mpPoppedEvent),
+      mpBeforeInAgenda(other.mpBeforeInAgenda), mMaxSteps(other.mMaxSteps),
+      mFrontEndMode(other.mFrontEndMode), mStepDelay(other.mStepDelay), mUserStep(other.mUserStep),
+      mLastPauseClock(other.mLastPauseClock), mProgressStep(other.mProgressStep),
+      mProgressThreshold(other.mProgressThreshold), mPermanentAgenda(other.mPermanentAgenda),
+      mPermanentAgendaCount(other.mPermanentAgendaCount), mPermanentStructure(other.mPermanentStructure)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n++copy construction de la simulation %x <- %x", Hex(this), Hex(&other));
+    CopyClockAndCalendar(other);
+    for (auto n = other.mAgenda.First(); n != nullptr; n = Agenda<Event>::Next(n))
+        mAgenda.PushBack(new Event(*n->event));
+}
+
 Simulation::~Simulation()
 {
     gFinalClock = mClock;
-    // The agenda's events and the registered processes are deleted here
-    // once events and processes are defined.
+    while (!mAgenda.Empty())
+        mAgenda.PopFront()->DeleteInDepth();
+    // Every process that still exists goes, whether or not an event names it.
+    Tableau<Process*> processes = Process::mpInstanceTab;
+    while (processes.size() > 0) {
+        Process* p = processes.pop_front();
+        DeleteProcessInDepth(p);
+    }
     free(mpInDir);
     free(mpOutDir);
     DeleteClockAndCalendar();
 }
+
+// --- agenda ------------------------------------------------------------------------
+
+int Simulation::InsertInAgendaEvents(Event* e)
+{
+    // An event already on the agenda would be applied and deleted twice.
+    if (mAgenda.Contains(e))
+        return 0;
+    if (e->OccurrenceClockTime() > mEndClock)
+        return 0;
+    float p = e->GetOccurrenceProbability();
+    if (p < 1.0f) {
+        int threshold = (int)(p * 100.0);
+        if (RandomInteger(100) >= threshold)
+            return 0;
+    }
+    if (mAgenda.Empty())
+        return mAgenda.PushBack(e);
+    Process* first = e->FirstProcess();
+    if (first == nullptr)
+        UnspecifiedProcess(e);
+    InsertionTies ties{e, first->ClassName(), first->ProcessedBasicEntity()};
+    return mAgenda.Insert(e, mpBeforeInAgenda, DefaultOrder(), ties);
+}
+
+int Simulation::InsertInAgendaEvents(Event* e, int priority, int clock)
+{
+    e->SetPriorityDegree((short)priority);
+    e->SetOccurrenceClockTime(clock);
+    return InsertInAgendaEvents(e);
+}
+
+int Simulation::DelayInAgendaEvents(Event* e, int delay)
+{
+    return mAgenda.Delay(e, delay, mpBeforeInAgenda, DefaultOrder());
+}
+
+void Simulation::RemoveFromAgendaEvents(Event* e)
+{
+    mAgenda.Remove(e);
+}
+
+void Simulation::RemoveFromAgendaEvents(Event* e, int deleteToo)
+{
+    mAgenda.Remove(e);
+    if (deleteToo) {
+        e->DeleteProcesses();
+        e->DeleteInDepth();
+    }
+}
+
+void Simulation::PushBackToAgendaEvents(Event* e)
+{
+    mAgenda.PushBack(e);
+}
+
+void Simulation::RemoveCurrentInAgenda()
+{
+    mAgenda.RemoveCurrent();
+}
+
+Event* Simulation::DepileAgendaEvents()
+{
+    Event* e = mAgenda.PopFront();
+    if (e->IsRecorded()) {
+        // The event output specification receives (class name, occurrence
+        // clock) here, at the pop, even for an event beyond the end clock;
+        // connected with the output specifications.
+    }
+    mpPoppedEvent = e;
+    return e;
+}
+
+Liste<Event*> Simulation::AgendaEvents() const
+{
+    Liste<Event*> copy;
+    for (auto n = mAgenda.First(); n != nullptr; n = Agenda<Event>::Next(n))
+        copy.push_back(n->event);
+    return copy;
+}
+
+void Simulation::DisplayAgendaEvents()
+{
+    printf("\n état de l'agenda d'événements (avec le 1er processus seulement):");
+    int number = 0;
+    for (mAgenda.GoHead(); mAgenda.IsCurrent(); mAgenda.GoNext()) {
+        Event* e = mAgenda.Current();
+        ++number;
+        int t = e->OccurrenceClockTime();
+        int d = e->PriorityDegree();
+        int blanks = 9 - Digits(t) - Digits(d);
+        char filler[16];
+        if (blanks < 1)
+            blanks = 1;
+        memset(filler, ' ', blanks);
+        filler[blanks] = '\0';
+        Process* p = e->FirstProcess();
+        if (p == nullptr) {
+            printf("\nev %d(%x) t = %d p = %d%s", number, Hex(e), t, d, filler);
+            continue;
+        }
+        ActionType a = e->FirstActionLabel();
+        const char* stop =
+            (p->Subclass() == CONTINUOUS_PROCESS && static_cast<ContinuousProcess*>(p)->ToBeStopped()) ? "tbs"
+                                                                                                       : "   ";
+        BasicEntity* entity = p->ProcessedBasicEntity();
+        if (entity != nullptr)
+            printf("\nev %d(%x) t = %d p = %d%s%s (%x),...  %s,... sur '%s' %s", number, Hex(e), t, d, filler,
+                   p->ClassName(), Hex(p), StringActionType(a), entity->InstanceName(), stop);
+        else
+            printf("\nev %d(%x) t = %d p = %d%s%s (%x),...  %s,... '%s'", number, Hex(e), t, d, filler,
+                   p->ClassName(), Hex(p), StringActionType(a), stop);
+    }
+    printf("\n");
+}
+
+// --- run loop ---------------------------------------------------------------------------
+
+void Simulation::Run()
+{
+    Run(Z_INTMAX);
+}
+
+void Simulation::Run(int n)
+{
+    // The loop of libzk. In libzk_ui the front end is asked before every step
+    // and paused after it, and is served once more at the end; that part of
+    // the loop belongs to the front end (kernel/frontend) and is connected
+    // here through gZK_Interactive when it lands.
+    mMaxSteps = n;
+    int iteration = 0;
+    while (mStop == 0 && !mAgenda.Empty() && mClock <= mEndClock && iteration < n)
+        RunCore(iteration);
+}
+
+void Simulation::DeleteEventShallow(Event* e)
+{
+    e->DeleteProcessesIfNeeded(false);
+    delete e;
+}
+
+void Simulation::DeleteEventInDepth(Event* e)
+{
+    e->DeleteProcessesIfNeeded(true);
+    e->DeleteInDepth();
+}
+
+void Simulation::RunCore(int& iteration)
+{
+    mIterationCounter = ++iteration;
+    if (UpdateActionLog(mClock) || gTraceActionMode) {
+        tm* now = CurrentRealDateToTm();
+        printf("\n=====>dépilement %d à partir de :  %dh%d'%d\n", iteration, now->tm_hour, now->tm_min,
+               now->tm_sec);
+        delete now;
+        fflush(stdout);
+        DisplayAgendaEvents();
+    }
+    Event* e = DepileAgendaEvents();
+    if (e->OccurrenceClockTime() > pCurrentSim->EndClock()) {
+        mStop = 1;
+        return;
+    }
+    mClock = e->OccurrenceClockTime();
+    // libzk_ui: in CONTINU mode the front end receives the date line here
+    // (with the front end).
+    Event* next = e->ApplyConsequences();
+    if (next == e && e->HasPostConsequence()) {
+        Method* m = e->GetMethod(11);
+        if (!m->HasBodyAssigned())
+            UnspecifiedPredefinedMethod("postconsequence", e);
+        static_cast<VoidEventMethod*>(m)->Exec();
+    }
+    if (next != e) {
+        if (next == nullptr) {
+            // Every postponement was refused: the methods stayed with the
+            // event (see Event::ApplyConsequences), so they go with it.
+            DeleteEventInDepth(e);
+        } else {
+            // The postponed copy holds the methods now.
+            DeleteEventShallow(e);
+        }
+        return;
+    }
+    if (e->IsAutoGenerate()) {
+        if (!e->GetMethod(12)->HasBodyAssigned() && !e->GetMethod(13)->HasBodyAssigned() &&
+            !e->GetMethod(14)->HasBodyAssigned())
+            UnspecifiedPredefinedMethod("autogeneration", e);
+        if (e->GenerateNextEventCore() && e->NextEvent() != nullptr) {
+            ++gNbGenInsert;
+            Event* successor = e->NextEvent();
+            int accepted = pCurrentSim->InsertInAgendaEvents(successor);
+            // A successor of the same class shares the event's methods.
+            if (successor->ClassSymbol() == e->ClassSymbol())
+                DeleteEventShallow(e);
+            else
+                DeleteEventInDepth(e);
+            if (accepted)
+                return;
+            if (g_ZK_actionLog)
+                printf("\n     ** génération, mais échec insertion");
+            DeleteEventInDepth(successor);
+            return;
+        }
+    }
+    DeleteEventInDepth(e);
+}
+
+// --- other accessors ------------------------------------------------------------------------
 
 BasicEntity* Simulation::SimulatedBasicEntity() const
 {

@@ -1,0 +1,31 @@
+// The default bodies of the kernel's predefined event methods that need
+// events and the simulation; CoreMethod.cpp attaches them.
+
+#include "kernel/engine/CoreMethod.h"
+#include "kernel/engine/Event.h"
+#include "kernel/engine/Simulation.h"
+
+// Method 12: the successor is a raw copy of the event (same class, sharing
+// the event's methods, which now name the successor as their owner), dated
+// at the current clock plus the delay: the fixed one when both delays are
+// equal, otherwise the answer of method 15 given both delays. The run loop
+// offers the successor to the agenda.
+bool standardEvent_generateNextEvent_Body(EventMethod* m)
+{
+    Event* e = m->DescribedEvent();
+    Event* n = e->RawCopy();
+    e->SetNextEvent(n);
+    int lo = e->MinDelayNextEvent();
+    int hi = e->MaxDelayNextEvent();
+    int clock;
+    if (lo == hi) {
+        clock = pCurrentSim->Clock() + hi;
+    } else {
+        IntEventMethod* draw = static_cast<IntEventMethod*>(n->GetMethod(15));
+        draw->SetArgValue(11, lo);
+        draw->SetArgValue(12, hi);
+        clock = pCurrentSim->Clock() + draw->GetBody()(draw);
+    }
+    n->SetOccurrenceClockTime(clock);
+    return true;
+}

@@ -1,0 +1,114 @@
+#include "kernel/engine/DiscreteProcess.h"
+
+#include <cstdio>
+
+#include "kernel/engine/CoreMethod.h"
+#include "kernel/engine/Method.h"
+#include "kernel/registry/CoreTypes.h"
+
+int DiscreteProcess::_nbConst = 0;
+int DiscreteProcess::_nbDest = 0;
+
+DiscreteProcess::DiscreteProcess() : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction du processus ponctuel %p", (void*)this);
+}
+
+DiscreteProcess::DiscreteProcess(bool withoutMethods) : Process(withoutMethods), mIsReadSDRec(0), mIsInitSDRec(0)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction du processus ponctuel %p", (void*)this);
+}
+
+DiscreteProcess::DiscreteProcess(int classSymbol) : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction du processus ponctuel %p (classe %d)", (void*)this, classSymbol);
+    ++_nbConst;
+    mSubclass = DISCRETE_PROCESS;
+    AddInstance(classSymbol, "DiscreteProcess");
+    AddMethod(new ExecProcess());
+}
+
+DiscreteProcess::DiscreteProcess(int classSymbol, const char* className)
+    : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction du processus ponctuel \"%s\" %p", className, (void*)this);
+    ++_nbConst;
+    mSubclass = DISCRETE_PROCESS;
+    AddInstance(classSymbol, className);
+    AddMethod(new ExecProcess());
+}
+
+DiscreteProcess::DiscreteProcess(const DiscreteProcess& other)
+    : Process(other), mIsReadSDRec(other.mIsReadSDRec), mIsInitSDRec(other.mIsInitSDRec)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n++copy construction de DP %s %p <- %p", mpClassName, (void*)this, (const void*)&other);
+    ++_nbConst;
+    CopyMethodsFrom(other);
+}
+
+DiscreteProcess* DiscreteProcess::RawCopy()
+{
+    ++_nbConst;
+    DiscreteProcess* c = new DiscreteProcess(true);
+    if (g_ZK_TraceNewDelMode)
+        printf("\n++raw copy construction de DP %p <- %p", (void*)c, (void*)this);
+    c->mSubclass = mSubclass;
+    c->mpProcessedEntity = mpProcessedEntity;
+    c->mpProcessedEntitySpec = mpProcessedEntitySpec;
+    c->mProcessedEntityClassId = mProcessedEntityClassId;
+    c->mHasProcessedEntity = mHasProcessedEntity;
+    c->mHasProcessedEntitySpec = mHasProcessedEntitySpec;
+    c->mPostponementDelay = mPostponementDelay;
+    c->mToBeDeleted = mToBeDeleted;
+    c->mIsReadSDRec = mIsReadSDRec;
+    c->mIsInitSDRec = mIsInitSDRec;
+    c->mIsRecorded = mIsRecorded;
+    c->AddInstance(mClassSymbol, mpClassName);
+    c->ShareMethodsOf(*this);
+    return c;
+}
+
+DiscreteProcess& DiscreteProcess::operator=(const DiscreteProcess& other)
+{
+    if (this == &other)
+        return *this;
+    mSubclass = other.mSubclass;
+    mClassSymbol = other.mClassSymbol;
+    mpClassName = other.mpClassName;
+    mpProcessedEntity = other.mpProcessedEntity;
+    mHasProcessedEntity = other.mHasProcessedEntity;
+    mHasPrecondition = other.mHasPrecondition;
+    mPostponementDelay = other.mPostponementDelay;
+    mToBeDeleted = other.mToBeDeleted;
+    mIsRecorded = other.mIsRecorded;
+    mIsReadSDRec = other.mIsReadSDRec;
+    mIsInitSDRec = other.mIsInitSDRec;
+    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
+        AssignMethod(mMethods[i], other.mMethods[i]);
+    return *this;
+}
+
+DiscreteProcess::~DiscreteProcess()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n-Destruction du processus ponctuel %p (%s) ", (void*)this, mpClassName);
+    ++_nbDest;
+}
+
+void DiscreteProcess::DeleteInDepth()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n-Destruction profonde du processus ponctuel %p (%s) ", (void*)this, mpClassName);
+    DeleteMethods();
+    delete this;
+}
+
+void DiscreteProcess::SetExec(void (*f)(ProcessMethod*))
+{
+    AssignBody(3, f);
+}

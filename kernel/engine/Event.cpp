@@ -1,0 +1,852 @@
+#include "kernel/engine/Event.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreMethod.h"
+#include "kernel/engine/CoreSimTime.h"
+#include "kernel/engine/CoreTime.h"
+#include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EngineReporters.h"
+
+int Event::mInstanceNumber = 0;
+int Event::_nbConst = 0;
+int Event::_nbDest = 0;
+
+namespace {
+
+char* CopyText(const char* s)
+{
+    if (s == nullptr)
+        s = "";
+    char* c = static_cast<char*>(malloc(strlen(s) + 1));
+    strcpy(c, s);
+    return c;
+}
+
+// The step of a process, for the order of pairs: only continuous processes
+// have one.
+bool BothContinuous(Process* a, Process* b)
+{
+    return a->Subclass() == CONTINUOUS_PROCESS && b->Subclass() == CONTINUOUS_PROCESS;
+}
+int StepOf(Process* p)
+{
+    return static_cast<ContinuousProcess*>(p)->Step();
+}
+
+// The record of a process start, for its output specification.
+void RecordProcessStart(Process* p, int t)
+{
+    if (!p->IsRecorded())
+        return;
+    // The process output specification receives (subclass, class name,
+    // instance number, t, instance name of the processed entity) here; it is
+    // connected with the output specifications.
+}
+
+} // namespace
+
+// --- construction -------------------------------------------------------------
+
+void Event::InstallMethods(bool postConsequence, bool generation)
+{
+    if (generation)
+        AddMethod(new GenerateNextEvent());
+    if (postConsequence)
+        AddMethod(new EventPostConsequence());
+    if (generation) {
+        AddMethod(new UpdateNextEvent());
+        AddMethod(new DefineNextEventClockTime());
+    }
+    AddMethod(new RandomizeThisEventClockTime());
+    AddMethod(new RandomizeNextEventClockTime());
+    AddMethod(new IsPoppingToSuspend());
+}
+
+// The fields every counted constructor starts from.
+#define ZK_EVENT_DEFAULTS                                                                      \
+    mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""), mThisInstanceNumber(0),                 \
+        mpInstanceName(nullptr), mMinOccurrenceClock(Z_INT_UNSIGNIFICANT),                      \
+        mMaxOccurrenceClock(Z_INT_UNSIGNIFICANT), mOccurrenceClock(0),                          \
+        mOccurrenceProbability(1.0f), mPriorityDegree(99), mIsAutoGenerate(0),                  \
+        mpNextEventClassName(nullptr), mpNextEvent(nullptr), mMinDelayNextEvent(1),             \
+        mMaxDelayNextEvent(1), mNextEventOccurrenceProbability(1.0f), mHasPostConsequence(0),   \
+        mIsRecorded(0), mpOutputSpec(nullptr), mIsPoppingToSuspend(0), mIsPoppingToResume(0),   \
+        mpAgendaNode(nullptr)
+
+Event::Event() : ZK_EVENT_DEFAULTS
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction de l'event %p", (void*)this);
+    ++_nbConst;
+    mpNextEventClassName = CopyText("");
+    AddInstance(Z_INT_UNSIGNIFICANT, "");
+    InstallMethods(true, true);
+}
+
+Event::Event(const char* className) : ZK_EVENT_DEFAULTS
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction de l'event \"%s\" %p", className, (void*)this);
+    ++_nbConst;
+    mpNextEventClassName = CopyText("");
+    AddInstance(Z_INT_UNSIGNIFICANT, className);
+    InstallMethods(true, true);
+}
+
+Event::Event(int classSymbol, const char* className) : ZK_EVENT_DEFAULTS
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction de l'event \"%s\" (id = %d) %p", className, classSymbol, (void*)this);
+    ++_nbConst;
+    mpNextEventClassName = CopyText("");
+    AddInstance(classSymbol, className);
+    InstallMethods(true, true);
+}
+
+Event::Event(short priorityDegree, const char* className) : ZK_EVENT_DEFAULTS
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction de l'event \"%s\" %p priorité : %d", className, (void*)this, priorityDegree);
+    ++_nbConst;
+    if (priorityDegree < 0 || priorityDegree > 99)
+        UnexpectedPriorityDegree(this, priorityDegree);
+    mPriorityDegree = priorityDegree;
+    mpNextEventClassName = CopyText("");
+    AddInstance(Z_INT_UNSIGNIFICANT, className);
+    InstallMethods(true, true);
+}
+
+Event::Event(const char* className, int autoGenerate, int postConsequence) : ZK_EVENT_DEFAULTS
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction de l'event \"%s\" %p", className, (void*)this);
+    ++_nbConst;
+    mpNextEventClassName = CopyText("");
+    AddInstance(Z_INT_UNSIGNIFICANT, className);
+    mIsAutoGenerate = autoGenerate;
+    mHasPostConsequence = postConsequence;
+    InstallMethods(postConsequence != 0, autoGenerate != 0);
+}
+
+Event::Event(bool withoutMethods) : ZK_EVENT_DEFAULTS
+{
+    if (!withoutMethods)
+        printf("\nappel interdit du constructeur Event(withoutMethod)\n");
+    mpInstanceName = CopyText("");
+    mpNextEventClassName = CopyText("");
+}
+
+#undef ZK_EVENT_DEFAULTS
+
+void Event::CopyPairsFrom(const Event& other, bool raw)
+{
+    for (int i = 0; i < other.mPairs.size(); ++i) {
+        Process* p = other.mPairs[i]->process;
+        ActionType a = other.mPairs[i]->action;
+        if (p->Subclass() != DISCRETE_PROCESS && p->Subclass() != CONTINUOUS_PROCESS)
+            continue;
+        // A process already copied for an earlier pair (same class name, same
+        // entity worked on) is shared by the copy too.
+        Process* q = nullptr;
+        for (int j = 0; j < mPairs.size() && q == nullptr; ++j) {
+            Process* c = mPairs[j]->process;
+            if (strcmp(c->ClassName(), p->ClassName()) == 0 && c->ProcessedEntity() == p->ProcessedEntity())
+                q = c;
+        }
+        if (q == nullptr) {
+            // The data-file readers copy through their own kinds when they land.
+            if (p->Subclass() == CONTINUOUS_PROCESS)
+                q = new ContinuousProcess(*static_cast<ContinuousProcess*>(p));
+            else if (raw)
+                q = static_cast<DiscreteProcess*>(p)->RawCopy();
+            else
+                q = new DiscreteProcess(*static_cast<DiscreteProcess*>(p));
+        }
+        AddProcessAction(q, a);
+    }
+}
+
+Event::Event(const Event& other)
+    : mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName), mThisInstanceNumber(0),
+      mpInstanceName(nullptr), mMinOccurrenceClock(other.mMinOccurrenceClock),
+      mMaxOccurrenceClock(other.mMaxOccurrenceClock), mOccurrenceClock(other.mOccurrenceClock),
+      mOccurrenceProbability(other.mOccurrenceProbability), mPriorityDegree(other.mPriorityDegree),
+      mIsAutoGenerate(0), mpNextEventClassName(nullptr), mpNextEvent(other.mpNextEvent),
+      mMinDelayNextEvent(other.mMinDelayNextEvent), mMaxDelayNextEvent(other.mMaxDelayNextEvent),
+      mNextEventOccurrenceProbability(other.mNextEventOccurrenceProbability), mHasPostConsequence(0),
+      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec),
+      mIsPoppingToSuspend(other.mIsPoppingToSuspend), mIsPoppingToResume(other.mIsPoppingToResume),
+      mpAgendaNode(nullptr)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n++copy construction de l'event %p <- %p", (void*)this, (const void*)&other);
+    ++_nbConst;
+    AddInstance(other.mClassSymbol, other.mpClassName);
+    mIsRecorded = other.mIsRecorded;
+    mpOutputSpec = other.mpOutputSpec;
+    mpNextEventClassName = CopyText(other.mpNextEventClassName);
+    CopyPairsFrom(other, false);
+    for (int i = 0; i < other.mMethods.size(); ++i)
+        AddMethod(CopyMethod(other.mMethods[i]));
+    mIsAutoGenerate = other.mIsAutoGenerate;
+    mHasPostConsequence = other.mHasPostConsequence;
+}
+
+Event* Event::RawCopy()
+{
+    ++_nbConst;
+    Event* n = new Event(true);
+    n->mOccurrenceClock = mOccurrenceClock;
+    n->mMinOccurrenceClock = mMinOccurrenceClock;
+    n->mMaxOccurrenceClock = mMaxOccurrenceClock;
+    n->mOccurrenceProbability = mOccurrenceProbability;
+    free(n->mpInstanceName);
+    n->mpInstanceName = nullptr;
+    n->AddInstance(mClassSymbol, mpClassName);
+    n->mPriorityDegree = mPriorityDegree;
+    n->mMinDelayNextEvent = mMinDelayNextEvent;
+    n->mMaxDelayNextEvent = mMaxDelayNextEvent;
+    free(n->mpNextEventClassName);
+    n->mpNextEventClassName = CopyText(mpNextEventClassName);
+    n->mNextEventOccurrenceProbability = mNextEventOccurrenceProbability;
+    n->mIsRecorded = mIsRecorded;
+    n->mpOutputSpec = mpOutputSpec;
+    n->CopyPairsFrom(*this, true);
+    // The methods are shared: from now on they name the copy as their event.
+    n->mMethods = mMethods;
+    for (int i = 0; i < mMethods.size(); ++i)
+        static_cast<EventMethod*>(mMethods[i])->DescribedEvent(n);
+    n->mMethodIndex = mMethodIndex;
+    n->mIsAutoGenerate = mIsAutoGenerate;
+    n->mHasPostConsequence = mHasPostConsequence;
+    return n;
+}
+
+Event& Event::operator=(const Event& other)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n=assignation de %p avec %p", (void*)this, (const void*)&other);
+    if (this == &other)
+        return *this;
+    mOccurrenceClock = other.mOccurrenceClock;
+    mMinOccurrenceClock = other.mMinOccurrenceClock;
+    mMaxOccurrenceClock = other.mMaxOccurrenceClock;
+    mOccurrenceProbability = other.mOccurrenceProbability;
+    mpClassName = other.mpClassName;
+    mPriorityDegree = other.mPriorityDegree;
+    free(mpNextEventClassName);
+    mpNextEventClassName = CopyText(other.mpNextEventClassName);
+    mMinDelayNextEvent = other.mMinDelayNextEvent;
+    mMaxDelayNextEvent = other.mMaxDelayNextEvent;
+    mNextEventOccurrenceProbability = other.mNextEventOccurrenceProbability;
+    mIsRecorded = other.mIsRecorded;
+    mpOutputSpec = other.mpOutputSpec;
+    ClearListProcessAction();
+    for (int i = 0; i < other.mPairs.size(); ++i)
+        mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
+    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
+        AssignMethod(mMethods[i], other.mMethods[i]);
+    mIsAutoGenerate = other.mIsAutoGenerate;
+    mHasPostConsequence = other.mHasPostConsequence;
+    return *this;
+}
+
+Event::~Event()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n-Destruction superficielle de l'event %s %p", mpClassName, (void*)this);
+    ++_nbDest;
+    free(mpInstanceName);
+    free(mpNextEventClassName);
+    for (int i = 0; i < mPairs.size(); ++i)
+        delete mPairs[i];
+}
+
+void Event::DeleteInDepth()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n-Destruction profonde de l'event %x\n", (unsigned)(unsigned long)this);
+    for (int i = 0; i < mMethods.size(); ++i)
+        DeleteMethod(mMethods[i]);
+    mMethods.erase();
+    delete this;
+}
+
+void Event::DeleteProcesses()
+{
+    Tableau<Process*> done;
+    for (int i = 0; i < mPairs.size(); ++i) {
+        Process* p = mPairs[i]->process;
+        if (done.position(p) >= 0)
+            continue;
+        done.push_back(p);
+        DeleteProcessInDepth(p);
+    }
+}
+
+void Event::DeleteProcessesIfNeeded(bool withMethods)
+{
+    Tableau<Process*> done;
+    for (int i = 0; i < mPairs.size(); ++i) {
+        Process* p = mPairs[i]->process;
+        if (done.position(p) >= 0)
+            continue;
+        done.push_back(p);
+        if (p->Subclass() == DISCRETE_PROCESS) {
+            if (withMethods)
+                static_cast<DiscreteProcess*>(p)->DeleteInDepth();
+            else
+                delete static_cast<DiscreteProcess*>(p);
+        } else if (p->Subclass() == CONTINUOUS_PROCESS && p->ToBeDeleted()) {
+            DeleteProcessInDepth(p);
+        }
+    }
+}
+
+// --- identity -------------------------------------------------------------------
+
+void Event::AddInstance(int classSymbol, const char* className)
+{
+    mThisInstanceNumber = ++mInstanceNumber;
+    mClassSymbol = classSymbol;
+    ClassName(className);
+    SetInstanceName(mpClassName, mThisInstanceNumber);
+}
+
+void Event::ClassName(const char* name)
+{
+    mpClassName = name ? name : "";
+    // Recording: when event output specifications exist, the one that takes
+    // this class ("all_eventClasses" takes every class) marks the event
+    // recorded and becomes its output specification; connected with the
+    // output specifications.
+}
+
+void Event::SetInstanceName(const char* text)
+{
+    char* c = CopyText(text);
+    free(mpInstanceName);
+    mpInstanceName = c;
+}
+
+void Event::SetInstanceName(const char* text, int n)
+{
+    char buffer[32];
+    snprintf(buffer, sizeof buffer, "%d", n);
+    size_t len = strlen(text) + strlen(gUnderscore) + strlen(buffer);
+    char* c = static_cast<char*>(malloc(len + 1));
+    snprintf(c, len + 1, "%s%s%s", text, gUnderscore, buffer);
+    free(mpInstanceName);
+    mpInstanceName = c;
+}
+
+// --- occurrence -------------------------------------------------------------------
+
+void Event::SetMaxOccurrenceClockTime(int max)
+{
+    if (mMinOccurrenceClock < 0)
+        UnauthorizedMaxOccurenceClockTime(this, max);
+    if (max == mMinOccurrenceClock) {
+        mOccurrenceClock = max;
+    } else {
+        SetIntArgValue(15, 11, mMinOccurrenceClock);
+        SetIntArgValue(15, 12, max);
+        mOccurrenceClock = ExecIntCoreMethod(15);
+    }
+    mMaxOccurrenceClock = max;
+}
+
+void Event::SetOccurrenceProbability(float p)
+{
+    if ((double)p < -(double)Z_float_EPS || (double)p > 1.0 + (double)Z_float_EPS)
+        UnexpectedProbability(this, p);
+    mOccurrenceProbability = p;
+}
+
+void Event::SetOccurrenceProbability(int percent)
+{
+    if (percent < 0 || percent > 100)
+        UnexpectedProbability(this, (float)(percent / 100.0));
+    mOccurrenceProbability = (float)(percent / 100.0);
+}
+
+void Event::SetNextEventOccurrenceProbability(float p)
+{
+    if ((double)p < -(double)Z_float_EPS || (double)p > 1.0 + (double)Z_float_EPS)
+        UnexpectedProbability(this, p);
+    mNextEventOccurrenceProbability = p;
+}
+
+void Event::SetNextEventOccurrenceProbability(int percent)
+{
+    if (percent < 0 || percent > 100)
+        UnexpectedProbability(this, (float)(percent / 100.0));
+    mNextEventOccurrenceProbability = (float)(percent / 100.0);
+}
+
+void Event::SetOccurrenceDate(int day, int month, int year)
+{
+    SetOccurrenceDate(day, month, year, 0, 0, 0);
+}
+
+void Event::SetOccurrenceDate(int day, int month, int year, int hour, int minute, int second)
+{
+    if (year < 0)
+        year = ClockValueToDate(pCurrentSim->Clock()).mYear;
+    time_t t = DateToAbsoluteTime(day, month, year, hour, minute, second);
+    mOccurrenceClock = TimeIntervalToClockNumber((long)(t - pCurrentSim->AbsoluteBeginningTime()));
+}
+
+void Event::SetThisDayOccurrenceDate(int hour, int minute, int second)
+{
+    time_t now = time(nullptr);
+    tm local;
+    localtime_r(&now, &local);
+    SetOccurrenceDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, hour, minute, second);
+}
+
+void Event::SetPriorityDegree(short d)
+{
+    if (d < 0 || d > 99)
+        UnexpectedPriorityDegree(this, d);
+    mPriorityDegree = d;
+}
+
+void Event::SetMinDelayNextEvent(int d)
+{
+    if (!mIsAutoGenerate)
+        UnexpectedDelayNextEvent(this, d);
+    mMinDelayNextEvent = d;
+}
+
+void Event::SetMaxDelayNextEvent(int d)
+{
+    if (!mIsAutoGenerate)
+        UnexpectedDelayNextEvent(this, d);
+    mMaxDelayNextEvent = d;
+}
+
+void Event::SetNextEventClassName(const char* name)
+{
+    char* c = CopyText(name);
+    free(mpNextEventClassName);
+    mpNextEventClassName = c;
+}
+
+// --- pairs -----------------------------------------------------------------------
+
+void Event::AddProcessAction(Process* p, ActionType a)
+{
+    if (mPairs.size() > 0) {
+        Process* lp = mPairs.back()->process;
+        ActionType la = mPairs.back()->action;
+        if (a == PROCEED && la == PROCEED && p == lp)
+            UnexpectedAddToListProcessAction(this, p, a);
+        if ((a < la && p == lp) || (a == la && BothContinuous(p, lp) && StepOf(p) < StepOf(lp)))
+            UnexpectedAddToListProcessAction(this, p, a);
+    }
+    mPairs.push_back(new StructProcessAction(p, a));
+}
+
+void Event::AddProcessAction(const char* className, ActionType a)
+{
+    Process* p = FirstProcessOfClassName(className);
+    if (p == nullptr) {
+        UnfoundProcessForAddingToEvent(className, a);
+        // The application's process factory (pApp_NewProcessFromString)
+        // creates the process here once the factory hooks land; until then
+        // nothing is added.
+        return;
+    }
+    AddProcessAction(p, a);
+}
+
+void Event::InsertProcessAction(Process* p, ActionType a)
+{
+    if (a == PROCEED) {
+        if (mPairs.size() == 0) {
+            VoidArray(TAB_VOID, "Event::InsertProcessAction", mPairs, true);
+            return;
+        }
+        if (mPairs.back()->action == PROCEED) {
+            UnexpectedInsertInListProcessAction(this, p, a);
+        }
+    }
+    for (int i = 0; i < mPairs.size(); ++i) {
+        Process* q = mPairs[i]->process;
+        ActionType qa = mPairs[i]->action;
+        if (qa > a || (qa == a && BothContinuous(p, q) && StepOf(p) < StepOf(q))) {
+            mPairs.insert(i, new StructProcessAction(p, a));
+            return;
+        }
+    }
+    mPairs.push_back(new StructProcessAction(p, a));
+}
+
+void Event::InsertProcessAction(const char* className, ActionType a)
+{
+    Process* p = FirstProcessOfClassName(className);
+    if (p == nullptr) {
+        UnfoundProcessForAddingToEvent(className, a);
+        return;
+    }
+    InsertProcessAction(p, a);
+}
+
+void Event::ClearListProcessAction()
+{
+    for (int i = 0; i < mPairs.size(); ++i)
+        delete mPairs[i];
+    mPairs.erase();
+}
+
+Process* Event::FirstProcess()
+{
+    if (mPairs.size() == 0) {
+        UnexpectedVoidListProcessAction(this);
+        return nullptr;
+    }
+    return mPairs[0]->process;
+}
+
+ActionType Event::FirstActionLabel()
+{
+    if (mPairs.size() == 0) {
+        UnexpectedVoidListProcessAction(this);
+        return UNSPECIFIED_ACTION;
+    }
+    return mPairs[0]->action;
+}
+
+void Event::DisplayListProcessAction()
+{
+    printf("\n ** couples (processus action) pour l'événement \"%s\" :", mpClassName);
+    for (int i = 0; i < mPairs.size(); ++i)
+        printf("\n    %d : %s (ptr=%x), %s", i, mPairs[i]->process->ClassName(),
+               (unsigned)(unsigned long)mPairs[i]->process, StringActionType(mPairs[i]->action));
+}
+
+BasicEntity* Event::ProcessedBasicEntity(int processSymbol)
+{
+    for (int i = 0; i < mPairs.size(); ++i) {
+        Process* p = mPairs[i]->process;
+        if (p->ClassSymbol() == processSymbol) {
+            if (!p->HasProcessedEntity() && !p->HasProcessedEntitySpec())
+                return nullptr;
+            return p->ProcessedBasicEntity();
+        }
+    }
+    UnfoundProcessInEvent(this, processSymbol);
+}
+
+BasicEntity* Event::ProcessedEntity(int processSymbol)
+{
+    return ProcessedBasicEntity(processSymbol);
+}
+
+void Event::ProcessedEntity(int processSymbol, BasicEntity* e)
+{
+    for (int i = 0; i < mPairs.size(); ++i) {
+        Process* p = mPairs[i]->process;
+        if (p->ClassSymbol() == processSymbol) {
+            if (!e->IsInstanceOf(p->ProcessedEntityClassId()))
+                BadProcessedEntityClass(p, e);
+            p->ProcessedEntity(e);
+            p->HasProcessedEntity(1);
+            return;
+        }
+    }
+    UnfoundProcessInEvent(this, processSymbol);
+}
+
+// --- methods ----------------------------------------------------------------------
+
+void Event::AddMethod(Method* m)
+{
+    if (m->ObjectClass() != ZK_EVENT)
+        return;
+    int position = mMethods.position(m);
+    if (position < 0) {
+        mMethods.push_back(m);
+        position = mMethods.size() - 1;
+    }
+    set_nth_num(mMethodIndex, m->ClassSymbol(), position);
+    static_cast<EventMethod*>(m)->DescribedEvent(this);
+}
+
+int Event::MethodPosition(int id, const char* op)
+{
+    if (id < 0 || id >= mMethodIndex.size()) {
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethodIndex, id, true);
+        return -1;
+    }
+    int position = mMethodIndex[id];
+    if (position < 0 || position >= mMethods.size()) {
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethods, position, true);
+        return -1;
+    }
+    return position;
+}
+
+Method* Event::GetMethod(int id)
+{
+    return mMethods[MethodPosition(id, "Event::GetMethod")];
+}
+
+Method* Event::GetMethod(const char* name)
+{
+    for (int i = 0; i < mMethods.size(); ++i)
+        if (mMethods[i]->ClassName() != nullptr && strcmp(mMethods[i]->ClassName(), name) == 0)
+            return mMethods[i];
+    return nullptr;
+}
+
+void Event::AssignBody(int id, void (*f)(EventMethod*))
+{
+    static_cast<VoidEventMethod*>(mMethods[MethodPosition(id, "Event::AssignBody-void")])->AssignBody(f);
+}
+
+void Event::AssignBody(int id, bool (*f)(EventMethod*))
+{
+    static_cast<EventPredicate*>(mMethods[MethodPosition(id, "Event::AssignBody-bool")])->AssignBody(f);
+}
+
+void Event::AssignBody(int id, int (*f)(EventMethod*))
+{
+    static_cast<IntEventMethod*>(mMethods[MethodPosition(id, "Event::AssignBody-int")])->AssignBody(f);
+}
+
+void Event::SetIntArgValue(int id, int argument, int value)
+{
+    mMethods[MethodPosition(id, "Event::SetIntArgValue")]->SetArgValue(argument, value);
+}
+
+void Event::SetEventArgValue(int id, int argument, Event* value)
+{
+    mMethods[MethodPosition(id, "Event::SetEventArgValue")]->SetArgValue(argument, value);
+}
+
+void Event::ExecVoidCoreMethod(int id)
+{
+    static_cast<VoidEventMethod*>(mMethods[MethodPosition(id, "Event::ExecVoidCoreMethod")])->Exec();
+}
+
+bool Event::ExecCorePredicate(int id)
+{
+    return static_cast<EventPredicate*>(mMethods[MethodPosition(id, "Event::ExecCorePredicate")])->Exec();
+}
+
+int Event::ExecIntCoreMethod(int id)
+{
+    return static_cast<IntEventMethod*>(mMethods[MethodPosition(id, "Event::ExecIntCoreMethod")])->Exec();
+}
+
+void Event::ExecVoidMethod(int id)
+{
+    Method* m = mMethods[MethodPosition(id, "Event::ExecVoidMethod")];
+    if (m->ClassType() != VOID)
+        BadMethodValueType(this, m, "exec void method");
+    static_cast<VoidEventMethod*>(m)->Exec();
+}
+
+bool Event::ExecPredicate(int id)
+{
+    Method* m = mMethods[MethodPosition(id, "Event::ExecPredicate")];
+    if (m->ClassType() != BOOLEAN)
+        BadMethodValueType(this, m, "exec predicate");
+    return static_cast<EventPredicate*>(m)->Exec();
+}
+
+int Event::ExecIntMethod(int id)
+{
+    Method* m = mMethods[MethodPosition(id, "Event::ExecIntMethod")];
+    if (m->ClassType() != INT)
+        BadMethodValueType(this, m, "exec int method");
+    return static_cast<IntEventMethod*>(m)->Exec();
+}
+
+void Event::SetPostConsequence(void (*f)(EventMethod*))
+{
+    mHasPostConsequence = 1;
+    AssignBody(11, f);
+}
+
+void Event::SetGenerateNextEvent(bool (*f)(EventMethod*))
+{
+    mIsAutoGenerate = 1;
+    AssignBody(12, f);
+}
+
+void Event::SetUpdateNextEvent(void (*f)(EventMethod*))
+{
+    mIsAutoGenerate = 1;
+    AssignBody(14, static_cast<int (*)(EventMethod*)>(nullptr));
+    AssignBody(13, f);
+}
+
+void Event::SetDefineNextEventClockTime(int (*f)(EventMethod*))
+{
+    mIsAutoGenerate = 1;
+    AssignBody(13, static_cast<void (*)(EventMethod*)>(nullptr));
+    AssignBody(14, f);
+}
+
+void Event::SetRandomizeThisEventClockTime(int (*f)(EventMethod*))
+{
+    AssignBody(15, f);
+}
+
+void Event::SetRandomizeNextEventClockTime(int (*f)(EventMethod*))
+{
+    AssignBody(16, f);
+}
+
+void Event::SetIsPoppingToSuspendMethod(bool (*f)(EventMethod*))
+{
+    AssignBody(17, f);
+}
+
+// --- application ---------------------------------------------------------------------
+
+Event* Event::Postpone(Process* p, int t)
+{
+    Event* copy = RawCopy();
+    int delay = p->HasPostponementDelay() ? p->ExecIntMethod(2) : p->PostponementDelay();
+    copy->SetOccurrenceClockTime(t + delay);
+    if (pCurrentSim->InsertInAgendaEvents(copy))
+        return copy;
+    // Refused: the copy is undone, so that this event and its processes own
+    // their methods as before. (Deleting the shared methods with the copy
+    // would leave this event, and a later postponement of it, pointing at
+    // freed methods.) Raw copies of discrete processes give their shared
+    // methods back; copies of continuous processes have their own.
+    for (int i = 0; i < mMethods.size(); ++i)
+        static_cast<EventMethod*>(mMethods[i])->DescribedEvent(this);
+    Tableau<Process*> done;
+    for (int i = 0; i < copy->mPairs.size(); ++i) {
+        Process* q = copy->mPairs[i]->process;
+        if (done.position(q) >= 0)
+            continue;
+        done.push_back(q);
+        if (q->Subclass() == DISCRETE_PROCESS) {
+            Tableau<Method*> shared = q->MethodTab();
+            for (int j = 0; j < mPairs.size(); ++j) {
+                Process* original = mPairs[j]->process;
+                if (shared.size() > 0 && original->MethodTab().position(shared[0]) >= 0)
+                    original->ClaimMethods();
+            }
+            delete static_cast<DiscreteProcess*>(q);
+        } else {
+            DeleteProcessInDepth(q);
+        }
+    }
+    copy->mMethods.erase();
+    delete copy;
+    return nullptr;
+}
+
+Event* Event::ApplyConsequences()
+{
+    int t = pCurrentSim->Clock();
+    UpdateActionLog(t);
+    Event* result = this;
+    bool ended = false;
+    for (int i = 0; i < mPairs.size() && !ended; ++i) {
+        Process* p = mPairs[i]->process;
+        ActionType a = mPairs[i]->action;
+        if (g_ZK_actionLog)
+            printf("\n     processus %x (%s) type action = %s", (unsigned)(unsigned long)p, p->ClassName(),
+                   StringActionType(a));
+        switch (a) {
+        case INIT:
+        case EXEC: {
+            int r = p->HasPrecondition() ? p->ExecIntCoreMethod(1) : 1;
+            if (r > 0) {
+                RecordProcessStart(p, t);
+                if (a == INIT) {
+                    ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+                    if (!c->HasMethod(4))
+                        InexistantInitializationMethod(c);
+                    c->ExecVoidCoreMethod(4);
+                    if (!c->HasMethod(5))
+                        InexistantProceedMethod(c);
+                } else {
+                    p->ExecVoidCoreMethod(3);
+                }
+            } else if (r == 0) {
+                Event* copy = Postpone(p, t);
+                if (copy != nullptr) {
+                    result = copy;
+                    ended = true;
+                } else {
+                    result = nullptr;
+                }
+            } else if (a == INIT) {
+                // The process will not start: plan its stop at the same clock.
+                Event* stop = new Event(*this);
+                stop->SetOccurrenceClockTime(t);
+                stop->IsAutoGenerate(0);
+                stop->ClearListProcessAction();
+                stop->AddProcessAction(p, STOP);
+                if (pCurrentSim->InsertInAgendaEvents(stop))
+                    ended = true;
+                else
+                    stop->DeleteInDepth(); // its methods are its own copies
+            }
+            if (a == EXEC)
+                p->ToBeDeleted(1);
+            break;
+        }
+        case STOP: {
+            if (p->Subclass() == DISCRETE_PROCESS)
+                UnAuthorizedDirective(p, "STOP");
+            ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+            // A recorded process gets its stop clock t here, with the output
+            // specifications.
+            if (!c->HasMethod(6))
+                InexistantStopMethod(c);
+            c->ExecVoidCoreMethod(6);
+            c->ToBeStopped(1);
+            break;
+        }
+        case PROCEED: {
+            ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+            c->Proceed(this);
+            c->ToBeDeleted(c->ToBeStopped());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+int Event::GenerateNextEventCore()
+{
+    bool g = ExecCorePredicate(12);
+    if (g && mpNextEvent != nullptr) {
+        Method* define = GetMethod(14);
+        if (define->HasBodyAssigned()) {
+            define->SetArgValue(13, this);
+            mpNextEvent->SetOccurrenceClockTime(static_cast<IntEventMethod*>(define)->Exec());
+        } else {
+            Method* update = GetMethod(13);
+            if (update->HasBodyAssigned()) {
+                update->SetArgValue(13, this);
+                static_cast<VoidEventMethod*>(update)->Exec();
+            }
+        }
+    }
+    return g ? 1 : 0;
+}

@@ -1,0 +1,345 @@
+#include "kernel/engine/Process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreMethod.h"
+#include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Method.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/EngineReporters.h"
+#include "kernel/registry/MetaClass.h"
+#include "kernel/registry/OutputReporters.h"
+
+Tableau<Process*> Process::mpInstanceTab;
+int Process::mInstanceNumber = 0;
+
+namespace {
+
+char* CopyText(const char* s)
+{
+    if (s == nullptr)
+        s = "";
+    char* c = static_cast<char*>(malloc(strlen(s) + 1));
+    strcpy(c, s);
+    return c;
+}
+
+} // namespace
+
+// --- construction -------------------------------------------------------------
+
+Process::Process()
+    : mSubclass(DISCRETE_PROCESS), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""),
+      mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(nullptr),
+      mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
+      mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
+      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
+{
+    AddMethod(new ProcessPrecondition());
+    AddMethod(new ProcessPostponementDelay());
+}
+
+Process::Process(bool withoutMethods)
+    : mSubclass(DISCRETE_PROCESS), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""),
+      mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(nullptr),
+      mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
+      mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
+      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
+{
+    if (!withoutMethods)
+        printf("\nappel interdit du constructeur Process(withoutMethod)\n");
+}
+
+Process::Process(const Process& other)
+    : mSubclass(other.mSubclass), mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName),
+      mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(other.mpProcessedEntity),
+      mProcessedEntityClassId(other.mProcessedEntityClassId), mHasProcessedEntity(other.mHasProcessedEntity),
+      mpProcessedEntitySpec(other.mpProcessedEntitySpec),
+      mHasProcessedEntitySpec(other.mHasProcessedEntitySpec), mHasPrecondition(0), mHasPostponementDelay(0),
+      mPostponementDelay(other.mPostponementDelay), mToBeDeleted(other.mToBeDeleted),
+      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec)
+{
+    AddInstance(other.mClassSymbol, other.mpClassName);
+}
+
+Process::~Process()
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n-Destruction du processus %p (%s) ", (void*)this, mpClassName);
+    free(mpInstanceName);
+    RemoveInstance(this);
+}
+
+void Process::CopyMethodsFrom(const Process& other)
+{
+    for (int i = 0; i < other.mMethods.size(); ++i)
+        AddMethod(CopyMethod(other.mMethods[i]));
+    mHasPrecondition = other.mHasPrecondition;
+    mHasPostponementDelay = other.mHasPostponementDelay;
+}
+
+void Process::ShareMethodsOf(const Process& other)
+{
+    mMethods = other.mMethods;
+    mMethodIndex = other.mMethodIndex;
+    for (int i = 0; i < mMethods.size(); ++i)
+        static_cast<ProcessMethod*>(mMethods[i])->DescribedProcess(this);
+    mHasPrecondition = other.mHasPrecondition;
+    mHasPostponementDelay = other.mHasPostponementDelay;
+}
+
+void Process::DeleteMethods()
+{
+    for (int i = 0; i < mMethods.size(); ++i)
+        DeleteMethod(mMethods[i]);
+    mMethods.erase();
+}
+
+// --- registry ----------------------------------------------------------------------
+
+void Process::AddInstance(int classSymbol, const char* className)
+{
+    mpInstanceTab.push_back(this);
+    mThisInstanceNumber = ++mInstanceNumber;
+    mClassSymbol = classSymbol;
+    ClassName(className);
+    SetInstanceName(mpClassName, mThisInstanceNumber);
+}
+
+void Process::RemoveInstance(Process* p)
+{
+    int i = mpInstanceTab.position(p);
+    if (i < 0) {
+        // A process that was never registered (built by the constructors
+        // that take nothing) has nothing to remove.
+        if (p->mThisInstanceNumber == 0)
+            return;
+        InexistantInstance("Process::RemoveInstance");
+    }
+    mpInstanceTab.remove(i);
+    --mInstanceNumber;
+}
+
+Process* Process::GetInstance(int i)
+{
+    try {
+        return mpInstanceTab[i];
+    } catch (int code) {
+        TabIndexOutOfRange(code, "Process::GetInstance", mpInstanceTab, i, true);
+    }
+    return nullptr;
+}
+
+Process* FirstProcessOfClassName(const char* className)
+{
+    for (int i = 0; i < Process::mpInstanceTab.size(); ++i)
+        if (strcmp(Process::mpInstanceTab[i]->ClassName(), className) == 0)
+            return Process::mpInstanceTab[i];
+    return nullptr;
+}
+
+void DeleteProcessInDepth(Process* p)
+{
+    // The data-file readers delete through their own kinds when they land.
+    if (p->Subclass() == DISCRETE_PROCESS)
+        static_cast<DiscreteProcess*>(p)->DeleteInDepth();
+    else if (p->Subclass() == CONTINUOUS_PROCESS)
+        static_cast<ContinuousProcess*>(p)->DeleteInDepth();
+}
+
+// --- identity -----------------------------------------------------------------------
+
+void Process::ClassName(const char* name)
+{
+    mpClassName = name ? name : "";
+    // Recording: when process output specifications exist, the one that
+    // takes this class ("all_processClasses" takes every class) marks the
+    // process recorded and becomes its output specification; connected with
+    // the output specifications.
+}
+
+void Process::SetInstanceName(const char* text)
+{
+    char* c = CopyText(text);
+    free(mpInstanceName);
+    mpInstanceName = c;
+}
+
+void Process::SetInstanceName(const char* text, int n)
+{
+    char number[32];
+    snprintf(number, sizeof number, "%d", n);
+    size_t len = strlen(text) + strlen(gUnderscore) + strlen(number);
+    char* c = static_cast<char*>(malloc(len + 1));
+    snprintf(c, len + 1, "%s%s%s", text, gUnderscore, number);
+    free(mpInstanceName);
+    mpInstanceName = c;
+}
+
+// --- the entity worked on --------------------------------------------------------------
+
+void Process::ProcessedEntity(BasicEntity* e)
+{
+    if (e != nullptr && !e->IsInstanceOf(mProcessedEntityClassId))
+        BadProcessedEntityClass(this, e);
+    mpProcessedEntity = e;
+    if (e != nullptr)
+        mHasProcessedEntity = 1;
+}
+
+void Process::ProcessedEntitySpec(EntitySpec* s)
+{
+    // Accepted when the specification selects from below the processed
+    // class and answers one entity (RETURN_INSTANCES, or a quantity of 1);
+    // the test is connected with entity specifications. Until then the
+    // specification is taken as given.
+    mpProcessedEntitySpec = s;
+    mHasProcessedEntitySpec = 1;
+}
+
+BasicEntity* Process::ProcessedBasicEntity()
+{
+    if (mHasProcessedEntity || mHasProcessedEntitySpec)
+        return mpProcessedEntity ? mpProcessedEntity : SpecifiedProcessedBasicEntity();
+    DoNotHaveProcessedEntity(this);
+    return nullptr;
+}
+
+BasicEntity* Process::ProcessedEntity()
+{
+    if (mHasProcessedEntity || mHasProcessedEntitySpec || mProcessedEntityClassId != 0)
+        return mpProcessedEntity ? mpProcessedEntity : SpecifiedProcessedBasicEntity();
+    DoNotHaveProcessedEntity(this);
+    return nullptr;
+}
+
+BasicEntity* Process::SpecifiedProcessedBasicEntity()
+{
+    // With a specification, its expansion (made again at each call) gives the
+    // first entity; connected with entity specifications. Without one, the
+    // first instance of the processed class.
+    MetaClass* c = GetMetaClass(mProcessedEntityClassId);
+    if (c == nullptr)
+        UnknownEntityClass(mProcessedEntityClassId, "Process::SpecifiedProcessedBasicEntity");
+    if (c->InstanceTab().size() == 0) {
+        EmptyInstanceListForMetaClass(mProcessedEntityClassId);
+        return nullptr;
+    }
+    return c->InstanceTab()[0];
+}
+
+// --- methods ---------------------------------------------------------------------------
+
+void Process::SetPrecondition(int (*f)(ProcessMethod*))
+{
+    mHasPrecondition = 1;
+    AssignBody(1, f);
+}
+
+void Process::SetPostponementDelay(int (*f)(ProcessMethod*))
+{
+    mHasPostponementDelay = 1;
+    AssignBody(2, f);
+}
+
+void Process::AddMethod(Method* m)
+{
+    if (m->ObjectClass() != ZK_PROCESS)
+        return;
+    int position = mMethods.position(m);
+    if (position < 0) {
+        mMethods.push_back(m);
+        position = mMethods.size() - 1;
+    }
+    set_nth_num(mMethodIndex, m->ClassSymbol(), position);
+    static_cast<ProcessMethod*>(m)->DescribedProcess(this);
+}
+
+void Process::ClaimMethods()
+{
+    for (int i = 0; i < mMethods.size(); ++i)
+        static_cast<ProcessMethod*>(mMethods[i])->DescribedProcess(this);
+}
+
+bool Process::HasMethod(int id) const
+{
+    return id >= 0 && id < mMethodIndex.size() && mMethodIndex[id] >= 0;
+}
+
+int Process::MethodPosition(int id, const char* op) const
+{
+    if (id < 0 || id >= mMethodIndex.size()) {
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethodIndex, id, true);
+        return -1;
+    }
+    int position = mMethodIndex[id];
+    if (position < 0 || position >= mMethods.size()) {
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethods, position, true);
+        return -1;
+    }
+    return position;
+}
+
+Method* Process::GetMethod(int id)
+{
+    return mMethods[MethodPosition(id, "Process::GetMethod")];
+}
+
+Method* Process::GetMethod(const char* name)
+{
+    for (int i = 0; i < mMethods.size(); ++i)
+        if (mMethods[i]->ClassName() != nullptr && strcmp(mMethods[i]->ClassName(), name) == 0)
+            return mMethods[i];
+    return nullptr;
+}
+
+void Process::AssignBody(int id, void (*f)(ProcessMethod*))
+{
+    static_cast<VoidProcessMethod*>(mMethods[MethodPosition(id, "Process::AssignBody-void")])->AssignBody(f);
+}
+
+void Process::AssignBody(int id, int (*f)(ProcessMethod*))
+{
+    static_cast<IntProcessMethod*>(mMethods[MethodPosition(id, "Process::AssignBody-int")])->AssignBody(f);
+}
+
+void Process::SetIntArgValue(int id, int argument, int value)
+{
+    mMethods[MethodPosition(id, "Process::SetIntArgValue")]->SetArgValue(argument, value);
+}
+
+void Process::SetEntityArgValue(int id, int argument, BasicEntity* value)
+{
+    mMethods[MethodPosition(id, "Process::SetEntityArgValue")]->SetArgValue(argument, value);
+}
+
+void Process::ExecVoidCoreMethod(int id)
+{
+    static_cast<VoidProcessMethod*>(mMethods[MethodPosition(id, "Process::ExecVoidCoreMethod")])->Exec();
+}
+
+int Process::ExecIntCoreMethod(int id)
+{
+    return static_cast<IntProcessMethod*>(mMethods[MethodPosition(id, "Process::ExecIntCoreMethod")])->Exec();
+}
+
+void Process::ExecVoidMethod(int id)
+{
+    Method* m = mMethods[MethodPosition(id, "Process::ExecVoidMethod")];
+    if (m->ClassType() != VOID)
+        BadMethodValueType(this, m, "exec void method");
+    static_cast<VoidProcessMethod*>(m)->Exec();
+}
+
+int Process::ExecIntMethod(int id)
+{
+    Method* m = mMethods[MethodPosition(id, "Process::ExecIntMethod")];
+    if (m->ClassType() != INT)
+        BadMethodValueType(this, m, "exec int method");
+    return static_cast<IntProcessMethod*>(m)->Exec();
+}

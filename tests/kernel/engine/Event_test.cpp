@@ -1,0 +1,184 @@
+// Events: their methods from birth, numbering, the order of pairs, copies,
+// the occurrence setters and their reports.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kernel/engine/RandomHelpers.h"
+#include "support/Report.h"
+#include "RunLoopFixture_test.h"
+
+using namespace zk_engine_test;
+
+namespace {
+
+class EventTest : public EngineTest {};
+
+TEST_F(EventTest, MethodsFromBirth)
+{
+    Event* e = new Event("e");
+    for (int id : {12, 15, 16, 17})
+        EXPECT_TRUE(e->GetMethod(id)->HasBodyAssigned()) << id;
+    for (int id : {11, 13, 14})
+        EXPECT_FALSE(e->GetMethod(id)->HasBodyAssigned()) << id;
+    EXPECT_EQ(e->MethodTab().size(), 7);
+    EXPECT_EQ(e->MethodTab()[0]->ClassSymbol(), 12);
+    Event* bare = new Event("bare", 0, 0);
+    EXPECT_EQ(bare->MethodTab().size(), 3);
+    EXPECT_EQ(bare->MethodTab()[0]->ClassSymbol(), 15);
+    EXPECT_EQ(bare->GetMethod("isPoppingToSuspend"), bare->GetMethod(17));
+    EXPECT_EQ(bare->GetMethod("none"), nullptr);
+    e->DeleteInDepth();
+    bare->DeleteInDepth();
+}
+
+TEST_F(EventTest, InstanceNumbersNeverRepeat)
+{
+    Event* a = new Event("ev");
+    a->DeleteInDepth();
+    Event* b = new Event("ev");
+    Event* c = new Event(4, "ev");
+    EXPECT_STREQ(c->InstanceName(), "ev_3");
+    EXPECT_EQ(c->ClassSymbol(), 4);
+    EXPECT_EQ(c->PriorityDegree(), 99);
+    EXPECT_EQ(c->GetOccurrenceProbability(), 1.0f);
+    b->DeleteInDepth();
+    c->DeleteInDepth();
+}
+
+TEST_F(EventTest, PairsAreAcceptedAgainstTheLastPairOnly)
+{
+    ContinuousProcess* a = Continuous("A", 1);
+    ContinuousProcess* b = Continuous("B", 1);
+    Event* e = new Event("e");
+    e->AddProcessAction(a, INIT);
+    e->AddProcessAction(a, PROCEED);
+    e->AddProcessAction(b, INIT);
+    EXPECT_EQ(e->LengthListProcessAction(), 3);
+    e->DeleteInDepth();
+}
+
+TEST_F(EventTest, PairsOutOfOrderAreReported)
+{
+    struct Case { ActionType first; ActionType second; };
+    const Case cases[] = {{PROCEED, PROCEED}, {EXEC, INIT}};
+    for (const Case& c : cases) {
+        ContinuousProcess* a = Continuous("A", 1);
+        Event* e = new Event("e");
+        e->AddProcessAction(a, c.first);
+        ZK_EXPECT_FATAL(e->AddProcessAction(a, c.second), "\n!!! couple (processus action) incorrect !!!");
+    }
+}
+
+TEST_F(EventTest, InsertionPlacesPairsByActionThenStep)
+{
+    ContinuousProcess* slow = Continuous("Slow", 5);
+    ContinuousProcess* fast = Continuous("Fast", 1);
+    Event* e = new Event("e");
+    e->InsertProcessAction(slow, STOP);
+    e->InsertProcessAction(slow, INIT);
+    e->InsertProcessAction(fast, STOP);
+    std::string order;
+    Tableau<StructProcessAction*> pairs = e->ListpProcessAction();
+    for (int i = 0; i < pairs.size(); ++i)
+        order += std::string(pairs[i]->process->ClassName()) + ":" + StringActionType(pairs[i]->action) + " ";
+    EXPECT_EQ(order, "Slow:INIT Fast:STOP Slow:STOP ");
+    e->DeleteInDepth();
+}
+
+TEST_F(EventTest, TheDeepCopySharesAProcessOnlyWhereTheOriginalDid)
+{
+    ContinuousProcess* a = Continuous("A", 1);
+    Event* e = new SetInitialStateAndProceed(3, a);
+    int before = Process::mInstanceNumber;
+    Event* copy = new Event(*e);
+    EXPECT_EQ(Process::mInstanceNumber, before + 1);
+    Tableau<StructProcessAction*> pairs = copy->ListpProcessAction();
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_EQ(pairs[0]->process, pairs[1]->process);
+    EXPECT_NE(pairs[0]->process, a);
+    EXPECT_NE(copy->GetMethod(15), e->GetMethod(15));
+    EXPECT_EQ(copy->ClassSymbol(), 2);
+    copy->DeleteInDepth();
+    e->DeleteInDepth();
+}
+
+TEST_F(EventTest, TheRawCopySharesTheMethodsWhichNameTheCopy)
+{
+    Event* e = Execution(Discrete("D"), 3);
+    Event* copy = e->RawCopy();
+    EXPECT_EQ(copy->GetMethod(15), e->GetMethod(15));
+    EXPECT_EQ(static_cast<EventMethod*>(e->GetMethod(15))->DescribedEvent(), copy);
+    EXPECT_NE(copy->FirstProcess(), e->FirstProcess());
+    EXPECT_EQ(copy->FirstProcess()->GetMethod(3), e->FirstProcess()->GetMethod(3));
+    delete e;
+    copy->DeleteInDepth();
+}
+
+TEST_F(EventTest, TheLatestClockDrawsTheOccurrenceClock)
+{
+    Event* e = new Event("e");
+    e->SetMinOccurrenceClockTime(10);
+    e->SetMaxOccurrenceClockTime(10);
+    EXPECT_EQ(e->OccurrenceClockTime(), 10);
+    srand(1);
+    for (int i = 0; i < 500; ++i) {
+        e->SetMaxOccurrenceClockTime(20);
+        ASSERT_GE(e->OccurrenceClockTime(), 10);
+        ASSERT_LE(e->OccurrenceClockTime(), 20);
+    }
+    EXPECT_EQ(e->MaxOccurrenceClockTime(), 20);
+    e->DeleteInDepth();
+}
+
+TEST_F(EventTest, ALatestClockWithoutEarliestIsReported)
+{
+    Event* e = new Event("e");
+    ZK_EXPECT_FATAL(e->SetMaxOccurrenceClockTime(20), "UnauthorizedMaxOccurenceClockTime");
+}
+
+TEST_F(EventTest, OccurrenceSettersReportTheirBadValues)
+{
+    Event* e = new Event("e");
+    ZK_EXPECT_FATAL(e->SetPriorityDegree(100), "UnexpectedPriorityDegree");
+    ZK_EXPECT_FATAL(e->SetOccurrenceProbability(1.5f), "UnexpectedProbability");
+    ZK_EXPECT_FATAL(e->SetOccurrenceProbability(101), "UnexpectedProbability");
+    ZK_EXPECT_FATAL(e->SetMinDelayNextEvent(3), "UnexpectedDelayNextEvent");
+    ZK_EXPECT_FATAL(Event(short(-1), "neg"), "UnexpectedPriorityDegree");
+    e->SetOccurrenceProbability(29);
+    EXPECT_EQ(e->GetOccurrenceProbability(), 0.29f);
+    e->DeleteInDepth();
+}
+
+TEST_F(EventTest, ProcessedEntityOfAnAbsentProcessClassIsReported)
+{
+    Event* e = Execution(Discrete("D"), 1);
+    EXPECT_EQ(e->ProcessedBasicEntity(10), nullptr);
+    ZK_EXPECT_FATAL(e->ProcessedBasicEntity(77), "UnfoundProcessInEvent");
+}
+
+TEST_F(EventTest, AnEventWithoutPairsAnswersNoFirstProcess)
+{
+    Event* e = new Event("e");
+    g_ZK_TraceWarnings = 1;
+    std::string out = zk_test::CaptureStdout([&] {
+        EXPECT_EQ(e->FirstProcess(), nullptr);
+        EXPECT_EQ(e->FirstActionLabel(), UNSPECIFIED_ACTION);
+    });
+    EXPECT_NE(out, "");
+    g_ZK_TraceWarnings = 0;
+    e->DeleteInDepth();
+}
+
+TEST_F(EventTest, ListOfPairs)
+{
+    Event* e = Execution(Discrete("D"), 1);
+    std::string out = zk_test::CaptureStdout([&] { e->DisplayListProcessAction(); });
+    EXPECT_EQ(out.substr(0, 74), "\n ** couples (processus action) pour l'événement \"execution d'un processus");
+    EXPECT_NE(out.find("\n    0 : D (ptr="), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 7), "), EXEC");
+    e->DeleteInDepth();
+}
+
+} // namespace

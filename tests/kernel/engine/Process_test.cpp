@@ -1,0 +1,198 @@
+// Processes: the registry, continuous stepping and its interruption, the
+// posting operations.
+
+#include <gtest/gtest.h>
+
+#include "kernel/registry/BasicEntity.h"
+#include "support/Report.h"
+#include "RunLoopFixture_test.h"
+
+using namespace zk_engine_test;
+
+namespace {
+
+class ProcessTest : public EngineTest {};
+
+TEST_F(ProcessTest, InstanceNumbersAreGivenAgainAfterADeletion)
+{
+    DiscreteProcess* a = Discrete("P");
+    DiscreteProcess* b = Discrete("P");
+    EXPECT_STREQ(b->InstanceName(), "P_2");
+    b->DeleteInDepth();
+    DiscreteProcess* c = Discrete("P");
+    EXPECT_STREQ(c->InstanceName(), "P_2");
+    EXPECT_EQ(Process::GetInstance(0), a);
+    EXPECT_EQ(Process::mpInstanceTab.size(), 2);
+}
+
+TEST_F(ProcessTest, NewProcessesHaveNoBodies)
+{
+    DiscreteProcess* d = new DiscreteProcess(3);
+    ContinuousProcess* c = new ContinuousProcess(4);
+    EXPECT_STREQ(d->InstanceName(), "DiscreteProcess_1");
+    EXPECT_STREQ(c->InstanceName(), "ContinuousProcess_2");
+    for (int id : {1, 2, 3})
+        EXPECT_FALSE(d->GetMethod(id)->HasBodyAssigned()) << id;
+    for (int id : {1, 2, 4, 5, 6})
+        EXPECT_FALSE(c->GetMethod(id)->HasBodyAssigned()) << id;
+    EXPECT_EQ(c->Step(), 1);
+}
+
+TEST_F(ProcessTest, SteppingStopsAtTheStepPastTheEndClock)
+{
+    pCurrentSim->SetEndClock(22);
+    ContinuousProcess* oven = Continuous("Oven", 5);
+    pCurrentSim->InsertInAgendaEvents(new ProceedFromCurrentState(10, oven));
+    pCurrentSim->Run();
+    EXPECT_EQ(Journal(), ".Oven_1@10;.Oven_1@15;.Oven_1@20;");
+    EXPECT_EQ(pCurrentSim->Clock(), 20);
+    // Stopped and deleted with its event.
+    EXPECT_EQ(Process::mInstanceNumber, 0);
+}
+
+TEST_F(ProcessTest, AnEarlierEventInterruptsTheSteppingWhichResumesItself)
+{
+    ContinuousProcess* oven = Continuous("Oven", 5);
+    DiscreteProcess* load = Discrete("Load");
+    Event* proceed = new ProceedFromCurrentState(10, oven);
+    proceed->SetPriorityDegree(30);
+    pCurrentSim->InsertInAgendaEvents(proceed);
+    pCurrentSim->InsertInAgendaEvents(Execution(load, 17));
+    pCurrentSim->SetEndClock(22);
+    pCurrentSim->Run(2);
+    EXPECT_EQ(Journal(), ".Oven_1@10;.Oven_1@15;xLoad_2@17;");
+    // The resumption waits at 20 with the degree of the interrupted event.
+    ASSERT_EQ(pCurrentSim->AgendaEventSize(), 1);
+    Event* resumption = pCurrentSim->FrontOfAgenda();
+    EXPECT_EQ(resumption->ClassSymbol(), 1);
+    EXPECT_EQ(resumption->OccurrenceClockTime(), 20);
+    EXPECT_EQ(resumption->PriorityDegree(), 30);
+    pCurrentSim->Run();
+    EXPECT_EQ(Journal(), ".Oven_1@10;.Oven_1@15;xLoad_2@17;.Oven_1@20;");
+}
+
+TEST_F(ProcessTest, AnEventAtTheStepClockInterruptsOnlyWithASmallerDegree)
+{
+    struct Case { short other; std::string journal; };
+    const Case cases[] = {
+        {50, ".Oven_1@0;.Oven_1@1;.Oven_1@2;xOther_2@2;"}, // equal degree: stepped past
+        {10, ".Oven_1@0;.Oven_1@1;xOther_2@2;.Oven_1@2;"}, // smaller: interrupts
+    };
+    for (const Case& c : cases) {
+        delete pCurrentSim;
+        pCurrentSim = new Simulation();
+        Journal().clear();
+        ContinuousProcess* oven = Continuous("Oven", 1);
+        pCurrentSim->SetEndClock(2);
+        pCurrentSim->InsertInAgendaEvents(new ProceedFromCurrentState(0, oven), 50, 0);
+        pCurrentSim->InsertInAgendaEvents(Execution(Discrete("Other"), 2, c.other));
+        pCurrentSim->Run();
+        EXPECT_EQ(Journal(), c.journal) << c.other;
+    }
+}
+
+TEST_F(ProcessTest, AStoppedProcessRunsNoStep)
+{
+    ContinuousProcess* oven = Continuous("Oven", 1);
+    oven->ToBeStopped(1);
+    EXPECT_EQ(oven->ToBeDeleted(), 1);
+    pCurrentSim->InsertInAgendaEvents(new ProceedFromCurrentState(4, oven));
+    pCurrentSim->Run();
+    EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(ProcessTest, InitThenProceedPostsNeitherWhenTheSecondIsRefused)
+{
+    pCurrentSim->SetEndClock(6);
+    ContinuousProcess* oven = Continuous("Oven", 1);
+    int events = Event::_nbConst - Event::_nbDest;
+    EXPECT_EQ(oven->PostInitThenProceedEvent(5, 8), 0);
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), 0);
+    EXPECT_EQ(Event::_nbConst - Event::_nbDest, events);
+    EXPECT_EQ(oven->PostInitThenProceedEvent(5, 6, 7), 1);
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), 2);
+    EXPECT_EQ(pCurrentSim->FrontOfAgenda()->PriorityDegree(), 7);
+}
+
+TEST_F(ProcessTest, PostingOperationsUseTheirEventsAndDegrees)
+{
+    ContinuousProcess* oven = Continuous("Oven", 1);
+    struct Case { int (ContinuousProcess::*post)(int, int); int symbol; };
+    const Case cases[] = {{&ContinuousProcess::PostInitialisationEvent, 0},
+                          {&ContinuousProcess::PostProceedEvent, 1},
+                          {&ContinuousProcess::PostInitAndProceedEvent, 2}};
+    int clock = 10;
+    for (const Case& c : cases) {
+        EXPECT_EQ((oven->*c.post)(clock, 3), 1);
+        Liste<Event*> l = pCurrentSim->AgendaEvents();
+        l.go_last();
+        EXPECT_EQ(l.current()->ClassSymbol(), c.symbol);
+        EXPECT_EQ(l.current()->OccurrenceClockTime(), clock);
+        EXPECT_EQ(l.current()->PriorityDegree(), 3);
+        clock += 10;
+    }
+    EXPECT_EQ(oven->PostProceedEvent(100), 1);
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), 4);
+}
+
+int ResumeBody(EventMethod* m) { return InsertProceedFromCurrentStateEvent(m); }
+
+TEST_F(ProcessTest, ResumingTheFirstProcessOfAnEvent)
+{
+    ContinuousProcess* oven = Continuous("Oven", 1);
+    Event* owner = new SetInitialState(3, oven);
+    owner->SetPriorityDegree(12);
+    owner->AssignBody(16, ResumeBody);
+    pCurrentSim->Clock(3);
+    EXPECT_EQ(owner->ExecIntCoreMethod(16), 1);
+    ASSERT_EQ(pCurrentSim->AgendaEventSize(), 1);
+    EXPECT_EQ(pCurrentSim->FrontOfAgenda()->ClassSymbol(), 1);
+    EXPECT_EQ(pCurrentSim->FrontOfAgenda()->PriorityDegree(), 12);
+    // The same again is a duplicate; a stopped process posts nothing.
+    EXPECT_EQ(owner->ExecIntCoreMethod(16), 0);
+    oven->ToBeStopped(1);
+    EXPECT_EQ(owner->ExecIntCoreMethod(16), 0);
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), 1);
+    owner->DeleteInDepth();
+}
+
+TEST_F(ProcessTest, TheProcessedEntityMustBeOfTheProcessedClass)
+{
+    BasicEntity e;
+    DiscreteProcess* p = Discrete("P");
+    p->ProcessedEntityClassId(2);
+    ZK_EXPECT_FATAL(p->ProcessedEntity(&e), "BadProcessedEntityClass");
+}
+
+TEST_F(ProcessTest, AProcessWithoutEntityAnswersNullWithAWarning)
+{
+    DiscreteProcess* p = Discrete("P");
+    g_ZK_TraceWarnings = 1;
+    std::string out = zk_test::CaptureStdout([&] { EXPECT_EQ(p->ProcessedBasicEntity(), nullptr); });
+    EXPECT_NE(out, "");
+    g_ZK_TraceWarnings = 0;
+}
+
+TEST_F(ProcessTest, AStopOnADiscreteProcessIsReported)
+{
+    DiscreteProcess* p = Discrete("P");
+    Event* e = new Event("stop");
+    e->AddProcessAction(p, STOP);
+    pCurrentSim->InsertInAgendaEvents(e);
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), "UnAuthorizedDirective");
+}
+
+TEST_F(ProcessTest, AnInitWithoutInitialisationBodyIsReported)
+{
+    ContinuousProcess* c = new ContinuousProcess(4, "Bare");
+    pCurrentSim->InsertInAgendaEvents(new SetInitialState(1, c));
+    // The method exists but has no body: running it is the model's fault;
+    // a process without the method at all is reported.
+    ContinuousProcess* none = new ContinuousProcess();
+    none->AddInstance(5, "NoMethods");
+    pCurrentSim->RemoveFromAgendaEvents(pCurrentSim->FrontOfAgenda(), 1);
+    pCurrentSim->InsertInAgendaEvents(new SetInitialState(1, none));
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), "InexistantInitializationMethod");
+}
+
+} // namespace
