@@ -1,8 +1,15 @@
 #include "kernel/registry/EntityLookup.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
+#include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/DescriptorReporters.h"
 #include "kernel/registry/MetaClass.h"
 
 int GetPosition(Tableau<char*> const& t, const char* text)
@@ -43,4 +50,289 @@ int GetPositionAncestor(Tableau<int> const& t, int k)
         if (t[i] == k || IsAncestorOf(t[i], k))
             return i;
     return -9;
+}
+
+// --- entities of a class ---------------------------------------------------------
+
+namespace {
+
+bool SameName(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+// The first instance of class mc, in table order, named n; null when none.
+BasicEntity* FirstNamedInstance(MetaClass* mc, const char* n)
+{
+    Tableau<BasicEntity*>& instances = mc->InstanceTab();
+    for (int i = 0; i < instances.size(); ++i)
+        if (SameName(instances[i]->InstanceName(), n))
+            return instances[i];
+    return nullptr;
+}
+
+bool IsFree(const BasicEntity* e)
+{
+    return e->GetBasicSuperEntity() == nullptr && e->GetNumberOfSuperSets() == 0;
+}
+
+// Reads the int value of descriptor d of an entity: its constant or its
+// variable.
+int ConstantOf(DescriptedEntity* e, int d) { return e->GetIntConstValue(d); }
+int VariableOf(DescriptedEntity* e, int d) { return e->GetIntVarValue(d); }
+
+// The first entity with descriptors of class k whose value of d, read with
+// valueOf, is v. Basic entities in the table bear no descriptor and are
+// passed over.
+DescriptedEntity* FirstOnIntValue(int k, int d, int v, int (*valueOf)(DescriptedEntity*, int))
+{
+    Tableau<BasicEntity*>* instances = GetEntityList(k);
+    if (instances == nullptr)
+        return nullptr;
+    for (int i = 0; i < instances->size(); ++i) {
+        BasicEntity* e = (*instances)[i];
+        if (e->EntityType() == 0)
+            continue;
+        auto* de = static_cast<DescriptedEntity*>(e);
+        if (valueOf(de, d) == v)
+            return de;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Tableau<BasicEntity*>* GetEntityList(int k)
+{
+    if (k < 0)
+        BadEntityClassSpecification("GetEntityList");
+    MetaClass* mc = GetMetaClass(k);
+    return mc != nullptr ? &mc->InstanceTab() : nullptr;
+}
+
+int GetNumberOfEntities(int k)
+{
+    MetaClass* mc = GetMetaClass(k);
+    return mc != nullptr ? mc->InstanceNumber() : Z_INT_UNSIGNIFICANT;
+}
+
+int GetEntityCreations(int k)
+{
+    MetaClass* mc = nullptr;
+    try {
+        mc = gMetaClassTab[k];
+    } catch (int code) {
+        TabIndexOutOfRange(code, " GetEntityCreations", gMetaClassTab, k, true);
+    }
+    return mc != nullptr ? mc->InstanceCreation() : Z_INT_UNSIGNIFICANT;
+}
+
+int GetEntityDeletions(int k)
+{
+    MetaClass* mc = nullptr;
+    try {
+        mc = gMetaClassTab[k];
+    } catch (int code) {
+        TabIndexOutOfRange(code, " GetEntityDeletions", gMetaClassTab, k, true);
+    }
+    return mc != nullptr ? mc->InstanceDeletion() : Z_INT_UNSIGNIFICANT;
+}
+
+BasicEntity* GetFirstBasicEntity(int k)
+{
+    MetaClass* mc = GetMetaClass(k);
+    if (mc == nullptr)
+        UnknownEntityClass(k, "GetFirstBasicEntity");
+    if (mc->InstanceTab().empty()) {
+        EmptyInstanceListForMetaClass(k);
+        return nullptr;
+    }
+    return mc->InstanceTab()[0];
+}
+
+DescriptedEntity* GetFirstDescriptedEntity(int k)
+{
+    return static_cast<DescriptedEntity*>(GetFirstBasicEntity(k));
+}
+
+DescriptedEntity* GetFirstEntityOnDescIntConstValue(int k, int d, int v)
+{
+    return FirstOnIntValue(k, d, v, ConstantOf);
+}
+
+DescriptedEntity* GetFirstEntityOnDescIntVarValue(int k, int d, int v)
+{
+    return FirstOnIntValue(k, d, v, VariableOf);
+}
+
+DescriptedEntity* GetFirstEntityOnDescIntValue(int k, int d, int v)
+{
+    Tableau<BasicEntity*>* instances = GetEntityList(k);
+    if (instances == nullptr || instances->empty())
+        return nullptr;
+    BasicEntity* first = (*instances)[0];
+    // The report reads only the name and class of the entity, which a basic
+    // entity (bearing no descriptor at all) has too.
+    auto* de = static_cast<DescriptedEntity*>(first);
+    if (first->EntityType() == 0)
+        InexistantDescriptor(de, d, "");
+    if (de->GetConstantDescriptorPosition(d) >= 0)
+        return FirstOnIntValue(k, d, v, ConstantOf);
+    if (de->GetVariableDescriptorPosition(d) >= 0)
+        return FirstOnIntValue(k, d, v, VariableOf);
+    InexistantDescriptor(de, d, "");
+}
+
+Tableau<BasicEntity*>* GetFreeEntityList(int k)
+{
+    if (k < 0)
+        BadEntityClassSpecification("GetFreeEntityList");
+    MetaClass* mc = GetMetaClass(k);
+    if (mc == nullptr)
+        return nullptr;
+    auto* free = new Tableau<BasicEntity*>();
+    Tableau<BasicEntity*>& instances = mc->InstanceTab();
+    for (int i = 0; i < instances.size(); ++i)
+        if (IsFree(instances[i]))
+            free->push_back(instances[i]);
+    return free;
+}
+
+Tableau<BasicEntity*>* GetFreeEntityList()
+{
+    auto* free = new Tableau<BasicEntity*>();
+    // An entity is listed by its class and by each ancestor class: it is
+    // taken where first met.
+    std::unordered_set<const BasicEntity*> taken;
+    for (int k = 0; k < gMetaClassTab.size(); ++k) {
+        MetaClass* mc = gMetaClassTab[k];
+        if (mc == nullptr)
+            continue;
+        Tableau<BasicEntity*>& instances = mc->InstanceTab();
+        for (int i = 0; i < instances.size(); ++i)
+            if (IsFree(instances[i]) && taken.insert(instances[i]).second)
+                free->push_back(instances[i]);
+    }
+    return free;
+}
+
+int GetNumberOfFreeEntities(int k)
+{
+    MetaClass* mc = GetMetaClass(k);
+    if (mc == nullptr)
+        return Z_INT_UNSIGNIFICANT;
+    int n = 0;
+    Tableau<BasicEntity*>& instances = mc->InstanceTab();
+    for (int i = 0; i < instances.size(); ++i)
+        n += IsFree(instances[i]) ? 1 : 0;
+    return n;
+}
+
+// --- entities by name ------------------------------------------------------------
+
+BasicEntity* GetNamedEntity(const char* n)
+{
+    // The kernel's classes 0 to 2 keep no table. The match in the highest
+    // class wins, so the classes are searched from the top and the first
+    // match ends the search.
+    for (int k = gMetaClassTab.size() - 1; k >= 3; --k) {
+        MetaClass* mc = gMetaClassTab[k];
+        if (mc == nullptr)
+            continue;
+        BasicEntity* e = FirstNamedInstance(mc, n);
+        if (e != nullptr)
+            return e;
+    }
+    return nullptr;
+}
+
+BasicEntity* GetNamedEntity(const char* c, const char* n)
+{
+    if (c == nullptr || c[0] == '\0')
+        return GetNamedEntity(n);
+    int k = GetClassSymbol(c);
+    if (k < 0)
+        BadEntityClassSpecification((std::string("GetNamedEntity(") + c + ")").c_str());
+    MetaClass* mc = GetMetaClass(k);
+    if (mc == nullptr)
+        UnknownEntityClass(k, (std::string("GetNamedEntity(") + (n ? n : "") + ")").c_str());
+    return FirstNamedInstance(mc, n);
+}
+
+BasicEntity* GetNamedEntity(int k, const char* n)
+{
+    std::string op = std::string("GetNamedEntity(") + (n ? n : "") + ")";
+    if (k < 0)
+        BadEntityClassSpecification(op.c_str());
+    MetaClass* mc = GetMetaClass(k);
+    if (mc == nullptr)
+        UnknownEntityClass(k, op.c_str());
+    return FirstNamedInstance(mc, n);
+}
+
+// --- selection and comparison of entities ---------------------------------------------
+
+namespace {
+
+bool IsItselfMode(const char* mode)
+{
+    return mode != nullptr && std::strcmp(mode, "itself") == 0;
+}
+
+} // namespace
+
+BasicEntity* SelectBasicEntity(Tableau<BasicEntity*> const& t, int k, const char* mode)
+{
+    if (t.empty())
+        return nullptr;
+    Tableau<int> classes(t.size());
+    for (int i = 0; i < t.size(); ++i)
+        classes.push_back(t[i]->ClassSymbol());
+    int i = IsItselfMode(mode) ? GetPosition(classes, k) : GetPositionAncestor(classes, k);
+    return i >= 0 ? t[i] : nullptr;
+}
+
+Tableau<BasicEntity*>* SelectBasicEntities(Tableau<BasicEntity*> const& t, int k, const char* mode)
+{
+    auto* selected = new Tableau<BasicEntity*>();
+    bool itself = IsItselfMode(mode);
+    for (int i = 0; i < t.size(); ++i)
+        if (itself ? t[i]->ClassSymbol() == k : t[i]->IsInstanceOf(k) != 0)
+            selected->push_back(t[i]);
+    return selected;
+}
+
+BasicEntity* CommonElementInSeveralEntities(Tableau<BasicEntity*>* t)
+{
+    if (t == nullptr)
+        return nullptr;
+    // The elements collected from the entities seen so far.
+    std::unordered_set<const BasicEntity*> collected;
+    for (int i = 0; i < t->size(); ++i) {
+        Tableau<BasicEntity*> tree;
+        (*t)[i]->GetDepthElementTab(0, tree);
+        BasicEntity* candidate = nullptr;
+        for (int j = 0; j < tree.size(); ++j)
+            if (collected.count(tree[j]) != 0)
+                candidate = tree[j];
+        if (candidate != nullptr)
+            return candidate;
+        for (int j = 0; j < tree.size(); ++j)
+            collected.insert(tree[j]);
+    }
+    return nullptr;
+}
+
+void DisplayEntities(int k)
+{
+    Tableau<BasicEntity*>* instances = GetEntityList(k);
+    // For a symbol naming no class, GetClassName reports it.
+    const char* name = GetClassName(k);
+    if (instances == nullptr)
+        return;
+    std::printf("\n%d instances de la classe %s : ", instances->size(), name);
+    for (int i = 0; i < instances->size(); ++i) {
+        ReportAddress((*instances)[i]);
+        std::fputs(" ", stdout);
+    }
 }

@@ -13,6 +13,7 @@
 #include "Tableau.h"
 
 class BasicEntity;
+class DescriptedEntity;
 
 namespace zk_lookup_detail {
 // Keeps the second argument of the pointer forms out of template deduction,
@@ -58,5 +59,73 @@ int GetPosition(Tableau<T*> const& t, int symbol)
 // exact match wins. Component slots are found by GetPosition first and by
 // this only when the exact class has no slot.
 int GetPositionAncestor(Tableau<int> const& t, int k);
+
+// --- entities of a class ---------------------------------------------------------
+// Not found is -9 for counts and null for objects. Results that point into the
+// system (an entity, the instance table of a class) are not the caller's;
+// the new tables that GetFreeEntityList and SelectBasicEntities answer are,
+// the entities in them are not.
+
+// The instance table of class k itself, not a copy (empty for a class that
+// keeps none); null when k is beyond the registry or its slot is empty. A
+// negative k reports BadEntityClassSpecification.
+Tableau<BasicEntity*>* GetEntityList(int k);
+// The number of instances of class k in its table; -9 when k names no class.
+int GetNumberOfEntities(int k);
+// The creation, respectively deletion, count of class k; -9 for an empty
+// slot; a k outside the registry reports TabIndexOutOfRange.
+int GetEntityCreations(int k);
+int GetEntityDeletions(int k);
+// The first instance of class k; a class with an empty table warns
+// EmptyInstanceListForMetaClass and gives null; a k naming no class reports
+// UnknownEntityClass.
+BasicEntity* GetFirstBasicEntity(int k);
+DescriptedEntity* GetFirstDescriptedEntity(int k);
+// The first entity of class k, in table order, whose int constant,
+// respectively variable, value of descriptor d is v; null when none or when
+// k names no class (a negative k is reported by GetEntityList). Basic
+// entities, which bear no descriptor, are passed over.
+DescriptedEntity* GetFirstEntityOnDescIntConstValue(int k, int d, int v);
+DescriptedEntity* GetFirstEntityOnDescIntVarValue(int k, int d, int v);
+// The same, reading constants when the first entity of the class has a
+// constant d, variables otherwise; InexistantDescriptor when it has neither.
+DescriptedEntity* GetFirstEntityOnDescIntValue(int k, int d, int v);
+// A new table of the free instances of class k (no super entity, in no set),
+// in table order; null when k is beyond the registry or its slot is empty; a
+// negative k reports BadEntityClassSpecification.
+Tableau<BasicEntity*>* GetFreeEntityList(int k);
+// A new table of the free entities of every class, classes in increasing
+// symbol, each entity once.
+Tableau<BasicEntity*>* GetFreeEntityList();
+// The number of free instances of class k; -9 when k names no class.
+int GetNumberOfFreeEntities(int k);
+
+// --- entities by name ------------------------------------------------------------
+// Names compare exactly (strcmp).
+// The entity named n in the instance tables of classes 3 and above: the match
+// in the highest class symbol wins (within a class, the first in table order);
+// null when none matches.
+BasicEntity* GetNamedEntity(const char* n);
+// The first instance named n of the class named c (an empty c: the form
+// above). A class name without symbol reports BadEntityClassSpecification, a
+// symbol without class UnknownEntityClass.
+BasicEntity* GetNamedEntity(const char* c, const char* n);
+// The first instance named n of class k; a negative k reports
+// BadEntityClassSpecification, a k naming no class UnknownEntityClass.
+BasicEntity* GetNamedEntity(int k, const char* n);
+
+// --- selection and comparison of entities ---------------------------------------------
+// With the mode "itself", the first entity of t of class k; with any other
+// mode, the first whose class is k or a strict ancestor of k; null for none.
+BasicEntity* SelectBasicEntity(Tableau<BasicEntity*> const& t, int k, const char* mode);
+// A new table, in t's order, of the entities of class k (mode "itself") or of
+// class k and below (any other mode).
+Tableau<BasicEntity*>* SelectBasicEntities(Tableau<BasicEntity*> const& t, int k, const char* mode);
+// An element shared by the element trees of two entities of t, or null: the
+// first entity whose tree meets the trees of those before it gives the last
+// element of its tree (in tree order) that was met before.
+BasicEntity* CommonElementInSeveralEntities(Tableau<BasicEntity*>* t);
+// Writes the number, class name and addresses of the instances of class k.
+void DisplayEntities(int k);
 
 #endif
