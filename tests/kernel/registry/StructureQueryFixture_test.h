@@ -16,7 +16,7 @@
 // Classes (parent in parentheses), all keeping an instance table: those of
 // the workshop fixture and
 //   40 tool (0)   41 cutter (40)   42 bit (40)   43 motor (0)
-//   44 spindle (0)   50 loner (no parent)
+//   44 spindle (0)   50 loner (no parent)   51 hybrid (tool, motor)
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +29,7 @@
 
 namespace zk_test {
 
-enum PlantClass : int { TOOL = 40, CUTTER = 41, BIT = 42, MOTOR = 43, SPINDLE = 44, LONER = 50 };
+enum PlantClass : int { TOOL = 40, CUTTER = 41, BIT = 42, MOTOR = 43, SPINDLE = 44, LONER = 50, HYBRID = 51 };
 
 inline void InstallPlantClasses()
 {
@@ -48,6 +48,7 @@ inline void InstallPlantClasses()
     CreateMetaClass(MOTOR, "motor")->SetParentClassId(0);
     CreateMetaClass(SPINDLE, "spindle")->SetParentClassId(0);
     CreateMetaClass(LONER, "loner");
+    CreateMetaClass(HYBRID, "hybrid")->SetParentClassIds(TOOL, MOTOR);
     SetHierarchy();
 }
 
@@ -130,11 +131,14 @@ protected:
     std::vector<BasicEntity*> All() { return {W, L, A, B, M, c1, t1, b1, S3, P, S, L2}; }
 
     // Replaces each {name} of the text by the %x address of the entity of
-    // that name and each {&name} by its stream address.
-    std::string Addresses(std::string text)
+    // that name (among the plant's and the others given) and each {&name} by
+    // its stream address.
+    std::string Addresses(std::string text, const std::vector<BasicEntity*>& others = {})
     {
         std::map<std::string, BasicEntity*> byName;
         for (BasicEntity* e : All())
+            byName[e->InstanceName()] = e;
+        for (BasicEntity* e : others)
             byName[e->InstanceName()] = e;
         for (auto& [name, e] : byName) {
             for (auto [key, value] : {std::pair{"{" + name + "}", HexAddress(e)},
