@@ -17,6 +17,7 @@
 // the workshop fixture and
 //   40 tool (0)   41 cutter (40)   42 bit (40)   43 motor (0)
 //   44 spindle (0)   50 loner (no parent)   51 hybrid (tool, motor)
+//   60 gauge (1, entities with descriptors)
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,7 @@
 
 namespace zk_test {
 
-enum PlantClass : int { TOOL = 40, CUTTER = 41, BIT = 42, MOTOR = 43, SPINDLE = 44, LONER = 50, HYBRID = 51 };
+enum PlantClass : int { TOOL = 40, CUTTER = 41, BIT = 42, MOTOR = 43, SPINDLE = 44, LONER = 50, HYBRID = 51, GAUGE = 60 };
 
 inline void InstallPlantClasses()
 {
@@ -49,6 +50,7 @@ inline void InstallPlantClasses()
     CreateMetaClass(SPINDLE, "spindle")->SetParentClassId(0);
     CreateMetaClass(LONER, "loner");
     CreateMetaClass(HYBRID, "hybrid")->SetParentClassIds(TOOL, MOTOR);
+    CreateMetaClass(GAUGE, "gauge")->SetParentClassId(1);
     SetHierarchy();
 }
 
