@@ -6,6 +6,9 @@
 #include <unordered_set>
 
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/engine/Event.h"
+#include "kernel/engine/Process.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -335,4 +338,76 @@ void DisplayEntities(int k)
         ReportAddress((*instances)[i]);
         std::fputs(" ", stdout);
     }
+}
+
+// --- processes and events by name ---------------------------------------------------
+
+namespace {
+
+const char* InstanceNameOf(const Process* p) { return p->InstanceName(); }
+const char* ClassNameOf(const Process* p) { return p->ClassName(); }
+const char* InstanceNameOf(const Event* e) { return e->InstanceName(); }
+const char* ClassNameOf(const Event* e) { return e->ClassName(); }
+
+// The first registered process whose name, read with nameOf, is n.
+Process* FirstProcessNamed(const char* n, const char* (*nameOf)(const Process*))
+{
+    for (int i = 0; i < Process::mInstanceNumber; ++i) {
+        Process* p = Process::GetInstance(i);
+        if (p != nullptr && SameName(nameOf(p), n))
+            return p;
+    }
+    return nullptr;
+}
+
+// The event being applied, else the first of the agenda, whose name, read
+// with nameOf, is n. The agenda's cursor stays where the walk ended.
+Event* FirstEventNamed(const char* n, const char* (*nameOf)(const Event*))
+{
+    Simulation* sim = pCurrentSim;
+    if (sim == nullptr)
+        return nullptr;
+    Event* popped = sim->CurrentlyPoppedEvent();
+    if (popped != nullptr && SameName(nameOf(popped), n))
+        return popped;
+    for (sim->GoHeadInAgenda(); sim->IsCurrentInAgenda(); sim->GoNextInAgenda()) {
+        Event* e = sim->GetCurrentInAgenda();
+        if (SameName(nameOf(e), n))
+            return e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Process* GetNamedProcess(const char* n)
+{
+    return FirstProcessNamed(n, InstanceNameOf);
+}
+
+Process* GetClassNamedProcess(const char* n)
+{
+    return FirstProcessNamed(n, ClassNameOf);
+}
+
+Event* GetNamedEvent(const char* n)
+{
+    return FirstEventNamed(n, InstanceNameOf);
+}
+
+Event* GetClassNamedEvent(const char* n)
+{
+    return FirstEventNamed(n, ClassNameOf);
+}
+
+Tableau<Event*>* GetClassNamedEventTab(const char* n)
+{
+    auto* events = new Tableau<Event*>(5);
+    if (pCurrentSim == nullptr)
+        return events;
+    Liste<Event*> agenda = pCurrentSim->AgendaEvents();
+    for (agenda.go_head(); agenda.is_current_in(); agenda.go_next())
+        if (SameName(agenda.current()->ClassName(), n))
+            events->push_back(agenda.current());
+    return events;
 }

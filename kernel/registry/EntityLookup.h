@@ -14,6 +14,8 @@
 
 class BasicEntity;
 class DescriptedEntity;
+class Event;
+class Process;
 
 namespace zk_lookup_detail {
 // Keeps the second argument of the pointer forms out of template deduction,
@@ -127,5 +129,21 @@ Tableau<BasicEntity*>* SelectBasicEntities(Tableau<BasicEntity*> const& t, int k
 BasicEntity* CommonElementInSeveralEntities(Tableau<BasicEntity*>* t);
 // Writes the number, class name and addresses of the instances of class k.
 void DisplayEntities(int k);
+
+// --- processes and events by name ---------------------------------------------------
+// The first process of the process registry, in creation order, whose
+// instance name, respectively class name, is n; null when none.
+Process* GetNamedProcess(const char* n);
+Process* GetClassNamedProcess(const char* n);
+// The event being applied when its instance name, respectively class name,
+// is n; otherwise the first such event of the current simulation's agenda,
+// walked from its head with the agenda cursor, which stays where the walk
+// ended (on the event found, off the agenda when none). Null when none, or
+// when no simulation is current.
+Event* GetNamedEvent(const char* n);
+Event* GetClassNamedEvent(const char* n);
+// A new table of every event on the agenda whose class name is n, in agenda
+// order; the event being applied is not listed and the cursor is not moved.
+Tableau<Event*>* GetClassNamedEventTab(const char* n);
 
 #endif
