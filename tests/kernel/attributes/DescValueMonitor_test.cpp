@@ -17,6 +17,14 @@
 
 namespace {
 
+// Monitors live until the teardown deletes them; the tests delete them too,
+// so that nothing outlives the process's static tables.
+void DeleteValueMonitors()
+{
+    while (DescValueMonitor::mpInstanceTab.size() > 0)
+        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
+}
+
 int Plus1(MonitorMethod* m) { return m->GetIntArgValue(31) + 1; }
 int Times10(MonitorMethod* m) { return 10 * m->GetIntArgValue(31); }
 // The descriptor the hook is run for, seen from the body.
@@ -37,7 +45,11 @@ protected:
         e->AddVariableDescriptor(new IntVariableDescriptor(40, "speed"));
         e->AddVariableDescriptor(new FloatVariableDescriptor(41, "load"));
     }
-    void TearDown() override { delete e; }
+    void TearDown() override
+    {
+        delete e;
+        DeleteValueMonitors();
+    }
 
     DescriptedEntity* e = nullptr;
 };
@@ -177,14 +189,14 @@ TEST_F(ValueMonitor, AttachingToAMissingDescriptorIsReported)
 // The model calls an attachment through a monitor it never created: the
 // call goes through a null pointer on purpose, which the sanitizer must not
 // stop before the report.
-__attribute__((no_sanitize("null", "vptr"))) void AttachNull(DescriptedEntity* e, int id)
+__attribute__((no_sanitize_undefined)) void AttachNull(DescriptedEntity* e, int id)
 {
-    IntDescValueMonitor* never = nullptr;
+    IntDescValueMonitor* volatile never = nullptr;
     never->AttachToDescriptor(e, id);
 }
-__attribute__((no_sanitize("null", "vptr"))) void AttachNullDirectly(VariableDescriptor* d)
+__attribute__((no_sanitize_undefined)) void AttachNullDirectly(VariableDescriptor* d)
 {
-    IntDescValueMonitor* never = nullptr;
+    IntDescValueMonitor* volatile never = nullptr;
     never->AttachToDescriptor(d);
 }
 

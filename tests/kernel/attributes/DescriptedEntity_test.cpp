@@ -12,6 +12,7 @@
 #include "kernel/io/DescTimeSeries.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/OutputFileMDescOS.h"
+#include "kernel/io/OutputSpec.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/Report.h"
@@ -19,6 +20,14 @@
 #include <string>
 
 namespace {
+
+// Monitors live until the teardown deletes them; the tests delete them too,
+// so that nothing outlives the process's static tables.
+void DeleteValueMonitors()
+{
+    while (DescValueMonitor::mpInstanceTab.size() > 0)
+        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
+}
 
 constexpr int MACHINE = 10;
 constexpr int SPEED = 40;
@@ -47,6 +56,11 @@ protected:
         CreateMetaClass(MACHINE, "machine")->SetParentClassId(1);
         SetHierarchy();
         pCurrentSim = new Simulation();
+    }
+    void TearDown() override
+    {
+        DeleteValueMonitors();
+        DeleteOutputSpecs();
     }
 };
 

@@ -16,6 +16,14 @@
 
 namespace {
 
+// Monitors live until the teardown deletes them; the tests delete them too,
+// so that nothing outlives the process's static tables.
+void DeleteValueMonitors()
+{
+    while (DescValueMonitor::mpInstanceTab.size() > 0)
+        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
+}
+
 int Get99(MonitorMethod*) { return 99; }
 int SetTo7(MonitorMethod*) { return 7; }
 
@@ -39,7 +47,11 @@ protected:
         e->AddConstantDescriptor(new DoubleConstantDescriptor(9, const_cast<char*>("c9")));
         e->AddConstantDescriptor(new IntConstantDescriptor(31, const_cast<char*>("c31")));
     }
-    void TearDown() override { delete e; }
+    void TearDown() override
+    {
+        delete e;
+        DeleteValueMonitors();
+    }
     IntVariableDescriptor* V5() { return static_cast<IntVariableDescriptor*>(e->GetVariableDescriptor(5)); }
 
     DescriptedEntity* e = nullptr;

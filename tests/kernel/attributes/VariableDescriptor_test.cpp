@@ -15,6 +15,14 @@
 
 namespace {
 
+// Monitors live until the teardown deletes them; the tests delete them too,
+// so that nothing outlives the process's static tables.
+void DeleteValueMonitors()
+{
+    while (DescValueMonitor::mpInstanceTab.size() > 0)
+        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
+}
+
 // Hook bodies. Calls counts the bodies run.
 int gCalls = 0;
 int SetTo7(MonitorMethod*) { ++gCalls; return 7; }
@@ -41,6 +49,7 @@ protected:
     void TearDown() override
     {
         delete speed;
+        DeleteValueMonitors();
         delete pCurrentSim;
         pCurrentSim = nullptr;
     }
@@ -430,6 +439,7 @@ TEST(RealVariables, HooksReadTheirArgumentsById)
     f.SetValue(2.5f);
     EXPECT_EQ(f.GetFloatValue(), -2.5f);
     EXPECT_EQ(f.GetFloatValue(0), 2.5f);
+    DeleteValueMonitors();
 }
 
 TEST(VariableDescriptorValueToString, OnAConstantWritesANoticeAndLeavesTheBuffer)

@@ -12,6 +12,14 @@
 
 namespace {
 
+// Monitors live until the teardown deletes them; the tests delete them too,
+// so that nothing outlives the process's static tables.
+void DeleteValueMonitors()
+{
+    while (DescValueMonitor::mpInstanceTab.size() > 0)
+        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
+}
+
 int gGets = 0;
 int Get5(MonitorMethod*) { ++gGets; return 5; }
 
@@ -28,7 +36,11 @@ protected:
         m1->AddVariableDescriptor(speed);
         speed->IsPlotted(1);
     }
-    void TearDown() override { delete m1; }
+    void TearDown() override
+    {
+        delete m1;
+        DeleteValueMonitors();
+    }
 
     DescriptedEntity* m1 = nullptr;
     IntVariableDescriptor* speed = nullptr;
