@@ -7,6 +7,7 @@
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/CoreTypes.h"
 
 int ContinuousProcess::_nbConst = 0;
@@ -94,8 +95,8 @@ void ContinuousProcess::ToBeStopped(int v)
     mToBeStopped = v;
     if (v == 1) {
         mToBeDeleted = 1;
-        // A recorded process gets its stop clock (the current clock) here,
-        // with the output specifications.
+        if (mIsRecorded)
+            mpOutputSpec->AddOccurrenceData(mThisInstanceNumber, pCurrentSim->Clock());
     }
 }
 

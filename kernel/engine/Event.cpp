@@ -13,6 +13,8 @@
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/io/EventOutputSpec.h"
+#include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
@@ -48,9 +50,9 @@ void RecordProcessStart(Process* p, int t)
 {
     if (!p->IsRecorded())
         return;
-    // The process output specification receives (subclass, class name,
-    // instance number, t, instance name of the processed entity) here; it is
-    // connected with the output specifications.
+    BasicEntity* entity = p->ProcessedEntity();
+    p->GetOutputSpec()->AddOccurrenceData(p->Subclass(), p->ClassName(), p->ProcessInstanceNumber(), t,
+                                          entity != nullptr ? entity->InstanceName() : "");
 }
 
 } // namespace
@@ -326,10 +328,15 @@ void Event::AddInstance(int classSymbol, const char* className)
 void Event::ClassName(const char* name)
 {
     mpClassName = name ? name : "";
-    // Recording: when event output specifications exist, the one that takes
-    // this class ("all_eventClasses" takes every class) marks the event
-    // recorded and becomes its output specification; connected with the
-    // output specifications.
+    // Recording: the event output specification that takes this class
+    // ("all_eventClasses" takes every class) marks the event recorded.
+    if (EventOutputSpec::AreOutputSpec()) {
+        EventOutputSpec* spec = EventOutputSpec::MatchingSpec(mpClassName);
+        if (spec != nullptr) {
+            mIsRecorded = 1;
+            mpOutputSpec = spec;
+        }
+    }
 }
 
 void Event::SetInstanceName(const char* text)
@@ -811,8 +818,8 @@ Event* Event::ApplyConsequences()
             if (p->Subclass() == DISCRETE_PROCESS)
                 UnAuthorizedDirective(p, "STOP");
             ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
-            // A recorded process gets its stop clock t here, with the output
-            // specifications.
+            if (c->IsRecorded())
+                c->GetOutputSpec()->AddOccurrenceData(c->ProcessInstanceNumber(), t);
             if (!c->HasMethod(6))
                 InexistantStopMethod(c);
             c->ExecVoidCoreMethod(6);

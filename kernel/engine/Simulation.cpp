@@ -11,6 +11,7 @@
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/RandomHelpers.h"
+#include "kernel/io/EventOutputSpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
@@ -213,11 +214,9 @@ void Simulation::RemoveCurrentInAgenda()
 Event* Simulation::DepileAgendaEvents()
 {
     Event* e = mAgenda.PopFront();
-    if (e->IsRecorded()) {
-        // The event output specification receives (class name, occurrence
-        // clock) here, at the pop, even for an event beyond the end clock;
-        // connected with the output specifications.
-    }
+    // At the pop, even for an event beyond the end clock.
+    if (e->IsRecorded())
+        e->GetOutputSpec()->AddOccurrenceData(e->ClassName(), e->OccurrenceClockTime());
     mpPoppedEvent = e;
     return e;
 }
