@@ -15,7 +15,73 @@
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/OutputReporters.h"
 
-Tableau<Process*> Process::mpInstanceTab;
+ProcessRegistry Process::mpInstanceTab;
+
+// --- registry ----------------------------------------------------------------------
+
+void ProcessRegistry::Compact() const
+{
+    if (mHoles == 0)
+        return;
+    size_t kept = 0;
+    for (Process* p : mItems) {
+        if (p == nullptr)
+            continue;
+        p->mRegistrySlot = (int)kept;
+        mItems[kept++] = p;
+    }
+    mItems.resize(kept);
+    mHoles = 0;
+}
+
+Process* ProcessRegistry::operator[](int i) const
+{
+    Compact();
+    if (i < 0 || i >= (int)mItems.size())
+        throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    return mItems[i];
+}
+
+int ProcessRegistry::position(Process* p) const
+{
+    if (p == nullptr || p->mRegistrySlot < 0 || p->mRegistrySlot >= (int)mItems.size() ||
+        mItems[p->mRegistrySlot] != p)
+        return -9;
+    Compact();
+    return p->mRegistrySlot;
+}
+
+ProcessRegistry::operator Tableau<Process*>() const
+{
+    Compact();
+    Tableau<Process*> t((int)mItems.size());
+    for (Process* p : mItems)
+        t.push_back(p);
+    return t;
+}
+
+void ProcessRegistry::push_back(Process* p)
+{
+    p->mRegistrySlot = (int)mItems.size();
+    mItems.push_back(p);
+}
+
+bool ProcessRegistry::remove(Process* p)
+{
+    // The slot tells where p is; no search and no shift.
+    if (p == nullptr || p->mRegistrySlot < 0 || p->mRegistrySlot >= (int)mItems.size() ||
+        mItems[p->mRegistrySlot] != p)
+        return false;
+    mItems[p->mRegistrySlot] = nullptr;
+    p->mRegistrySlot = -1;
+    ++mHoles;
+    // Trailing holes cost nothing to close.
+    while (!mItems.empty() && mItems.back() == nullptr) {
+        mItems.pop_back();
+        --mHoles;
+    }
+    return true;
+}
 int Process::mInstanceNumber = 0;
 
 namespace {
@@ -38,7 +104,7 @@ Process::Process()
       mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(nullptr),
       mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
-      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
+      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr), mRegistrySlot(-1)
 {
     AddMethod(new ProcessPrecondition());
     AddMethod(new ProcessPostponementDelay());
@@ -49,7 +115,7 @@ Process::Process(bool withoutMethods)
       mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(nullptr),
       mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
-      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
+      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr), mRegistrySlot(-1)
 {
     if (!withoutMethods)
         printf("\nappel interdit du constructeur Process(withoutMethod)\n");
@@ -62,7 +128,7 @@ Process::Process(const Process& other)
       mpProcessedEntitySpec(other.mpProcessedEntitySpec),
       mHasProcessedEntitySpec(other.mHasProcessedEntitySpec), mHasPrecondition(0), mHasPostponementDelay(0),
       mPostponementDelay(other.mPostponementDelay), mToBeDeleted(other.mToBeDeleted),
-      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec)
+      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec), mRegistrySlot(-1)
 {
     AddInstance(other.mClassSymbol, other.mpClassName);
 }
@@ -113,15 +179,13 @@ void Process::AddInstance(int classSymbol, const char* className)
 
 void Process::RemoveInstance(Process* p)
 {
-    int i = mpInstanceTab.position(p);
-    if (i < 0) {
+    if (!mpInstanceTab.remove(p)) {
         // A process that was never registered (built by the constructors
         // that take nothing) has nothing to remove.
         if (p->mThisInstanceNumber == 0)
             return;
         InexistantInstance("Process::RemoveInstance");
     }
-    mpInstanceTab.remove(i);
     --mInstanceNumber;
 }
 
@@ -130,14 +194,16 @@ Process* Process::GetInstance(int i)
     try {
         return mpInstanceTab[i];
     } catch (int code) {
-        TabIndexOutOfRange(code, "Process::GetInstance", mpInstanceTab, i, true);
+        Tableau<Process*> table = mpInstanceTab;
+        TabIndexOutOfRange(code, "Process::GetInstance", table, i, true);
     }
     return nullptr;
 }
 
 Process* FirstProcessOfClassName(const char* className)
 {
-    for (int i = 0; i < Process::mpInstanceTab.size(); ++i)
+    int n = Process::mpInstanceTab.size();
+    for (int i = 0; i < n; ++i)
         if (strcmp(Process::mpInstanceTab[i]->ClassName(), className) == 0)
             return Process::mpInstanceTab[i];
     return nullptr;

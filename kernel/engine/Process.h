@@ -15,6 +15,8 @@
 // shares them and becomes their owner); it owns neither its entity nor its
 // entity specification.
 
+#include <vector>
+
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -22,6 +24,35 @@ class EntitySpec;
 class Method;
 class ProcessMethod;
 class ProcessOutputSpec;
+
+class Process;
+
+// The registry of every process, in creation order (Process::mpInstanceTab).
+//
+// Processes come and go at every step of a run (a discrete process goes with
+// its event), so removal must not cost a search and a shift of the whole
+// table. Each process knows its slot; removal empties the slot and counts a
+// hole, and the table closes its holes, keeping the order, the next time it
+// is read. Reads see a dense table in creation order, as a Tableau would
+// show it; a copy is a Tableau<Process*>.
+class ProcessRegistry {
+public:
+    int size() const { Compact(); return (int)mItems.size(); }
+    // An index outside the table throws TAB_INDEX_OUT_OF_RANGE, as Tableau.
+    Process* operator[](int i) const;
+    // Position of p, or -9.
+    int position(Process* p) const;
+    operator Tableau<Process*>() const;
+    void push_back(Process* p);
+    // Removes p; false when p is not registered.
+    bool remove(Process* p);
+
+private:
+    void Compact() const;
+
+    mutable std::vector<Process*> mItems; // in creation order; null for a removed process
+    mutable int mHoles = 0;               // number of null slots in mItems
+};
 
 enum ProcessSubclassId : int {
     DISCRETE_PROCESS = 0,
@@ -48,7 +79,7 @@ public:
     void AddInstance(int classSymbol, const char* className);
     static void RemoveInstance(Process* p);
     static Process* GetInstance(int i);
-    static Tableau<Process*> mpInstanceTab; // every registered process
+    static ProcessRegistry mpInstanceTab;   // every registered process
     static int mInstanceNumber;             // number registered (goes down too)
 
     // --- identity ---------------------------------------------------------------
@@ -146,6 +177,9 @@ protected:
     ProcessOutputSpec* mpOutputSpec;     // not owned
     Tableau<Method*> mMethods;           // owned
     Tableau<int> mMethodIndex;           // position by method id, -1 for none
+    int mRegistrySlot;                   // slot in mpInstanceTab, -1 when not registered
+
+    friend class ProcessRegistry;
 };
 
 // Deletes p in depth by its kind: a discrete process with

@@ -25,6 +25,31 @@ TEST_F(ProcessTest, InstanceNumbersAreGivenAgainAfterADeletion)
     EXPECT_EQ(Process::mpInstanceTab.size(), 2);
 }
 
+TEST_F(ProcessTest, TheRegistryKeepsCreationOrderAcrossRemovals)
+{
+    DiscreteProcess* p[5];
+    for (int i = 0; i < 5; ++i)
+        p[i] = Discrete("P");
+    p[1]->DeleteInDepth();
+    p[3]->DeleteInDepth();
+    DiscreteProcess* late = Discrete("Late");
+    const DiscreteProcess* expected[] = {p[0], p[2], p[4], late};
+    ASSERT_EQ(Process::mpInstanceTab.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Process::GetInstance(i), expected[i]) << i;
+    EXPECT_EQ(Process::mpInstanceTab.position(p[4]), 2);
+    Tableau<Process*> copy = Process::mpInstanceTab;
+    EXPECT_EQ(copy.size(), 4);
+    EXPECT_EQ(copy[3], late);
+    EXPECT_STREQ(late->InstanceName(), "Late_4");
+}
+
+TEST_F(ProcessTest, AnIndexOutsideTheRegistryIsReported)
+{
+    Discrete("P");
+    ZK_EXPECT_FATAL(Process::GetInstance(3), "Process::GetInstance");
+}
+
 TEST_F(ProcessTest, NewProcessesHaveNoBodies)
 {
     DiscreteProcess* d = new DiscreteProcess(3);
