@@ -8,6 +8,7 @@
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Method.h"
+#include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/CoreException.h"
@@ -223,10 +224,15 @@ void DeleteProcessInDepth(Process* p)
 void Process::ClassName(const char* name)
 {
     mpClassName = name ? name : "";
-    // Recording: when process output specifications exist, the one that
-    // takes this class ("all_processClasses" takes every class) marks the
-    // process recorded and becomes its output specification; connected with
-    // the output specifications.
+    // Recording: the process output specification that takes this class
+    // ("all_processClasses" takes every class) marks the process recorded.
+    if (ProcessOutputSpec::AreOutputSpec()) {
+        ProcessOutputSpec* spec = ProcessOutputSpec::MatchingSpec(mpClassName);
+        if (spec != nullptr) {
+            mIsRecorded = 1;
+            mpOutputSpec = spec;
+        }
+    }
 }
 
 void Process::SetInstanceName(const char* text)

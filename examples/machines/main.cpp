@@ -1,0 +1,154 @@
+// A first model program on the silent kernel: three machines of a workshop
+// make parts. Each production event runs a discrete process that raises the
+// machine's parts counter (an int variable) and recomputes its load (a
+// double variable); a breakdown stops the drill's load for a while. The
+// output specifications, which a parser would read from the output
+// specification file, are created here in code, before the machines:
+//   - the creations of machines,
+//   - the time series of parts and load of every machine,
+//   - every event and every process occurrence.
+//
+// Usage: machines OUTPUT_DIRECTORY
+// The files are written into OUTPUT_DIRECTORY, which must exist.
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Event.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/EventOutputSpec.h"
+#include "kernel/io/File.h"
+#include "kernel/io/OutputFileMDescOS.h"
+#include "kernel/io/ProcessOutputSpec.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
+
+namespace {
+
+// Ids of the model, above the kernel's reserved ones.
+const int MACHINE = 10;   // class symbol
+const int PARTS = 40;     // int variable: parts made so far
+const int LOAD = 41;      // double variable: share of the elapsed ticks spent producing
+const int PRODUCE = 10;   // process class
+const int BREAKDOWN = 11; // process class
+
+const int END_CLOCK = 30;
+
+class Machine : public DescriptedEntity {
+public:
+    explicit Machine(const char* name)
+    {
+        SetMetaClass(MACHINE);
+        AddInstanceToClass();
+        SetInstanceName(name);
+        AddVariableDescriptor(new IntVariableDescriptor(PARTS, "parts"));
+        AddVariableDescriptor(new DoubleVariableDescriptor(LOAD, "load"));
+    }
+};
+
+Machine* ProcessedMachine(ProcessMethod* m)
+{
+    return static_cast<Machine*>(m->DescribedProcess()->ProcessedEntity());
+}
+
+// A part is made: one more part, and the load is parts over elapsed ticks.
+void ProduceBody(ProcessMethod* m)
+{
+    Machine* machine = ProcessedMachine(m);
+    int parts = machine->GetIntVarValue(PARTS) + 1;
+    machine->SetIntVarValue(PARTS, parts);
+    machine->SetDoubleVarValue(LOAD, parts / static_cast<double>(pCurrentSim->Clock() + 1));
+}
+
+// A breakdown: the machine stands, its load falls to zero.
+void BreakdownBody(ProcessMethod* m)
+{
+    ProcessedMachine(m)->SetDoubleVarValue(LOAD, 0.0);
+}
+
+// Posts an event of class eventClass at clock that runs a new discrete
+// process of the given class on machine.
+void Post(const char* eventClass, int processClass, const char* processName, void (*body)(ProcessMethod*),
+          Machine* machine, int clock)
+{
+    DiscreteProcess* p = new DiscreteProcess(processClass, processName);
+    p->SetExec(body);
+    p->ProcessedEntity(machine);
+    Event* e = new Event(eventClass);
+    e->AddProcessAction(p, EXEC);
+    e->SetOccurrenceClockTime(clock);
+    if (pCurrentSim->InsertInAgendaEvents(e) == 0)
+        e->DeleteInDepth();
+}
+
+void InstallClasses()
+{
+    Z_InstallMetaClasses();
+    CreateMetaClass(MACHINE, "machine")->SetParentClassId(1);
+    SetHierarchy();
+}
+
+void CreateOutputSpecifications()
+{
+    SetEntityStructureOS("machine", 0, 1, 0, 0, "machine_creations.txt", "", "", NEW);
+    OutputFileMDescOS* series = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_LINES, ALL_VALUES);
+    series->RegisterEntityOS("machine");
+    series->AddDescriptorOS("parts", 0);
+    series->AddDescriptorOS("load", 3);
+    series->ConfigureOutputFile("machines.txt", NEW);
+    SetEventOutputSpec("all_eventClasses", 0, "events.txt", NEW);
+    SetProcessOutputSpec("all_processClasses", 0, "processes.txt", NEW);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        printf("usage: machines OUTPUT_DIRECTORY\n"
+               "Runs the machines example and writes its result files into OUTPUT_DIRECTORY.\n");
+        return 0;
+    }
+    if (chdir(argv[1]) != 0) {
+        perror(argv[1]);
+        return 1;
+    }
+
+    InstallClasses();
+    pCurrentSim = new Simulation();
+    pCurrentSim->SetEndClock(END_CLOCK);
+    CreateOutputSpecifications();
+
+    Machine* lathe = new Machine("lathe");
+    Machine* drill = new Machine("drill");
+    Machine* press = new Machine("press");
+    struct Rhythm {
+        Machine* machine;
+        int first;
+        int period;
+    } rhythms[] = {{lathe, 2, 4}, {drill, 3, 5}, {press, 5, 7}};
+    for (const Rhythm& r : rhythms) {
+        for (int clock = r.first; clock <= END_CLOCK + r.period; clock += r.period)
+            Post("production", PRODUCE, "produce", ProduceBody, r.machine, clock);
+    }
+    Post("breakdown", BREAKDOWN, "breakdown", BreakdownBody, drill, 14);
+
+    pCurrentSim->Run();
+
+    DisplayAllOutputSpecs();
+    delete lathe;
+    delete drill;
+    delete press;
+    DeleteOutputSpecs();
+    DeleteFileInstances();
+    delete pCurrentSim;
+    pCurrentSim = nullptr;
+    printf("machines: run ended at clock %d; results written in %s\n", gFinalClock, argv[1]);
+    return 0;
+}
