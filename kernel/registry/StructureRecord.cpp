@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/build/Build.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/DescriptorOS.h"
 #include "kernel/io/EntityInstanceOS.h"
@@ -110,13 +111,27 @@ void RecordElementAddition(EntityInstanceOS* record, BasicEntity* element, int n
                                                          pCurrentSim->Clock(), numberOfElements));
 }
 
+void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)
+{
+    static const char* const openings[] = {"ANSWER PERMSTRUCTURE COMPADD {", "ANSWER PERMSTRUCTURE COMPREM {",
+                                           "ANSWER PERMSTRUCTURE ELEMADD {", "ANSWER PERMSTRUCTURE ELEMREM {"};
+    fputs("\n", stdout);
+    fflush(stdout);
+    printf("%s%s%s%s%s}\n", openings[kind], owner->InstanceName(), minSep, item->InstanceName(), majSep);
+    fflush(stdout);
+    // The additions are followed by "ANSWER STRUCTURE " and the item's
+    // structure word, which the front end's Simulation::SendStringForWord
+    // writes; it comes with the front-end protocol.
+}
+
 void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)
 {
     // Only libzk_ui writes notices, and only while the front end asks for
-    // the permanent structure.
+    // the permanent structure (a flag of the simulation that the front-end
+    // protocol sets and exposes; until it does, nothing is asked).
     if (!gZK_Interactive || pCurrentSim == nullptr)
         return;
     (void)kind;
     (void)owner;
-    (void)item; // PENDING: Simulation::IsStructureUpdated and SendStringForWord
+    (void)item;
 }

@@ -72,5 +72,8 @@ enum StructureNoticeKind : int { COMPADD, COMPREM, ELEMADD, ELEMREM };
 // for the additions "ANSWER STRUCTURE " and the item's structure word;
 // flushed after each line. libzk writes nothing.
 void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item);
+// The notice lines themselves, whatever the build and the front end's
+// request: a blank line, then the notice line, each flushed.
+void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item);
 
 #endif

@@ -206,3 +206,46 @@ TEST_F(EntityOutput, TeardownAfterTheEntitiesAreGone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntityOutput, StructureNoticeLines)
+{
+    Thing* line = Make(LINE);
+    line->SetInstanceName("line1");
+    Thing* lathe = Make(LATHE);
+    lathe->SetInstanceName("lathe1");
+    struct Case {
+        StructureNoticeKind kind;
+        const char* text;
+    } cases[] = {
+        {COMPADD, "\nANSWER PERMSTRUCTURE COMPADD {line1 ; lathe1 | }\n"},
+        {COMPREM, "\nANSWER PERMSTRUCTURE COMPREM {line1 ; lathe1 | }\n"},
+        {ELEMADD, "\nANSWER PERMSTRUCTURE ELEMADD {line1 ; lathe1 | }\n"},
+        {ELEMREM, "\nANSWER PERMSTRUCTURE ELEMREM {line1 ; lathe1 | }\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptureStdout([&] { WriteStructureNotice(c.kind, line, lathe); }), c.text);
+    // The silent kernel writes no notice for a change.
+    line->ElementClassId(MACHINE);
+    EXPECT_EQ(CaptureStdout([&] { line->AddElement(lathe); }), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EntityOutput, WritingFromAClassWritesItsDescendantsOnly)
+{
+    SetEntityStructureOS("line", 0, 1, 0, 0, Path("lines.txt").c_str(), "", "", NEW);
+    SetEntityStructureOS("lathe", 0, 1, 0, 0, Path("lathes.txt").c_str(), "", "", NEW);
+    Make(LINE)->SetInstanceName("line1");
+    Make(MINI_LATHE)->SetInstanceName("mini1");
+    DisplayEntityOutputSpecs(MACHINE);
+    EXPECT_EQ(Read("lines.txt"), "");
+    EXPECT_EQ(Read("lathes.txt"), "mini1 cr\xE9" "ation \xE0 la date \t0\n");
+    DisplayEntityOutputSpecs(0); // the kernel classes: every specification
+    EXPECT_EQ(Read("lines.txt"), "line1 cr\xE9" "ation \xE0 la date \t0\n");
+}
+
+} // namespace
