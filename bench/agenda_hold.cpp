@@ -52,11 +52,14 @@ void HoldAgenda(benchmark::State& state, bool indexed)
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> delay(1, kMaxDelay);
     std::vector<HoldEvent> events(n);
-    // Initial agenda: n events at sorted random clocks, pushed in order (the
-    // literal walk would need O(n^2) to build it by insertion).
+    // Initial agenda, as the hold model starts: n events at clocks drawn
+    // from the delay distribution, sorted and pushed in order (the literal
+    // walk would need O(n^2) to build it by insertion). Every insertion then
+    // lands among the n pending events, so the walk passes about half of
+    // them.
     std::vector<int> clocks(n);
     for (int& c : clocks)
-        c = (int)(rng() % (unsigned)(n / 2 + kMaxDelay));
+        c = delay(rng);
     std::sort(clocks.begin(), clocks.end());
     Agenda<HoldEvent> agenda(indexed);
     for (int i = 0; i < n; ++i) {
@@ -87,7 +90,7 @@ void BM_PriorityQueue(benchmark::State& state)
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
     uint64_t sequence = 0;
     for (int i = 0; i < n; ++i)
-        queue.push({(int64_t)(rng() % (unsigned)(n / 2 + kMaxDelay)) * 65536 + 99, sequence++});
+        queue.push({(int64_t)delay(rng) * 65536 + 99, sequence++});
     for (auto _ : state) {
         Item top = queue.top();
         queue.pop();

@@ -65,7 +65,7 @@ TEST_F(EventTest, PairsOutOfOrderAreReported)
     const Case cases[] = {{PROCEED, PROCEED}, {EXEC, INIT}};
     for (const Case& c : cases) {
         ContinuousProcess* a = Continuous("A", 1);
-        Event* e = new Event("e");
+        Event* e = Keep(new Event("e"));
         e->AddProcessAction(a, c.first);
         ZK_EXPECT_FATAL(e->AddProcessAction(a, c.second), "\n!!! couple (processus action) incorrect !!!");
     }
@@ -112,7 +112,11 @@ TEST_F(EventTest, TheRawCopySharesTheMethodsWhichNameTheCopy)
     EXPECT_EQ(static_cast<EventMethod*>(e->GetMethod(15))->DescribedEvent(), copy);
     EXPECT_NE(copy->FirstProcess(), e->FirstProcess());
     EXPECT_EQ(copy->FirstProcess()->GetMethod(3), e->FirstProcess()->GetMethod(3));
+    // As the run loop does: the original and its process go without the
+    // methods, which the copy and its process hold now.
+    e->DeleteProcessesIfNeeded(false);
     delete e;
+    copy->DeleteProcessesIfNeeded(true);
     copy->DeleteInDepth();
 }
 
@@ -134,13 +138,13 @@ TEST_F(EventTest, TheLatestClockDrawsTheOccurrenceClock)
 
 TEST_F(EventTest, ALatestClockWithoutEarliestIsReported)
 {
-    Event* e = new Event("e");
+    Event* e = Keep(new Event("e"));
     ZK_EXPECT_FATAL(e->SetMaxOccurrenceClockTime(20), "UnauthorizedMaxOccurenceClockTime");
 }
 
 TEST_F(EventTest, OccurrenceSettersReportTheirBadValues)
 {
-    Event* e = new Event("e");
+    Event* e = Keep(new Event("e"));
     ZK_EXPECT_FATAL(e->SetPriorityDegree(100), "UnexpectedPriorityDegree");
     ZK_EXPECT_FATAL(e->SetOccurrenceProbability(1.5f), "UnexpectedProbability");
     ZK_EXPECT_FATAL(e->SetOccurrenceProbability(101), "UnexpectedProbability");
@@ -148,12 +152,11 @@ TEST_F(EventTest, OccurrenceSettersReportTheirBadValues)
     ZK_EXPECT_FATAL(Event(short(-1), "neg"), "UnexpectedPriorityDegree");
     e->SetOccurrenceProbability(29);
     EXPECT_EQ(e->GetOccurrenceProbability(), 0.29f);
-    e->DeleteInDepth();
 }
 
 TEST_F(EventTest, ProcessedEntityOfAnAbsentProcessClassIsReported)
 {
-    Event* e = Execution(Discrete("D"), 1);
+    Event* e = Keep(Execution(Discrete("D"), 1));
     EXPECT_EQ(e->ProcessedBasicEntity(10), nullptr);
     ZK_EXPECT_FATAL(e->ProcessedBasicEntity(77), "UnfoundProcessInEvent");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/CoreEvent.h"
@@ -52,8 +53,25 @@ protected:
     }
     void TearDown() override
     {
+        for (Event* e : Kept())
+            e->DeleteInDepth();
+        Kept().clear();
         delete pCurrentSim;
         pCurrentSim = nullptr;
+    }
+
+    // Events that a test holds outside the agenda: kept reachable from a
+    // global, so that a death test's fatal exit shows no leak, and deleted
+    // by TearDown.
+    static std::vector<Event*>& Kept()
+    {
+        static std::vector<Event*> kept;
+        return kept;
+    }
+    static Event* Keep(Event* e)
+    {
+        Kept().push_back(e);
+        return e;
     }
 
     // A discrete process of that class name whose execution is journalled.

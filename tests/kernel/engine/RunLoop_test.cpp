@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <vector>
 
 #include "kernel/engine/Argument.h"
 #include "support/Report.h"
@@ -326,25 +325,12 @@ TEST_F(RunLoop, ConstructionsAndDestructionsBalanceAfterARunAndTheDeletion)
     pCurrentSim = new Simulation();
 }
 
-// The action log with its addresses and wall-clock times masked.
+// The action log with its addresses (identities for the reader only, which
+// the allocator may give again) written "@" and its wall-clock times masked.
 std::string Mask(const std::string& s)
 {
     std::string out = std::regex_replace(s, std::regex("à partir de :  [0-9]+h[0-9]+'[0-9]+"), "à partir de :  HhM'S");
-    std::regex hex("(\\(|processus )([0-9a-f]{6,})");
-    std::vector<std::string> seen;
-    std::string masked;
-    size_t last = 0;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), hex); it != std::sregex_iterator(); ++it) {
-        std::string a = (*it)[2];
-        size_t k = 0;
-        while (k < seen.size() && seen[k] != a)
-            ++k;
-        if (k == seen.size())
-            seen.push_back(a);
-        masked += out.substr(last, it->position(2) - last) + "@" + std::to_string(k + 1);
-        last = it->position(2) + a.size();
-    }
-    return masked + out.substr(last);
+    return std::regex_replace(out, std::regex("(\\(|processus )[0-9a-f]+(?=[) ])"), "$1@");
 }
 
 TEST_F(RunLoop, ActionLogBetweenFiveAndTen)

@@ -188,7 +188,7 @@ TEST_F(SimulationAgenda, TheCursorWalksAndRemovesTheCurrentEvent)
 // @1, @2 ... in order of appearance.
 std::string MaskAddresses(const std::string& s)
 {
-    std::regex hex("(\\(|processus )([0-9a-f]{6,})");
+    std::regex hex("(\\(|processus )([0-9a-f]+)(?=[) ])");
     std::vector<std::string> seen;
     std::string out;
     auto begin = std::sregex_iterator(s.begin(), s.end(), hex);
@@ -249,7 +249,7 @@ TEST_F(SimulationAgenda, ACopiedSimulationHoldsCopiesOfTheEventsInOrder)
 TEST_F(SimulationAgenda, AnEventWithoutPairsIntoAFilledAgendaIsReported)
 {
     pCurrentSim->InsertInAgendaEvents(Execution(Discrete("A"), 3));
-    ZK_EXPECT_FATAL(pCurrentSim->InsertInAgendaEvents(new Event("nu")),
+    ZK_EXPECT_FATAL(pCurrentSim->InsertInAgendaEvents(Keep(new Event("nu"))),
                     "\n!!! On n'a pas specifié le ou les processus géré(s). !!!\n    événement : nu");
 }
 
