@@ -214,6 +214,8 @@ void Simulation::RemoveCurrentInAgenda()
 Event* Simulation::DepileAgendaEvents()
 {
     Event* e = mAgenda.PopFront();
+    if (e == nullptr)
+        return nullptr; // an empty agenda: nothing to pop
     // At the pop, even for an event beyond the end clock.
     if (e->IsRecorded())
         e->GetOutputSpec()->AddOccurrenceData(e->ClassName(), e->OccurrenceClockTime());
