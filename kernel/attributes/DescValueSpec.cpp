@@ -18,6 +18,7 @@
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
+#include "kernel/registry/EntityLookup.h"
 
 
 int DescValueSpec::_nbConst = 0;
@@ -755,6 +756,14 @@ void DescEntityValueSpec::AddSubDomain(int classId)
     if (!mIsDomainAClass)
         UnAuthorizedEntitySubDomain(this, classId);
     mClassIdDomain.push_back(classId);
+}
+
+void DescEntityValueSpec::AddSubDomain(const char* name)
+{
+    BasicEntity* e = GetNamedEntity(name);
+    if (e == nullptr)
+        UnfoundEntityBasedOnInstanceName("addSubDomain", name);
+    AddSubDomain(e);
 }
 
 int DescEntityValueSpec::IsFound(BasicEntity* v) const

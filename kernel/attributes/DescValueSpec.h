@@ -254,6 +254,10 @@ public:
     void AddSubDomain(BasicEntity* e);
     // Appends a class id; UnAuthorizedEntitySubDomain on a list of entities.
     void AddSubDomain(int classId);
+    // Appends the entity of that instance name (GetNamedEntity);
+    // UnfoundEntityBasedOnInstanceName when none bears it,
+    // UnAuthorizedEntitySubDomain on a list of class ids.
+    void AddSubDomain(const char* name);
     // The entity table itself.
     Tableau<BasicEntity*>* GetDomain() { return &mEntityDomain; }
     Tableau<int>* GetClassIdDomain() { return &mClassIdDomain; }

@@ -520,6 +520,30 @@ TEST_F(EntityDomain, MembershipOfEntities)
     EXPECT_EQ(ofClass.IsOutOfDomain(stranger), 0);
 }
 
+TEST_F(EntityDomain, EntitiesAddedByInstanceName)
+{
+    lathe->SetInstanceName("lathe-7");
+    DescEntityValueSpec listed(3, IN);
+    listed.AddSubDomain("lathe-7");
+    EXPECT_EQ(listed.IsOutOfDomain(lathe), 0);
+    EXPECT_EQ(listed.IsOutOfDomain(stranger), 1);
+}
+
+TEST_F(EntityDomain, UnknownInstanceNameIsReported)
+{
+    DescEntityValueSpec listed(3, IN);
+    ZK_EXPECT_FATAL(listed.AddSubDomain("nobody"),
+                    "\n!!! Lors d'une opération 'addSubDomain', recherche infructueuse d'une instance "
+                    "à partir du nom 'nobody'.");
+}
+
+TEST_F(EntityDomain, InstanceNameOnAListOfClassesIsRefused)
+{
+    lathe->SetInstanceName("lathe-7");
+    DescEntityValueSpec classes(3, IN, 10);
+    ZK_EXPECT_FATAL(classes.AddSubDomain("lathe-7"), "============== UnAuthorizedEntitySubDomain ==============");
+}
+
 TEST_F(EntityDomain, DrawFromAListOfEntities)
 {
     DescEntityValueSpec listed(3, IN, lathe);
