@@ -7,6 +7,7 @@
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/engine/CoreMethod.h"
+#include "kernel/engine/MethodTable.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -183,46 +184,28 @@ void DescValueMonitor::DetachFromDescriptor(VariableDescriptor* d)
 
 // --- methods ----------------------------------------------------------------------
 
-int DescValueMonitor::MethodPosition(int id, const char* where) const
-{
-    if (id < 0 || id >= mMethodPositionTab.size())
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, where, mMethodPositionTab, id, true);
-    int position = mMethodPositionTab[id];
-    if (position < 0 || position >= mMethodTab.size())
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, where, mMethodTab, position, true);
-    return position;
-}
-
 Method* DescValueMonitor::GetMethod(int id) const
 {
-    return mMethodTab[MethodPosition(id, "DescValueMonitor::GetMethod")];
+    return zk_method_table::At<Method>(mMethodTab, mMethodPositionTab, id, "DescValueMonitor::GetMethod");
 }
 
 Method* DescValueMonitor::GetMethod(const char* name) const
 {
-    for (int i = 0; i < mMethodTab.size(); ++i) {
-        const char* n = mMethodTab[i]->ClassName();
-        if (n != nullptr && name != nullptr && strcmp(n, name) == 0)
-            return mMethodTab[i];
-    }
-    return nullptr;
+    return zk_method_table::Named(mMethodTab, name);
 }
 
 void DescValueMonitor::AddMethod(Method* m)
 {
     if (m == nullptr || m->ObjectClass() != ZK_MONITOR)
         return;
-    mMethodTab.push_back_ifnew(m);
-    // The position of m itself: when m was already listed it is not the last
-    // item.
-    set_nth_num(mMethodPositionTab, m->ClassSymbol(), mMethodTab.position(m));
+    zk_method_table::Add(mMethodTab, mMethodPositionTab, m);
     static_cast<MonitorMethod*>(m)->DescribedMonitor(this);
 }
 
 template <class M>
 typename M::Result DescValueMonitor::ExecCoreMethod(int id, const char* where)
 {
-    return static_cast<M*>(mMethodTab[MethodPosition(id, where)])->Exec();
+    return zk_method_table::At<M>(mMethodTab, mMethodPositionTab, id, where)->Exec();
 }
 
 void DescValueMonitor::ExecVoidCoreMethod(int id)

@@ -152,9 +152,6 @@ private:
     // names the operation in a report.
     template <class M>
     typename M::Result ExecCoreMethod(int id, const char* where);
-    // Position of the method of that id, or a TabIndexOutOfRange report
-    // naming where.
-    int MethodPosition(int id, const char* where) const;
 
     const char* mpClassName;         // the caller's text, kept by pointer
     ValueTypeId mDescriptorType;     // value type of the descriptors it may watch

@@ -6,6 +6,7 @@
 
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/Method.h"
+#include "kernel/engine/MethodTable.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -154,11 +155,7 @@ Method* StructureMonitor::GetMethod(int id) const
 
 Method* StructureMonitor::GetMethod(const char* name) const
 {
-    for (int i = 0; i < mMethodTab.size(); ++i)
-        if (name != nullptr && mMethodTab[i]->ClassName() != nullptr &&
-            std::strcmp(mMethodTab[i]->ClassName(), name) == 0)
-            return mMethodTab[i];
-    return nullptr;
+    return zk_method_table::Named(mMethodTab, name);
 }
 
 BasicEntity* StructureMonitor::ExecEntityCoreMethod(int id)
@@ -185,9 +182,7 @@ void StructureMonitor::AddMethod(Method* m)
 {
     if (m->ObjectClass() != ZK_MONITOR)
         return;
-    if (mMethodTab.position(m) == -9)
-        mMethodTab.push_back(m);
-    set_nth_num(mMethodPositionTab, m->ClassSymbol(), mMethodTab.size() - 1);
+    zk_method_table::Add(mMethodTab, mMethodPositionTab, m);
     static_cast<MonitorMethod*>(m)->DescribedMonitor(this);
 }
 

@@ -12,6 +12,7 @@
 #include "kernel/engine/CoreTime.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Method.h"
+#include "kernel/engine/MethodTable.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/EventOutputSpec.h"
 #include "kernel/io/ProcessOutputSpec.h"
@@ -582,104 +583,88 @@ void Event::AddMethod(Method* m)
 {
     if (m->ObjectClass() != ZK_EVENT)
         return;
-    int position = mMethods.position(m);
-    if (position < 0) {
-        mMethods.push_back(m);
-        position = mMethods.size() - 1;
-    }
-    set_nth_num(mMethodIndex, m->ClassSymbol(), position);
+    zk_method_table::Add(mMethods, mMethodIndex, m);
     static_cast<EventMethod*>(m)->DescribedEvent(this);
 }
 
-int Event::MethodPosition(int id, const char* op)
+template <class M>
+M* Event::MethodAt(int id, const char* op)
 {
-    if (id < 0 || id >= mMethodIndex.size()) {
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethodIndex, id, true);
-        return -1;
-    }
-    int position = mMethodIndex[id];
-    if (position < 0 || position >= mMethods.size()) {
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethods, position, true);
-        return -1;
-    }
-    return position;
+    return zk_method_table::At<M>(mMethods, mMethodIndex, id, op);
+}
+
+template <class M>
+M* Event::TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what)
+{
+    Method* m = MethodAt<Method>(id, op);
+    if (m->ClassType() != type)
+        BadMethodValueType(this, m, what);
+    return static_cast<M*>(m);
 }
 
 Method* Event::GetMethod(int id)
 {
-    return mMethods[MethodPosition(id, "Event::GetMethod")];
+    return MethodAt<Method>(id, "Event::GetMethod");
 }
 
 Method* Event::GetMethod(const char* name)
 {
-    for (int i = 0; i < mMethods.size(); ++i)
-        if (mMethods[i]->ClassName() != nullptr && strcmp(mMethods[i]->ClassName(), name) == 0)
-            return mMethods[i];
-    return nullptr;
+    return zk_method_table::Named(mMethods, name);
 }
 
 void Event::AssignBody(int id, void (*f)(EventMethod*))
 {
-    static_cast<VoidEventMethod*>(mMethods[MethodPosition(id, "Event::AssignBody-void")])->AssignBody(f);
+    MethodAt<VoidEventMethod>(id, "Event::AssignBody-void")->AssignBody(f);
 }
 
 void Event::AssignBody(int id, bool (*f)(EventMethod*))
 {
-    static_cast<EventPredicate*>(mMethods[MethodPosition(id, "Event::AssignBody-bool")])->AssignBody(f);
+    MethodAt<EventPredicate>(id, "Event::AssignBody-bool")->AssignBody(f);
 }
 
 void Event::AssignBody(int id, int (*f)(EventMethod*))
 {
-    static_cast<IntEventMethod*>(mMethods[MethodPosition(id, "Event::AssignBody-int")])->AssignBody(f);
+    MethodAt<IntEventMethod>(id, "Event::AssignBody-int")->AssignBody(f);
 }
 
 void Event::SetIntArgValue(int id, int argument, int value)
 {
-    mMethods[MethodPosition(id, "Event::SetIntArgValue")]->SetArgValue(argument, value);
+    MethodAt<Method>(id, "Event::SetIntArgValue")->SetArgValue(argument, value);
 }
 
 void Event::SetEventArgValue(int id, int argument, Event* value)
 {
-    mMethods[MethodPosition(id, "Event::SetEventArgValue")]->SetArgValue(argument, value);
+    MethodAt<Method>(id, "Event::SetEventArgValue")->SetArgValue(argument, value);
 }
 
 void Event::ExecVoidCoreMethod(int id)
 {
-    static_cast<VoidEventMethod*>(mMethods[MethodPosition(id, "Event::ExecVoidCoreMethod")])->Exec();
+    MethodAt<VoidEventMethod>(id, "Event::ExecVoidCoreMethod")->Exec();
 }
 
 bool Event::ExecCorePredicate(int id)
 {
-    return static_cast<EventPredicate*>(mMethods[MethodPosition(id, "Event::ExecCorePredicate")])->Exec();
+    return MethodAt<EventPredicate>(id, "Event::ExecCorePredicate")->Exec();
 }
 
 int Event::ExecIntCoreMethod(int id)
 {
-    return static_cast<IntEventMethod*>(mMethods[MethodPosition(id, "Event::ExecIntCoreMethod")])->Exec();
+    return MethodAt<IntEventMethod>(id, "Event::ExecIntCoreMethod")->Exec();
 }
 
 void Event::ExecVoidMethod(int id)
 {
-    Method* m = mMethods[MethodPosition(id, "Event::ExecVoidMethod")];
-    if (m->ClassType() != VOID)
-        BadMethodValueType(this, m, "exec void method");
-    static_cast<VoidEventMethod*>(m)->Exec();
+    TypedMethodAt<VoidEventMethod>(id, VOID, "Event::ExecVoidMethod", "exec void method")->Exec();
 }
 
 bool Event::ExecPredicate(int id)
 {
-    Method* m = mMethods[MethodPosition(id, "Event::ExecPredicate")];
-    if (m->ClassType() != BOOLEAN)
-        BadMethodValueType(this, m, "exec predicate");
-    return static_cast<EventPredicate*>(m)->Exec();
+    return TypedMethodAt<EventPredicate>(id, BOOLEAN, "Event::ExecPredicate", "exec predicate")->Exec();
 }
 
 int Event::ExecIntMethod(int id)
 {
-    Method* m = mMethods[MethodPosition(id, "Event::ExecIntMethod")];
-    if (m->ClassType() != INT)
-        BadMethodValueType(this, m, "exec int method");
-    return static_cast<IntEventMethod*>(m)->Exec();
+    return TypedMethodAt<IntEventMethod>(id, INT, "Event::ExecIntMethod", "exec int method")->Exec();
 }
 
 void Event::SetPostConsequence(void (*f)(EventMethod*))

@@ -21,6 +21,7 @@
 // destructor. Deletion is therefore explicit: `delete e` is the shallow
 // deletion, e->DeleteInDepth() the deep one.
 
+#include "kernel/attributes/ValueTypeId.h"
 #include "platform/Tableau.h"
 #include "kernel/engine/StructProcessAction.h"
 
@@ -192,9 +193,14 @@ public:
 private:
     void InstallMethods(bool postConsequence, bool generation);
     void CopyPairsFrom(const Event& other, bool raw);
-    // The position in the method table of the method of that id, or a
-    // reported index error naming op.
-    int MethodPosition(int id, const char* op);
+    // The method of that id seen as its typed class M, or a reported index
+    // error naming op.
+    template <class M>
+    M* MethodAt(int id, const char* op);
+    // The same, for a method that must return the value type given: another
+    // is reported by BadMethodValueType naming what.
+    template <class M>
+    M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
     // Postpones the event at clock t for process p: answers the copy the
     // agenda accepted, or null.
     Event* Postpone(Process* p, int t);

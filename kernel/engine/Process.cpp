@@ -8,6 +8,7 @@
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Method.h"
+#include "kernel/engine/MethodTable.h"
 #include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
@@ -323,12 +324,7 @@ void Process::AddMethod(Method* m)
 {
     if (m->ObjectClass() != ZK_PROCESS)
         return;
-    int position = mMethods.position(m);
-    if (position < 0) {
-        mMethods.push_back(m);
-        position = mMethods.size() - 1;
-    }
-    set_nth_num(mMethodIndex, m->ClassSymbol(), position);
+    zk_method_table::Add(mMethods, mMethodIndex, m);
     static_cast<ProcessMethod*>(m)->DescribedProcess(this);
 }
 
@@ -340,78 +336,70 @@ void Process::ClaimMethods()
 
 bool Process::HasMethod(int id) const
 {
-    return id >= 0 && id < mMethodIndex.size() && mMethodIndex[id] >= 0;
+    return zk_method_table::Has(mMethodIndex, id);
 }
 
-int Process::MethodPosition(int id, const char* op) const
+template <class M>
+M* Process::MethodAt(int id, const char* op) const
 {
-    if (id < 0 || id >= mMethodIndex.size()) {
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethodIndex, id, true);
-        return -1;
-    }
-    int position = mMethodIndex[id];
-    if (position < 0 || position >= mMethods.size()) {
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, op, mMethods, position, true);
-        return -1;
-    }
-    return position;
+    return zk_method_table::At<M>(mMethods, mMethodIndex, id, op);
+}
+
+template <class M>
+M* Process::TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what)
+{
+    Method* m = MethodAt<Method>(id, op);
+    if (m->ClassType() != type)
+        BadMethodValueType(this, m, what);
+    return static_cast<M*>(m);
 }
 
 Method* Process::GetMethod(int id)
 {
-    return mMethods[MethodPosition(id, "Process::GetMethod")];
+    return MethodAt<Method>(id, "Process::GetMethod");
 }
 
 Method* Process::GetMethod(const char* name)
 {
-    for (int i = 0; i < mMethods.size(); ++i)
-        if (mMethods[i]->ClassName() != nullptr && strcmp(mMethods[i]->ClassName(), name) == 0)
-            return mMethods[i];
-    return nullptr;
+    return zk_method_table::Named(mMethods, name);
 }
 
 void Process::AssignBody(int id, void (*f)(ProcessMethod*))
 {
-    static_cast<VoidProcessMethod*>(mMethods[MethodPosition(id, "Process::AssignBody-void")])->AssignBody(f);
+    MethodAt<VoidProcessMethod>(id, "Process::AssignBody-void")->AssignBody(f);
 }
 
 void Process::AssignBody(int id, int (*f)(ProcessMethod*))
 {
-    static_cast<IntProcessMethod*>(mMethods[MethodPosition(id, "Process::AssignBody-int")])->AssignBody(f);
+    MethodAt<IntProcessMethod>(id, "Process::AssignBody-int")->AssignBody(f);
 }
 
 void Process::SetIntArgValue(int id, int argument, int value)
 {
-    mMethods[MethodPosition(id, "Process::SetIntArgValue")]->SetArgValue(argument, value);
+    MethodAt<Method>(id, "Process::SetIntArgValue")->SetArgValue(argument, value);
 }
 
 void Process::SetEntityArgValue(int id, int argument, BasicEntity* value)
 {
-    mMethods[MethodPosition(id, "Process::SetEntityArgValue")]->SetArgValue(argument, value);
+    MethodAt<Method>(id, "Process::SetEntityArgValue")->SetArgValue(argument, value);
 }
 
 void Process::ExecVoidCoreMethod(int id)
 {
-    static_cast<VoidProcessMethod*>(mMethods[MethodPosition(id, "Process::ExecVoidCoreMethod")])->Exec();
+    MethodAt<VoidProcessMethod>(id, "Process::ExecVoidCoreMethod")->Exec();
 }
 
 int Process::ExecIntCoreMethod(int id)
 {
-    return static_cast<IntProcessMethod*>(mMethods[MethodPosition(id, "Process::ExecIntCoreMethod")])->Exec();
+    return MethodAt<IntProcessMethod>(id, "Process::ExecIntCoreMethod")->Exec();
 }
 
 void Process::ExecVoidMethod(int id)
 {
-    Method* m = mMethods[MethodPosition(id, "Process::ExecVoidMethod")];
-    if (m->ClassType() != VOID)
-        BadMethodValueType(this, m, "exec void method");
-    static_cast<VoidProcessMethod*>(m)->Exec();
+    TypedMethodAt<VoidProcessMethod>(id, VOID, "Process::ExecVoidMethod", "exec void method")->Exec();
 }
 
 int Process::ExecIntMethod(int id)
 {
-    Method* m = mMethods[MethodPosition(id, "Process::ExecIntMethod")];
-    if (m->ClassType() != INT)
-        BadMethodValueType(this, m, "exec int method");
-    return static_cast<IntProcessMethod*>(m)->Exec();
+    return TypedMethodAt<IntProcessMethod>(id, INT, "Process::ExecIntMethod", "exec int method")->Exec();
 }

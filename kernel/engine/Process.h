@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "kernel/attributes/ValueTypeId.h"
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -150,9 +151,14 @@ public:
     void ClaimMethods();
 
 protected:
-    // The position in the method table of the method of that id, or a
-    // reported index error naming op.
-    int MethodPosition(int id, const char* op) const;
+    // The method of that id seen as its typed class M, or a reported index
+    // error naming op.
+    template <class M>
+    M* MethodAt(int id, const char* op) const;
+    // The same, for a method that must return the value type given: another
+    // is reported by BadMethodValueType naming what.
+    template <class M>
+    M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
     // Installs copies of other's methods (by return kind), in order.
     void CopyMethodsFrom(const Process& other);
     // Shares other's method objects, which now name this process as owner.
