@@ -47,11 +47,6 @@ void ConstantDescriptor::ValueToString(char* buffer)
 // ---------------------------------------------------------------------------
 
 namespace {
-char* CopyText(char const* text)
-{
-    return strdup(text != nullptr ? text : "");
-}
-
 void TraceMonoDimensional(void const* address)
 {
     if (g_ZK_TraceNewDelMode) {

@@ -326,11 +326,6 @@ struct Drawer<DoubleValueSpecTraits> {
     }
 };
 
-char* CopyText(char const* text)
-{
-    return strdup(text != nullptr ? text : "");
-}
-
 } // namespace
 
 // ===========================================================================

@@ -9,19 +9,6 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
 
-namespace {
-
-char* CopyText(const char* text)
-{
-    const char* t = text != nullptr ? text : "";
-    size_t n = strlen(t) + 1;
-    char* copy = static_cast<char*>(malloc(n));
-    memcpy(copy, t, n);
-    return copy;
-}
-
-} // namespace
-
 // --- VariableDescriptor ---------------------------------------------------------
 
 VariableDescriptor::VariableDescriptor()

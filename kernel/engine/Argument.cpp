@@ -69,16 +69,6 @@ void Argument::TraceConstruction() const
     ReportAddress(this);
 }
 
-char* zk_arg_detail::CopyText(const char* text)
-{
-    if (text == nullptr)
-        text = "";
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    std::memcpy(copy, text, n);
-    return copy;
-}
-
 namespace {
 
 // Calls f with a null pointer of the typed argument class of the code, or

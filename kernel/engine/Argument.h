@@ -30,6 +30,7 @@
 #include <type_traits>
 
 #include "kernel/attributes/ValueTypeId.h"
+#include "kernel/registry/CoreTypes.h"
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -94,8 +95,6 @@ constexpr bool OwnsTable(ValueTypeId c)
     return c == INTDOMAIN || c == INT_TAB || c == FLOAT_TAB || c == DOUBLE_TAB;
 }
 
-char* CopyText(const char* text);
-
 } // namespace zk_arg_detail
 
 // The behaviour of the fourteen typed argument classes, written once. The
@@ -115,7 +114,7 @@ public:
         mId = id;
         mName = name;
         if constexpr (Code == STRING)
-            mSlot.value = zk_arg_detail::CopyText("");
+            mSlot.value = CopyText("");
         else if constexpr (Code == INTDOMAIN)
             mSlot.value = new Tableau<IntInterval*>();
         else
@@ -168,7 +167,7 @@ public:
     void SetValue(zk_arg_detail::InValue<Code, V> v)
     {
         if constexpr (Code == STRING) {
-            char* copy = zk_arg_detail::CopyText(v != nullptr ? v : "");
+            char* copy = CopyText(v != nullptr ? v : "");
             std::free(mSlot.value);
             mSlot.value = copy;
         } else if constexpr (zk_arg_detail::OwnsTable(Code)) {
@@ -202,7 +201,7 @@ private:
     static V CopyOf(V v)
     {
         if constexpr (Code == STRING)
-            return zk_arg_detail::CopyText(v);
+            return CopyText(v);
         else if constexpr (Code == INTDOMAIN || Code == INT_TAB || Code == FLOAT_TAB ||
                            Code == DOUBLE_TAB)
             return v != nullptr ? new std::remove_pointer_t<V>(*v) : nullptr;

@@ -23,12 +23,7 @@ ContinuousProcess::ContinuousProcess(int classSymbol) : Process(), mStep(1), mTo
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction du processus continu %p (classe %d)", (void*)this, classSymbol);
-    ++_nbConst;
-    mSubclass = CONTINUOUS_PROCESS;
-    AddInstance(classSymbol, "ContinuousProcess");
-    AddMethod(new GoOneStepForwardProcess());
-    AddMethod(new InitializeProcess());
-    AddMethod(new StopProcess());
+    Register(classSymbol, "ContinuousProcess");
 }
 
 ContinuousProcess::ContinuousProcess(int classSymbol, const char* className)
@@ -36,6 +31,11 @@ ContinuousProcess::ContinuousProcess(int classSymbol, const char* className)
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction du processus continu \"%s\" %p", className, (void*)this);
+    Register(classSymbol, className);
+}
+
+void ContinuousProcess::Register(int classSymbol, const char* className)
+{
     ++_nbConst;
     mSubclass = CONTINUOUS_PROCESS;
     AddInstance(classSymbol, className);
@@ -55,19 +55,10 @@ ContinuousProcess& ContinuousProcess::operator=(const ContinuousProcess& other)
 {
     if (this == &other)
         return *this;
-    mSubclass = other.mSubclass;
-    mClassSymbol = other.mClassSymbol;
-    mpClassName = other.mpClassName;
-    mpProcessedEntity = other.mpProcessedEntity;
-    mHasProcessedEntity = other.mHasProcessedEntity;
-    mPostponementDelay = other.mPostponementDelay;
-    mToBeDeleted = other.mToBeDeleted;
+    AssignProcessPart(other);
     mToBeStopped = other.mToBeStopped;
-    mIsRecorded = other.mIsRecorded;
     mStep = other.mStep;
     mIsReadSDF = other.mIsReadSDF;
-    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
-        AssignMethod(mMethods[i], other.mMethods[i]);
     return *this;
 }
 

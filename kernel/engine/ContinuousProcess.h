@@ -58,6 +58,9 @@ public:
     static int _nbDest;
 
 private:
+    // Counts, registers under that name and installs methods 4, 5 and 6.
+    void Register(int classSymbol, const char* className);
+
     int mStep;        // clock ticks between two steps
     int mToBeStopped; // no further step
     int mIsReadSDF;   // reads a serial data file

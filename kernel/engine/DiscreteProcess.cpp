@@ -25,10 +25,7 @@ DiscreteProcess::DiscreteProcess(int classSymbol) : Process(), mIsReadSDRec(0), 
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction du processus ponctuel %p (classe %d)", (void*)this, classSymbol);
-    ++_nbConst;
-    mSubclass = DISCRETE_PROCESS;
-    AddInstance(classSymbol, "DiscreteProcess");
-    AddMethod(new ExecProcess());
+    Register(classSymbol, "DiscreteProcess");
 }
 
 DiscreteProcess::DiscreteProcess(int classSymbol, const char* className)
@@ -36,6 +33,11 @@ DiscreteProcess::DiscreteProcess(int classSymbol, const char* className)
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction du processus ponctuel \"%s\" %p", className, (void*)this);
+    Register(classSymbol, className);
+}
+
+void DiscreteProcess::Register(int classSymbol, const char* className)
+{
     ++_nbConst;
     mSubclass = DISCRETE_PROCESS;
     AddInstance(classSymbol, className);
@@ -77,19 +79,11 @@ DiscreteProcess& DiscreteProcess::operator=(const DiscreteProcess& other)
 {
     if (this == &other)
         return *this;
-    mSubclass = other.mSubclass;
-    mClassSymbol = other.mClassSymbol;
-    mpClassName = other.mpClassName;
-    mpProcessedEntity = other.mpProcessedEntity;
-    mHasProcessedEntity = other.mHasProcessedEntity;
+    AssignProcessPart(other);
+    // A discrete process also takes the precondition switch.
     mHasPrecondition = other.mHasPrecondition;
-    mPostponementDelay = other.mPostponementDelay;
-    mToBeDeleted = other.mToBeDeleted;
-    mIsRecorded = other.mIsRecorded;
     mIsReadSDRec = other.mIsReadSDRec;
     mIsInitSDRec = other.mIsInitSDRec;
-    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
-        AssignMethod(mMethods[i], other.mMethods[i]);
     return *this;
 }
 

@@ -32,6 +32,9 @@ public:
     static int _nbDest;
 
 private:
+    // Counts, registers under that name and installs method 3.
+    void Register(int classSymbol, const char* className);
+
     int mIsReadSDRec; // reads a factual data record
     int mIsInitSDRec; // opens a factual data file for reading
 };

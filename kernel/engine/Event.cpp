@@ -26,15 +26,6 @@ int Event::_nbDest = 0;
 
 namespace {
 
-char* CopyText(const char* s)
-{
-    if (s == nullptr)
-        s = "";
-    char* c = static_cast<char*>(malloc(strlen(s) + 1));
-    strcpy(c, s);
-    return c;
-}
-
 // The step of a process, for the order of pairs: only continuous processes
 // have one.
 bool BothContinuous(Process* a, Process* b)

@@ -18,7 +18,7 @@ int Method::_nbDest = 0;
 
 Method::Method(ObjectClassId kind)
     : mObjectClass(kind), mType(VOID), mId(-9), mName(nullptr),
-      mShortComment(zk_arg_detail::CopyText("")), mHasBody(false)
+      mShortComment(CopyText("")), mHasBody(false)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de la méthode ", stdout);
@@ -29,7 +29,7 @@ Method::Method(ObjectClassId kind)
 
 Method::Method(const Method& s)
     : mObjectClass(s.mObjectClass), mType(s.mType), mId(s.mId), mName(s.mName),
-      mShortComment(zk_arg_detail::CopyText(s.mShortComment)), mHasBody(s.mHasBody)
+      mShortComment(CopyText(s.mShortComment)), mHasBody(s.mHasBody)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Copie construction de la méthode ", stdout);
@@ -56,7 +56,7 @@ Method::~Method()
 
 void Method::ClassShortComment(const char* text)
 {
-    char* copy = zk_arg_detail::CopyText(text);
+    char* copy = CopyText(text);
     std::free(mShortComment);
     mShortComment = copy;
 }

@@ -86,19 +86,6 @@ bool ProcessRegistry::remove(Process* p)
 }
 int Process::mInstanceNumber = 0;
 
-namespace {
-
-char* CopyText(const char* s)
-{
-    if (s == nullptr)
-        s = "";
-    char* c = static_cast<char*>(malloc(strlen(s) + 1));
-    strcpy(c, s);
-    return c;
-}
-
-} // namespace
-
 // --- construction -------------------------------------------------------------
 
 Process::Process()
@@ -159,6 +146,20 @@ void Process::ShareMethodsOf(const Process& other)
         static_cast<ProcessMethod*>(mMethods[i])->DescribedProcess(this);
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
+}
+
+void Process::AssignProcessPart(const Process& other)
+{
+    mSubclass = other.mSubclass;
+    mClassSymbol = other.mClassSymbol;
+    mpClassName = other.mpClassName;
+    mpProcessedEntity = other.mpProcessedEntity;
+    mHasProcessedEntity = other.mHasProcessedEntity;
+    mPostponementDelay = other.mPostponementDelay;
+    mToBeDeleted = other.mToBeDeleted;
+    mIsRecorded = other.mIsRecorded;
+    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
+        AssignMethod(mMethods[i], other.mMethods[i]);
 }
 
 void Process::DeleteMethods()

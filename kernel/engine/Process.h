@@ -164,6 +164,10 @@ protected:
     // Shares other's method objects, which now name this process as owner.
     void ShareMethodsOf(const Process& other);
     void DeleteMethods();
+    // The assignment of the Process part both kinds share: identity, the
+    // processed entity, the delay and the switches, then other's method
+    // bodies over this process's own methods, position by position.
+    void AssignProcessPart(const Process& other);
 
     ProcessSubclassId mSubclass;         // 0 discrete, 1 continuous
     int mClassSymbol;                    // process class id

@@ -48,15 +48,6 @@ int BeforeByDatePriority(Event* a, Event* b)
 
 namespace {
 
-char* CopyText(const char* s)
-{
-    if (s == nullptr)
-        s = "";
-    char* c = static_cast<char*>(malloc(strlen(s) + 1));
-    strcpy(c, s);
-    return c;
-}
-
 // The duplicate test and the tie warning of an insertion: e duplicates the
 // first agenda event it ties with when their first processes have the same
 // class name and work on the same entity.

@@ -5,12 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "kernel/registry/CoreTypes.h"
 
-char* CopyText(const char* text)
-{
-    return strdup(text != nullptr ? text : "");
-}
+namespace {
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

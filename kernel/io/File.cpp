@@ -16,11 +16,6 @@ int File::_nbDest = 0;
 
 namespace {
 
-char* CopyText(const char* text)
-{
-    return strdup(text != nullptr ? text : "");
-}
-
 void ReplaceText(char*& field, const char* text)
 {
     char* copy = CopyText(text);

@@ -32,14 +32,6 @@ const int kElementArgument = 40;
 // Rank given to AddCheckedElement for an addition at the end.
 const int kAppend = -1;
 
-char* CopyText(const char* text)
-{
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    std::memcpy(copy, text, n);
-    return copy;
-}
-
 // An address under a %x format: its low 32 bits.
 unsigned Low32(const void* p)
 {

@@ -1,5 +1,8 @@
 #include "kernel/registry/CoreTypes.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "kernel/attributes/DescValueMonitor.h"
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/io/OutputFile.h"
@@ -302,4 +305,16 @@ void Z_InstallMetaClasses()
     g_ZK_ReservedUserProcessId = Z_INT_UNSIGNIFICANT;
     g_ZK_ReservedUserEventId = 3;
     g_ZK_ReservedUserFileId = Z_INT_UNSIGNIFICANT;
+}
+
+// --- texts -------------------------------------------------------------------
+
+char* CopyText(const char* text)
+{
+    if (text == nullptr)
+        text = "";
+    size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    std::memcpy(copy, text, n);
+    return copy;
 }

@@ -105,6 +105,12 @@ const char* DescriptorSubclassToChar(int subclass);
 // first seven class names); any other code gives "UNSPECIFIED_OBJECTCLASS".
 const char* ObjectClassToChar(int objectClass);
 
+// --- texts -------------------------------------------------------------------
+
+// A copy of text made with malloc ("" for a null text). The caller owns it
+// and frees it with free.
+char* CopyText(const char* text);
+
 // --- installation --------------------------------------------------------------
 
 // The kernel's part of class installation, called first by the model
