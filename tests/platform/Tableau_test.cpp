@@ -400,7 +400,7 @@ TEST(TableauReporters, IndexOutOfRangeReportsAndEndsTheRun)
         },
         "\n!!!============== TabIndexOutOfRange ==============\n!!! Dans 'MetaClass::GetInstance', "
         "accès à l'indice 5 d'un tableau de 2 élément(s) (");
-    ZK_EXPECT_FATAL(TabIndexOutOfRange(1, "f", t, 5, true),
+    ZK_EXPECT_FATAL_REPORT(TabIndexOutOfRange(1, "f", t, 5, true), "TabIndexOutOfRange",
                     ").\n!!! Code d'erreur du conteneur : 1\n!!!============================\n");
 }
 
@@ -437,5 +437,6 @@ TEST(TableauReporters, VoidArrayReportsAndEndsTheRun)
         },
         "\n!!!============== VoidArray ==============\n!!! Dans 'Simulation::Run', lecture d'un élément d'un "
         "tableau vide (");
-    ZK_EXPECT_FATAL(VoidArray(2, "g", t, true), "Code d'erreur du conteneur : 2\n!!!============================\n");
+    ZK_EXPECT_FATAL_REPORT(VoidArray(2, "g",
+        t, true), "VoidArray", "Code d'erreur du conteneur : 2\n!!!============================\n");
 }

@@ -25,6 +25,17 @@ std::string Literal(const std::string& bytes)
     return rx;
 }
 
+std::string Banner(const std::string& name)
+{
+    return "============== " + name + " ==============";
+}
+
+std::string BannerThen(const std::string& name, const std::string& bytes)
+{
+    // Without REG_NEWLINE, '.' also matches the line breaks in between.
+    return Literal(Banner(name)) + ".*" + Literal(bytes);
+}
+
 std::string CaptureStdout(const std::function<void()>& f)
 {
     fflush(stdout);

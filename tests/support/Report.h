@@ -22,6 +22,14 @@ void StdoutToStderr();
 // A regular expression that matches the given bytes literally.
 std::string Literal(const std::string& bytes);
 
+// The banner line that opens the report named name:
+// "============== name ==============".
+std::string Banner(const std::string& name);
+
+// A regular expression that matches the banner of the report named name and,
+// anywhere after it, the given bytes.
+std::string BannerThen(const std::string& name, const std::string& bytes);
+
 // Runs f and returns every byte it wrote on standard output.
 std::string CaptureStdout(const std::function<void()>& f);
 
@@ -42,5 +50,15 @@ std::string TestPath(const std::string& relative);
             statement;                                                        \
         },                                                                    \
         ::testing::ExitedWithCode(1), ::zk_test::Literal(bytes))
+
+// The statement must end the process with the fatal report named name, whose
+// output holds the given bytes after its banner.
+#define ZK_EXPECT_FATAL_REPORT(statement, name, bytes)                       \
+    EXPECT_EXIT(                                                              \
+        {                                                                     \
+            ::zk_test::StdoutToStderr();                                      \
+            statement;                                                        \
+        },                                                                    \
+        ::testing::ExitedWithCode(1), ::zk_test::BannerThen(name, bytes))
 
 #endif

@@ -91,9 +91,10 @@ TEST(ConstantDescriptorDeath, DoubleValueOutsideTheDomain)
 {
     DoubleConstantDescriptor d(7, gSpeed);
     d.SetSubDomain(-2.5, 1e20);
-    ZK_EXPECT_FATAL(d.SetValue(-3.0), "\n!!! Affectation de valeur 'double' hors domaine, \n!!! pour "
-                                      "le descripteur constant 'speed'\n!!! valeur : -3\n!!! "
-                                      "domaine : [-2.5, 1e+20] ");
+    ZK_EXPECT_FATAL_REPORT(d.SetValue(-3.0), "OutOfDoubleDomain",
+        "\n!!! Affectation de valeur 'double' hors domaine, \n!!! pour "
+        "le descripteur constant 'speed'\n!!! valeur : -3\n!!! "
+        "domaine : [-2.5, 1e+20] ");
 }
 
 TEST(ConstantDescriptor, FloatDomainAdmitsItsTolerance)

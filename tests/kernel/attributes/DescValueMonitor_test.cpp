@@ -94,9 +94,10 @@ TEST_F(ValueMonitor, MethodsByNameAndUnknownIds)
     IntDescValueMonitor m("m");
     EXPECT_EQ(m.GetMethod("whenGetInt"), m.GetMethod(31));
     EXPECT_EQ(m.GetMethod("whenSetFloat"), nullptr);
-    ZK_EXPECT_FATAL(m.GetMethod(22), "TabIndexOutOfRange ==============\n!!! Dans 'DescValueMonitor::GetMethod'");
-    ZK_EXPECT_FATAL(m.GetMethod(60), "\n!!! Dans 'DescValueMonitor::GetMethod'");
-    ZK_EXPECT_FATAL(m.ExecIntCoreMethod(22), "\n!!! Dans 'DescValueMonitor::ExecIntCoreMethod'");
+    ZK_EXPECT_FATAL_REPORT(m.GetMethod(22), "TabIndexOutOfRange", "\n!!! Dans 'DescValueMonitor::GetMethod'");
+    ZK_EXPECT_FATAL_REPORT(m.GetMethod(60), "TabIndexOutOfRange", "\n!!! Dans 'DescValueMonitor::GetMethod'");
+    ZK_EXPECT_FATAL_REPORT(m.ExecIntCoreMethod(22), "TabIndexOutOfRange",
+        "\n!!! Dans 'DescValueMonitor::ExecIntCoreMethod'");
 }
 
 TEST_F(ValueMonitor, ExecRunsTheBodyOfTheMethod)
@@ -176,14 +177,15 @@ TEST_F(ValueMonitor, AttachmentTypeErrorNamesTheDescriptorsType)
                     "d'une entité de classe 'descriptedEntity',\n!!! on tente d'attacher un moniteur d'un type "
                     "différent de 'float'.");
     auto* f = new FloatDescValueMonitor("f");
-    ZK_EXPECT_FATAL(f->AttachToDescriptor(e, 40), "un moniteur d'un type différent de 'int'.");
+    ZK_EXPECT_FATAL_REPORT(f->AttachToDescriptor(e, 40), "AttachmentTypeError",
+        "un moniteur d'un type différent de 'int'.");
 }
 
 TEST_F(ValueMonitor, AttachingToAMissingDescriptorIsReported)
 {
     auto* m = new IntDescValueMonitor("m");
-    ZK_EXPECT_FATAL(m->AttachToDescriptor(e, 2), "InexistantVariableDescriptor ==============");
-    ZK_EXPECT_FATAL(m->AttachToDescriptor(e, 90), "InexistantDescriptor ==============");
+    ZK_EXPECT_FATAL(m->AttachToDescriptor(e, 2), zk_test::Banner("InexistantVariableDescriptor"));
+    ZK_EXPECT_FATAL(m->AttachToDescriptor(e, 90), zk_test::Banner("InexistantDescriptor"));
 }
 
 // The model calls an attachment through a monitor it never created: the
@@ -236,7 +238,7 @@ TEST_F(ValueMonitor, RemovingAnUnlistedMonitorIsReported)
     IntDescValueMonitor m("m");
     DescValueMonitor::mpInstanceTab.erase();
     DescValueMonitor::mInstanceNumber = 0;
-    ZK_EXPECT_FATAL(DescValueMonitor::RemoveInstance(&m), "InexistantInstance ==============");
+    ZK_EXPECT_FATAL(DescValueMonitor::RemoveInstance(&m), zk_test::Banner("InexistantInstance"));
     DescValueMonitor::AddInstance(&m);
 }
 

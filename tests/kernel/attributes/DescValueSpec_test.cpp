@@ -312,7 +312,7 @@ TEST_F(DescValueSpecDraw, NotInOuterGapsAreHalfBelowHalfAbove)
     EXPECT_NEAR(below, kDraws / 2, kDraws / 10);
 }
 
-// Every draw lies where the specification says: inside the intervals under
+// Every draw lies where the value domain says: inside the intervals under
 // IN, outside them (tolerance included) under NOT_IN; none overflows, none
 // loops.
 TEST_F(DescValueSpecDraw, DrawsStayStrictlyInsideWhatTheDomainAdmits)
@@ -419,12 +419,12 @@ TEST(DescValueSpecDeath, DrawFromAnEmptyDomainIsReported)
     ZK_EXPECT_FATAL(DescIntValueSpec(5, IN).GetValueInDomain(),
                     "\n!!!============== EmptyValueDomain ==============\n!!! Tirage d'une valeur "
                     "(opérateur IN) dans la spécification de domaine de valeurs ");
-    ZK_EXPECT_FATAL(DescIntValueSpec(5, NOT_IN, INT_MIN, INT_MAX).GetValueInDomain(),
-                    "\n    du descripteur ENTITY_ID_ATTRIBUTE,\n    alors que ce domaine "
-                    "n'admet aucune valeur.");
-    ZK_EXPECT_FATAL(DescFloatValueSpec(99, NOT_IN, -FLT_MAX, FLT_MAX).GetValueInDomain(),
+    ZK_EXPECT_FATAL_REPORT(DescIntValueSpec(5, NOT_IN, INT_MIN, INT_MAX).GetValueInDomain(), "EmptyValueDomain",
+        "\n    du descripteur ENTITY_ID_ATTRIBUTE,\n    alors que ce domaine "
+        "n'admet aucune valeur.");
+    ZK_EXPECT_FATAL_REPORT(DescFloatValueSpec(99, NOT_IN, -FLT_MAX, FLT_MAX).GetValueInDomain(), "EmptyValueDomain",
                     "(opérateur NOT_IN)");
-    ZK_EXPECT_FATAL(DescStringValueSpec(99, IN).GetValueInDomain(), "du descripteur 99,");
+    ZK_EXPECT_FATAL_REPORT(DescStringValueSpec(99, IN).GetValueInDomain(), "EmptyValueDomain", "du descripteur 99,");
 }
 
 TEST(DescValueSpecDeath, StringSpecificationRefusesAnUnknownOperator)
@@ -440,15 +440,15 @@ TEST(DescValueSpecDeath, StringSpecificationRefusesAnUnknownOperator)
 TEST(DescValueSpecDeath, EntitySpecificationRefusesAnUnknownOperator)
 {
     MakeDescIdToCharTab();
-    ZK_EXPECT_FATAL(DescEntityValueSpec(4, RelationalOperator(3), 2),
+    ZK_EXPECT_FATAL_REPORT(DescEntityValueSpec(4, RelationalOperator(3), 2), "BadRelationalOperator",
                     "avec un opérateur relationel (3) inconnu.");
 }
 
 TEST(DescValueSpecDeath, InvertedIntervalIsRefused)
 {
     DescIntValueSpec s(1, IN);
-    ZK_EXPECT_FATAL(s.AddSubDomain(3, 1), "inf = 3 sup = 1");
-    ZK_EXPECT_FATAL(s.InsertSubDomain(3, 1), "inf = 3 sup = 1");
+    ZK_EXPECT_FATAL_REPORT(s.AddSubDomain(3, 1), "BadIntervalBounds", "inf = 3 sup = 1");
+    ZK_EXPECT_FATAL_REPORT(s.InsertSubDomain(3, 1), "BadIntervalBounds", "inf = 3 sup = 1");
 }
 
 // --- entities and entity values -------------------------------------------------
@@ -532,9 +532,9 @@ TEST_F(EntityDomain, EntitiesAddedByInstanceName)
 TEST_F(EntityDomain, UnknownInstanceNameIsReported)
 {
     DescEntityValueSpec listed(3, IN);
-    ZK_EXPECT_FATAL(listed.AddSubDomain("nobody"),
-                    "\n!!! Lors d'une opération 'addSubDomain', recherche infructueuse d'une instance "
-                    "à partir du nom 'nobody'.");
+    ZK_EXPECT_FATAL_REPORT(listed.AddSubDomain("nobody"), "UnfoundEntityBasedOnInstanceName",
+        "\n!!! Lors d'une opération 'addSubDomain', recherche infructueuse d'une instance "
+        "à partir du nom 'nobody'.");
 }
 
 TEST_F(EntityDomain, InstanceNameOnAListOfClassesIsRefused)
@@ -555,7 +555,7 @@ TEST_F(EntityDomain, MembershipOfAnEntitysValue)
 {
     struct Case {
         char const* what;
-        DescValueSpec* spec;
+        DescValueSpec* domain;
         int expected;
     };
     DescIntValueSpec levelIn(20, IN, 1, 10);
@@ -571,6 +571,6 @@ TEST_F(EntityDomain, MembershipOfAnEntitysValue)
         {"float variable NOT_IN", &rateNotIn, 0},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(c.spec->IsInDomain(holder), c.expected) << c.what;
+        EXPECT_EQ(c.domain->IsInDomain(holder), c.expected) << c.what;
     EXPECT_EQ(levelIn.IsInDomain(holder), 1);
 }

@@ -111,9 +111,9 @@ TEST_F(AttributeStore, AddingToTheWrongTableEndsTheRun)
 {
     DescriptedEntity e;
     ZK_EXPECT_FATAL(e.AddConstantDescriptor(new IntVariableDescriptor(5, "v")),
-                    "BadDescriptorTypeWhenAdd ==============");
+        zk_test::Banner("BadDescriptorTypeWhenAdd"));
     ZK_EXPECT_FATAL(e.AddVariableDescriptor(new IntConstantDescriptor(5, const_cast<char*>("c")), 0),
-                    "BadDescriptorTypeWhenAdd ==============");
+        zk_test::Banner("BadDescriptorTypeWhenAdd"));
 }
 
 TEST_F(AttributeStore, SameIdInBothTablesReachesTheVariableFirst)
@@ -148,13 +148,13 @@ TEST_F(AttributeStore, LookupFailuresByTable)
 {
     DescriptedEntity e;
     // The constant position table maps the ids 0 to 2.
-    ZK_EXPECT_FATAL(e.GetConstantDescriptor(3), "InexistantDescriptor ==============");
-    ZK_EXPECT_FATAL(e.GetConstantDescriptor(-1), "InexistantConstantDescriptor ==============");
-    ZK_EXPECT_FATAL(e.GetConstantDescriptor(1), "InexistantConstantDescriptor ==============");
-    ZK_EXPECT_FATAL(e.GetVariableDescriptor(11), "InexistantVariableDescriptor ==============");
-    ZK_EXPECT_FATAL(e.GetVariableDescriptor(13), "InexistantDescriptor ==============");
-    ZK_EXPECT_FATAL(e.GetDescriptor(300), "InexistantDescriptor ==============");
-    ZK_EXPECT_FATAL(e.GetDescriptor("nothing"),
+    ZK_EXPECT_FATAL(e.GetConstantDescriptor(3), zk_test::Banner("InexistantDescriptor"));
+    ZK_EXPECT_FATAL(e.GetConstantDescriptor(-1), zk_test::Banner("InexistantConstantDescriptor"));
+    ZK_EXPECT_FATAL(e.GetConstantDescriptor(1), zk_test::Banner("InexistantConstantDescriptor"));
+    ZK_EXPECT_FATAL(e.GetVariableDescriptor(11), zk_test::Banner("InexistantVariableDescriptor"));
+    ZK_EXPECT_FATAL(e.GetVariableDescriptor(13), zk_test::Banner("InexistantDescriptor"));
+    ZK_EXPECT_FATAL(e.GetDescriptor(300), zk_test::Banner("InexistantDescriptor"));
+    ZK_EXPECT_FATAL_REPORT(e.GetDescriptor("nothing"), "InexistantDescriptor",
                     "\n!!! Tentative d'accès à un descripteur de nom de classe : 'nothing'");
 }
 
@@ -180,7 +180,7 @@ TEST_F(AttributeStore, DefaultValueTestByValueType)
     EXPECT_EQ(m.DefaultValueIsAssigned(LOAD), 1);
     m.SetDoubleConstValue(WEIGHT, 2.5);
     EXPECT_EQ(m.DefaultValueIsAssigned(WEIGHT), 0);
-    ZK_EXPECT_FATAL(m.DefaultValueIsAssigned(77), "InexistantDescriptor ==============");
+    ZK_EXPECT_FATAL(m.DefaultValueIsAssigned(77), zk_test::Banner("InexistantDescriptor"));
 }
 
 int Doubled(MonitorMethod* m) { return 2 * m->GetIntArgValue(21); }

@@ -52,5 +52,5 @@ TEST(PlotLineDeath, FatalReportsEndWithTheFrontEndsLine)
 {
     IntConstantDescriptor d(30, gSpeed);
     d.SetSubDomain(1, 3);
-    ZK_EXPECT_FATAL(d.SetValue(4), "!!! domaine : [1, 3] ERROR \n");
+    ZK_EXPECT_FATAL_REPORT(d.SetValue(4), "OutOfIntDomain", "!!! domaine : [1, 3] ERROR \n");
 }

@@ -23,12 +23,12 @@ TEST(IntervalDeath, InvertedIntBoundsEndTheRun)
 
 TEST(IntervalDeath, InvertedFloatBoundsEndTheRun)
 {
-    ZK_EXPECT_FATAL(FloatInterval(1.0f, 0.999f), "inf = 1 sup = 0.999");
+    ZK_EXPECT_FATAL_REPORT(FloatInterval(1.0f, 0.999f), "BadIntervalBounds", "inf = 1 sup = 0.999");
 }
 
 TEST(IntervalDeath, InvertedDoubleBoundsEndTheRun)
 {
-    ZK_EXPECT_FATAL(DoubleInterval(1.0, 0.999), "inf = 1 sup = 0.999");
+    ZK_EXPECT_FATAL_REPORT(DoubleInterval(1.0, 0.999), "BadIntervalBounds", "inf = 1 sup = 0.999");
 }
 
 TEST(Interval, BoundThatIsNotANumberPassesTheTest)

@@ -66,7 +66,7 @@ TEST(PredefinedAttributes, EveryDescriptedEntityCarriesBothAndCopiesThemAsTheirB
     EXPECT_EQ(e.GetIntValue(12), 0);
     e.IncrValue(12);
     for (int id = 13; id <= 17; ++id)
-        ZK_EXPECT_FATAL(e.GetDescriptor(id), "InexistantDescriptor ==============");
+        ZK_EXPECT_FATAL(e.GetDescriptor(id), zk_test::Banner("InexistantDescriptor"));
     DescriptedEntity copy(e);
     EXPECT_EQ(copy.GetIntValue(12), 1);
     EXPECT_STREQ(copy.GetDescriptor(12)->ClassName(), "currentElementIndex");

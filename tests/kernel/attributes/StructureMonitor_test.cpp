@@ -84,7 +84,7 @@ TEST_F(StructureMonitors, RemovingAMonitorThatIsNotListedEndsTheRun)
 {
     StructureMonitor m("keeper");
     StructureMonitor::RemoveInstance(&m);
-    ZK_EXPECT_FATAL(StructureMonitor::RemoveInstance(&m),
+    ZK_EXPECT_FATAL_REPORT(StructureMonitor::RemoveInstance(&m), "InexistantInstance",
                     "Référence à une instance inexistante dans une opération 'StructureMonitor::RemoveInstance'");
     StructureMonitor::AddInstance(&m);
 }
@@ -149,7 +149,8 @@ TEST_F(StructureMonitors, AttachAndDetach)
     EXPECT_EQ(Peek::HasMonitorFlag(&e), 1);
     m.DetachFromEntity(&e);
     EXPECT_EQ(Peek::HasMonitorFlag(&e), 0);
-    ZK_EXPECT_FATAL(m.DetachFromEntity(&e), "Tentative d'accès au moniteur sur la structure de 'basicEntity_1'");
+    ZK_EXPECT_FATAL_REPORT(m.DetachFromEntity(&e), "DoNotHaveMonitorAttached",
+        "Tentative d'accès au moniteur sur la structure de 'basicEntity_1'");
     // Another monitor detaches whatever monitor the entity holds.
     StructureMonitor other("other");
     m.AttachToEntity(&e);
@@ -160,15 +161,17 @@ TEST_F(StructureMonitors, AttachAndDetach)
 TEST_F(StructureMonitors, AttachingANeverCreatedMonitorEndsTheRun)
 {
     BasicEntity* e = new Thing(LINE);
-    ZK_EXPECT_FATAL(AttachThroughNull(e), "==== StructAttachmentFailed ====");
-    ZK_EXPECT_FATAL(AttachThroughNull(e), "(à la structure d'une entité de classe 'line)");
+    ZK_EXPECT_FATAL(AttachThroughNull(e), zk_test::Banner("StructAttachmentFailed"));
+    ZK_EXPECT_FATAL_REPORT(AttachThroughNull(e), "StructAttachmentFailed",
+        "(à la structure d'une entité de classe 'line)");
 }
 
 TEST_F(StructureMonitors, AnIdWithoutHookIsATableIndexError)
 {
     StructureMonitor m("keeper");
-    ZK_EXPECT_FATAL(m.GetMethod(21), "Dans 'StructureMonitor::GetMethod', accès à l'indice 21");
-    ZK_EXPECT_FATAL(m.ExecEntityCoreMethod(50), "==== TabIndexOutOfRange ====");
+    ZK_EXPECT_FATAL_REPORT(m.GetMethod(21), "TabIndexOutOfRange",
+        "Dans 'StructureMonitor::GetMethod', accès à l'indice 21");
+    ZK_EXPECT_FATAL(m.ExecEntityCoreMethod(50), zk_test::Banner("TabIndexOutOfRange"));
 }
 
 TEST_F(StructureMonitors, AddMethodTakesOnlyMonitorMethods)

@@ -113,7 +113,8 @@ TEST_F(TypedAccess, TypeMismatchesEndTheRunWithTheOperationsLabel)
         {"decr int value", [](DescriptedEntity* d) { d->DecreaseIntValue(30, 2); }},
     };
     for (auto& c : cases)
-        ZK_EXPECT_FATAL(c.op(e), std::string("\n!!! Erreur de type : opération  '") + c.label + "'");
+        ZK_EXPECT_FATAL_REPORT(c.op(e), "BadDescriptorValueType",
+            std::string("\n!!! Erreur de type : opération  '") + c.label + "'");
 }
 
 TEST_F(TypedAccess, ConstantFormSetsTheConstantOfAnIdAVariableAlsoHolds)
@@ -124,19 +125,19 @@ TEST_F(TypedAccess, ConstantFormSetsTheConstantOfAnIdAVariableAlsoHolds)
 
 TEST_F(TypedAccess, AbsentIdsByLookup)
 {
-    ZK_EXPECT_FATAL(e->SetIntValue(20, 1), "InexistantDescriptor ==============");
-    ZK_EXPECT_FATAL(e->GetIntValue(-1), "InexistantDescriptor ==============");
-    ZK_EXPECT_FATAL(e->GetIntVarValue(50), "InexistantDescriptor ==============");
-    ZK_EXPECT_FATAL(e->GetIntVarValue(4), "InexistantVariableDescriptor ==============");
-    ZK_EXPECT_FATAL(e->SetIntConstValue(5, 1), "InexistantConstantDescriptor ==============");
-    ZK_EXPECT_FATAL(e->GetDoubleConstValue(40), "InexistantDescriptor ==============");
+    ZK_EXPECT_FATAL(e->SetIntValue(20, 1), zk_test::Banner("InexistantDescriptor"));
+    ZK_EXPECT_FATAL(e->GetIntValue(-1), zk_test::Banner("InexistantDescriptor"));
+    ZK_EXPECT_FATAL(e->GetIntVarValue(50), zk_test::Banner("InexistantDescriptor"));
+    ZK_EXPECT_FATAL(e->GetIntVarValue(4), zk_test::Banner("InexistantVariableDescriptor"));
+    ZK_EXPECT_FATAL(e->SetIntConstValue(5, 1), zk_test::Banner("InexistantConstantDescriptor"));
+    ZK_EXPECT_FATAL(e->GetDoubleConstValue(40), zk_test::Banner("InexistantDescriptor"));
 }
 
 TEST_F(TypedAccess, IncrementsOnANewEntity)
 {
     DescriptedEntity fresh;
-    ZK_EXPECT_FATAL(fresh.IncrValue(2), "InexistantVariableDescriptor ==============");
-    ZK_EXPECT_FATAL(fresh.IncrValue(20), "InexistantDescriptor ==============");
+    ZK_EXPECT_FATAL(fresh.IncrValue(2), zk_test::Banner("InexistantVariableDescriptor"));
+    ZK_EXPECT_FATAL(fresh.IncrValue(20), zk_test::Banner("InexistantDescriptor"));
     fresh.IncrValue(12);
     EXPECT_EQ(fresh.GetIntValue(12), 1);
 }
@@ -250,10 +251,12 @@ TEST_F(TypedAccess, DomainsOfConstantsAndVariablesHold)
 {
     V5()->SetSubDomain(0, 5);
     static_cast<IntConstantDescriptor*>(e->GetConstantDescriptor(4))->SetSubDomain(0, 5);
-    ZK_EXPECT_FATAL(e->SetIntValue(5, 6), "\n!!! pour le descripteur variable 'v5'\n!!! valeur : 6");
-    ZK_EXPECT_FATAL(e->SetIntValue(4, 6), "\n!!! pour le descripteur constant 'c4'\n!!! valeur : 6");
+    ZK_EXPECT_FATAL_REPORT(e->SetIntValue(5, 6), "OutOfIntDomain",
+        "\n!!! pour le descripteur variable 'v5'\n!!! valeur : 6");
+    ZK_EXPECT_FATAL_REPORT(e->SetIntValue(4, 6), "OutOfIntDomain",
+        "\n!!! pour le descripteur constant 'c4'\n!!! valeur : 6");
     e->SetIntValue(5, 5);
-    ZK_EXPECT_FATAL(e->IncrValue(5), "OutOfIntDomain ==============");
+    ZK_EXPECT_FATAL(e->IncrValue(5), zk_test::Banner("OutOfIntDomain"));
 }
 
 } // namespace

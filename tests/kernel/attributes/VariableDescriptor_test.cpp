@@ -148,8 +148,8 @@ TEST_F(IntVariable, HookResultIsTestedAgainstTheDomain)
 {
     speed->SetSubDomain(0, 5);
     Monitor()->AssignWhenSetIntMethod(SetTo7);
-    ZK_EXPECT_FATAL(speed->SetValue(3), "OutOfIntDomain ==============");
-    ZK_EXPECT_FATAL(speed->SetValue(3), "\n!!! valeur : 7\n!!! domaine : [0, 5] ");
+    ZK_EXPECT_FATAL(speed->SetValue(3), zk_test::Banner("OutOfIntDomain"));
+    ZK_EXPECT_FATAL_REPORT(speed->SetValue(3), "OutOfIntDomain", "\n!!! valeur : 7\n!!! domaine : [0, 5] ");
 }
 
 TEST_F(IntVariable, HookMayBringAnOutOfDomainCandidateBack)
@@ -166,7 +166,7 @@ TEST_F(IntVariable, IncrementTestsTheCandidateBeforeTheHook)
     speed->SetValue(5, 0);
     Monitor()->AssignWhenSetIntMethod(SetTo5);
     // The body would answer 5, but 6 is refused before it runs.
-    ZK_EXPECT_FATAL(speed->IncrValue(), "\n!!! valeur : 6\n");
+    ZK_EXPECT_FATAL_REPORT(speed->IncrValue(), "OutOfIntDomain", "\n!!! valeur : 6\n");
 }
 
 // The hook's answer to an increment is stored only when the domain admits
@@ -176,7 +176,7 @@ TEST_F(IntVariable, IncrementTestsTheHookResultToo)
     speed->SetSubDomain(0, 5);
     speed->SetValue(2, 0);
     Monitor()->AssignWhenSetIntMethod(SetTo9);
-    ZK_EXPECT_FATAL(speed->IncrValue(), "\n!!! valeur : 9\n");
+    ZK_EXPECT_FATAL_REPORT(speed->IncrValue(), "OutOfIntDomain", "\n!!! valeur : 9\n");
     Monitor()->AssignWhenSetIntMethod(SetTo4);
     speed->IncrValue();
     EXPECT_EQ(speed->GetIntValue(), 4);
@@ -370,10 +370,11 @@ TEST_F(IntVariable, SamplingStepBelowOneIsTakenAsOne)
 
 TEST_F(IntVariable, GetMonitorWithoutMonitorEndsTheRun)
 {
-    ZK_EXPECT_FATAL(speed->GetMonitor(), "DoNotHaveMonitorAttached ==============");
+    ZK_EXPECT_FATAL(speed->GetMonitor(), zk_test::Banner("DoNotHaveMonitorAttached"));
     Monitor();
     monitor->DetachFromDescriptor(speed);
-    ZK_EXPECT_FATAL(speed->GetMonitor(), "\n!!! Tentative d'accès au moniteur sur la la valeur de 'speed'");
+    ZK_EXPECT_FATAL_REPORT(speed->GetMonitor(), "DoNotHaveMonitorAttached",
+        "\n!!! Tentative d'accès au moniteur sur la la valeur de 'speed'");
 }
 
 TEST(MonoDimensionalNumericalVariableDescriptor, AssignmentThroughTheBaseEndsTheRun)
@@ -382,7 +383,7 @@ TEST(MonoDimensionalNumericalVariableDescriptor, AssignmentThroughTheBaseEndsThe
     FloatVariableDescriptor b(2, "b");
     MonoDimensionalNumericalVariableDescriptor& ra = a;
     MonoDimensionalNumericalVariableDescriptor& rb = b;
-    ZK_EXPECT_FATAL(ra = rb, "UnAuthorizedAssignment ==============");
+    ZK_EXPECT_FATAL(ra = rb, zk_test::Banner("UnAuthorizedAssignment"));
 }
 
 TEST(MonoDimensionalNumericalVariableDescriptor, UnitIsAnOwnedCopy)
@@ -415,10 +416,10 @@ TEST(RealVariables, DomainAdmitsTheToleranceButInDomainIsExact)
     EXPECT_EQ(f.GetFloatValue(), 1.0000005f);
     EXPECT_EQ(f.IsInDomain(1.0000005f), 0);
     EXPECT_EQ(f.IsInDomain(1.0f), 1);
-    ZK_EXPECT_FATAL(f.SetValue(1.5f), "\n!!! valeur : 1.5\n!!! domaine : [0, 1] ");
+    ZK_EXPECT_FATAL_REPORT(f.SetValue(1.5f), "OutOfFloatDomain", "\n!!! valeur : 1.5\n!!! domaine : [0, 1] ");
     DoubleVariableDescriptor d(4, "d");
     d.SetSubDomain(-1.0, 1.0);
-    ZK_EXPECT_FATAL(d.SetValue(2.0, 0), "OutOfDoubleDomain ==============");
+    ZK_EXPECT_FATAL(d.SetValue(2.0, 0), zk_test::Banner("OutOfDoubleDomain"));
 }
 
 double Half(MonitorMethod* m) { return m->GetDoubleArgValue(33) / 2; }

@@ -317,7 +317,7 @@ TEST_F(CalendarDeathTest, NegativeClockOrUnknownUnitEndsTheRun)
     ZK_EXPECT_FATAL(ClockValueToTm(-3), "\n!!!============== BadClockValueForTm =============="
                                         "\n!!! On cherche à établir une date calendaire,\n"
                                         "    avec une valeur d'horloge négative : -3.");
-    ZK_EXPECT_FATAL(ClockValueToStringISO(-1), "avec une valeur d'horloge négative : -1.");
+    ZK_EXPECT_FATAL_REPORT(ClockValueToStringISO(-1), "BadClockValueForTm", "avec une valeur d'horloge négative : -1.");
     ZK_EXPECT_FATAL(
         {
             Simulation unset;
@@ -327,11 +327,11 @@ TEST_F(CalendarDeathTest, NegativeClockOrUnknownUnitEndsTheRun)
         "\n!!!============== BadClockTimeUnit =============="
         "\n!!! L'unité de temps déclarée (-1) n'est pas gérée par le système.\n"
         "    Les unités valides sont : SECOND MINUTE HOUR DAY.");
-    ZK_EXPECT_FATAL(
+    ZK_EXPECT_FATAL_REPORT(
         {
             sim->ClockTimeUnit(static_cast<TimeUnit>(7));
             ClockValueToTm(0);
-        },
+        }, "BadClockTimeUnit",
         "L'unité de temps déclarée (7) n'est pas gérée par le système.");
 }
 

@@ -100,28 +100,28 @@ TEST_F(ChronoDeathTest, MisuseEndsTheRun)
     ZK_EXPECT_FATAL(PauseChrono(), banner + "\n!!! PauseChrono : le chronomètre n'a pas été initialisé par "
                                             "InitChrono() ou n'a pas été lancé par StarChrono().");
     // Created but never started.
-    ZK_EXPECT_FATAL(
+    ZK_EXPECT_FATAL_REPORT(
         {
             InitChrono();
             PauseChrono();
-        },
+        }, "BadChronometerHandling",
         "\n!!! PauseChrono : le chronomètre n'a pas été initialisé par InitChrono() ou n'a pas été lancé par StarChrono().");
     // Started, closed, created again and paused without a new start.
-    ZK_EXPECT_FATAL(
+    ZK_EXPECT_FATAL_REPORT(
         {
             InitChrono();
             StartChrono();
             CloseChrono();
             InitChrono();
             PauseChrono();
-        },
+        }, "BadChronometerHandling",
         "PauseChrono : le chronomètre");
     // Closed twice.
-    ZK_EXPECT_FATAL(
+    ZK_EXPECT_FATAL_REPORT(
         {
             InitChrono();
             CloseChrono();
             CloseChrono();
-        },
+        }, "BadChronometerHandling",
         "\n!!! CloseChrono : le chronomètre n'a pas été initialisé par InitChrono().");
 }

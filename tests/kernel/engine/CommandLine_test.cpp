@@ -139,15 +139,16 @@ TEST(CommandLine, RunNumberTakesTheNextWordEvenWhenItIsAnOption)
 TEST(CommandLineDeathTest, AnOptionWithoutItsValueIsReported)
 {
     for (const char* option : {"-V", "-IDN", "-EXPE"}) {
+        SCOPED_TRACE(option);
         ZK_EXPECT_FATAL(ParseOnly(Files({option}), 0),
-                        std::string("BadCommandLineOption ==============\n!!! Option '") + option +
+                        zk_test::Banner("BadCommandLineOption") + "\n!!! Option '" + option +
                             "' de la ligne de commande : valeur manquante.");
     }
 }
 
 TEST(CommandLineDeathTest, AnOverLongActionLogValueIsReported)
 {
-    ZK_EXPECT_FATAL(ParseOnly(Files({"-V", "123456789012345678901234567890"}), 0),
+    ZK_EXPECT_FATAL_REPORT(ParseOnly(Files({"-V", "123456789012345678901234567890"}), 0), "BadCommandLineOption",
                     "!!! Option '-V' de la ligne de commande : valeur trop longue.");
 }
 

@@ -67,7 +67,8 @@ TEST_F(EventTest, PairsOutOfOrderAreReported)
         ContinuousProcess* a = Continuous("A", 1);
         Event* e = Keep(new Event("e"));
         e->AddProcessAction(a, c.first);
-        ZK_EXPECT_FATAL(e->AddProcessAction(a, c.second), "\n!!! couple (processus action) incorrect !!!");
+        ZK_EXPECT_FATAL_REPORT(e->AddProcessAction(a, c.second), "UnexpectedAddToListProcessAction",
+            "\n!!! couple (processus action) incorrect !!!");
     }
 }
 
@@ -139,17 +140,17 @@ TEST_F(EventTest, TheLatestClockDrawsTheOccurrenceClock)
 TEST_F(EventTest, ALatestClockWithoutEarliestIsReported)
 {
     Event* e = Keep(new Event("e"));
-    ZK_EXPECT_FATAL(e->SetMaxOccurrenceClockTime(20), "UnauthorizedMaxOccurenceClockTime");
+    ZK_EXPECT_FATAL(e->SetMaxOccurrenceClockTime(20), zk_test::Banner("UnauthorizedMaxOccurenceClockTime"));
 }
 
 TEST_F(EventTest, OccurrenceSettersReportTheirBadValues)
 {
     Event* e = Keep(new Event("e"));
-    ZK_EXPECT_FATAL(e->SetPriorityDegree(100), "UnexpectedPriorityDegree");
-    ZK_EXPECT_FATAL(e->SetOccurrenceProbability(1.5f), "UnexpectedProbability");
-    ZK_EXPECT_FATAL(e->SetOccurrenceProbability(101), "UnexpectedProbability");
-    ZK_EXPECT_FATAL(e->SetMinDelayNextEvent(3), "UnexpectedDelayNextEvent");
-    ZK_EXPECT_FATAL(Event(short(-1), "neg"), "UnexpectedPriorityDegree");
+    ZK_EXPECT_FATAL(e->SetPriorityDegree(100), zk_test::Banner("UnexpectedPriorityDegree"));
+    ZK_EXPECT_FATAL(e->SetOccurrenceProbability(1.5f), zk_test::Banner("UnexpectedProbability"));
+    ZK_EXPECT_FATAL(e->SetOccurrenceProbability(101), zk_test::Banner("UnexpectedProbability"));
+    ZK_EXPECT_FATAL(e->SetMinDelayNextEvent(3), zk_test::Banner("UnexpectedDelayNextEvent"));
+    ZK_EXPECT_FATAL(Event(short(-1), "neg"), zk_test::Banner("UnexpectedPriorityDegree"));
     e->SetOccurrenceProbability(29);
     EXPECT_EQ(e->GetOccurrenceProbability(), 0.29f);
 }
@@ -158,7 +159,7 @@ TEST_F(EventTest, ProcessedEntityOfAnAbsentProcessClassIsReported)
 {
     Event* e = Keep(Execution(Discrete("D"), 1));
     EXPECT_EQ(e->ProcessedBasicEntity(10), nullptr);
-    ZK_EXPECT_FATAL(e->ProcessedBasicEntity(77), "UnfoundProcessInEvent");
+    ZK_EXPECT_FATAL(e->ProcessedBasicEntity(77), zk_test::Banner("UnfoundProcessInEvent"));
 }
 
 TEST_F(EventTest, AnEventWithoutPairsAnswersNoFirstProcess)

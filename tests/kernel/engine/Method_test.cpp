@@ -393,9 +393,10 @@ TEST(Method, AnIdBeyondTheIndexOrNegativeIsAContainerIndexError)
     IntEntityMethod m(1, "m");
     m.AddArg(new IntArgument(4, "a"));
     ZK_EXPECT_FATAL(m.GetArg(5), "============== TabIndexOutOfRange ==============\n!!! Dans 'Method::GetArg', accès à l'indice 5");
-    ZK_EXPECT_FATAL(m.GetIntArgValue(-1), "\n!!! Dans 'Method::GetArg', accès à l'indice -1");
+    ZK_EXPECT_FATAL_REPORT(m.GetIntArgValue(-1), "TabIndexOutOfRange",
+        "\n!!! Dans 'Method::GetArg', accès à l'indice -1");
     IntEntityMethod empty(2, "empty");
-    ZK_EXPECT_FATAL(empty.GetArg(0), "\n!!! Dans 'Method::GetArg', accès à l'indice 0");
+    ZK_EXPECT_FATAL_REPORT(empty.GetArg(0), "TabIndexOutOfRange", "\n!!! Dans 'Method::GetArg', accès à l'indice 0");
 }
 
 TEST(Method, AnArgumentAddedLaterWithTheSameIdShadowsTheFirstAndBothAreDestroyed)
@@ -516,12 +517,13 @@ TEST(Method, AssignmentToAMethodBuiltOtherwiseIsReportedInsteadOfWritingThroughT
     source.AddArg(new IntArgument(3, "b"));
     IntEntityMethod shorter(1, "t");
     shorter.AddArg(new IntArgument(2, "a"));
-    ZK_EXPECT_FATAL(shorter = source, "\n!!! Dans 'Method::operator=', accès à l'indice 1");
+    ZK_EXPECT_FATAL_REPORT(shorter = source, "TabIndexOutOfRange",
+        "\n!!! Dans 'Method::operator=', accès à l'indice 1");
 
     IntEntityMethod otherType(1, "t");
     otherType.AddArg(new FloatArgument(2, "a"));
     otherType.AddArg(new IntArgument(3, "b"));
-    ZK_EXPECT_FATAL(otherType = source,
+    ZK_EXPECT_FATAL_REPORT(otherType = source, "BadArgumentType",
                     "\n!!! Erreur de type : opération  'assign arg value'\n    sur l'argument '2\"");
 }
 

@@ -47,7 +47,7 @@ TEST_F(ProcessTest, TheRegistryKeepsCreationOrderAcrossRemovals)
 TEST_F(ProcessTest, AnIndexOutsideTheRegistryIsReported)
 {
     Discrete("P");
-    ZK_EXPECT_FATAL(Process::GetInstance(3), "Process::GetInstance");
+    ZK_EXPECT_FATAL_REPORT(Process::GetInstance(3), "TabIndexOutOfRange", "Process::GetInstance");
 }
 
 TEST_F(ProcessTest, NewProcessesHaveNoBodies)
@@ -186,7 +186,7 @@ TEST_F(ProcessTest, TheProcessedEntityMustBeOfTheProcessedClass)
     BasicEntity e;
     DiscreteProcess* p = Discrete("P");
     p->ProcessedEntityClassId(2);
-    ZK_EXPECT_FATAL(p->ProcessedEntity(&e), "BadProcessedEntityClass");
+    ZK_EXPECT_FATAL(p->ProcessedEntity(&e), zk_test::Banner("BadProcessedEntityClass"));
 }
 
 TEST_F(ProcessTest, AProcessWithoutEntityAnswersNullWithAWarning)
@@ -204,7 +204,7 @@ TEST_F(ProcessTest, AStopOnADiscreteProcessIsReported)
     Event* e = new Event("stop");
     e->AddProcessAction(p, STOP);
     pCurrentSim->InsertInAgendaEvents(e);
-    ZK_EXPECT_FATAL(pCurrentSim->Run(), "UnAuthorizedDirective");
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnAuthorizedDirective"));
 }
 
 TEST_F(ProcessTest, AnInitWithoutInitialisationBodyIsReported)
@@ -217,7 +217,7 @@ TEST_F(ProcessTest, AnInitWithoutInitialisationBodyIsReported)
     none->AddInstance(5, "NoMethods");
     pCurrentSim->RemoveFromAgendaEvents(pCurrentSim->FrontOfAgenda(), 1);
     pCurrentSim->InsertInAgendaEvents(new SetInitialState(1, none));
-    ZK_EXPECT_FATAL(pCurrentSim->Run(), "InexistantInitializationMethod");
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("InexistantInitializationMethod"));
 }
 
 } // namespace

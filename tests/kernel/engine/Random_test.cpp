@@ -90,7 +90,8 @@ TEST(Random, NormalDoubleHasItsMeanAndDeviation)
 
 TEST(RandomDeathTest, NonPositiveDeviationIsReported)
 {
-    ZK_EXPECT_FATAL(RandomNormalDouble(5.0, 0.0), "RandomNormalDoubl : on manipule un écart-type non positif");
+    ZK_EXPECT_FATAL_REPORT(RandomNormalDouble(5.0, 0.0), "NonPositiveStandardDeviation",
+        "RandomNormalDoubl : on manipule un écart-type non positif");
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(RunLoop, APostConsequenceWithoutBodyIsReported)
     e->SetOccurrenceClockTime(1);
     e->HasPostConsequence(1);
     pCurrentSim->InsertInAgendaEvents(e);
-    ZK_EXPECT_FATAL(pCurrentSim->Run(), "UnspecifiedPredefinedMethod");
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnspecifiedPredefinedMethod"));
 }
 
 TEST_F(RunLoop, AnAutoGeneratingEventWithoutGenerationBodyIsReported)
@@ -203,7 +203,7 @@ TEST_F(RunLoop, AnAutoGeneratingEventWithoutGenerationBodyIsReported)
     e->IsAutoGenerate(1);
     e->AssignBody(12, static_cast<bool (*)(EventMethod*)>(nullptr));
     pCurrentSim->InsertInAgendaEvents(e);
-    ZK_EXPECT_FATAL(pCurrentSim->Run(), "UnspecifiedPredefinedMethod");
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnspecifiedPredefinedMethod"));
 }
 
 TEST_F(RunLoop, TheDefaultGenerationDatesTheSuccessorAndSharesTheMethods)

@@ -249,13 +249,14 @@ TEST_F(SimulationAgenda, ACopiedSimulationHoldsCopiesOfTheEventsInOrder)
 TEST_F(SimulationAgenda, AnEventWithoutPairsIntoAFilledAgendaIsReported)
 {
     pCurrentSim->InsertInAgendaEvents(Execution(Discrete("A"), 3));
+    // The one fatal report without a banner: its whole text is checked.
     ZK_EXPECT_FATAL(pCurrentSim->InsertInAgendaEvents(Keep(new Event("nu"))),
-                    "\n!!! On n'a pas specifié le ou les processus géré(s). !!!\n    événement : nu");
+                    "\n!!! On n'a pas specifié le ou les processus géré(s). !!!\n    événement : nu\n!!!=====");
 }
 
 TEST_F(SimulationAgenda, NoSimulatedEntityIsReported)
 {
-    ZK_EXPECT_FATAL(pCurrentSim->SimulatedBasicEntity(), "NoSimulatedEntity");
+    ZK_EXPECT_FATAL(pCurrentSim->SimulatedBasicEntity(), zk_test::Banner("NoSimulatedEntity"));
 }
 
 } // namespace

@@ -134,22 +134,22 @@ TEST(FileDeathTest, Reports)
     ZK_EXPECT_FATAL(File(1, static_cast<AccesTypeId>(3), NEW),
                     "\n!!!============== BadFileOpenMode ==============\n!!! Tentative d'affectation à l'instance "
                     "'File' : ");
-    ZK_EXPECT_FATAL(File(1, static_cast<AccesTypeId>(3), NEW),
+    ZK_EXPECT_FATAL_REPORT(File(1, static_cast<AccesTypeId>(3), NEW), "BadFileOpenMode",
                     " du mode d'ouverture : '3' \n    alors que ce mode n'existe pas.");
     ZK_EXPECT_FATAL(File::GetFile(-77), "\n!!!============== BadSearchByFileId ==============\n!!! Recherche "
                                         "d'une instance de 'File' inexistante, type : '-77'.");
-    ZK_EXPECT_FATAL(
+    ZK_EXPECT_FATAL_REPORT(
         {
             new OutputFile("o.txt", NEW);
             GetSerialDataFile(-2);
-        },
+        }, "BadFileType",
         "\n    incompatible avec le type de classe demandé : '5'.");
-    ZK_EXPECT_FATAL(
+    ZK_EXPECT_FATAL_REPORT(
         {
             File f(1, READ_ACCESS, NEW);
             f.AssignFullName("/nonexistent-dir/absent.txt");
             f.Open();
-        },
+        }, "BadFileName",
         "\"\n    de nom physique '/nonexistent-dir/absent.txt'.\n    Soit il n'existe pas sur le disque");
 }
 

@@ -17,8 +17,8 @@ using zk_test::OutputFixture;
 
 class OccurrenceOutput : public OutputFixture {};
 
-// Index of a specification among the created ones, -1 for none.
-template <class Spec> int IndexOf(const std::vector<Spec*>& specs, Spec* s)
+// Index of an output specification among the created ones, -1 for none.
+template <class OutputSpecT> int IndexOf(const std::vector<OutputSpecT*>& specs, OutputSpecT* s)
 {
     for (size_t i = 0; i < specs.size(); ++i)
         if (specs[i] == s)
@@ -29,7 +29,7 @@ template <class Spec> int IndexOf(const std::vector<Spec*>& specs, Spec* s)
 struct MatchCase {
     std::vector<const char*> specNames; // in creation order
     const char* className;              // of the event or process being named
-    int expected;                       // index of the matching specification, -1 none
+    int expected;                       // index of the matching output specification, -1 none
 };
 
 TEST_F(OccurrenceOutput, EventMatchingRules)

@@ -24,16 +24,16 @@ protected:
         w->ConfigureOutputFile(Path("machines.txt").c_str(), mode);
         return w;
     }
-    // A record of the writer's specification named name, with a series for
+    // A record of the writer's entity output specification named name, with a series for
     // each output descriptor given, in that order.
     EntityInstanceOS* Record(OutputFileMDescOS* w, const char* name, std::vector<const char*> descriptors)
     {
-        EntityOutputSpec* spec = w->GetEntityOutputSpec();
-        EntityInstanceOS* r = new EntityInstanceOS(0, spec);
+        EntityOutputSpec* entityOS = w->GetEntityOutputSpec();
+        EntityInstanceOS* r = new EntityInstanceOS(0, entityOS);
         r->SetEntityInstanceName(name);
         for (const char* d : descriptors)
-            r->AddDescTimeSeries(new DescTimeSeries(spec->FindDescriptorOS(d)));
-        spec->AddInstanceData(r);
+            r->AddDescTimeSeries(new DescTimeSeries(entityOS->FindDescriptorOS(d)));
+        entityOS->AddInstanceData(r);
         return r;
     }
     static DescTimeSeries* Series(EntityInstanceOS* r, int i) { return r->GetDescTimeSeriesTab()[i]; }
@@ -124,7 +124,7 @@ TEST_F(TimeSeriesOutput, StringsAndLongNamesAreWrittenWhole)
 
 TEST_F(TimeSeriesOutput, WriterOnARelatedClassIsAnOverSpecification)
 {
-    // The specification on machine, an ancestor of lathe, comes before the
+    // The entity output specification on machine, an ancestor of lathe, comes before the
     // one on lathe: the walk stops on it.
     OutputFileMDescOS* onMachine = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
     onMachine->RegisterEntityOS("machine");
@@ -140,7 +140,7 @@ TEST_F(TimeSeriesOutput, WriterOnARelatedClassIsAnOverSpecification)
 TEST_F(TimeSeriesOutput, RegistrationMatchingRules)
 {
     struct Case {
-        const char* existing; // specification made first, or null
+        const char* existing; // entity output specification made first, or null
         const char* writerClass;
         bool fatal;
         bool sharesExisting;
@@ -156,7 +156,7 @@ TEST_F(TimeSeriesOutput, RegistrationMatchingRules)
         OutputSpec* existing = c.existing ? SetEntityStructureOS(c.existing, 0, 0, 0, 0, "", "", "", NEW) : nullptr;
         OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
         if (c.fatal) {
-            ZK_EXPECT_FATAL(w->RegisterEntityOS(c.writerClass), "OverSpecificationOnParentClass");
+            ZK_EXPECT_FATAL(w->RegisterEntityOS(c.writerClass), zk_test::Banner("OverSpecificationOnParentClass"));
             delete w;
         } else {
             w->RegisterEntityOS(c.writerClass);
@@ -171,13 +171,13 @@ TEST_F(TimeSeriesOutput, WriterFirstThenStructureSwitchesOnTheSameSpecification)
 {
     OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
     w->RegisterEntityOS("machine");
-    EntityOutputSpec* spec = w->GetEntityOutputSpec();
-    EXPECT_EQ(spec->IsCreationSaved() + spec->IsChangeComponentSaved() + spec->IsChangeElementSaved(), 0);
-    EXPECT_EQ(SetEntityStructureOS("machine", 0, 0, 1, 0, "", Path("c.txt").c_str(), "", NEW), spec);
-    EXPECT_EQ(spec->IsChangeComponentSaved(), 1);
-    EXPECT_EQ(spec->IsCreationSaved(), 0);
-    EXPECT_NE(spec->GetChangeComponentOutputFile(), nullptr);
-    EXPECT_EQ(spec->GetCreationOutputFile(), nullptr);
+    EntityOutputSpec* entityOS = w->GetEntityOutputSpec();
+    EXPECT_EQ(entityOS->IsCreationSaved() + entityOS->IsChangeComponentSaved() + entityOS->IsChangeElementSaved(), 0);
+    EXPECT_EQ(SetEntityStructureOS("machine", 0, 0, 1, 0, "", Path("c.txt").c_str(), "", NEW), entityOS);
+    EXPECT_EQ(entityOS->IsChangeComponentSaved(), 1);
+    EXPECT_EQ(entityOS->IsCreationSaved(), 0);
+    EXPECT_NE(entityOS->GetChangeComponentOutputFile(), nullptr);
+    EXPECT_EQ(entityOS->GetCreationOutputFile(), nullptr);
 }
 
 TEST_F(TimeSeriesOutput, ColumnsOnOneDescriptorShareItsOutputDescriptor)
@@ -188,10 +188,10 @@ TEST_F(TimeSeriesOutput, ColumnsOnOneDescriptorShareItsOutputDescriptor)
     OutputFileMDescOS* b = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_POINTS, ALL_VALUES);
     b->RegisterEntityOS("machine");
     b->AddDescriptorOS("speed", 4);
-    EntityOutputSpec* spec = a->GetEntityOutputSpec();
-    ASSERT_EQ(spec, b->GetEntityOutputSpec());
-    ASSERT_EQ(spec->GetDescriptorsData().size(), 1);
-    DescriptorOS* d = spec->FindDescriptorOS("speed");
+    EntityOutputSpec* entityOS = a->GetEntityOutputSpec();
+    ASSERT_EQ(entityOS, b->GetEntityOutputSpec());
+    ASSERT_EQ(entityOS->GetDescriptorsData().size(), 1);
+    DescriptorOS* d = entityOS->FindDescriptorOS("speed");
     Liste<MDescOSParticipation*> p = d->GetMDescOSParticipationList();
     ASSERT_EQ(p.size(), 2);
     EXPECT_EQ(p.front()->GetMDescOS(), a);

@@ -97,23 +97,26 @@ TEST_F(EntityWorld, IsInstanceOfAnswersForTheClassAndItsAncestorsOnly)
 TEST_F(EntityWorld, IsInstanceOfASymbolWithoutClassEndsTheRun)
 {
     Thing e(LATHE);
-    ZK_EXPECT_FATAL(e.IsInstanceOf(77), "==== UnknownEntityClass ====");
-    ZK_EXPECT_FATAL(e.IsInstanceOf(77), "Le service qui effectue cette tentative est 'IsInstanceOf' sur 'lathe_1'");
+    ZK_EXPECT_FATAL(e.IsInstanceOf(77), zk_test::Banner("UnknownEntityClass"));
+    ZK_EXPECT_FATAL_REPORT(e.IsInstanceOf(77), "UnknownEntityClass",
+        "Le service qui effectue cette tentative est 'IsInstanceOf' sur 'lathe_1'");
 }
 
 TEST_F(EntityWorld, SetMetaClassOfAnUnknownSymbolEndsTheRun)
 {
     BasicEntity e;
-    ZK_EXPECT_FATAL(e.SetMetaClass(99), "tentative est 'SetMetaClass' sur 'basicEntity_1'");
+    ZK_EXPECT_FATAL_REPORT(e.SetMetaClass(99), "UnknownEntityClass",
+        "tentative est 'SetMetaClass' sur 'basicEntity_1'");
 }
 
 TEST_F(EntityWorld, RemoveInstanceFromClassReportsBadSymbols)
 {
     BasicEntity e;
-    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(-1), "==== BadEntityClassSpecification ====");
-    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(55), "'RemoveInstanceFromClass' sur 'basicEntity_1'");
+    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(-1), zk_test::Banner("BadEntityClassSpecification"));
+    ZK_EXPECT_FATAL_REPORT(e.RemoveInstanceFromClass(55), "UnknownEntityClass",
+        "'RemoveInstanceFromClass' sur 'basicEntity_1'");
     // Class 10 keeps a table that does not list this entity.
-    ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(MACHINE), "MetaClass::RemoveInstance");
+    ZK_EXPECT_FATAL_REPORT(e.RemoveInstanceFromClass(MACHINE), "InexistantInstance", "MetaClass::RemoveInstance");
 }
 
 TEST_F(EntityWorld, ClassSymbolAndClassNameSettersActOnTheClass)
@@ -124,7 +127,7 @@ TEST_F(EntityWorld, ClassSymbolAndClassNameSettersActOnTheClass)
     a.ClassName(name);
     EXPECT_STREQ(b.ClassName(), "borer");
     EXPECT_EQ(GetClassName(DRILL), name);
-    ZK_EXPECT_FATAL(a.ClassSymbol(-3), "'ClassSymbol' sur 'drill_1'");
+    ZK_EXPECT_FATAL_REPORT(a.ClassSymbol(-3), "BadEntityClassSpecification", "'ClassSymbol' sur 'drill_1'");
 }
 
 TEST_F(EntityWorld, SetInstanceNameCopiesTheText)
@@ -224,10 +227,10 @@ TEST_F(EntityWorld, ComponentAndElementDeclarationsExcludeEachOther)
 {
     BasicEntity set;
     set.ElementClassId(MACHINE);
-    ZK_EXPECT_FATAL(set.AddComponentClassId(MACHINE), "==== ComponentCannotCoexistWithElement ====");
+    ZK_EXPECT_FATAL(set.AddComponentClassId(MACHINE), zk_test::Banner("ComponentCannotCoexistWithElement"));
     BasicEntity composite;
     composite.AddComponentClassId(LATHE);
-    ZK_EXPECT_FATAL(composite.ElementClassId(MACHINE), "==== ElementCannotCoexistWithComponent ====");
+    ZK_EXPECT_FATAL(composite.ElementClassId(MACHINE), zk_test::Banner("ElementCannotCoexistWithComponent"));
 }
 
 TEST_F(EntityWorld, ElementClassOnAPlainEntityAfterSuperSetClassesIsAllowed)
@@ -263,7 +266,7 @@ TEST_F(EntityWorld, AddComponentClassIdOpensEmptySlots)
 TEST_F(EntityWorld, GetMonitorWithoutActiveMonitorEndsTheRun)
 {
     BasicEntity e;
-    ZK_EXPECT_FATAL(e.GetMonitor(), "==== DoNotHaveMonitorAttached ====");
+    ZK_EXPECT_FATAL(e.GetMonitor(), zk_test::Banner("DoNotHaveMonitorAttached"));
 }
 
 // --- copies -------------------------------------------------------------------------------------
@@ -377,7 +380,7 @@ TEST_F(EntityCopies, CopyOfAnEntityWithAnActiveMonitorSharesIt)
     BasicEntity copy(*line, 0);
     EXPECT_EQ(copy.GetMonitor(), &m);
     BasicEntity plain(*a);
-    ZK_EXPECT_FATAL(plain.GetMonitor(), "DoNotHaveMonitorAttached");
+    ZK_EXPECT_FATAL(plain.GetMonitor(), zk_test::Banner("DoNotHaveMonitorAttached"));
 }
 
 TEST_F(EntityCopies, ACopyTheMonitorTurnsAwayIsNotLeftBehind)

@@ -51,7 +51,7 @@ TEST_F(Components, AComponentOfAChildClassInTheOnlyAncestorSlot)
     EXPECT_EQ(composite->GetComponent(MACHINE), lathe);
     EXPECT_EQ(composite->GetComponent("lathe"), lathe);
     EXPECT_EQ(composite->GetBasicComponent("machine"), lathe);
-    ZK_EXPECT_FATAL(composite->GetComponent(LATHE), "==== BadComponentClassId ====");
+    ZK_EXPECT_FATAL(composite->GetComponent(LATHE), zk_test::Banner("BadComponentClassId"));
 }
 
 TEST_F(Components, GetComponentOfAnAncestorClassFindsTheSlotOfADescendant)
@@ -72,11 +72,12 @@ TEST_F(Components, GetComponentWithoutReportGivesNull)
 
 TEST_F(Components, ComponentLookupReports)
 {
-    ZK_EXPECT_FATAL(cell->GetComponent(LATHE), "==== NotYetPluggedComponent ====");
-    ZK_EXPECT_FATAL(cell->GetComponent(LINE), "==== BadComponentClassId ====");
-    ZK_EXPECT_FATAL(cell->GetComponent(LATHE, 1), "Ce composant n'a pas encore été installé.");
-    ZK_EXPECT_FATAL(cell->GetComponent("line"), "==== BadComponentName ====");
-    ZK_EXPECT_FATAL(cell->GetComponent("nothing"), "composant de nom nothing");
+    ZK_EXPECT_FATAL(cell->GetComponent(LATHE), zk_test::Banner("NotYetPluggedComponent"));
+    ZK_EXPECT_FATAL(cell->GetComponent(LINE), zk_test::Banner("BadComponentClassId"));
+    ZK_EXPECT_FATAL_REPORT(cell->GetComponent(LATHE, 1), "NotYetPluggedComponent",
+        "Ce composant n'a pas encore été installé.");
+    ZK_EXPECT_FATAL(cell->GetComponent("line"), zk_test::Banner("BadComponentName"));
+    ZK_EXPECT_FATAL_REPORT(cell->GetComponent("nothing"), "BadComponentName", "composant de nom nothing");
 }
 
 TEST_F(Components, AnEmptySlotByNameIsNullWithoutReport)
@@ -88,11 +89,15 @@ TEST_F(Components, ComponentAccessOnASetEndsTheRun)
 {
     BasicEntity set;
     set.ElementClassId(MACHINE);
-    ZK_EXPECT_FATAL(set.GetComponentTab(), "Tentative d'accès au composant 'BasicEntity::GetComponentTab()'");
+    ZK_EXPECT_FATAL_REPORT(set.GetComponentTab(), "UnAuthorizedAccessToComponent",
+        "Tentative d'accès au composant 'BasicEntity::GetComponentTab()'");
     Tableau<BasicEntity*> t;
-    ZK_EXPECT_FATAL(set.GetComponentTab(t), "'BasicEntity::GetComponentTab(tab)'");
-    ZK_EXPECT_FATAL(set.GetComponent(MACHINE), "Tentative d'accès au composant de classe '10'");
-    ZK_EXPECT_FATAL(set.GetComponent("machine"), "'BasicEntity::GetComponentTab(nom)'");
+    ZK_EXPECT_FATAL_REPORT(set.GetComponentTab(t), "UnAuthorizedAccessToComponent",
+        "'BasicEntity::GetComponentTab(tab)'");
+    ZK_EXPECT_FATAL_REPORT(set.GetComponent(MACHINE), "UnAuthorizedAccessToComponent",
+        "Tentative d'accès au composant de classe '10'");
+    ZK_EXPECT_FATAL_REPORT(set.GetComponent("machine"), "UnAuthorizedAccessToComponent",
+        "'BasicEntity::GetComponentTab(nom)'");
 }
 
 TEST_F(Components, APlainEntityHasAnEmptyComponentTable)
@@ -106,19 +111,19 @@ TEST_F(Components, PluggingReports)
     BasicEntity* lathe = new Thing(LATHE);
     cell->AddComponent(lathe);
     // The same component twice into the same entity.
-    ZK_EXPECT_FATAL(cell->AddComponent(lathe), "==== ComponentAlreadyPlugged ====");
+    ZK_EXPECT_FATAL(cell->AddComponent(lathe), zk_test::Banner("ComponentAlreadyPlugged"));
     // A second one for an occupied slot.
     BasicEntity* other = new Thing(LATHE);
-    ZK_EXPECT_FATAL(cell->AddComponent(other), "occupe déjà cette position.");
+    ZK_EXPECT_FATAL_REPORT(cell->AddComponent(other), "ComponentAlreadyPlugged", "occupe déjà cette position.");
     // No slot for the class.
     BasicEntity* line = new Thing(LINE);
-    ZK_EXPECT_FATAL(cell->AddComponent(line), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(cell->AddComponent(line), zk_test::Banner("BadSubEntityClass"));
     // Plugged elsewhere.
     BasicEntity* second = new Thing(WORKSHOP);
     second->AddComponentClassId(LATHE);
-    ZK_EXPECT_FATAL(second->AddComponent(lathe), "==== ComponentPluggedElsewhere ====");
+    ZK_EXPECT_FATAL(second->AddComponent(lathe), zk_test::Banner("ComponentPluggedElsewhere"));
     // Removing what the slot does not hold.
-    ZK_EXPECT_FATAL(cell->RemoveComponent(other), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(cell->RemoveComponent(other), zk_test::Banner("BadSubEntityClass"));
 }
 
 TEST_F(Components, RemoveComponentFreesItForAnotherComposite)
@@ -154,7 +159,7 @@ TEST_F(Components, ReplaceComponentIntoAnEmptySlotPlugs)
     cell->ReplaceComponent(lathe);
     EXPECT_EQ(cell->GetComponent(LATHE), lathe);
     EXPECT_EQ(StructureViolation({cell, lathe}), "");
-    ZK_EXPECT_FATAL(cell->ReplaceComponent(new Thing(LINE)), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(cell->ReplaceComponent(new Thing(LINE)), zk_test::Banner("BadSubEntityClass"));
 }
 
 TEST_F(Components, ReplaceComponentTakesAComponentOutOfItsFormerComposite)
@@ -193,7 +198,7 @@ TEST_F(Components, SetSuperEntityOnACompositeThatHasAComponentOfTheSameClass)
     BasicEntity* lathe = new Thing(LATHE);
     cell->AddComponent(lathe);
     BasicEntity* other = new Thing(LATHE);
-    ZK_EXPECT_FATAL(other->SetSuperEntity(cell), "==== SuperEntityAlreadyEquippedWithClass ====");
+    ZK_EXPECT_FATAL(other->SetSuperEntity(cell), zk_test::Banner("SuperEntityAlreadyEquippedWithClass"));
     EXPECT_EQ(other->GetSuperEntity(), nullptr);
 }
 

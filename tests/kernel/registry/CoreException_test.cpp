@@ -47,11 +47,12 @@ TEST(FatalReporters, EachFormWritesItsLinesThenTheRuleLineAndEndsWithStatusOne)
 TEST(FatalReporters, TextsAreLatin1Bytes)
 {
     // "métaclasse", "être", "déterminé": one byte per accented letter.
-    ZK_EXPECT_FATAL(BadEntityClassSpecification("op"),
+    ZK_EXPECT_FATAL_REPORT(BadEntityClassSpecification("op"), "BadEntityClassSpecification",
                     "m\xE9taclasse dont le symbole n'a pas pu \xEAtre d\xE9termin\xE9.");
-    ZK_EXPECT_FATAL(UnknownEntityClass(1, "op"), "\n\t- nom de classe erron\xE9 dans un fichier en entr\xE9"
-                                                 "e\n\t- la cr\xE9"
-                                                 "ation d'instance");
+    ZK_EXPECT_FATAL_REPORT(UnknownEntityClass(1, "op"), "UnknownEntityClass",
+        "\n\t- nom de classe erron\xE9 dans un fichier en entr\xE9"
+        "e\n\t- la cr\xE9"
+        "ation d'instance");
 }
 
 TEST(WarningReporters, SilentUnlessWarningsAreOn)
@@ -71,8 +72,9 @@ TEST(WarningReporters, ClassNamedWithoutGuardOutsideTheTableIsAnIndexReport)
 {
     zk_test::ReportWorld world;
     g_ZK_TraceWarnings = 1;
-    ZK_EXPECT_FATAL(NoClassNamedElement(world.b1, 20), "\n!!! Dans 'ClassIdToString', accès à l'indice 20 d'un "
-                                                       "tableau de 7 élément(s) (");
+    ZK_EXPECT_FATAL_REPORT(NoClassNamedElement(world.b1, 20), "TabIndexOutOfRange",
+        "\n!!! Dans 'ClassIdToString', accès à l'indice 20 d'un "
+        "tableau de 7 élément(s) (");
 }
 
 TEST(ReportClassSymbol, NamesSymbolsOfTheTableAndNumbersOthers)

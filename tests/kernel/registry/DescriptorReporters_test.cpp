@@ -72,8 +72,9 @@ TEST_F(DescriptorReportersDeathTest, OutOfIntDomainOfAConstant)
 {
     IntConstantDescriptor d(20, gLevel);
     d.SetSubDomain(1, 3);
-    ZK_EXPECT_FATAL(OutOfIntDomain(&d, 4), "\n!!! pour le descripteur constant 'level'\n!!! valeur "
-                                           ": 4\n!!! domaine : [1, 3] ");
+    ZK_EXPECT_FATAL_REPORT(OutOfIntDomain(&d, 4), "OutOfIntDomain",
+        "\n!!! pour le descripteur constant 'level'\n!!! valeur "
+        ": 4\n!!! domaine : [1, 3] ");
 }
 
 TEST_F(DescriptorReportersDeathTest, OutOfFloatDomainOfAVariable)
@@ -91,8 +92,9 @@ TEST_F(DescriptorReportersDeathTest, OutOfFloatDomainOfAConstant)
 {
     FloatConstantDescriptor d(20, gSpeed);
     d.SetSubDomain(0.0f, 1.0f);
-    ZK_EXPECT_FATAL(OutOfFloatDomain(&d, 3.0f), "pour le descripteur constant 'speed'\n!!! valeur : 3"
-                                                "\n!!! domaine : [0, 1] ");
+    ZK_EXPECT_FATAL_REPORT(OutOfFloatDomain(&d, 3.0f), "OutOfFloatDomain",
+        "pour le descripteur constant 'speed'\n!!! valeur : 3"
+        "\n!!! domaine : [0, 1] ");
 }
 
 TEST_F(DescriptorReportersDeathTest, OutOfDoubleDomainOfAVariable)
@@ -109,8 +111,9 @@ TEST_F(DescriptorReportersDeathTest, OutOfDoubleDomainOfAVariable)
 TEST_F(DescriptorReportersDeathTest, OutOfDoubleDomainOfAConstant)
 {
     DoubleConstantDescriptor d(20, gSpeed);
-    ZK_EXPECT_FATAL(OutOfDoubleDomain(&d, -0.5), "pour le descripteur constant 'speed'\n!!! valeur "
-                                                 ": -0.5\n!!! domaine : \n!!!=====");
+    ZK_EXPECT_FATAL_REPORT(OutOfDoubleDomain(&d, -0.5), "OutOfDoubleDomain",
+        "pour le descripteur constant 'speed'\n!!! valeur "
+        ": -0.5\n!!! domaine : \n!!!=====");
 }
 
 TEST_F(DescriptorReportersDeathTest, BadIntervalBoundsOfEachType)
@@ -118,8 +121,8 @@ TEST_F(DescriptorReportersDeathTest, BadIntervalBoundsOfEachType)
     ZK_EXPECT_FATAL(BadIntervalBounds(3, -2), Banner("BadIntervalBounds") +
                                                   "\n!!! Bornes d'intervalles incorrectes  : inf = "
                                                   "3 sup = -2\n!!!=====");
-    ZK_EXPECT_FATAL(BadIntervalBounds(2.5f, 1.0f / 3.0f), "inf = 2.5 sup = 0.333333");
-    ZK_EXPECT_FATAL(BadIntervalBounds(1e10, 1.5), "inf = 1e+10 sup = 1.5");
+    ZK_EXPECT_FATAL_REPORT(BadIntervalBounds(2.5f, 1.0f / 3.0f), "BadIntervalBounds", "inf = 2.5 sup = 0.333333");
+    ZK_EXPECT_FATAL_REPORT(BadIntervalBounds(1e10, 1.5), "BadIntervalBounds", "inf = 1e+10 sup = 1.5");
 }
 
 TEST_F(DescriptorReportersDeathTest, EmptyValueDomainNamesTheSpecification)
@@ -179,11 +182,11 @@ TEST_F(DescriptorReportersDeathTest, InexistantDescriptorByName)
 
 TEST_F(DescriptorReportersDeathTest, InexistantDescriptorByIdNamedOrNumbered)
 {
-    ZK_EXPECT_FATAL(InexistantDescriptor(entity, 14, ""),
-                    "\n!!! Tentative d'accès à un descripteur de classe : ANONYMOUS_FLOAT_ATTRIBUTE\n"
-                    "    sur l'entité '" +
-                        Name() + "' de classe ZK_DESCRIPTED_ENTITY.");
-    ZK_EXPECT_FATAL(InexistantDescriptor(entity, 18, ""),
+    ZK_EXPECT_FATAL_REPORT(InexistantDescriptor(entity, 14, ""), "InexistantDescriptor",
+        "\n!!! Tentative d'accès à un descripteur de classe : ANONYMOUS_FLOAT_ATTRIBUTE\n"
+        "    sur l'entité '" +
+        Name() + "' de classe ZK_DESCRIPTED_ENTITY.");
+    ZK_EXPECT_FATAL_REPORT(InexistantDescriptor(entity, 18, ""), "InexistantDescriptor",
                     "\n!!! Tentative d'accès à un descripteur de classe : 18\n    sur l'entité '");
 }
 
@@ -258,9 +261,9 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedAssignmentBetweenFreeDescriptor
 {
     IntConstantDescriptor a(20, gLevel);
     IntConstantDescriptor b(21, gSpeed);
-    ZK_EXPECT_FATAL(UnAuthorizedAssignment(&a, &b),
-                    "\n!!! Opération interdite d'assignation directe entre descripteurs.\n--> "
-                    "Utiliser les fonctions de type SetValue(value) et Get..Value().\n!!!=====");
+    ZK_EXPECT_FATAL_REPORT(UnAuthorizedAssignment(&a, &b), "UnAuthorizedAssignment",
+        "\n!!! Opération interdite d'assignation directe entre descripteurs.\n--> "
+        "Utiliser les fonctions de type SetValue(value) et Get..Value().\n!!!=====");
 }
 
 TEST_F(DescriptorReportersDeathTest, BadRelationalOperator)
@@ -291,11 +294,11 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedEntitySubDomainOfAClass)
                         "la spécification de domaine de valeurs " +
                         Addr(&s) +
                         "\n    alors que cet élément devrait être un pointeur sur une entité.");
-    ZK_EXPECT_FATAL(s.AddSubDomain(40),
-                    "\n!!! Tentative d'ajout d'un élement 'classe d'entités' (40) à la "
-                    "spécification de domaine de valeurs " +
-                        Addr(&s) +
-                        " alors que cet élément devrait être un pointeur sur une entité.");
+    ZK_EXPECT_FATAL_REPORT(s.AddSubDomain(40), "UnAuthorizedEntitySubDomain",
+        "\n!!! Tentative d'ajout d'un élement 'classe d'entités' (40) à la "
+        "spécification de domaine de valeurs " +
+        Addr(&s) +
+        " alors que cet élément devrait être un pointeur sur une entité.");
 }
 
 // --- monitors --------------------------------------------------------------------

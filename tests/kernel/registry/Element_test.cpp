@@ -79,10 +79,10 @@ TEST_F(Elements, ASetAcceptsItsElementClassAndItsDescendants)
 TEST_F(Elements, AnUnrelatedClassIsRefusedWithBadSubEntityClass)
 {
     BasicEntity* stranger = new Thing(STRANGER);
-    ZK_EXPECT_FATAL(line->AddElement(stranger), "==== BadSubEntityClass ====");
-    ZK_EXPECT_FATAL(line->AddElementNoCheckIfNew(stranger), "(classe 30, non valide)");
-    ZK_EXPECT_FATAL(line->InsertElement(0, stranger), "==== BadSubEntityClass ====");
-    ZK_EXPECT_FATAL(line->AddElement(stranger, 0), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(line->AddElement(stranger), zk_test::Banner("BadSubEntityClass"));
+    ZK_EXPECT_FATAL_REPORT(line->AddElementNoCheckIfNew(stranger), "BadSubEntityClass", "(classe 30, non valide)");
+    ZK_EXPECT_FATAL(line->InsertElement(0, stranger), zk_test::Banner("BadSubEntityClass"));
+    ZK_EXPECT_FATAL(line->AddElement(stranger, 0), zk_test::Banner("BadSubEntityClass"));
 }
 
 TEST_F(Elements, AnElementDeclaringItsSuperSetClassIsAcceptedByThatClassAndBelow)
@@ -101,19 +101,19 @@ TEST_F(Elements, ASetOfAnotherClassIsRefusedByTheElementsDeclaration)
     BasicEntity* workshop = new Thing(WORKSHOP);
     BasicEntity* x = new Thing(STRANGER);
     x->AddSuperSetClassId(LINE);
-    ZK_EXPECT_FATAL(workshop->AddElement(x), "==== BadSuperSetClass ====");
-    ZK_EXPECT_FATAL(workshop->AddElementNoCheckIfNew(x), "==== BadSubEntityClass ====");
-    ZK_EXPECT_FATAL(workshop->AddElement(x, 0), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(workshop->AddElement(x), zk_test::Banner("BadSuperSetClass"));
+    ZK_EXPECT_FATAL(workshop->AddElementNoCheckIfNew(x), zk_test::Banner("BadSubEntityClass"));
+    ZK_EXPECT_FATAL(workshop->AddElement(x, 0), zk_test::Banner("BadSubEntityClass"));
     // The set's element class admits it, the element's declaration does not.
     BasicEntity* m = new Thing(MACHINE);
     m->AddSuperSetClassId(WORKSHOP);
-    ZK_EXPECT_FATAL(line->AddElement(m), "==== BadSuperSetClass ====");
+    ZK_EXPECT_FATAL(line->AddElement(m), zk_test::Banner("BadSuperSetClass"));
 }
 
 TEST_F(Elements, NeitherSideDeclaringAnythingEndsTheRun)
 {
     BasicEntity* workshop = new Thing(WORKSHOP);
-    ZK_EXPECT_FATAL(workshop->AddElement(new Thing(STRANGER)), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(workshop->AddElement(new Thing(STRANGER)), zk_test::Banner("BadSubEntityClass"));
 }
 
 TEST_F(Elements, ANullEntityIsIgnored)
@@ -214,8 +214,9 @@ TEST_F(Elements, InsertElementPutsTheEntityBeforeTheRank)
 TEST_F(Elements, InsertElementAtARankOutsideTheTableEndsTheRun)
 {
     line->AddElement(a);
-    ZK_EXPECT_FATAL(line->InsertElement(2, b), "Dans 'BasicEntity::InsertElement', accès à l'indice 2");
-    ZK_EXPECT_FATAL(line->InsertElement(-1, b), "==== TabIndexOutOfRange ====");
+    ZK_EXPECT_FATAL_REPORT(line->InsertElement(2, b), "TabIndexOutOfRange",
+        "Dans 'BasicEntity::InsertElement', accès à l'indice 2");
+    ZK_EXPECT_FATAL(line->InsertElement(-1, b), zk_test::Banner("TabIndexOutOfRange"));
 }
 
 TEST_F(Elements, ForceElementSkipsTheClassChecks)
@@ -235,11 +236,11 @@ TEST_F(Elements, AddSuperSetEntersTheEntityFromItsSide)
     EXPECT_EQ(V(a->GetSuperSetTab()), (std::vector<BasicEntity*>{line}));
     EXPECT_EQ(StructureViolation(All()), "");
     BasicEntity* stranger = new Thing(STRANGER);
-    ZK_EXPECT_FATAL(stranger->AddSuperSet(line), "==== BadSuperSetClass ====");
+    ZK_EXPECT_FATAL(stranger->AddSuperSet(line), zk_test::Banner("BadSuperSetClass"));
     BasicEntity* workshop = new Thing(WORKSHOP);
-    ZK_EXPECT_FATAL(stranger->AddSuperSet(workshop), "==== BadSuperSetClass ====");
+    ZK_EXPECT_FATAL(stranger->AddSuperSet(workshop), zk_test::Banner("BadSuperSetClass"));
     b->AddSuperSetClassId(WORKSHOP);
-    ZK_EXPECT_FATAL(b->AddSuperSet(line), "==== BadSuperSetClass ====");
+    ZK_EXPECT_FATAL(b->AddSuperSet(line), zk_test::Banner("BadSuperSetClass"));
 }
 
 TEST_F(Elements, BatchAdditions)
@@ -299,17 +300,17 @@ TEST_F(Elements, ReplaceElementChecksTheNewEntities)
     line->AddElement(a);
     Tableau<BasicEntity*> t;
     t.push_back(new Thing(LATHE)); // declares no super-set class
-    ZK_EXPECT_FATAL(line->ReplaceElement(a, t), "==== BadSuperSetClass ====");
+    ZK_EXPECT_FATAL(line->ReplaceElement(a, t), zk_test::Banner("BadSuperSetClass"));
     Tableau<BasicEntity*> u;
     BasicEntity* stranger = new Thing(STRANGER);
     stranger->AddSuperSetClassId(LINE);
     u.push_back(stranger);
-    ZK_EXPECT_FATAL(line->ReplaceElement(a, u), "==== BadSubEntityClass ====");
+    ZK_EXPECT_FATAL(line->ReplaceElement(a, u), zk_test::Banner("BadSubEntityClass"));
     Tableau<BasicEntity*> w;
     BasicEntity* other = new Thing(LATHE);
     other->SuperSetClassIds(WORKSHOP, LINE); // only the first one counts
     w.push_back(other);
-    ZK_EXPECT_FATAL(line->ReplaceElement(a, w), "==== BadSuperSetClass ====");
+    ZK_EXPECT_FATAL(line->ReplaceElement(a, w), zk_test::Banner("BadSuperSetClass"));
 }
 
 // --- the structure monitor ------------------------------------------------------------------------------
@@ -487,8 +488,8 @@ TEST_F(Elements, ElementTableOfACompositeIsOutOfReach)
     BasicEntity* composite = new Thing(WORKSHOP);
     composite->AddComponentClassId(LINE);
     Tableau<BasicEntity*> t;
-    ZK_EXPECT_FATAL(composite->SetElementTab(t), "Dans 'SetElementTab'");
-    ZK_EXPECT_FATAL(composite->SetElementTabIncrement(4), "==== UnAuthorizedAccessToElement ====");
+    ZK_EXPECT_FATAL_REPORT(composite->SetElementTab(t), "UnAuthorizedAccessToElement", "Dans 'SetElementTab'");
+    ZK_EXPECT_FATAL(composite->SetElementTabIncrement(4), zk_test::Banner("UnAuthorizedAccessToElement"));
 }
 
 // --- scripted sequences ----------------------------------------------------------------------------------------

@@ -64,7 +64,7 @@ TEST_F(EngineReporters, MethodAndArgumentReportsWriteTheirBannerAndLinesAndEndTh
     IntEntityMethod speed(3, "speed");
     VoidEventMethod post(11, "post");
     IntMonitorMethod monitor(21, "whenSetInt");
-    DescValueSpecArgument spec(37, "candidate");
+    DescValueSpecArgument domainArg(37, "candidate");
     const std::string name = basic->InstanceName();
     const Case cases[] = {
         {"BadMethodValueType(Entity)", [&] { BadMethodValueType(entity, &speed, "exec float method"); },
@@ -89,7 +89,7 @@ TEST_F(EngineReporters, MethodAndArgumentReportsWriteTheirBannerAndLinesAndEndTh
         {"BadArgumentType", [&] { BadArgumentType(14, 33, "get arg value int"); },
          Banner("BadArgumentType") + "\n!!! Erreur de type : opération  'get arg value int'" +
              "\n    sur l'argument '14\" de la méthode de symbole de classe 33"},
-        {"UnsupportedArgumentType", [&] { UnsupportedArgumentType("VoidMonitorMethod", &spec); },
+        {"UnsupportedArgumentType", [&] { UnsupportedArgumentType("VoidMonitorMethod", &domainArg); },
          Banner("UnsupportedArgumentType") + "\n!!! Copie de 'VoidMonitorMethod' :" +
              "\n    un argument est d'un type ('P_DESCVALUESPEC')\n    non autorisé pour cette méthode."},
     };
@@ -140,12 +140,12 @@ TEST_F(EngineReporters, EntitySpecificationReportsNameTheClassByNameOnlyWhenItLi
          Banner("BadQuantitySpecification") +
              "!!! Tentative de construction d'une spécification d'ensemble d'entités de classe 30 avec un "
              "effectif incorrect (-3) pour le quantificateur 2"},
-        {"NoReturnInstanceProcedure", [] { NoReturnInstanceProcedure("spec", 2); },
+        {"NoReturnInstanceProcedure", [] { NoReturnInstanceProcedure("pallets", 2); },
          Banner("NoReturnInstanceProcedure") +
-             "\n!!! Une spécification d'ensemble d'entités de classe spec et visant ZK_ENTITY" +
+             "\n!!! Une spécification d'ensemble d'entités de classe pallets et visant ZK_ENTITY" +
              "\n    n'a été dotée ni d'un prédicat de sélection ni d'une fonction qui crée une liste d'entité."},
-        {"NoInstantiationProcedure", [] { NoInstantiationProcedure("spec", 99); },
-         Banner("NoInstantiationProcedure") + "\n!!! Une spécification d'ensemble d'entités de classe spec et visant 99" +
+        {"NoInstantiationProcedure", [] { NoInstantiationProcedure("pallets", 99); },
+         Banner("NoInstantiationProcedure") + "\n!!! Une spécification d'ensemble d'entités de classe pallets et visant 99" +
              "\n    n'a pas été dotée d'une fonction qui crée une entité ou une liste d'entités."},
     };
     for (const Case& c : cases) {

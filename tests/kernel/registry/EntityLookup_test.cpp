@@ -115,7 +115,8 @@ TEST_F(Plant, FirstEntityOfAClass)
                       "\n    soit il s'agit de la classe Entity ou une de ses classes ascendantes. !!!\n");
     ZK_EXPECT_FATAL(GetFirstBasicEntity(15), "============== UnknownEntityClass ==============\n!!! Tentative "
                                              "d'acces à une métaclasse à partir du symbole 15");
-    ZK_EXPECT_FATAL(GetFirstBasicEntity(-1), "Le service qui effectue cette tentative est 'GetFirstBasicEntity'");
+    ZK_EXPECT_FATAL_REPORT(GetFirstBasicEntity(-1), "UnknownEntityClass",
+        "Le service qui effectue cette tentative est 'GetFirstBasicEntity'");
     ZK_EXPECT_FATAL(GetFirstBasicEntity(1000), "============== UnknownEntityClass ==============");
 }
 
@@ -152,11 +153,11 @@ TEST_F(Plant, FirstEntityBearingAnIntValue)
 TEST_F(Plant, IntValueLookupsReportMisuse)
 {
     new Gauge("g1", 5, 1);
-    ZK_EXPECT_FATAL(GetFirstEntityOnDescIntConstValue(-1, SIZE, 5),
+    ZK_EXPECT_FATAL_REPORT(GetFirstEntityOnDescIntConstValue(-1, SIZE, 5), "BadEntityClassSpecification",
                     "Le service qui effectue cette tentative est 'GetEntityList'");
-    ZK_EXPECT_FATAL(GetFirstEntityOnDescIntVarValue(-1, COUNT, 1),
+    ZK_EXPECT_FATAL_REPORT(GetFirstEntityOnDescIntVarValue(-1, COUNT, 1), "BadEntityClassSpecification",
                     "Le service qui effectue cette tentative est 'GetEntityList'");
-    ZK_EXPECT_FATAL(GetFirstEntityOnDescIntValue(-1, SIZE, 5),
+    ZK_EXPECT_FATAL_REPORT(GetFirstEntityOnDescIntValue(-1, SIZE, 5), "BadEntityClassSpecification",
                     "Le service qui effectue cette tentative est 'GetEntityList'");
     // The first gauge has neither a constant nor a variable 99.
     ZK_EXPECT_FATAL(GetFirstEntityOnDescIntValue(GAUGE, 99, 1),
@@ -245,10 +246,11 @@ TEST_F(Plant, NamedEntityMisuseEndsTheRun)
                                                  "\n!!! Tentative d'acces à une métaclasse à partir du symbole 15"
                                                  "\n    alors qu'aucune classe ne possède ce symbole. " +
                                                  service + "'GetNamedEntity(x)'");
-    ZK_EXPECT_FATAL(GetNamedEntity(1000, "x"), std::string("\n!!! Tentative d'acces à une métaclasse à partir "
-                                                           "du symbole 1000") +
-                                                   "\n    alors qu'aucune classe ne possède ce symbole. " +
-                                                   service + "'GetNamedEntity(x)'");
+    ZK_EXPECT_FATAL_REPORT(GetNamedEntity(1000, "x"), "UnknownEntityClass",
+        std::string("\n!!! Tentative d'acces à une métaclasse à partir "
+        "du symbole 1000") +
+        "\n    alors qu'aucune classe ne possède ce symbole. " +
+        service + "'GetNamedEntity(x)'");
 }
 
 TEST(EntityLookup, NamedEntityWithOnlyTheKernelClassesIsNull)
@@ -337,7 +339,9 @@ TEST_F(Plant, InstancesOfAClassListed)
     EXPECT_EQ(CaptureStdout([] { DisplayEntities(STRANGER); }), "\n0 instances de la classe stranger : ");
     EXPECT_EQ(CaptureStdout([] { DisplayEntities(1); }), "\n0 instances de la classe descriptedEntity : ");
     ZK_EXPECT_FATAL(DisplayEntities(15), "============== UnknownEntityClass ==============");
-    ZK_EXPECT_FATAL(DisplayEntities(15), "Le service qui effectue cette tentative est 'GetClassName'");
+    ZK_EXPECT_FATAL_REPORT(DisplayEntities(15), "UnknownEntityClass",
+        "Le service qui effectue cette tentative est 'GetClassName'");
     ZK_EXPECT_FATAL(DisplayEntities(1000), "============== TabIndexOutOfRange ==============\n!!! Dans 'GetClassName'");
-    ZK_EXPECT_FATAL(DisplayEntities(-1), "Le service qui effectue cette tentative est 'GetEntityList'");
+    ZK_EXPECT_FATAL_REPORT(DisplayEntities(-1), "BadEntityClassSpecification",
+        "Le service qui effectue cette tentative est 'GetEntityList'");
 }

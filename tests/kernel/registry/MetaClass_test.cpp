@@ -128,7 +128,7 @@ TEST(Registry, GetClassName)
                     "effectue cette tentative est 'GetClassName'.");
     ZK_EXPECT_FATAL(GetClassName(4), "\n!!!============== TabIndexOutOfRange ==============\n!!! Dans "
                                      "'GetClassName', accès à l'indice 4 d'un tableau de 4 élément(s) (");
-    ZK_EXPECT_FATAL(GetClassName(-1), "\n!!! Dans 'GetClassName', accès à l'indice -1 ");
+    ZK_EXPECT_FATAL_REPORT(GetClassName(-1), "TabIndexOutOfRange", "\n!!! Dans 'GetClassName', accès à l'indice -1 ");
 }
 
 TEST_F(Diamond, SetHierarchyGivesChildrenAncestorsAndDescendantsInTheirOrder)
@@ -239,12 +239,14 @@ TEST_F(Diamond, QueriesOnAClassWithoutMetaclassEndTheRun)
         {"AncestorIdTab", [] { HaveCommonAncestor(11, 99); }},
     };
     for (const Case& c : cases)
-        ZK_EXPECT_FATAL(c.f(), std::string("symbole 99\n    alors qu'aucune classe ne possède ce symbole. \n    "
-                                           "Le service qui effectue cette tentative est '") +
-                                   c.op + "'.\nCauses typiques");
-    ZK_EXPECT_FATAL(DescendantIdTab("nothing"), "symbole -9\n    alors qu'aucune classe ne possède ce symbole. \n"
-                                                "    Le service qui effectue cette tentative est "
-                                                "'DescendantIdTab(nothing)'.");
+        ZK_EXPECT_FATAL_REPORT(c.f(), "UnknownEntityClass",
+            std::string("symbole 99\n    alors qu'aucune classe ne possède ce symbole. \n    "
+            "Le service qui effectue cette tentative est '") +
+            c.op + "'.\nCauses typiques");
+    ZK_EXPECT_FATAL_REPORT(DescendantIdTab("nothing"), "UnknownEntityClass",
+        "symbole -9\n    alors qu'aucune classe ne possède ce symbole. \n"
+        "    Le service qui effectue cette tentative est "
+        "'DescendantIdTab(nothing)'.");
 }
 
 TEST(Hierarchy, MissingParentEndsTheRun)
@@ -254,12 +256,14 @@ TEST(Hierarchy, MissingParentEndsTheRun)
     ZK_EXPECT_FATAL(SetHierarchy(), "\n!!!============== MetaClassNotYetCreated ==============\n!!! Recherche "
                                     "d'informations sur une classe (de symbole 9) qui n'a pas encore reçu "
                                     "d'instances.\n!!! Opération en cours : MetaClass::SetOneLevelHierarchy !!!");
-    ZK_EXPECT_FATAL(GetMetaClass(10)->SetTotalHierarchy(), "Opération en cours : SetTotalHierarchy !!!");
-    ZK_EXPECT_FATAL(delete GetMetaClass(10)->GetUpperMultipleParents(),
+    ZK_EXPECT_FATAL_REPORT(GetMetaClass(10)->SetTotalHierarchy(), "MetaClassNotYetCreated",
+        "Opération en cours : SetTotalHierarchy !!!");
+    ZK_EXPECT_FATAL_REPORT(delete GetMetaClass(10)->GetUpperMultipleParents(), "MetaClassNotYetCreated",
                     "Opération en cours : GetUpperMultipleParents !!!");
     Tableau<int> t;
     GetMetaClass(0)->AddChildClassId(8);
-    ZK_EXPECT_FATAL(GetMetaClass(0)->TerminalDescendantIds(t), "Opération en cours : TerminalDescendantIds !!!");
+    ZK_EXPECT_FATAL_REPORT(GetMetaClass(0)->TerminalDescendantIds(t), "MetaClassNotYetCreated",
+        "Opération en cours : TerminalDescendantIds !!!");
 }
 
 TEST(Hierarchy, DeclaredParentsAndChildren)
@@ -330,12 +334,14 @@ TEST(MetaClassInstances, GetInstanceOutsideTheTableEndsTheRun)
 {
     Z_InstallMetaClasses();
     MetaClass* m = CreateMetaClass(3, "machine");
-    ZK_EXPECT_FATAL(m->GetInstance(0), "Tentative d'accès à l'élément de rang 0 pour la classe de symbole "
-                                       "'ZK_ENTITYSPEC'\n    alors que la liste est vide.\n    Survient "
-                                       "notamment pour la classe Entity et ses ascendantes.");
+    ZK_EXPECT_FATAL_REPORT(m->GetInstance(0), "EmptyInstanceListForMetaClass",
+        "Tentative d'accès à l'élément de rang 0 pour la classe de symbole "
+        "'ZK_ENTITYSPEC'\n    alors que la liste est vide.\n    Survient "
+        "notamment pour la classe Entity et ses ascendantes.");
     m->AddInstance(FakeEntity(0));
-    ZK_EXPECT_FATAL(m->GetInstance(1), "\n!!! Dans 'MetaClass::GetInstance', accès à l'indice 1 d'un tableau de "
-                                       "1 élément(s)");
+    ZK_EXPECT_FATAL_REPORT(m->GetInstance(1), "TabIndexOutOfRange",
+        "\n!!! Dans 'MetaClass::GetInstance', accès à l'indice 1 d'un tableau de "
+        "1 élément(s)");
 }
 
 TEST(MetaClassInstances, RemoveInstanceTracesUnderTheNewDelSwitch)

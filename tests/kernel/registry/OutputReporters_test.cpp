@@ -97,11 +97,11 @@ TEST(OutputReportersDeathTest, FileReadNamesTheFullName)
                 BadReadFile(&f);
             },
             expected);
-        ZK_EXPECT_FATAL(
+        ZK_EXPECT_FATAL_REPORT(
             {
                 File f(3, READ_ACCESS, NEW);
                 BadFileRead(&f);
-            },
+            }, "BadFileRead",
             ")\n!!! erreur de lecture (fin inattendue, enregistrement erroné ou vide,...).");
     }
 }

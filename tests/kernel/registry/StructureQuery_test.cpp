@@ -294,17 +294,19 @@ TEST_F(Plant, ElementAccessToACompositeEndsTheRun)
 
 TEST_F(Plant, SuperSetRankOutsideTheTableEndsTheRun)
 {
-    ZK_EXPECT_FATAL(c1->GetBasicSuperSet(2), "\n!!! Dans 'BasicEntity::GetBasicSuperSet', accès à l'indice 2 d'un "
-                                             "tableau de 2 élément(s)");
-    ZK_EXPECT_FATAL(c1->GetSuperSet(-1), "\n!!! Dans 'BasicEntity::GetSuperSet', accès à l'indice -1 d'un "
-                                         "tableau de 2 élément(s)");
-    ZK_EXPECT_FATAL(L->GetSuperSet(0), "==== TabIndexOutOfRange ====");
+    ZK_EXPECT_FATAL_REPORT(c1->GetBasicSuperSet(2), "TabIndexOutOfRange",
+        "\n!!! Dans 'BasicEntity::GetBasicSuperSet', accès à l'indice 2 d'un "
+        "tableau de 2 élément(s)");
+    ZK_EXPECT_FATAL_REPORT(c1->GetSuperSet(-1), "TabIndexOutOfRange",
+        "\n!!! Dans 'BasicEntity::GetSuperSet', accès à l'indice -1 d'un "
+        "tableau de 2 élément(s)");
+    ZK_EXPECT_FATAL(L->GetSuperSet(0), zk_test::Banner("TabIndexOutOfRange"));
 }
 
 TEST_F(Plant, DescentTestsWithAnUnknownClassEndTheRun)
 {
-    ZK_EXPECT_FATAL(L->GetDepthElementTab(15), "==== UnknownEntityClass ====");
-    ZK_EXPECT_FATAL(L->HasAsElement(15), "==== UnknownEntityClass ====");
+    ZK_EXPECT_FATAL(L->GetDepthElementTab(15), zk_test::Banner("UnknownEntityClass"));
+    ZK_EXPECT_FATAL(L->HasAsElement(15), zk_test::Banner("UnknownEntityClass"));
 }
 
 // --- structures that hold a cycle ---------------------------------------------------------------
