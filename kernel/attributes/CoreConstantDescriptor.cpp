@@ -102,7 +102,7 @@ template <class Traits>
 NumericConstantDescriptor<Traits>::NumericConstantDescriptor(NumericConstantDescriptor const& source)
     : MonoDimensionalNumericalConstantDescriptor(source), mValue(source.mValue),
       mDefaultValue(source.mDefaultValue),
-      mpDomain(source.mpDomain != nullptr ? new Spec(*source.mpDomain) : nullptr)
+      mpDomain(source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr)
 {
     ++_nbConstC;
     if (g_ZK_TraceNewDelMode) {
@@ -127,7 +127,7 @@ NumericConstantDescriptor<Traits>& NumericConstantDescriptor<Traits>::operator=(
     if (this == &source)
         return *this;
     mValue = source.mValue;
-    Spec* copy = source.mpDomain != nullptr ? new Spec(*source.mpDomain) : nullptr;
+    Domain* copy = source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr;
     delete mpDomain;
     mpDomain = copy;
     return *this;
@@ -136,14 +136,14 @@ NumericConstantDescriptor<Traits>& NumericConstantDescriptor<Traits>::operator=(
 template <class Traits>
 void NumericConstantDescriptor<Traits>::SetSubDomain(Value low, Value high)
 {
-    mpDomain = new Spec(ClassSymbol(), IN, low, high);
+    mpDomain = new Domain(ClassSymbol(), IN, low, high);
 }
 
 template <class Traits>
 void NumericConstantDescriptor<Traits>::AddSubDomain(Value low, Value high)
 {
     if (mpDomain == nullptr)
-        mpDomain = new Spec(ClassSymbol(), IN, low, high);
+        mpDomain = new Domain(ClassSymbol(), IN, low, high);
     else
         mpDomain->AddSubDomain(low, high);
 }

@@ -33,7 +33,7 @@ class ConstantDescriptor;
 
 struct IntConstantTraits {
     using Value = int;
-    using Spec = DescIntValueSpec;
+    using Domain = DescIntValueSpec;
     static constexpr ValueTypeId kValueType = INT;
     static constexpr char const* kTag = "ICD";
     [[noreturn]] static void OutOfDomain(ConstantDescriptor* d, int v);
@@ -42,7 +42,7 @@ struct IntConstantTraits {
 
 struct FloatConstantTraits {
     using Value = float;
-    using Spec = DescFloatValueSpec;
+    using Domain = DescFloatValueSpec;
     static constexpr ValueTypeId kValueType = FLOAT;
     static constexpr char const* kTag = "FCD";
     [[noreturn]] static void OutOfDomain(ConstantDescriptor* d, float v);
@@ -51,7 +51,7 @@ struct FloatConstantTraits {
 
 struct DoubleConstantTraits {
     using Value = double;
-    using Spec = DescDoubleValueSpec;
+    using Domain = DescDoubleValueSpec;
     static constexpr ValueTypeId kValueType = DOUBLE;
     static constexpr char const* kTag = "DCD";
     [[noreturn]] static void OutOfDomain(ConstantDescriptor* d, double v);
@@ -62,7 +62,7 @@ template <class Traits>
 class NumericConstantDescriptor : public MonoDimensionalNumericalConstantDescriptor {
 public:
     using Value = typename Traits::Value;
-    using Spec = typename Traits::Spec;
+    using Domain = typename Traits::Domain;
 
     // --- construction and destruction ---
     NumericConstantDescriptor();
@@ -90,13 +90,13 @@ public:
     void SetToDefaultValue(Value v) { mDefaultValue = mValue = v; }
 
     // --- domain ---
-    // The descriptor holds spec from then on and deletes it with itself.
-    void SetDomain(Spec* spec) { mpDomain = spec; }
+    // The descriptor holds domain from then on and deletes it with itself.
+    void SetDomain(Domain* domain) { mpDomain = domain; }
     // A new domain IN [low, high] on the attribute's id.
     void SetSubDomain(Value low, Value high);
     // Adds [low, high] to the domain, creating it when there is none.
     void AddSubDomain(Value low, Value high);
-    Spec* GetDomain() const { return mpDomain; }
+    Domain* GetDomain() const { return mpDomain; }
     int IsOutOfDomain(Value v) const { return mpDomain == nullptr ? 0 : mpDomain->IsOutOfDomain(v); }
     int IsInDomain(Value v) const;
 
@@ -110,7 +110,7 @@ private:
 
     Value mValue;        // 0 after construction
     Value mDefaultValue; // 0 after construction; never tested against the domain
-    Spec* mpDomain;      // owned; null admits every value
+    Domain* mpDomain;      // owned; null admits every value
 };
 
 extern template class NumericConstantDescriptor<IntConstantTraits>;

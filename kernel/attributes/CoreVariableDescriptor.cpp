@@ -83,7 +83,7 @@ template <class Self, class Traits>
 NumericVariableDescriptor<Self, Traits>::NumericVariableDescriptor(NumericVariableDescriptor const& source)
     : MonoDimensionalNumericalVariableDescriptor(source), mValue(source.mValue),
       mDefaultValue(source.mDefaultValue),
-      mpDomain(source.mpDomain != nullptr ? new Spec(*source.mpDomain) : nullptr)
+      mpDomain(source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr)
 {
     ++_nbConstV;
     if (g_ZK_TraceNewDelMode) {
@@ -112,7 +112,7 @@ NumericVariableDescriptor<Self, Traits>::operator=(NumericVariableDescriptor con
     if (this == &source)
         return *this;
     mValue = source.mValue;
-    Spec* copy = source.mpDomain != nullptr ? new Spec(*source.mpDomain) : nullptr;
+    Domain* copy = source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr;
     delete mpDomain;
     mpDomain = copy;
     return *this;
@@ -123,14 +123,14 @@ NumericVariableDescriptor<Self, Traits>::operator=(NumericVariableDescriptor con
 template <class Self, class Traits>
 void NumericVariableDescriptor<Self, Traits>::SetSubDomain(Value low, Value high)
 {
-    mpDomain = new Spec(ClassSymbol(), IN, low, high);
+    mpDomain = new Domain(ClassSymbol(), IN, low, high);
 }
 
 template <class Self, class Traits>
 void NumericVariableDescriptor<Self, Traits>::AddSubDomain(Value low, Value high)
 {
     if (mpDomain == nullptr)
-        mpDomain = new Spec(ClassSymbol(), IN);
+        mpDomain = new Domain(ClassSymbol(), IN);
     mpDomain->AddSubDomain(low, high);
 }
 

@@ -40,7 +40,7 @@ class DescTimeSeries;
 
 struct IntVariableTraits {
     using Value = int;
-    using Spec = DescIntValueSpec;
+    using Domain = DescIntValueSpec;
     using Monitor = IntDescValueMonitor;
     static constexpr ValueTypeId kValueType = INT;
     static constexpr const char* kTag = "IVD";
@@ -57,7 +57,7 @@ struct IntVariableTraits {
 
 struct FloatVariableTraits {
     using Value = float;
-    using Spec = DescFloatValueSpec;
+    using Domain = DescFloatValueSpec;
     using Monitor = FloatDescValueMonitor;
     static constexpr ValueTypeId kValueType = FLOAT;
     static constexpr const char* kTag = "FVD";
@@ -71,7 +71,7 @@ struct FloatVariableTraits {
 
 struct DoubleVariableTraits {
     using Value = double;
-    using Spec = DescDoubleValueSpec;
+    using Domain = DescDoubleValueSpec;
     using Monitor = DoubleDescValueMonitor;
     static constexpr ValueTypeId kValueType = DOUBLE;
     static constexpr const char* kTag = "DVD";
@@ -92,7 +92,7 @@ template <class Self, class Traits>
 class NumericVariableDescriptor : public MonoDimensionalNumericalVariableDescriptor {
 public:
     using Value = typename Traits::Value;
-    using Spec = typename Traits::Spec;
+    using Domain = typename Traits::Domain;
     using Monitor = typename Traits::Monitor;
 
     // --- construction and destruction -------------------------------------
@@ -128,16 +128,16 @@ public:
     void SetToDefaultValue(Value v) { mDefaultValue = mValue = v; }
 
     // --- domain -------------------------------------------------------------------
-    // The descriptor holds spec from then on and deletes it with itself; the
+    // The descriptor holds domain from then on and deletes it with itself; the
     // domain it replaces is not deleted (a caller may still hold it).
-    void SetDomain(Spec* spec) { mpDomain = spec; }
+    void SetDomain(Domain* domain) { mpDomain = domain; }
     // A new domain IN [low, high] on the attribute's id.
     void SetSubDomain(Value low, Value high);
     // Adds [low, high] to the domain, creating it (IN, the attribute's id)
     // when there is none.
     void AddSubDomain(Value low, Value high);
-    Spec* GetDomain() const { return mpDomain; }
-    // 0 without a domain; otherwise the specification's test (float and
+    Domain* GetDomain() const { return mpDomain; }
+    // 0 without a domain; otherwise the value specification's test (float and
     // double admit 1e-6 around each interval).
     int IsOutOfDomain(Value v) const { return mpDomain == nullptr ? 0 : mpDomain->IsOutOfDomain(v); }
     // 0 without a domain; otherwise 1 when an interval holds v, bounds exact.
@@ -181,7 +181,7 @@ protected:
 
     Value mValue;        // 0 after construction
     Value mDefaultValue; // 0 after construction; never tested against the domain
-    Spec* mpDomain;      // owned; null admits every value
+    Domain* mpDomain;      // owned; null admits every value
 };
 
 class IntVariableDescriptor;

@@ -117,11 +117,11 @@ std::vector<Span<V>> Normalised(Tableau<Interval*> const& table, bool discrete)
 // Int draws.
 // ---------------------------------------------------------------------------
 
-int DrawIntInside(DescValueSpec const* spec, Tableau<IntInterval*> const& table)
+int DrawIntInside(DescValueSpec const* valueSpec, Tableau<IntInterval*> const& table)
 {
     int n = table.size();
     if (n == 0)
-        EmptyValueDomain(spec);
+        EmptyValueDomain(valueSpec);
     IntInterval const* in = table[static_cast<int>(DrawBelow(n))];
     int64 width = int64(in->high) - int64(in->low) + 1;
     return static_cast<int>(int64(in->low) + DrawBelow(width));
@@ -131,7 +131,7 @@ int DrawIntInside(DescValueSpec const* spec, Tableau<IntInterval*> const& table)
 // equally likely whatever its width; below the first interval and above the
 // last the value lies at most 2147483647 away from the bound, and never
 // beyond the int range.
-int DrawIntOutside(DescValueSpec const* spec, Tableau<IntInterval*> const& table)
+int DrawIntOutside(DescValueSpec const* valueSpec, Tableau<IntInterval*> const& table)
 {
     std::vector<Span<int64>> spans = Normalised<IntInterval, int64>(table, true);
     if (spans.empty())
@@ -150,7 +150,7 @@ int DrawIntOutside(DescValueSpec const* spec, Tableau<IntInterval*> const& table
     if (spans.back().high < kIntMax)
         gaps.push_back({ABOVE, spans.back().high + 1, kIntMax});
     if (gaps.empty())
-        EmptyValueDomain(spec);
+        EmptyValueDomain(valueSpec);
     Gap const& g = gaps[static_cast<size_t>(DrawBelow(int64(gaps.size())))];
     int64 width = g.to - g.from + 1;
     switch (g.kind) {
@@ -200,11 +200,11 @@ T Between(T a, T b, double f)
 constexpr int64 kGridLimit = int64(1) << 62;
 
 template <class T, class Interval>
-T DrawRealInside(DescValueSpec const* spec, Tableau<Interval*> const& table)
+T DrawRealInside(DescValueSpec const* valueSpec, Tableau<Interval*> const& table)
 {
     int n = table.size();
     if (n == 0)
-        EmptyValueDomain(spec);
+        EmptyValueDomain(valueSpec);
     Interval const* in = table[static_cast<int>(DrawBelow(n))];
     T low = in->low;
     T high = in->high;
@@ -223,7 +223,7 @@ T DrawRealInside(DescValueSpec const* spec, Tableau<Interval*> const& table)
 }
 
 template <class T, class Interval>
-T DrawRealOutside(DescValueSpec const* spec, Tableau<Interval*> const& table)
+T DrawRealOutside(DescValueSpec const* valueSpec, Tableau<Interval*> const& table)
 {
     constexpr double tol = Z_DOMAIN_TOLERANCE;
     constexpr T lowest = std::numeric_limits<T>::lowest();
@@ -255,7 +255,7 @@ T DrawRealOutside(DescValueSpec const* spec, Tableau<Interval*> const& table)
     if (aboveOf(spans.back(), highest))
         gaps.push_back({ABOVE, spans.size()});
     if (gaps.empty())
-        EmptyValueDomain(spec);
+        EmptyValueDomain(valueSpec);
 
     Gap const& g = gaps[static_cast<size_t>(DrawBelow(int64(gaps.size())))];
     switch (g.kind) {

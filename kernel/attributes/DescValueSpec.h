@@ -66,7 +66,7 @@ public:
     void SetValueType(ValueTypeId type) { mValueType = type; }
 
     // Reads the value of e's descriptor of this id (without its monitor) and
-    // answers whether it satisfies the specification: membership as is under
+    // answers whether it satisfies the value specification: membership as is under
     // IN, negated under any other operator. Dispatches on the value type.
     int IsInDomain(DescriptedEntity* e);
 
@@ -161,7 +161,7 @@ public:
     // holds disjoint intervals in increasing order; merged-away intervals are
     // deleted.
     void ReduceToDisjunction();
-    // The interval table itself (not a copy); the specification owns it.
+    // The interval table itself (not a copy); the value specification owns it.
     Tableau<Interval*>* GetDomain() const { return mpDomain; }
 
     // 1 when some interval holds v (float and double: within 1e-6), else 0.

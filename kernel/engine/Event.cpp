@@ -323,10 +323,10 @@ void Event::ClassName(const char* name)
     // Recording: the event output specification that takes this class
     // ("all_eventClasses" takes every class) marks the event recorded.
     if (EventOutputSpec::AreOutputSpec()) {
-        EventOutputSpec* spec = EventOutputSpec::MatchingSpec(mpClassName);
-        if (spec != nullptr) {
+        EventOutputSpec* outputSpec = EventOutputSpec::MatchingSpec(mpClassName);
+        if (outputSpec != nullptr) {
             mIsRecorded = 1;
-            mpOutputSpec = spec;
+            mpOutputSpec = outputSpec;
         }
     }
 }

@@ -229,10 +229,10 @@ void Process::ClassName(const char* name)
     // Recording: the process output specification that takes this class
     // ("all_processClasses" takes every class) marks the process recorded.
     if (ProcessOutputSpec::AreOutputSpec()) {
-        ProcessOutputSpec* spec = ProcessOutputSpec::MatchingSpec(mpClassName);
-        if (spec != nullptr) {
+        ProcessOutputSpec* outputSpec = ProcessOutputSpec::MatchingSpec(mpClassName);
+        if (outputSpec != nullptr) {
             mIsRecorded = 1;
-            mpOutputSpec = spec;
+            mpOutputSpec = outputSpec;
         }
     }
 }
@@ -268,9 +268,9 @@ void Process::ProcessedEntity(BasicEntity* e)
 
 void Process::ProcessedEntitySpec(EntitySpec* s)
 {
-    // Accepted when the specification selects from below the processed
+    // Accepted when the entity specification selects from below the processed
     // class and answers one entity (RETURN_INSTANCES, or a quantity of 1);
-    // the test is connected with entity specifications. Until then the
+    // the test is connected with entity specifications. Until then the entity
     // specification is taken as given.
     mpProcessedEntitySpec = s;
     mHasProcessedEntitySpec = 1;

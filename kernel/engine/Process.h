@@ -178,7 +178,7 @@ protected:
     int mProcessedEntityClassId;         // class of the entities worked on
     int mHasProcessedEntity;             // the entity was given
     EntitySpec* mpProcessedEntitySpec;   // not owned
-    int mHasProcessedEntitySpec;         // the specification was given
+    int mHasProcessedEntitySpec;         // the entity specification was given
     int mHasPrecondition;                // method 1 is asked
     int mHasPostponementDelay;           // method 2 gives the delay
     int mPostponementDelay;              // delay when method 2 is not used

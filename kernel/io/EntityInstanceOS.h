@@ -8,7 +8,7 @@
 // specification, which deletes it at the end of the run.
 //
 // Ownership: the name and the time series are owned and freed by the
-// destructor; the change items are owned too but deleted by the
+// destructor; the change items are owned too but deleted by the output
 // specification before the record (they are written from the record).
 
 #include "Liste.h"
@@ -50,7 +50,7 @@ public:
     // 1 when one of the series records the descriptor of that name.
     int ExistsDTS(const char* descriptorName) const;
 
-    // Deletes the change items (the specification calls it before deleting
+    // Deletes the change items (the output specification calls it before deleting
     // the record).
     void DeleteChangeItems();
     // Moves the time series and the change items of other into this record
@@ -66,7 +66,7 @@ private:
     Liste<ChangeStructureItem*> mComponentChanges; // in recording order
     Liste<ChangeStructureItem*> mElementChanges;   // in recording order
     Tableau<DescTimeSeries*> mTimeSeries;          // owned, in creation order
-    EntityOutputSpec* mpOwner;                     // the specification that owns the record
+    EntityOutputSpec* mpOwner;                     // the output specification that owns the record
 };
 
 #endif

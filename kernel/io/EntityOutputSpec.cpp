@@ -77,9 +77,9 @@ void EntityOutputSpec::AddDescriptorOSIfNew(DescriptorOS* d)
 EntityOutputSpec* EntityOutputSpec::GetCreationDateOS(const char* className)
 {
     for (Cell<OutputSpec*>* c = mpInstanceList.headCell(); c != nullptr; c = c->GetNextCell()) {
-        EntityOutputSpec* spec = static_cast<EntityOutputSpec*>(c->GetItem());
-        if (strcmp(spec->TargetClassName(), className) == 0 && spec->IsCreationSaved())
-            return spec;
+        EntityOutputSpec* outputSpec = static_cast<EntityOutputSpec*>(c->GetItem());
+        if (strcmp(outputSpec->TargetClassName(), className) == 0 && outputSpec->IsCreationSaved())
+            return outputSpec;
     }
     return nullptr;
 }
@@ -88,10 +88,10 @@ void EntityOutputSpec::DisplayAllOS(int classSymbol)
 {
     Liste<OutputSpec*> specs = InstanceList();
     for (Cell<OutputSpec*>* c = specs.headCell(); c != nullptr; c = c->GetNextCell()) {
-        EntityOutputSpec* spec = static_cast<EntityOutputSpec*>(c->GetItem());
+        EntityOutputSpec* outputSpec = static_cast<EntityOutputSpec*>(c->GetItem());
         if (classSymbol < 3 ||
-            (GetMetaClass(spec->TargetClassId()) != nullptr && IsAncestorOf(classSymbol, spec->TargetClassId())))
-            spec->DisplayChangesOneOS();
+            (GetMetaClass(outputSpec->TargetClassId()) != nullptr && IsAncestorOf(classSymbol, outputSpec->TargetClassId())))
+            outputSpec->DisplayChangesOneOS();
     }
 }
 
@@ -168,18 +168,18 @@ void RefreshValue(DescriptedEntity* e, Descriptor* d)
 }
 
 // Final values of the instances still alive, for the saved writers that
-// keep only those: every output descriptor of the specification is
+// keep only those: every output descriptor of the output specification is
 // refreshed on each living instance. The living entities are found by
 // instance name among the target class's instances (the entity is
 // registered in every class of its chain).
-void RefreshFinalValues(EntityOutputSpec* spec)
+void RefreshFinalValues(EntityOutputSpec* outputSpec)
 {
     int finalWriters = 0;
-    for (Cell<MultipleDescriptorOS*>* w = spec->Writers().headCell(); w != nullptr; w = w->GetNextCell()) {
+    for (Cell<MultipleDescriptorOS*>* w = outputSpec->Writers().headCell(); w != nullptr; w = w->GetNextCell()) {
         if (w->GetItem()->IsSaved() && w->GetItem()->GetAllOrFinal() == FINAL_VALUES)
             ++finalWriters;
     }
-    MetaClass* target = GetMetaClass(spec->TargetClassId());
+    MetaClass* target = GetMetaClass(outputSpec->TargetClassId());
     if (finalWriters == 0 || target == nullptr)
         return;
     // One pass over the class's instances, then one lookup per record.
@@ -187,7 +187,7 @@ void RefreshFinalValues(EntityOutputSpec* spec)
     Tableau<BasicEntity*>& instances = target->InstanceTab();
     for (int i = 0; i < instances.size(); ++i)
         living.emplace(instances[i]->InstanceName(), instances[i]);
-    Liste<EntityInstanceOS*> records = spec->GetInstancesData();
+    Liste<EntityInstanceOS*> records = outputSpec->GetInstancesData();
     for (Cell<EntityInstanceOS*>* r = records.headCell(); r != nullptr; r = r->GetNextCell()) {
         auto found = living.find(r->GetItem()->GetEntityInstanceName());
         if (found == living.end() || found->second->EntityType() < 1)
@@ -195,7 +195,7 @@ void RefreshFinalValues(EntityOutputSpec* spec)
         DescriptedEntity* e = static_cast<DescriptedEntity*>(found->second);
         // Once is enough: a second refresh at the same clock would replace
         // the same items with the same values.
-        for (Cell<DescriptorOS*>* d = spec->Descriptors().headCell(); d != nullptr; d = d->GetNextCell()) {
+        for (Cell<DescriptorOS*>* d = outputSpec->Descriptors().headCell(); d != nullptr; d = d->GetNextCell()) {
             Descriptor* descriptor = e->GetDescriptor(d->GetItem()->GetDescName());
             if (descriptor != nullptr)
                 RefreshValue(e, descriptor);

@@ -6,7 +6,7 @@
 // with its own file) and, through its writers, the time series of some of
 // their descriptors.
 //
-// Ownership: the specification owns its instance records (with their change
+// Ownership: the output specification owns its instance records (with their change
 // items and series), its output descriptors (with their participations) and
 // its writers, and deletes them all with itself. The files belong to the
 // file registry.
@@ -25,7 +25,7 @@ public:
     // target class id is the class symbol of the name (-9 when none). ---
     EntityOutputSpec(char* className, TimeType timeType, int creationSaved, int componentSaved, int elementSaved,
                      OutputFile* creationFile, OutputFile* componentFile, OutputFile* elementFile);
-    // Deletes everything the specification owns and deregisters it.
+    // Deletes everything the output specification owns and deregisters it.
     ~EntityOutputSpec();
 
     // --- accessors ---
@@ -77,7 +77,7 @@ public:
     // --- registry ---
     static Liste<OutputSpec*> InstanceList() { return mpInstanceList; }
     static int AreOutputSpec() { return mpInstanceList.empty() ? 0 : 1; }
-    static void PushBackInstanceList(OutputSpec* spec) { mpInstanceList.push_back(spec); }
+    static void PushBackInstanceList(OutputSpec* outputSpec) { mpInstanceList.push_back(outputSpec); }
     static void EraseInstanceList() { mpInstanceList.erase(); }
     static void DisplayInstanceList();
     static void DisplayInstanceListAddress();

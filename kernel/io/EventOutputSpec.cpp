@@ -29,11 +29,11 @@ EventOutputSpec* EventOutputSpec::MatchingSpec(const char* eventClassName)
 {
     EventOutputSpec* taken = nullptr;
     for (Cell<OutputSpec*>* c = mpInstanceList.headCell(); c != nullptr; c = c->GetNextCell()) {
-        EventOutputSpec* spec = static_cast<EventOutputSpec*>(c->GetItem());
-        if (strcmp(spec->TargetClassName(), ALL_EVENT_CLASSES) == 0)
-            return spec;
-        if (eventClassName != nullptr && strcmp(spec->TargetClassName(), eventClassName) == 0)
-            taken = spec;
+        EventOutputSpec* outputSpec = static_cast<EventOutputSpec*>(c->GetItem());
+        if (strcmp(outputSpec->TargetClassName(), ALL_EVENT_CLASSES) == 0)
+            return outputSpec;
+        if (eventClassName != nullptr && strcmp(outputSpec->TargetClassName(), eventClassName) == 0)
+            taken = outputSpec;
     }
     return taken;
 }

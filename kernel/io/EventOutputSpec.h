@@ -15,7 +15,7 @@ class EventOutputSpec : public OutputSpec {
 public:
     // --- construction: takes className as its own; registers itself ---
     EventOutputSpec(char* className, TimeType timeType, OutputFile* file);
-    // Deletes the occurrences and deregisters the specification.
+    // Deletes the occurrences and deregisters the output specification.
     ~EventOutputSpec();
 
     // --- accessors ---
@@ -30,7 +30,7 @@ public:
     void AddOccurrenceData(const char* className, int clock);
 
     // --- matching, at the naming of an event ---
-    // The specification that records events of that class name: a
+    // The output specification that records events of that class name: a
     // specification named "all_eventClasses" is taken and ends the walk; one
     // of the same name is taken and a later one replaces it. Null when none.
     static EventOutputSpec* MatchingSpec(const char* eventClassName);
@@ -43,9 +43,9 @@ public:
     // --- registry ---
     static Liste<OutputSpec*> InstanceList() { return mpInstanceList; }
     static int AreOutputSpec() { return mpInstanceList.empty() ? 0 : 1; }
-    static void PushBackInstanceList(OutputSpec* spec) { mpInstanceList.push_back(spec); }
+    static void PushBackInstanceList(OutputSpec* outputSpec) { mpInstanceList.push_back(outputSpec); }
     static void EraseInstanceList() { mpInstanceList.erase(); }
-    static void RemoveFirstInstanceList(OutputSpec* spec) { mpInstanceList.remove_first(spec); }
+    static void RemoveFirstInstanceList(OutputSpec* outputSpec) { mpInstanceList.remove_first(outputSpec); }
 
 private:
     int mIsSaved = 1;                     // occurrences are written

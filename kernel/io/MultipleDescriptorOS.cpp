@@ -25,19 +25,19 @@ void MultipleDescriptorOS::RegisterEntityOS(const char* className)
     int classId = GetClassSymbol(className);
     Liste<OutputSpec*> specs = EntityOutputSpec::InstanceList();
     for (Cell<OutputSpec*>* c = specs.headCell(); c != nullptr; c = c->GetNextCell()) {
-        EntityOutputSpec* spec = static_cast<EntityOutputSpec*>(c->GetItem());
-        if (strcmp(spec->TargetClassName(), className) == 0) {
-            spec->AddMultipleDescriptorOS(this);
-            mpEntityOutputSpec = spec;
+        EntityOutputSpec* outputSpec = static_cast<EntityOutputSpec*>(c->GetItem());
+        if (strcmp(outputSpec->TargetClassName(), className) == 0) {
+            outputSpec->AddMultipleDescriptorOS(this);
+            mpEntityOutputSpec = outputSpec;
             return;
         }
-        int specId = spec->TargetClassId();
+        int specId = outputSpec->TargetClassId();
         if (IsDescendantOf(classId, specId) || IsDescendantOf(specId, classId))
-            OverSpecificationOnParentClass(className, spec->TargetClassName());
+            OverSpecificationOnParentClass(className, outputSpec->TargetClassName());
     }
-    EntityOutputSpec* spec = new EntityOutputSpec(strdup(className), 0, 0, 0, 0, nullptr, nullptr, nullptr);
-    spec->AddMultipleDescriptorOS(this);
-    mpEntityOutputSpec = spec;
+    EntityOutputSpec* outputSpec = new EntityOutputSpec(strdup(className), 0, 0, 0, 0, nullptr, nullptr, nullptr);
+    outputSpec->AddMultipleDescriptorOS(this);
+    mpEntityOutputSpec = outputSpec;
 }
 
 void MultipleDescriptorOS::AddDescriptorOS(const char* descriptorName, int decimals)

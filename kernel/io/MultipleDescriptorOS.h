@@ -43,8 +43,8 @@ public:
     // OverSpecificationOnParentClass; none creates a specification that
     // saves no structure (layout 0, no files).
     void RegisterEntityOS(const char* className);
-    // Adds a column: the specification's output descriptor of that name (made
-    // and added to the specification when new), with the given decimals in
+    // Adds a column: the output specification's output descriptor of that name (made
+    // and added to the output specification when new), with the given decimals in
     // this writer. Call RegisterEntityOS first.
     void AddDescriptorOS(const char* descriptorName, int decimals);
 
@@ -60,7 +60,7 @@ public:
     int GetIsNumIdentified() const { return mIsNumIdentified; }
     void SetIsNumIdentified(int flag) { mIsNumIdentified = flag; }
     EntityOutputSpec* GetEntityOutputSpec() const { return mpEntityOutputSpec; }
-    void SetEntityOutputSpec(EntityOutputSpec* spec) { mpEntityOutputSpec = spec; }
+    void SetEntityOutputSpec(EntityOutputSpec* outputSpec) { mpEntityOutputSpec = outputSpec; }
     Liste<DescriptorOS*> GetDescriptorsData() const { return mDescriptors; }
     const Liste<DescriptorOS*>& Descriptors() const { return mDescriptors; }
 
@@ -72,7 +72,7 @@ protected:
     int mIsPlotted;                              // values sent to the front end
     int mIsRecorded;                             // every value recorded during the run
     int mIsSaved;                                // the table is written at the end
-    Liste<DescriptorOS*> mDescriptors;           // the columns; borrowed from the specification
+    Liste<DescriptorOS*> mDescriptors;           // the columns; borrowed from the output specification
     EntityOutputSpec* mpEntityOutputSpec = nullptr; // the owner, once registered
 };
 

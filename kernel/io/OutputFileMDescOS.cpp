@@ -101,9 +101,9 @@ int RunNumber()
 
 void OutputFileMDescOS::DisplayTimeSeries()
 {
-    EntityOutputSpec* spec = mpEntityOutputSpec;
-    const char* className = spec->TargetClassName();
-    Liste<EntityInstanceOS*> records = spec->GetInstancesData();
+    EntityOutputSpec* outputSpec = mpEntityOutputSpec;
+    const char* className = outputSpec->TargetClassName();
+    Liste<EntityInstanceOS*> records = outputSpec->GetInstancesData();
 
     size_t width = strlen(className);
     for (Cell<EntityInstanceOS*>* c = records.headCell(); c != nullptr; c = c->GetNextCell())

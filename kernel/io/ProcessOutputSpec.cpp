@@ -60,11 +60,11 @@ ProcessOutputSpec* ProcessOutputSpec::MatchingSpec(const char* processClassName)
 {
     ProcessOutputSpec* taken = nullptr;
     for (Cell<OutputSpec*>* c = mpInstanceList.headCell(); c != nullptr; c = c->GetNextCell()) {
-        ProcessOutputSpec* spec = static_cast<ProcessOutputSpec*>(c->GetItem());
-        if (strcmp(spec->TargetClassName(), ALL_PROCESS_CLASSES) == 0)
-            return spec;
-        if (processClassName != nullptr && strcmp(spec->TargetClassName(), processClassName) == 0)
-            taken = spec;
+        ProcessOutputSpec* outputSpec = static_cast<ProcessOutputSpec*>(c->GetItem());
+        if (strcmp(outputSpec->TargetClassName(), ALL_PROCESS_CLASSES) == 0)
+            return outputSpec;
+        if (processClassName != nullptr && strcmp(outputSpec->TargetClassName(), processClassName) == 0)
+            taken = outputSpec;
     }
     return taken;
 }

@@ -18,7 +18,7 @@ public:
     // --- construction: takes className as its own; registers itself ---
     ProcessOutputSpec(int type, char* className, TimeType timeType, OutputFile* file);
     ProcessOutputSpec(char* className, TimeType timeType, OutputFile* file); // type 1
-    // Deletes the occurrences and deregisters the specification.
+    // Deletes the occurrences and deregisters the output specification.
     ~ProcessOutputSpec();
 
     // --- accessors ---
@@ -59,9 +59,9 @@ public:
     // --- registry ---
     static Liste<OutputSpec*> InstanceList() { return mpInstanceList; }
     static int AreOutputSpec() { return mpInstanceList.empty() ? 0 : 1; }
-    static void PushBackInstanceList(OutputSpec* spec) { mpInstanceList.push_back(spec); }
+    static void PushBackInstanceList(OutputSpec* outputSpec) { mpInstanceList.push_back(outputSpec); }
     static void EraseInstanceList() { mpInstanceList.erase(); }
-    static void RemoveFirstInstanceList(OutputSpec* spec) { mpInstanceList.remove_first(spec); }
+    static void RemoveFirstInstanceList(OutputSpec* outputSpec) { mpInstanceList.remove_first(outputSpec); }
 
 private:
     enum class Layout { All, Continuous, Discrete };

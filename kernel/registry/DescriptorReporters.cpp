@@ -77,10 +77,10 @@ void WriteRealIntervals(Tableau<Interval*> const* t)
         printf("[%g, %g] ", double((*t)[i]->low), double((*t)[i]->high));
 }
 
-template <class Spec>
-auto DomainTable(Spec const* spec) -> decltype(spec->GetDomain())
+template <class ValueSpec>
+auto DomainTable(ValueSpec const* valueSpec) -> decltype(valueSpec->GetDomain())
 {
-    return spec != nullptr ? spec->GetDomain() : nullptr;
+    return valueSpec != nullptr ? valueSpec->GetDomain() : nullptr;
 }
 
 void OutOfDomainHead(char const* name, char const* what, char const* kind, Descriptor const* d)

@@ -30,10 +30,10 @@ ChangeStructureItem::~ChangeStructureItem()
 namespace {
 
 // libzk_ui: one "DRAW GRAPH" line per output descriptor of each plotted
-// writer of spec, with the entity's name at this moment.
-void DeclarePlottedDescriptors(BasicEntity* entity, EntityOutputSpec* spec)
+// writer of outputSpec, with the entity's name at this moment.
+void DeclarePlottedDescriptors(BasicEntity* entity, EntityOutputSpec* outputSpec)
 {
-    const Liste<MultipleDescriptorOS*>& writers = spec->Writers();
+    const Liste<MultipleDescriptorOS*>& writers = outputSpec->Writers();
     for (Cell<MultipleDescriptorOS*>* w = writers.headCell(); w != nullptr; w = w->GetNextCell()) {
         MultipleDescriptorOS* writer = w->GetItem();
         if (!writer->IsPlotted())
@@ -69,33 +69,33 @@ void EquipEntityForOutput(BasicEntity* entity, EntityOutputEquipment equipment)
     int classId = entity->ClassSymbol();
     Tableau<int> ancestors = entity->AncestorIds();
     for (Cell<OutputSpec*>* c = specs.headCell(); c != nullptr; c = c->GetNextCell()) {
-        EntityOutputSpec* spec = static_cast<EntityOutputSpec*>(c->GetItem());
-        int target = spec->GetOutputSpecType() == ENTITY_OUTPUT_SPEC ? spec->TargetClassId() : -9;
+        EntityOutputSpec* outputSpec = static_cast<EntityOutputSpec*>(c->GetItem());
+        int target = outputSpec->GetOutputSpecType() == ENTITY_OUTPUT_SPEC ? outputSpec->TargetClassId() : -9;
         if (GetMetaClass(target) == nullptr)
             continue;
         if (target != classId && ancestors.position(target) == -9)
             continue;
-        *equipment.creationSaved = spec->IsCreationSaved();
-        *equipment.changeComponentSaved = spec->IsChangeComponentSaved();
-        *equipment.changeElementSaved = spec->IsChangeElementSaved();
+        *equipment.creationSaved = outputSpec->IsCreationSaved();
+        *equipment.changeComponentSaved = outputSpec->IsChangeComponentSaved();
+        *equipment.changeElementSaved = outputSpec->IsChangeElementSaved();
         EntityInstanceOS* old = nullptr;
-        if (*equipment.record != nullptr && spec->RemoveInstanceData(*equipment.record)) {
+        if (*equipment.record != nullptr && outputSpec->RemoveInstanceData(*equipment.record)) {
             old = *equipment.record;
             *equipment.record = nullptr;
         }
         if (*equipment.record == nullptr) {
-            EntityInstanceOS* fresh = new EntityInstanceOS(pCurrentSim->Clock(), spec);
+            EntityInstanceOS* fresh = new EntityInstanceOS(pCurrentSim->Clock(), outputSpec);
             if (old != nullptr) {
                 // The entity's descriptors may already record into the old
                 // record's series: they move to the fresh record.
                 fresh->TakeOverRecordsOf(old);
                 delete old;
             }
-            spec->AddInstanceData(fresh);
+            outputSpec->AddInstanceData(fresh);
             *equipment.record = fresh;
         }
         if (gZK_Interactive)
-            DeclarePlottedDescriptors(entity, spec);
+            DeclarePlottedDescriptors(entity, outputSpec);
     }
 }
 

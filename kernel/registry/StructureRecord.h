@@ -49,7 +49,7 @@ struct EntityOutputEquipment {
 
 // Equips entity for the entity output specifications: for each
 // specification in list order whose target class is installed and is the
-// entity's class or one of its ancestors, the flags take the
+// entity's class or one of its ancestors, the flags take the output
 // specification's; a record that this specification holds is deleted and
 // replaced by a fresh one (creation clock: the current clock); a record held
 // by an earlier match stays. In libzk_ui, declares the plotted descriptors
