@@ -193,7 +193,9 @@ TEST_F(RunLoop, APostConsequenceWithoutBodyIsReported)
     e->SetOccurrenceClockTime(1);
     e->HasPostConsequence(1);
     pCurrentSim->InsertInAgendaEvents(e);
-    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnspecifiedPredefinedMethod"));
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnspecifiedPredefinedMethod") +
+                                            "\n!!! Une fonction de post-conséquence n'a pas été attachée à la "
+                                            "classe d'événement 'with post-consequence',");
 }
 
 TEST_F(RunLoop, AnAutoGeneratingEventWithoutGenerationBodyIsReported)
@@ -203,7 +205,9 @@ TEST_F(RunLoop, AnAutoGeneratingEventWithoutGenerationBodyIsReported)
     e->IsAutoGenerate(1);
     e->AssignBody(12, static_cast<bool (*)(EventMethod*)>(nullptr));
     pCurrentSim->InsertInAgendaEvents(e);
-    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnspecifiedPredefinedMethod"));
+    ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnspecifiedPredefinedMethod") +
+                                            "\n!!! Aucune fonction d'autogénération n'a été attachée à la "
+                                            "classe d'événement 'gen',");
 }
 
 TEST_F(RunLoop, TheDefaultGenerationDatesTheSuccessorAndSharesTheMethods)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
@@ -56,64 +57,75 @@ using DescriptorReportersDeathTest = DescriptorReportersTest;
 
 // --- values outside their domain -----------------------------------------------
 
-TEST_F(DescriptorReportersDeathTest, OutOfIntDomainOfAVariable)
+// Each value type, on a variable and on a constant: the report names the
+// descriptor's kind and writes the value and the domain with the type's digits.
+TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstant)
 {
-    IntVariableDescriptor d(20, gLevel);
-    d.SetSubDomain(0, 5);
-    d.AddSubDomain(7, 7);
-    ZK_EXPECT_FATAL(OutOfIntDomain(&d, 9),
-                    Banner("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
-                                               "\n!!! pour le descripteur variable 'level'\n!!! "
-                                               "valeur : 9\n!!! domaine : [0, 5] [7, 7] "
-                                               "\n!!!============================\n");
-}
-
-TEST_F(DescriptorReportersDeathTest, OutOfIntDomainOfAConstant)
-{
-    IntConstantDescriptor d(20, gLevel);
-    d.SetSubDomain(1, 3);
-    ZK_EXPECT_FATAL_REPORT(OutOfIntDomain(&d, 4), "OutOfIntDomain",
-        "\n!!! pour le descripteur constant 'level'\n!!! valeur "
-        ": 4\n!!! domaine : [1, 3] ");
-}
-
-TEST_F(DescriptorReportersDeathTest, OutOfFloatDomainOfAVariable)
-{
-    FloatVariableDescriptor d(20, gSpeed);
-    d.SetSubDomain(0.125f, 2.0f / 3.0f);
-    ZK_EXPECT_FATAL(OutOfFloatDomain(&d, 0.1f),
-                    Banner("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
-                                                 "\n!!! pour le descripteur variable 'speed'\n!!! "
-                                                 "valeur : 0.1000000015\n!!! domaine : [0.125, "
-                                                 "0.666667] ");
-}
-
-TEST_F(DescriptorReportersDeathTest, OutOfFloatDomainOfAConstant)
-{
-    FloatConstantDescriptor d(20, gSpeed);
-    d.SetSubDomain(0.0f, 1.0f);
-    ZK_EXPECT_FATAL_REPORT(OutOfFloatDomain(&d, 3.0f), "OutOfFloatDomain",
-        "pour le descripteur constant 'speed'\n!!! valeur : 3"
-        "\n!!! domaine : [0, 1] ");
-}
-
-TEST_F(DescriptorReportersDeathTest, OutOfDoubleDomainOfAVariable)
-{
-    DoubleVariableDescriptor d(20, gSpeed);
-    d.SetSubDomain(1e-7, 1e7);
-    ZK_EXPECT_FATAL(OutOfDoubleDomain(&d, 12345678.9),
-                    Banner("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors "
-                                                  "domaine, \n!!! pour le descripteur variable "
-                                                  "'speed'\n!!! valeur : 12345678.9\n!!! domaine : "
-                                                  "[1e-07, 1e+07] ");
-}
-
-TEST_F(DescriptorReportersDeathTest, OutOfDoubleDomainOfAConstant)
-{
-    DoubleConstantDescriptor d(20, gSpeed);
-    ZK_EXPECT_FATAL_REPORT(OutOfDoubleDomain(&d, -0.5), "OutOfDoubleDomain",
-        "pour le descripteur constant 'speed'\n!!! valeur "
-        ": -0.5\n!!! domaine : \n!!!=====");
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        std::string text; // from the banner to the closing line
+    };
+    const Case cases[] = {
+        {"int variable",
+         [] {
+             IntVariableDescriptor d(20, gLevel);
+             d.SetSubDomain(0, 5);
+             d.AddSubDomain(7, 7);
+             OutOfIntDomain(&d, 9);
+         },
+         Banner("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
+                                    "\n!!! pour le descripteur variable 'level'\n!!! valeur : 9"
+                                    "\n!!! domaine : [0, 5] [7, 7] "},
+        {"int constant",
+         [] {
+             IntConstantDescriptor d(20, gLevel);
+             d.SetSubDomain(1, 3);
+             OutOfIntDomain(&d, 4);
+         },
+         Banner("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
+                                    "\n!!! pour le descripteur constant 'level'\n!!! valeur : 4"
+                                    "\n!!! domaine : [1, 3] "},
+        {"float variable",
+         [] {
+             FloatVariableDescriptor d(20, gSpeed);
+             d.SetSubDomain(0.125f, 2.0f / 3.0f);
+             OutOfFloatDomain(&d, 0.1f);
+         },
+         Banner("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
+                                      "\n!!! pour le descripteur variable 'speed'\n!!! valeur : 0.1000000015"
+                                      "\n!!! domaine : [0.125, 0.666667] "},
+        {"float constant",
+         [] {
+             FloatConstantDescriptor d(20, gSpeed);
+             d.SetSubDomain(0.0f, 1.0f);
+             OutOfFloatDomain(&d, 3.0f);
+         },
+         Banner("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
+                                      "\n!!! pour le descripteur constant 'speed'\n!!! valeur : 3"
+                                      "\n!!! domaine : [0, 1] "},
+        {"double variable",
+         [] {
+             DoubleVariableDescriptor d(20, gSpeed);
+             d.SetSubDomain(1e-7, 1e7);
+             OutOfDoubleDomain(&d, 12345678.9);
+         },
+         Banner("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors domaine, "
+                                       "\n!!! pour le descripteur variable 'speed'\n!!! valeur : 12345678.9"
+                                       "\n!!! domaine : [1e-07, 1e+07] "},
+        {"double constant without domain",
+         [] {
+             DoubleConstantDescriptor d(20, gSpeed);
+             OutOfDoubleDomain(&d, -0.5);
+         },
+         Banner("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors domaine, "
+                                       "\n!!! pour le descripteur constant 'speed'\n!!! valeur : -0.5"
+                                       "\n!!! domaine : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZK_EXPECT_FATAL(c.report(), c.text + "\n!!!============================\n");
+    }
 }
 
 TEST_F(DescriptorReportersDeathTest, BadIntervalBoundsOfEachType)
@@ -382,4 +394,14 @@ TEST_F(DescriptorReportersTest, MonitorWarningsPrintOnlyUnderWarn)
     g_ZK_TraceWarnings = 2;
     EXPECT_EQ(zk_test::CaptureStdout([&] { MonitorNotSupportedForEraseEntityTabDescriptor(&d); }), "");
     g_ZK_TraceWarnings = 0;
+}
+
+// The report's accented letters are single ISO-8859-1 bytes, written out here
+// as escapes so that the check does not depend on how this file is compiled.
+TEST_F(DescriptorReportersDeathTest, TextsAreLatin1Bytes)
+{
+    IntVariableDescriptor d(20, gLevel);
+    d.SetSubDomain(0, 5);
+    ZK_EXPECT_FATAL(OutOfIntDomain(&d, 9),
+                    Banner("OutOfIntDomain") + "\n!!! Affectation de valeur enti\xE8re hors domaine, ");
 }

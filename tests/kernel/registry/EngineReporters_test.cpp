@@ -179,3 +179,13 @@ TEST_F(EngineReporters, WarningsWriteOnlyUnderTheirSwitchAndReturn)
     }
     g_ZK_TraceWarnings = 0;
 }
+
+// The report's accented letters are single ISO-8859-1 bytes, written out here
+// as escapes so that the check does not depend on how this file is compiled.
+TEST_F(EngineReporters, TextsAreLatin1Bytes)
+{
+    ZK_EXPECT_FATAL(NoInstantiationProcedure("pallets", 99),
+                    Banner("NoInstantiationProcedure") + "\n!!! Une sp\xE9" "cification d'ensemble d'entit\xE9s "
+                    "de classe pallets et visant 99\n    n'a pas \xE9t\xE9 dot\xE9" "e d'une fonction qui cr\xE9"
+                    "e une entit\xE9 ou une liste d'entit\xE9s." + kEnd);
+}

@@ -118,4 +118,14 @@ TEST(OutputReporters, BadSyntaxInDBOSFileIsAWarning)
     g_ZK_TraceWarnings = 0;
 }
 
+// The report's accented letters are single ISO-8859-1 bytes, written out here
+// as escapes so that the check does not depend on how this file is compiled.
+TEST(OutputReportersDeathTest, TextsAreLatin1Bytes)
+{
+    ZK_EXPECT_FATAL(InexistantInstance("MetaClass::RemoveInstance"),
+                    zk_test::Banner("InexistantInstance") + "\n!!! R\xE9" "f\xE9rence \xE0 une instance "
+                    "inexistante dans une op\xE9ration 'MetaClass::RemoveInstance'.\n    V\xE9rifier que deux "
+                    "classes ne poss\xE8" "dent pas le m\xEAme symbole");
+}
+
 } // namespace
