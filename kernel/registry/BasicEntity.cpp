@@ -674,6 +674,15 @@ BasicEntity* BasicEntity::AskMonitor(int methodId, BasicEntity* e)
     return mpMonitor->ExecEntityCoreMethod(methodId);
 }
 
+bool BasicEntity::RemovalRefused(BasicEntity* e, void (*warn)(BasicEntity const*, BasicEntity const*))
+{
+    if (!MonitorsRemovals() || AskMonitor(kWhenRemoveElement, e) != nullptr)
+        return false;
+    if (g_ZK_TraceWarnings == 1)
+        warn(this, e);
+    return true;
+}
+
 bool BasicEntity::MonitorsAdditions() const
 {
     return mHasMonitor != 0 && mpMonitor != nullptr && mpMonitor->HasAddElementMethod() != 0;
@@ -838,11 +847,8 @@ BasicEntity* BasicEntity::RemoveElement(BasicEntity* e)
     int i = mElementTab.position(e);
     if (i == -9)
         return e;
-    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, e) == nullptr) {
-        if (g_ZK_TraceWarnings == 1)
-            RemoveElementFailed(this, e);
+    if (RemovalRefused(e, RemoveElementFailed))
         return e;
-    }
     RemoveElementAt(i, e, true, true);
     return nullptr;
 }
@@ -865,11 +871,8 @@ BasicEntity* BasicEntity::RemoveElement(int rank)
     if (rank < 0 || rank >= mElementTab.size())
         return nullptr;
     BasicEntity* x = mElementTab[rank];
-    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, x) == nullptr) {
-        if (g_ZK_TraceWarnings == 1)
-            RemoveElementFailed(this, x);
+    if (RemovalRefused(x, RemoveElementFailed))
         return nullptr;
-    }
     RemoveElementAt(rank, x, true, true);
     return nullptr;
 }
@@ -899,11 +902,8 @@ BasicEntity* BasicEntity::RemoveElementNoPropagate(BasicEntity* e)
     int i = mElementTab.position(e);
     if (i == -9)
         return e;
-    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, e) == nullptr) {
-        if (g_ZK_TraceWarnings == 1)
-            RemoveElementFailed(this, e);
+    if (RemovalRefused(e, RemoveElementFailed))
         return e;
-    }
     RemoveElementAt(i, e, false, true);
     return nullptr;
 }
@@ -925,11 +925,8 @@ int BasicEntity::ReplaceElement(BasicEntity* e, Tableau<BasicEntity*> t)
     int i = mElementTab.position(e);
     if (i == -9)
         return 0;
-    if (MonitorsRemovals() && AskMonitor(kWhenRemoveElement, e) == nullptr) {
-        if (g_ZK_TraceWarnings == 1)
-            ReplaceElementFailed(this, e);
+    if (RemovalRefused(e, ReplaceElementFailed))
         return 0;
-    }
     int own = ClassSymbol();
     for (int j = 0; j < t.size(); ++j) {
         BasicEntity* x = t[j];

@@ -274,6 +274,9 @@ private:
     // Runs the monitor's hook methodId (48 add, 49 remove) with this set and
     // e as arguments 39 and 40; its answer.
     BasicEntity* AskMonitor(int methodId, BasicEntity* e);
+    // Whether the monitor's remove hook refuses e's removal; a refusal is
+    // warned of through warn when warnings are on.
+    bool RemovalRefused(BasicEntity* e, void (*warn)(BasicEntity const*, BasicEntity const*));
     // Removes e from this set because e is being destroyed: the monitor is
     // told but cannot refuse.
     void RemoveDyingElement(BasicEntity* e);
