@@ -119,8 +119,13 @@ TEST_F(TypedAccess, TypeMismatchesEndTheRunWithTheOperationsLabel)
 
 TEST_F(TypedAccess, ConstantFormSetsTheConstantOfAnIdAVariableAlsoHolds)
 {
+    e->SetFloatValue(7, 2.5f);
+    const int constantBefore = e->GetIntConstValue(7);
+    ASSERT_NE(constantBefore, 3);
     e->SetIntConstValue(7, 3);
     EXPECT_EQ(e->GetIntConstValue(7), 3);
+    // The variable of the same id keeps its value.
+    EXPECT_EQ(e->GetFloatVarValue(7), 2.5f);
 }
 
 TEST_F(TypedAccess, AbsentIdsByLookup)

@@ -2,6 +2,9 @@
 
 #include "support/Report.h"
 
+#include <cstdint>
+#include <string>
+
 TEST(ExitOnException, SilentBuildWritesTheRuleLineAndEndsWithTheStatusGiven)
 {
     EXPECT_EXIT({
@@ -17,7 +20,11 @@ TEST(ReportAddress, WritesNullAsZeroAndOthersInHexadecimal)
     int x = 0;
     EXPECT_EQ(zk_test::CaptureStdout([] { ReportAddress(nullptr); }), "0");
     std::string text = zk_test::CaptureStdout([&] { ReportAddress(&x); });
-    EXPECT_EQ(text.substr(0, 2), "0x");
+    ASSERT_EQ(text.substr(0, 2), "0x");
+    // The rest is the whole address, in hexadecimal and nothing after it.
+    size_t used = 0;
+    EXPECT_EQ(std::stoull(text.substr(2), &used, 16), reinterpret_cast<uintptr_t>(&x));
+    EXPECT_EQ(used, text.size() - 2);
 }
 
 // --- reporters about classes, the registry and the structure of entities ---
