@@ -7,38 +7,6 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
 
-// --- what differs by type -------------------------------------------------
-
-void IntConstantTraits::OutOfDomain(ConstantDescriptor* d, int v)
-{
-    OutOfIntDomain(d, v);
-}
-
-void FloatConstantTraits::OutOfDomain(ConstantDescriptor* d, float v)
-{
-    OutOfFloatDomain(d, v);
-}
-
-void DoubleConstantTraits::OutOfDomain(ConstantDescriptor* d, double v)
-{
-    OutOfDoubleDomain(d, v);
-}
-
-void IntConstantTraits::Record(DescTimeSeries* series, int clock, int v)
-{
-    series->AddClockIntValueItem(clock, v);
-}
-
-void FloatConstantTraits::Record(DescTimeSeries* series, int clock, float v)
-{
-    series->AddClockFloatValueItem(clock, v);
-}
-
-void DoubleConstantTraits::Record(DescTimeSeries* series, int clock, double v)
-{
-    series->AddClockDoubleValueItem(clock, v);
-}
-
 // --- the numeric constant template ----------------------------------------
 
 namespace {
@@ -102,7 +70,7 @@ template <class Traits>
 NumericConstantDescriptor<Traits>::NumericConstantDescriptor(NumericConstantDescriptor const& source)
     : MonoDimensionalNumericalConstantDescriptor(source), mValue(source.mValue),
       mDefaultValue(source.mDefaultValue),
-      mpDomain(source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr)
+      mpDomain(CopyDomain(source.mpDomain))
 {
     ++_nbConstC;
     if (g_ZK_TraceNewDelMode) {
@@ -127,7 +95,7 @@ NumericConstantDescriptor<Traits>& NumericConstantDescriptor<Traits>::operator=(
     if (this == &source)
         return *this;
     mValue = source.mValue;
-    Domain* copy = source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr;
+    Domain* copy = CopyDomain(source.mpDomain);
     delete mpDomain;
     mpDomain = copy;
     return *this;
@@ -151,13 +119,7 @@ void NumericConstantDescriptor<Traits>::AddSubDomain(Value low, Value high)
 template <class Traits>
 int NumericConstantDescriptor<Traits>::IsInDomain(Value v) const
 {
-    if (mpDomain == nullptr)
-        return 0;
-    auto const* table = mpDomain->GetDomain();
-    for (int i = 0; i < table->size(); ++i)
-        if ((*table)[i]->Holds(v))
-            return 1;
-    return 0;
+    return DomainHolds(mpDomain, v);
 }
 
 template <class Traits>

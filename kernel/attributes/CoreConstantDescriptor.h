@@ -28,34 +28,20 @@
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescValueSpec.h"
+#include "kernel/attributes/NumericValueTraits.h"
 
 class ConstantDescriptor;
 
-struct IntConstantTraits {
-    using Value = int;
-    using Domain = DescIntValueSpec;
-    static constexpr ValueTypeId kValueType = INT;
+struct IntConstantTraits : NumericValueTraits<int> {
     static constexpr char const* kTag = "ICD";
-    [[noreturn]] static void OutOfDomain(ConstantDescriptor* d, int v);
-    static void Record(DescTimeSeries* series, int clock, int v);
 };
 
-struct FloatConstantTraits {
-    using Value = float;
-    using Domain = DescFloatValueSpec;
-    static constexpr ValueTypeId kValueType = FLOAT;
+struct FloatConstantTraits : NumericValueTraits<float> {
     static constexpr char const* kTag = "FCD";
-    [[noreturn]] static void OutOfDomain(ConstantDescriptor* d, float v);
-    static void Record(DescTimeSeries* series, int clock, float v);
 };
 
-struct DoubleConstantTraits {
-    using Value = double;
-    using Domain = DescDoubleValueSpec;
-    static constexpr ValueTypeId kValueType = DOUBLE;
+struct DoubleConstantTraits : NumericValueTraits<double> {
     static constexpr char const* kTag = "DCD";
-    [[noreturn]] static void OutOfDomain(ConstantDescriptor* d, double v);
-    static void Record(DescTimeSeries* series, int clock, double v);
 };
 
 template <class Traits>

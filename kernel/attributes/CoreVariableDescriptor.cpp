@@ -10,23 +10,6 @@
 
 // --- traits ------------------------------------------------------------------
 
-void IntVariableTraits::OutOfDomain(VariableDescriptor* d, int v) { OutOfIntDomain(d, v); }
-void FloatVariableTraits::OutOfDomain(VariableDescriptor* d, float v) { OutOfFloatDomain(d, v); }
-void DoubleVariableTraits::OutOfDomain(VariableDescriptor* d, double v) { OutOfDoubleDomain(d, v); }
-
-void IntVariableTraits::Record(DescTimeSeries* series, int clock, int v)
-{
-    series->AddClockIntValueItem(clock, v);
-}
-void FloatVariableTraits::Record(DescTimeSeries* series, int clock, float v)
-{
-    series->AddClockFloatValueItem(clock, v);
-}
-void DoubleVariableTraits::Record(DescTimeSeries* series, int clock, double v)
-{
-    series->AddClockDoubleValueItem(clock, v);
-}
-
 // Values in the copy trace of the int class.
 void IntVariableTraits::PrintValue(int v) { printf("%d", v); }
 void FloatVariableTraits::PrintValue(float v) { printf("%g", static_cast<double>(v)); }
@@ -83,7 +66,7 @@ template <class Self, class Traits>
 NumericVariableDescriptor<Self, Traits>::NumericVariableDescriptor(NumericVariableDescriptor const& source)
     : MonoDimensionalNumericalVariableDescriptor(source), mValue(source.mValue),
       mDefaultValue(source.mDefaultValue),
-      mpDomain(source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr)
+      mpDomain(CopyDomain(source.mpDomain))
 {
     ++_nbConstV;
     if (g_ZK_TraceNewDelMode) {
@@ -112,7 +95,7 @@ NumericVariableDescriptor<Self, Traits>::operator=(NumericVariableDescriptor con
     if (this == &source)
         return *this;
     mValue = source.mValue;
-    Domain* copy = source.mpDomain != nullptr ? new Domain(*source.mpDomain) : nullptr;
+    Domain* copy = CopyDomain(source.mpDomain);
     delete mpDomain;
     mpDomain = copy;
     return *this;
@@ -137,15 +120,7 @@ void NumericVariableDescriptor<Self, Traits>::AddSubDomain(Value low, Value high
 template <class Self, class Traits>
 int NumericVariableDescriptor<Self, Traits>::IsInDomain(Value v) const
 {
-    if (mpDomain == nullptr)
-        return 0;
-    auto* intervals = mpDomain->GetDomain();
-    for (int i = 0; i < intervals->size(); ++i) {
-        auto* interval = (*intervals)[i];
-        if (interval->low <= v && v <= interval->high)
-            return 1;
-    }
-    return 0;
+    return DomainHolds(mpDomain, v);
 }
 
 // --- recording ------------------------------------------------------------------------

@@ -34,15 +34,13 @@
 
 #include "kernel/attributes/DescValueMonitor.h"
 #include "kernel/attributes/DescValueSpec.h"
+#include "kernel/attributes/NumericValueTraits.h"
 #include "kernel/attributes/VariableDescriptor.h"
 
 class DescTimeSeries;
 
-struct IntVariableTraits {
-    using Value = int;
-    using Domain = DescIntValueSpec;
+struct IntVariableTraits : NumericValueTraits<int> {
     using Monitor = IntDescValueMonitor;
-    static constexpr ValueTypeId kValueType = INT;
     static constexpr const char* kTag = "IVD";
     // Which constructors write their own line under "-M" (the int class is
     // quiet in its default and (id, name) constructors and adds its name and
@@ -50,36 +48,24 @@ struct IntVariableTraits {
     static constexpr bool kTracesDefault = false;
     static constexpr bool kTracesIdName = false;
     static constexpr bool kCopyTraceShowsValue = true;
-    [[noreturn]] static void OutOfDomain(VariableDescriptor* d, int v);
-    static void Record(DescTimeSeries* series, int clock, int v);
     static void PrintValue(int v);
 };
 
-struct FloatVariableTraits {
-    using Value = float;
-    using Domain = DescFloatValueSpec;
+struct FloatVariableTraits : NumericValueTraits<float> {
     using Monitor = FloatDescValueMonitor;
-    static constexpr ValueTypeId kValueType = FLOAT;
     static constexpr const char* kTag = "FVD";
     static constexpr bool kTracesDefault = true;
     static constexpr bool kTracesIdName = true;
     static constexpr bool kCopyTraceShowsValue = false;
-    [[noreturn]] static void OutOfDomain(VariableDescriptor* d, float v);
-    static void Record(DescTimeSeries* series, int clock, float v);
     static void PrintValue(float v);
 };
 
-struct DoubleVariableTraits {
-    using Value = double;
-    using Domain = DescDoubleValueSpec;
+struct DoubleVariableTraits : NumericValueTraits<double> {
     using Monitor = DoubleDescValueMonitor;
-    static constexpr ValueTypeId kValueType = DOUBLE;
     static constexpr const char* kTag = "DVD";
     static constexpr bool kTracesDefault = true;
     static constexpr bool kTracesIdName = true;
     static constexpr bool kCopyTraceShowsValue = false;
-    [[noreturn]] static void OutOfDomain(VariableDescriptor* d, double v);
-    static void Record(DescTimeSeries* series, int clock, double v);
     static void PrintValue(double v);
 };
 
