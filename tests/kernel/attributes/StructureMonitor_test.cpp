@@ -161,7 +161,6 @@ TEST_F(StructureMonitors, AttachAndDetach)
 TEST_F(StructureMonitors, AttachingANeverCreatedMonitorEndsTheRun)
 {
     BasicEntity* e = new Thing(LINE);
-    ZK_EXPECT_FATAL(AttachThroughNull(e), zk_test::Banner("StructAttachmentFailed"));
     ZK_EXPECT_FATAL_REPORT(AttachThroughNull(e), "StructAttachmentFailed",
         "(à la structure d'une entité de classe 'line)");
 }

@@ -148,7 +148,6 @@ TEST_F(IntVariable, HookResultIsTestedAgainstTheDomain)
 {
     speed->SetSubDomain(0, 5);
     Monitor()->AssignWhenSetIntMethod(SetTo7);
-    ZK_EXPECT_FATAL(speed->SetValue(3), zk_test::Banner("OutOfIntDomain"));
     ZK_EXPECT_FATAL_REPORT(speed->SetValue(3), "OutOfIntDomain", "\n!!! valeur : 7\n!!! domaine : [0, 5] ");
 }
 

@@ -97,7 +97,6 @@ TEST_F(EntityWorld, IsInstanceOfAnswersForTheClassAndItsAncestorsOnly)
 TEST_F(EntityWorld, IsInstanceOfASymbolWithoutClassEndsTheRun)
 {
     Thing e(LATHE);
-    ZK_EXPECT_FATAL(e.IsInstanceOf(77), zk_test::Banner("UnknownEntityClass"));
     ZK_EXPECT_FATAL_REPORT(e.IsInstanceOf(77), "UnknownEntityClass",
         "Le service qui effectue cette tentative est 'IsInstanceOf' sur 'lathe_1'");
 }

@@ -153,12 +153,17 @@ TEST_F(Plant, FirstEntityBearingAnIntValue)
 TEST_F(Plant, IntValueLookupsReportMisuse)
 {
     new Gauge("g1", 5, 1);
-    ZK_EXPECT_FATAL_REPORT(GetFirstEntityOnDescIntConstValue(-1, SIZE, 5), "BadEntityClassSpecification",
-                    "Le service qui effectue cette tentative est 'GetEntityList'");
-    ZK_EXPECT_FATAL_REPORT(GetFirstEntityOnDescIntVarValue(-1, COUNT, 1), "BadEntityClassSpecification",
-                    "Le service qui effectue cette tentative est 'GetEntityList'");
-    ZK_EXPECT_FATAL_REPORT(GetFirstEntityOnDescIntValue(-1, SIZE, 5), "BadEntityClassSpecification",
-                    "Le service qui effectue cette tentative est 'GetEntityList'");
+    // Each form on a negative class symbol: the class list it asks for is refused.
+    const std::pair<const char*, std::function<void()>> badClass[] = {
+        {"constant", [] { GetFirstEntityOnDescIntConstValue(-1, SIZE, 5); }},
+        {"variable", [] { GetFirstEntityOnDescIntVarValue(-1, COUNT, 1); }},
+        {"either kind", [] { GetFirstEntityOnDescIntValue(-1, SIZE, 5); }},
+    };
+    for (const auto& c : badClass) {
+        SCOPED_TRACE(c.first);
+        ZK_EXPECT_FATAL_REPORT(c.second(), "BadEntityClassSpecification",
+                               "Le service qui effectue cette tentative est 'GetEntityList'");
+    }
     // The first gauge has neither a constant nor a variable 99.
     ZK_EXPECT_FATAL(GetFirstEntityOnDescIntValue(GAUGE, 99, 1),
                     "============== InexistantDescriptor ==============\n!!! Tentative d'accès à un descripteur de "
