@@ -415,13 +415,7 @@ VariableDescriptor* DescriptedEntity::GetVariableDescriptor(int id) const
 
 Descriptor* DescriptedEntity::GetDescriptor(int id) const
 {
-    int slot = Slot(mVariablePositionTab, id);
-    if (slot >= 0)
-        return mVariableDescriptorTab[slot];
-    slot = Slot(mConstantPositionTab, id);
-    if (slot >= 0)
-        return mConstantDescriptorTab[slot];
-    InexistantDescriptor(this, id, "");
+    return FindVariableFirst(id);
 }
 
 Descriptor* DescriptedEntity::GetDescriptor(const char* name) const

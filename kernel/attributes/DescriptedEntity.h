@@ -44,6 +44,7 @@
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/DescriptorReporters.h"
 
 class DescriptedEntity : public BasicEntity {
 public:
@@ -200,7 +201,7 @@ private:
         slot = Slot(mConstantPositionTab, id);
         if (slot >= 0)
             return mConstantDescriptorTab[slot];
-        return GetDescriptor(id);
+        InexistantDescriptor(this, id, "");
     }
     // The descriptor, checked against the family's value type (label op).
     Descriptor* Checked(Descriptor* d, ValueTypeId type, const char* op) const
