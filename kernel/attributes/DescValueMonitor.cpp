@@ -143,11 +143,9 @@ DescValueMonitor::~DescValueMonitor()
         fputs("\n-Destruction de ", stdout);
         ReportAddress(this);
     }
-    for (int i = 0; i < mMethodTab.size(); ++i)
-        DeleteMethod(mMethodTab[i]);
-    RemoveInstance(this);
-    mMethodTab.erase();
+    zk_method_table::DeleteAll(mMethodTab);
     mMethodPositionTab.erase();
+    RemoveInstance(this);
 }
 
 // --- attachment -----------------------------------------------------------------

@@ -79,8 +79,7 @@ StructureMonitor& StructureMonitor::operator=(StructureMonitor const& source)
         return *this;
     mHasAddElementMethod = source.mHasAddElementMethod;
     mHasRemoveElementMethod = source.mHasRemoveElementMethod;
-    for (int i = 0; i < source.mMethodTab.size() && i < mMethodTab.size(); ++i)
-        AssignMethod(mMethodTab[i], source.mMethodTab[i]);
+    zk_method_table::AssignAll(mMethodTab, source.mMethodTab);
     return *this;
 }
 
@@ -91,11 +90,9 @@ StructureMonitor::~StructureMonitor()
         std::fputs("\n-Destruction de ", stdout);
         ReportAddress(this);
     }
-    for (int i = 0; i < mMethodTab.size(); ++i)
-        DeleteMethod(mMethodTab[i]);
-    RemoveInstance(this);
-    mMethodTab.erase();
+    zk_method_table::DeleteAll(mMethodTab);
     mMethodPositionTab.erase();
+    RemoveInstance(this);
 }
 
 // --- hooks ---------------------------------------------------------------------

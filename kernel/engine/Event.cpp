@@ -248,8 +248,7 @@ Event& Event::operator=(const Event& other)
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
         mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
-    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
-        AssignMethod(mMethods[i], other.mMethods[i]);
+    zk_method_table::AssignAll(mMethods, other.mMethods);
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
     return *this;
@@ -270,9 +269,7 @@ void Event::DeleteInDepth()
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n-Destruction profonde de l'event %x\n", (unsigned)(unsigned long)this);
-    for (int i = 0; i < mMethods.size(); ++i)
-        DeleteMethod(mMethods[i]);
-    mMethods.erase();
+    zk_method_table::DeleteAll(mMethods);
     delete this;
 }
 

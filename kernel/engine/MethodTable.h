@@ -65,6 +65,23 @@ inline Method* Named(const Tableau<Method*>& methods, const char* name)
     return nullptr;
 }
 
+// Assigns the bodies and arguments of from's methods to to's, position by
+// position, as far as both tables go.
+inline void AssignAll(Tableau<Method*>& to, const Tableau<Method*>& from)
+{
+    for (int i = 0; i < to.size() && i < from.size(); ++i)
+        AssignMethod(to[i], from[i]);
+}
+
+// Deletes every method (each as its own class) and empties the table; the
+// index is the caller's to keep or empty.
+inline void DeleteAll(Tableau<Method*>& methods)
+{
+    for (int i = 0; i < methods.size(); ++i)
+        DeleteMethod(methods[i]);
+    methods.erase();
+}
+
 } // namespace zk_method_table
 
 #endif

@@ -158,15 +158,12 @@ void Process::AssignProcessPart(const Process& other)
     mPostponementDelay = other.mPostponementDelay;
     mToBeDeleted = other.mToBeDeleted;
     mIsRecorded = other.mIsRecorded;
-    for (int i = 0; i < mMethods.size() && i < other.mMethods.size(); ++i)
-        AssignMethod(mMethods[i], other.mMethods[i]);
+    zk_method_table::AssignAll(mMethods, other.mMethods);
 }
 
 void Process::DeleteMethods()
 {
-    for (int i = 0; i < mMethods.size(); ++i)
-        DeleteMethod(mMethods[i]);
-    mMethods.erase();
+    zk_method_table::DeleteAll(mMethods);
 }
 
 // --- registry ----------------------------------------------------------------------
