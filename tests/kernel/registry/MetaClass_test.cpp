@@ -302,9 +302,11 @@ TEST(MetaClassInstances, AddAndRemoveCountAndList)
     m->RemoveInstance(FakeEntity(0));
     EXPECT_EQ(m->InstanceNumber(), 1);
     EXPECT_EQ(m->InstanceDeletion(), 1);
-    EXPECT_EQ(&m->InstanceTab(), &m->InstanceTab()) << "the table itself, not a copy";
     ASSERT_EQ(m->InstanceTab().size(), 1);
     EXPECT_EQ(m->GetInstance(0), FakeEntity(1));
+    // The table itself, not a copy: what is written through it is the class's.
+    m->InstanceTab()[0] = FakeEntity(2);
+    EXPECT_EQ(m->GetInstance(0), FakeEntity(2));
     m->InstanceNumber(7);
     EXPECT_EQ(m->InstanceNumber(), 7);
 }
