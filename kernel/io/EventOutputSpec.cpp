@@ -27,15 +27,7 @@ void EventOutputSpec::AddOccurrenceData(const char* className, int clock)
 
 EventOutputSpec* EventOutputSpec::MatchingSpec(const char* eventClassName)
 {
-    EventOutputSpec* taken = nullptr;
-    for (Cell<OutputSpec*>* c = mpInstanceList.headCell(); c != nullptr; c = c->GetNextCell()) {
-        EventOutputSpec* outputSpec = static_cast<EventOutputSpec*>(c->GetItem());
-        if (strcmp(outputSpec->TargetClassName(), ALL_EVENT_CLASSES) == 0)
-            return outputSpec;
-        if (eventClassName != nullptr && strcmp(outputSpec->TargetClassName(), eventClassName) == 0)
-            taken = outputSpec;
-    }
-    return taken;
+    return MatchingOutputSpec<EventOutputSpec>(mpInstanceList, ALL_EVENT_CLASSES, eventClassName);
 }
 
 void EventOutputSpec::DisplayOneOS()

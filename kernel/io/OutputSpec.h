@@ -11,6 +11,9 @@
 // is read: an entity, event or process meets them when it is created, and
 // one created earlier is not recorded.
 
+#include <cstring>
+
+#include "Liste.h"
 #include "kernel/engine/CoreSimTime.h"
 
 // Type code of a specification (no kind has the code 4).
@@ -54,6 +57,25 @@ protected:
     char* mpTargetClassName; // owned
     int mOutputSpecType;     // OutputSpecType
 };
+
+// --- matching, at the naming of an event or a process ---
+// The output specification of list (all of class S) that records the class
+// named className: one whose target is the wildcard name is taken and ends
+// the walk; one of the same name is taken and a later one replaces it. Null
+// when none.
+template <class S>
+S* MatchingOutputSpec(const Liste<OutputSpec*>& list, const char* wildcard, const char* className)
+{
+    S* taken = nullptr;
+    for (Cell<OutputSpec*>* c = list.headCell(); c != nullptr; c = c->GetNextCell()) {
+        S* outputSpec = static_cast<S*>(c->GetItem());
+        if (std::strcmp(outputSpec->TargetClassName(), wildcard) == 0)
+            return outputSpec;
+        if (className != nullptr && std::strcmp(outputSpec->TargetClassName(), className) == 0)
+            taken = outputSpec;
+    }
+    return taken;
+}
 
 // --- end of run ---
 // Writes every file, in this order: entity specifications, processes of type

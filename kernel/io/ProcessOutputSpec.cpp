@@ -58,15 +58,7 @@ void ProcessOutputSpec::AddOccurrenceData(int instanceNumber, int clock)
 
 ProcessOutputSpec* ProcessOutputSpec::MatchingSpec(const char* processClassName)
 {
-    ProcessOutputSpec* taken = nullptr;
-    for (Cell<OutputSpec*>* c = mpInstanceList.headCell(); c != nullptr; c = c->GetNextCell()) {
-        ProcessOutputSpec* outputSpec = static_cast<ProcessOutputSpec*>(c->GetItem());
-        if (strcmp(outputSpec->TargetClassName(), ALL_PROCESS_CLASSES) == 0)
-            return outputSpec;
-        if (processClassName != nullptr && strcmp(outputSpec->TargetClassName(), processClassName) == 0)
-            taken = outputSpec;
-    }
-    return taken;
+    return MatchingOutputSpec<ProcessOutputSpec>(mpInstanceList, ALL_PROCESS_CLASSES, processClassName);
 }
 
 void ProcessOutputSpec::Write(Layout layout)
