@@ -36,6 +36,15 @@ std::string BannerThen(const std::string& name, const std::string& bytes)
     return Literal(Banner(name)) + ".*" + Literal(bytes);
 }
 
+std::string Address(const void* p)
+{
+    if (p == nullptr)
+        return "0";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%p", p);
+    return buffer;
+}
+
 std::string CaptureStdout(const std::function<void()>& f)
 {
     fflush(stdout);

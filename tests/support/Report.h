@@ -30,6 +30,9 @@ std::string Banner(const std::string& name);
 // anywhere after it, the given bytes.
 std::string BannerThen(const std::string& name, const std::string& bytes);
 
+// A pointer as the reports write it: "0" for null, else "%p".
+std::string Address(const void* p);
+
 // Runs f and returns every byte it wrote on standard output.
 std::string CaptureStdout(const std::function<void()>& f);
 

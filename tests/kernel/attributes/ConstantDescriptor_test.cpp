@@ -11,12 +11,7 @@
 
 namespace {
 
-std::string Addr(void const* p)
-{
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
-}
+using zk_test::Address;
 
 char gSpeed[] = "speed";
 char gX[] = "x";
@@ -277,17 +272,17 @@ TEST_F(ConstantDescriptorTrace, ConstructionLinesOfTheFourForms)
     DoubleConstantDescriptor* c = nullptr;
     IntConstantDescriptor* d = nullptr;
     std::string out1 = zk_test::CaptureStdout([&] { a = new IntConstantDescriptor(7, gX); });
-    EXPECT_EQ(out1, "\n+Construction de -MonoDimNumCD- " + Addr(a) + "\n+Construction du -ICD- x\" " +
-                        Addr(a));
+    EXPECT_EQ(out1, "\n+Construction de -MonoDimNumCD- " + Address(a) + "\n+Construction du -ICD- x\" " +
+                        Address(a));
     std::string out2 = zk_test::CaptureStdout([&] { b = new FloatConstantDescriptor(12); });
-    EXPECT_EQ(out2, "\n+Construction de -MonoDimNumCD- " + Addr(b) + "\n+Construction de -FCD- " +
-                        Addr(b) + " (classe 12)");
+    EXPECT_EQ(out2, "\n+Construction de -MonoDimNumCD- " + Address(b) + "\n+Construction de -FCD- " +
+                        Address(b) + " (classe 12)");
     std::string out3 = zk_test::CaptureStdout([&] { c = new DoubleConstantDescriptor(); });
-    EXPECT_EQ(out3, "\n+Construction de -MonoDimNumCD- " + Addr(c) + "\n+Construction de -DCD- " +
-                        Addr(c));
+    EXPECT_EQ(out3, "\n+Construction de -MonoDimNumCD- " + Address(c) + "\n+Construction de -DCD- " +
+                        Address(c));
     std::string out4 = zk_test::CaptureStdout([&] { d = new IntConstantDescriptor(*a); });
-    EXPECT_EQ(out4, "\n+Construction de -MonoDimNumCD- " + Addr(d) +
-                        "\n++copy construction de -ICD- " + Addr(d) + " <- " + Addr(a));
+    EXPECT_EQ(out4, "\n+Construction de -MonoDimNumCD- " + Address(d) +
+                        "\n++copy construction de -ICD- " + Address(d) + " <- " + Address(a));
     zk_test::CaptureStdout([&] {
         delete a;
         delete b;
@@ -305,7 +300,7 @@ TEST_F(ConstantDescriptorTrace, DestructionLineComesAfterTheDomainIsReleased)
     });
     DescIntValueSpec* domain = a->GetIntDomain();
     std::string out = zk_test::CaptureStdout([&] { delete a; });
-    EXPECT_EQ(out, "\n-Destruction de la DescIntValueSpec " + Addr(domain) +
-                       "\n-Destruction de la DescValueSpec " + Addr(domain) +
-                       "\n-Destruction du descripteur " + Addr(a) + " (x)");
+    EXPECT_EQ(out, "\n-Destruction de la DescIntValueSpec " + Address(domain) +
+                       "\n-Destruction de la DescValueSpec " + Address(domain) +
+                       "\n-Destruction du descripteur " + Address(a) + " (x)");
 }

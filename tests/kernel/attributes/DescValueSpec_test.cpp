@@ -23,12 +23,7 @@
 
 namespace {
 
-std::string Addr(void const* p)
-{
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
-}
+using zk_test::Address;
 
 // Membership as the descriptors test it: IsOutOfDomain ignores the operator.
 struct MembershipCase {
@@ -178,16 +173,16 @@ TEST_F(DescValueSpecTrace, ConstructionCopyAndDestructionLines)
 {
     DescIntValueSpec* a = nullptr;
     std::string built = zk_test::CaptureStdout([&] { a = new DescIntValueSpec(7, IN, 1, 3); });
-    EXPECT_EQ(built, "\n+Construction de la DescValueSpec " + Addr(a) +
-                         "\n+Construction de la DescIntValueSpec " + Addr(a));
+    EXPECT_EQ(built, "\n+Construction de la DescValueSpec " + Address(a) +
+                         "\n+Construction de la DescIntValueSpec " + Address(a));
     DescIntValueSpec* b = nullptr;
     std::string copied = zk_test::CaptureStdout([&] { b = new DescIntValueSpec(*a); });
-    EXPECT_EQ(copied, "\n++ Copy construction de la DescValueSpec " + Addr(b) +
-                          "\n++copy construction d'une DescIntValueSpec 7 " + Addr(b) + " <- " +
-                          Addr(a));
+    EXPECT_EQ(copied, "\n++ Copy construction de la DescValueSpec " + Address(b) +
+                          "\n++copy construction d'une DescIntValueSpec 7 " + Address(b) + " <- " +
+                          Address(a));
     std::string gone = zk_test::CaptureStdout([&] { delete b; });
-    EXPECT_EQ(gone, "\n-Destruction de la DescIntValueSpec " + Addr(b) +
-                        "\n-Destruction de la DescValueSpec " + Addr(b));
+    EXPECT_EQ(gone, "\n-Destruction de la DescIntValueSpec " + Address(b) +
+                        "\n-Destruction de la DescValueSpec " + Address(b));
     zk_test::CaptureStdout([&] { delete a; });
 }
 
@@ -220,7 +215,7 @@ TEST_F(DescValueSpecTrace, SomeConstructorsWriteOnlyTheBaseLine)
     for (Case const& c : cases) {
         DescValueSpec* p = nullptr;
         std::string out = zk_test::CaptureStdout([&] { p = c.make(); });
-        EXPECT_EQ(out.find("\n+Construction de la DescValueSpec " + Addr(p)), 0u) << c.what;
+        EXPECT_EQ(out.find("\n+Construction de la DescValueSpec " + Address(p)), 0u) << c.what;
         EXPECT_EQ(out.find("\n+Construction de la Desc", 5) != std::string::npos, c.typedLine)
             << c.what;
         zk_test::CaptureStdout([&] { c.destroy(p); });
@@ -233,7 +228,7 @@ TEST_F(DescValueSpecTrace, EntityFormSaysItDestroysNoEntity)
     zk_test::CaptureStdout([&] { e = new DescEntityValueSpec(3, IN, 6); });
     std::string gone = zk_test::CaptureStdout([&] { delete e; });
     EXPECT_EQ(gone.find("\n-Destruction de la DescEntityValueSpec sans destruction des entités" +
-                        Addr(e)),
+                        Address(e)),
               0u);
 }
 

@@ -18,10 +18,7 @@ P Fake(int i)
     return reinterpret_cast<P>(&gSlots[i]);
 }
 
-std::string Address(const void* p)
-{
-    return zk_test::CaptureStdout([&] { ReportAddress(p); });
-}
+using zk_test::Address;
 
 // A value of each argument class, told apart by n, and how to compare what
 // two arguments hold (tables by content).

@@ -9,10 +9,7 @@
 
 namespace {
 
-std::string Address(const void* p)
-{
-    return zk_test::CaptureStdout([&] { ReportAddress(p); });
-}
+using zk_test::Address;
 
 // The value an argument starts with, as text ("null" for a null pointer or
 // no table).

@@ -15,10 +15,7 @@ bool standardEvent_generateNextEvent_Body(EventMethod* m) __attribute__((weak));
 
 namespace {
 
-std::string Address(const void* p)
-{
-    return zk_test::CaptureStdout([&] { ReportAddress(p); });
-}
+using zk_test::Address;
 
 template <class M>
 Method* Make()

@@ -19,10 +19,7 @@ P Fake(int i)
     return reinterpret_cast<P>(&gSlots[i]);
 }
 
-std::string Address(const void* p)
-{
-    return zk_test::CaptureStdout([&] { ReportAddress(p); });
-}
+using zk_test::Address;
 
 // Tables that belong to the test (entity and value-specification tables are
 // only referred to by arguments).

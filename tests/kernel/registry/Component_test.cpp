@@ -262,14 +262,7 @@ TEST_F(Components, ScriptedPluggingKeepsTheInvariants)
     EXPECT_EQ(a->GetSuperEntity(), nullptr);
 }
 
-namespace {
-std::string Addr(const void* p)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%p", p);
-    return buf;
-}
-} // namespace
+using zk_test::Address;
 
 TEST_F(Components, PluggingReportsWriteTheirWholeText)
 {
@@ -281,17 +274,17 @@ TEST_F(Components, PluggingReportsWriteTheirWholeText)
     cell->AddComponent(lathe);
     ZK_EXPECT_FATAL(cell->AddComponent(other),
                     "\n!!!============== ComponentAlreadyPlugged ==============\n!!! Le composant lathe_3 (" +
-                        Addr(other) + ")\n    ne peut pas être attaché à l'entité workshop_1 (" + Addr(cell) +
-                        ").\n    L'entité lathe_2 (" + Addr(lathe) +
+                        Address(other) + ")\n    ne peut pas être attaché à l'entité workshop_1 (" + Address(cell) +
+                        ").\n    L'entité lathe_2 (" + Address(lathe) +
                         ") occupe déjà cette position.\n!!! La construction de l'entité workshop_1 est abandonnée.");
     ZK_EXPECT_FATAL(second->AddComponent(lathe),
                     "\n!!!============== ComponentPluggedElsewhere ==============\n!!! Le composant lathe_2 (" +
-                        Addr(lathe) + ")\n    est déjà attaché à une autre entité (workshop_1 " + Addr(cell) +
-                        ").\n!!! La construction de l'entité workshop_4 (" + Addr(second) + ") est abandonnée.");
+                        Address(lathe) + ")\n    est déjà attaché à une autre entité (workshop_1 " + Address(cell) +
+                        ").\n!!! La construction de l'entité workshop_4 (" + Address(second) + ") est abandonnée.");
     ZK_EXPECT_FATAL(other->SetSuperEntity(cell),
                     "\n!!!============== SuperEntityAlreadyEquippedWithClass ==============\n!!! L'entité workshop_1 (" +
-                        Addr(cell) + ")\n    possède déjà un composant de classe lathe (" + Addr(lathe) +
-                        ").\n!!! La construction de l'entité lathe_3 (" + Addr(other) + ") est abandonnée.");
+                        Address(cell) + ")\n    possède déjà un composant de classe lathe (" + Address(lathe) +
+                        ").\n!!! La construction de l'entité lathe_3 (" + Address(other) + ") est abandonnée.");
 }
 
 TEST_F(Components, DeclarationReportsWriteTheirWholeText)

@@ -15,18 +15,9 @@
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "support/Report.h"
 
 namespace zk_test {
-
-// A pointer as the reports write it.
-inline std::string Address(const void* p)
-{
-    if (p == nullptr)
-        return "0";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
-}
 
 // A small world: the kernel classes, "machine" (20) and "atelier" (21), a
 // simulation, and three entities: B1 of class 0 (named in the class table),

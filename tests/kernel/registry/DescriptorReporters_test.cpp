@@ -18,12 +18,7 @@
 
 namespace {
 
-std::string Addr(void const* p)
-{
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
-}
+using zk_test::Address;
 
 std::string Banner(char const* name)
 {
@@ -143,7 +138,7 @@ TEST_F(DescriptorReportersDeathTest, EmptyValueDomainNamesTheSpecification)
     ZK_EXPECT_FATAL(EmptyValueDomain(&s),
                     Banner("EmptyValueDomain") + "\n!!! Tirage d'une valeur (opérateur IN) dans la "
                                                  "spécification de domaine de valeurs " +
-                        Addr(&s) +
+                        Address(&s) +
                         "\n    du descripteur ANONYMOUS_INT_ATTRIBUTE,\n    alors que ce domaine "
                         "n'admet aucune valeur.");
 }
@@ -208,7 +203,7 @@ TEST_F(DescriptorReportersDeathTest, BadDescriptorValueType)
                     Banner("BadDescriptorValueType") +
                         "\n!!! Erreur de type : opération  'set int value'\n    sur le descripteur "
                         "'speed\" de l'entité descriptedEntity:" +
-                        Addr(entity) + "\n\n!!!=====");
+                        Address(entity) + "\n\n!!!=====");
 }
 
 TEST_F(DescriptorReportersDeathTest, BadDescriptorTypeWhenAdd)
@@ -218,10 +213,10 @@ TEST_F(DescriptorReportersDeathTest, BadDescriptorTypeWhenAdd)
                     Banner("BadDescriptorTypeWhenAdd") +
                         "\n!!! Erreur de type : addition aux descripteurs (constants ou variables) "
                         "de descriptedEntity:" +
-                        Addr(entity) +
+                        Address(entity) +
                         "\n    d'un descripteur de type incorrect (resp. variable ou constant) : "
                         "level:" +
-                        Addr(&d));
+                        Address(&d));
 }
 
 TEST_F(DescriptorReportersDeathTest, DefaultValueNotSupported)
@@ -264,7 +259,7 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedAssignmentBetweenOwnedDescripto
     ZK_EXPECT_FATAL(UnAuthorizedAssignment(a, b),
                     Banner("UnAuthorizedAssignment") +
                         "\n!!! Opération interdite d'assignation directe entre descripteurs.\n    " +
-                        Addr(entity) + ":level =  " + Addr(entity) +
+                        Address(entity) + ":level =  " + Address(entity) +
                         ":speed\n--> Utiliser les fonctions de type SetValue(value) et "
                         "Get..Value().");
 }
@@ -293,7 +288,7 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedEntitySubDomainOfAnEntity)
     ZK_EXPECT_FATAL(s.AddSubDomain(static_cast<BasicEntity*>(entity)),
                     Banner("UnAuthorizedEntitySubDomain") +
                         "\n!!! Tentative d'ajout d'un élement 'pointeur sur une entité' (" + Name() +
-                        ")\n    à la spécification de domaine de valeurs " + Addr(&s) +
+                        ")\n    à la spécification de domaine de valeurs " + Address(&s) +
                         "\n    alors que cet élément devrait être un symbole de classe.");
 }
 
@@ -304,12 +299,12 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedEntitySubDomainOfAClass)
                     Banner("UnAuthorizedEntitySubDomain") +
                         "\n!!! Tentative d'ajout d'un élement 'classe d'entités' (ZK_ENTITY)\n    à "
                         "la spécification de domaine de valeurs " +
-                        Addr(&s) +
+                        Address(&s) +
                         "\n    alors que cet élément devrait être un pointeur sur une entité.");
     ZK_EXPECT_FATAL_REPORT(s.AddSubDomain(40), "UnAuthorizedEntitySubDomain",
         "\n!!! Tentative d'ajout d'un élement 'classe d'entités' (40) à la "
         "spécification de domaine de valeurs " +
-        Addr(&s) +
+        Address(&s) +
         " alors que cet élément devrait être un pointeur sur une entité.");
 }
 

@@ -14,12 +14,7 @@
 
 namespace {
 
-std::string Address(const void* p)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
-}
+using zk_test::Address;
 
 const char* kEnd = "\n!!!============================\n";
 

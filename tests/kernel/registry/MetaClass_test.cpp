@@ -27,12 +27,7 @@ BasicEntity* FakeEntity(int i)
     return reinterpret_cast<BasicEntity*>(&storage[i]);
 }
 
-std::string Address(const void* p)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
-}
+using zk_test::Address;
 
 // Classes 10 (no parent), 11 and 12 (parent 10), 13 (parents 11 then 12) and
 // 14 (parent 13), on top of the kernel classes, hierarchy computed.
