@@ -32,10 +32,19 @@ TEST(Random, UniformIntegerStaysBelowItsBoundAndDrawsOncePerCall)
         for (int i = 0; i < 200000; ++i)
             rand();
         int expected = rand();
-        srand(12345);
-        for (int i = 0; i < 200000; ++i)
-            RandomInteger(c.n);
-        EXPECT_EQ(rand(), expected) << c.n;
+        for (int (*draw)(int) : {RandomUniformInteger, RandomInteger}) {
+            srand(12345);
+            for (int i = 0; i < 200000; ++i)
+                draw(c.n);
+            EXPECT_EQ(rand(), expected) << c.n;
+        }
+        // RandomInteger is the same draw.
+        for (int i = 0; i < 1000; ++i) {
+            srand(100 + i);
+            int uniform = RandomUniformInteger(c.n);
+            srand(100 + i);
+            ASSERT_EQ(RandomInteger(c.n), uniform) << c.n << " seed " << 100 + i;
+        }
     }
 }
 
