@@ -45,26 +45,20 @@ struct Values<StringArgument> {
     static const char* Make(int n) { return n == 0 ? "alpha" : "beta"; }
     static bool Same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 };
-template <>
-struct Values<EntityArgument> {
-    static BasicEntity* Make(int n) { return Fake<BasicEntity*>(n); }
-    static bool Same(BasicEntity* a, BasicEntity* b) { return a == b; }
+// The pointer kinds: fake addresses, compared as addresses.
+template <class P>
+struct PointerValues {
+    static P Make(int n) { return Fake<P>(n); }
+    static bool Same(P a, P b) { return a == b; }
 };
 template <>
-struct Values<DescValueSpecArgument> {
-    static DescValueSpec* Make(int n) { return Fake<DescValueSpec*>(n); }
-    static bool Same(DescValueSpec* a, DescValueSpec* b) { return a == b; }
-};
+struct Values<EntityArgument> : PointerValues<BasicEntity*> {};
 template <>
-struct Values<EventArgument> {
-    static Event* Make(int n) { return Fake<Event*>(n); }
-    static bool Same(Event* a, Event* b) { return a == b; }
-};
+struct Values<DescValueSpecArgument> : PointerValues<DescValueSpec*> {};
 template <>
-struct Values<DescriptorArgument> {
-    static Descriptor* Make(int n) { return Fake<Descriptor*>(n); }
-    static bool Same(Descriptor* a, Descriptor* b) { return a == b; }
-};
+struct Values<EventArgument> : PointerValues<Event*> {};
+template <>
+struct Values<DescriptorArgument> : PointerValues<Descriptor*> {};
 // Tables the tests keep (the entity and value-specification tables belong
 // to the caller) or hand over (the interval and numeric tables).
 template <class T, class X>
