@@ -21,12 +21,6 @@ int DescValueMonitor::_nbDest = 0;
 
 namespace {
 
-// An address as a %x trace shows it: its low 32 bits.
-unsigned LowBits(const void* p)
-{
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
-}
-
 // The predefined method classes of each typed monitor's hooks.
 template <class Traits>
 struct HookClasses;
@@ -277,7 +271,7 @@ TypedDescValueMonitor<Traits>::TypedDescValueMonitor(const char* name)
     : DescValueMonitor(name), mHasSet(0), mHasGet(0)
 {
     if (g_ZK_TraceNewDelMode)
-        printf(Traits::kTrace, LowBits(this));
+        printf(Traits::kTrace, Low32(this));
     DescriptorType(Traits::kType);
     AddMethod(new typename HookClasses<Traits>::Set());
     AddMethod(new typename HookClasses<Traits>::Get());
@@ -288,7 +282,7 @@ TypedDescValueMonitor<Traits>::TypedDescValueMonitor(TypedDescValueMonitor const
     : DescValueMonitor(source), mHasSet(source.mHasSet), mHasGet(source.mHasGet)
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n++copy construction de %x <- %x", LowBits(this), LowBits(&source));
+        printf("\n++copy construction de %x <- %x", Low32(this), Low32(&source));
 }
 
 template <class Traits>

@@ -62,7 +62,7 @@ void Argument::TraceConstruction() const
     if (mType == STRING) {
         // The string argument writes the low 32 bits of its address.
         printf("\n+Construction de l'argument STRING '%s' %x", mName,
-               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+               Low32(this));
         return;
     }
     printf("\n+Construction de l'argument %s %s\" ", TraceWord(mType), mName);

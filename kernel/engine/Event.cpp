@@ -268,7 +268,7 @@ Event::~Event()
 void Event::DeleteInDepth()
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n-Destruction profonde de l'event %x\n", (unsigned)(unsigned long)this);
+        printf("\n-Destruction profonde de l'event %x\n", Low32(this));
     zk_method_table::DeleteAll(mMethods);
     delete this;
 }
@@ -529,7 +529,7 @@ void Event::DisplayListProcessAction()
     printf("\n ** couples (processus action) pour l'événement \"%s\" :", mpClassName);
     for (int i = 0; i < mPairs.size(); ++i)
         printf("\n    %d : %s (ptr=%x), %s", i, mPairs[i]->process->ClassName(),
-               (unsigned)(unsigned long)mPairs[i]->process, StringActionType(mPairs[i]->action));
+               Low32(mPairs[i]->process), StringActionType(mPairs[i]->action));
 }
 
 BasicEntity* Event::ProcessedBasicEntity(int processSymbol)
@@ -745,7 +745,7 @@ Event* Event::ApplyConsequences()
         Process* p = mPairs[i]->process;
         ActionType a = mPairs[i]->action;
         if (g_ZK_actionLog)
-            printf("\n     processus %x (%s) type action = %s", (unsigned)(unsigned long)p, p->ClassName(),
+            printf("\n     processus %x (%s) type action = %s", Low32(p), p->ClassName(),
                    StringActionType(a));
         switch (a) {
         case INIT:

@@ -82,11 +82,6 @@ int Digits(int v)
     return n;
 }
 
-unsigned Hex(const void* p)
-{
-    return (unsigned)(unsigned long)p;
-}
-
 } // namespace
 
 // --- construction and deletion --------------------------------------------------
@@ -120,7 +115,7 @@ Simulation::Simulation(Simulation& other)
       mPermanentAgendaCount(other.mPermanentAgendaCount), mPermanentStructure(other.mPermanentStructure)
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n++copy construction de la simulation %x <- %x", Hex(this), Hex(&other));
+        printf("\n++copy construction de la simulation %x <- %x", Low32(this), Low32(&other));
     CopyClockAndCalendar(other);
     for (auto n = other.mAgenda.First(); n != nullptr; n = Agenda<Event>::Next(n))
         mAgenda.PushBack(new Event(*n->event));
@@ -239,7 +234,7 @@ void Simulation::DisplayAgendaEvents()
         filler[blanks] = '\0';
         Process* p = e->FirstProcess();
         if (p == nullptr) {
-            printf("\nev %d(%x) t = %d p = %d%s", number, Hex(e), t, d, filler);
+            printf("\nev %d(%x) t = %d p = %d%s", number, Low32(e), t, d, filler);
             continue;
         }
         ActionType a = e->FirstActionLabel();
@@ -248,11 +243,11 @@ void Simulation::DisplayAgendaEvents()
                                                                                                        : "   ";
         BasicEntity* entity = p->ProcessedBasicEntity();
         if (entity != nullptr)
-            printf("\nev %d(%x) t = %d p = %d%s%s (%x),...  %s,... sur '%s' %s", number, Hex(e), t, d, filler,
-                   p->ClassName(), Hex(p), StringActionType(a), entity->InstanceName(), stop);
+            printf("\nev %d(%x) t = %d p = %d%s%s (%x),...  %s,... sur '%s' %s", number, Low32(e), t, d, filler,
+                   p->ClassName(), Low32(p), StringActionType(a), entity->InstanceName(), stop);
         else
-            printf("\nev %d(%x) t = %d p = %d%s%s (%x),...  %s,... '%s'", number, Hex(e), t, d, filler,
-                   p->ClassName(), Hex(p), StringActionType(a), stop);
+            printf("\nev %d(%x) t = %d p = %d%s%s (%x),...  %s,... '%s'", number, Low32(e), t, d, filler,
+                   p->ClassName(), Low32(p), StringActionType(a), stop);
     }
     printf("\n");
 }

@@ -32,12 +32,6 @@ const int kElementArgument = 40;
 // Rank given to AddCheckedElement for an addition at the end.
 const int kAppend = -1;
 
-// An address under a %x format: its low 32 bits.
-unsigned Low32(const void* p)
-{
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
-}
-
 // The entities whose depth operation (copy or deletion) is running, from the
 // outermost to the innermost. A structure in which an entity is part of
 // itself would make these operations recurse forever: an entity met again

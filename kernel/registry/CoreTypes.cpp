@@ -1,5 +1,6 @@
 #include "kernel/registry/CoreTypes.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -307,7 +308,7 @@ void Z_InstallMetaClasses()
     g_ZK_ReservedUserFileId = Z_INT_UNSIGNIFICANT;
 }
 
-// --- texts -------------------------------------------------------------------
+// --- texts and addresses -------------------------------------------------------
 
 char* CopyText(const char* text)
 {
@@ -317,4 +318,9 @@ char* CopyText(const char* text)
     char* copy = static_cast<char*>(std::malloc(n));
     std::memcpy(copy, text, n);
     return copy;
+}
+
+unsigned Low32(const void* p)
+{
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
 }

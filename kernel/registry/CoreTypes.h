@@ -105,11 +105,13 @@ const char* DescriptorSubclassToChar(int subclass);
 // first seven class names); any other code gives "UNSPECIFIED_OBJECTCLASS".
 const char* ObjectClassToChar(int objectClass);
 
-// --- texts -------------------------------------------------------------------
+// --- texts and addresses -------------------------------------------------------
 
 // A copy of text made with malloc ("" for a null text). The caller owns it
 // and frees it with free.
 char* CopyText(const char* text);
+// An address as the traces write it under a %x format: its low 32 bits.
+unsigned Low32(const void* p);
 
 // --- installation --------------------------------------------------------------
 

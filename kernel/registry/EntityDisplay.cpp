@@ -25,11 +25,6 @@ namespace {
 const char* const kRule = "---------------------";
 const char* const kUnit = "    "; // U: one level of indentation
 
-unsigned Low32(const void* p)
-{
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
-}
-
 // The separator after item i of a list of n items.
 const char* Separator(int i, int n)
 {
