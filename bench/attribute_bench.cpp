@@ -24,6 +24,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 } // namespace
 
+// This file replaces operator new with malloc, so the matching deletes free
+// with free; GCC cannot see the pairing across the replacement and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
