@@ -1,10 +1,23 @@
 # Test executables mirror the source folders: tests/kernel/registry/*_test.cpp
 # becomes test_kernel_registry, linked against libzk; files named *_ui_test.cpp
 # in the same folder become test_kernel_registry_ui, linked against libzk_ui.
+#
 # gtest_discover_tests runs every test in a process of its own, since the
 # registry, the instance tables and the counters are process-wide.
+#
+# Each executable is discovered twice: the death tests (suites named
+# *DeathTest, see docs/architecture.md) run with leak checking off, since
+# their child process ends mid-run on purpose; every other test keeps the
+# leak checking its environment asks for. tests/support/Main.cpp fails a
+# test whose suite name says the opposite of what it does.
+#
+# Test files are compiled as unity builds, ZK_TEST_UNITY_BATCH files per
+# build unit: file-scope names must not clash within a folder.
 include(GoogleTest)
 find_package(GTest REQUIRED)
+
+set(ZK_TEST_UNITY_BATCH 4 CACHE STRING
+  "Test files per unity build unit (0: no unity build for tests)")
 
 file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(zk_test_support STATIC ${ZK_TEST_SUPPORT_SOURCES})
@@ -12,12 +25,31 @@ target_compile_definitions(zk_test_support PUBLIC ZK_SOURCE_DIR="${CMAKE_SOURCE_
 target_include_directories(zk_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zk_test_support PUBLIC GTest::gtest)
 
+# The gtest filters of the two discoveries: typed suites are named
+# "SuiteDeathTest/0", parameterized ones "Prefix/SuiteDeathTest".
+set(ZK_DEATH_TESTS "*DeathTest.*:*DeathTest/*")
+
 function(zk_add_test_executable name library sources)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${ZK_LATIN1})
-  target_link_libraries(${name} PRIVATE ${library} zk_test_support GTest::gtest_main)
+  # zk_test_support also supplies main() (tests/support/Main.cpp).
+  target_link_libraries(${name} PRIVATE ${library} zk_test_support)
+  if(ZK_TEST_UNITY_BATCH GREATER 0)
+    # g++ takes the test files included by a unity unit for headers, and
+    # warns of fixtures in anonymous namespaces as it would in a header.
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZK_TEST_UNITY_BATCH})
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-${ZK_DEATH_TESTS}"
+    TEST_LIST ${name}_LIVING_TESTS
     PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    TEST_FILTER "${ZK_DEATH_TESTS}"
+    TEST_LIST ${name}_DEATH_TESTS
+    PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
 endfunction()
 
 function(zk_add_test_folders)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Thrown.h"
+
 namespace {
 
 std::vector<int> Walk(Liste<int>& l)
@@ -23,16 +25,7 @@ std::vector<int> Cells(const Liste<int>& l)
     return v;
 }
 
-template <class F>
-int ThrownCode(F f)
-{
-    try {
-        f();
-    } catch (int code) {
-        return code;
-    }
-    return 0;
-}
+using zk_test::ThrownCode;
 
 } // namespace
 

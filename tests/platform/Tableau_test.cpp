@@ -6,20 +6,11 @@
 #include <vector>
 
 #include "support/Report.h"
+#include "support/Thrown.h"
 
 namespace {
 
-// Catches the int a container throws; 0 when nothing was thrown.
-template <class F>
-int ThrownCode(F f)
-{
-    try {
-        f();
-    } catch (int code) {
-        return code;
-    }
-    return 0;
-}
+using zk_test::ThrownCode;
 
 Tableau<int> Ints(std::initializer_list<int> items)
 {
@@ -387,7 +378,7 @@ TEST(TableauFreeTemplates, CombineMakesEveryConcatenation)
     depth_delete(b);
 }
 
-TEST(TableauReporters, IndexOutOfRangeReportsAndEndsTheRun)
+TEST(TableauReportersDeathTest, IndexOutOfRangeReportsAndEndsTheRun)
 {
     Tableau<int> t = Ints({1, 2});
     ZK_EXPECT_FATAL(
@@ -424,7 +415,7 @@ TEST(TableauReporters, WithoutTheExitFlagTheReportReturns)
         << text;
 }
 
-TEST(TableauReporters, VoidArrayReportsAndEndsTheRun)
+TEST(TableauReportersDeathTest, VoidArrayReportsAndEndsTheRun)
 {
     Tableau<int> t;
     ZK_EXPECT_FATAL(

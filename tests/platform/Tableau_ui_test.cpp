@@ -2,7 +2,7 @@
 
 #include "support/Report.h"
 
-TEST(TableauReporters, InteractiveBuildClosesWithError)
+TEST(TableauReportersDeathTest, InteractiveBuildClosesWithError)
 {
     Tableau<int> t;
     ZK_EXPECT_FATAL_REPORT(TabIndexOutOfRange(1, "MetaClass::GetInstance", t, 3, true), "TabIndexOutOfRange",

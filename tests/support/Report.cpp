@@ -30,6 +30,11 @@ std::string Banner(const std::string& name)
     return "============== " + name + " ==============";
 }
 
+std::string ReportStart(const std::string& name)
+{
+    return "\n!!!" + Banner(name);
+}
+
 std::string BannerThen(const std::string& name, const std::string& bytes)
 {
     // Without REG_NEWLINE, '.' also matches the line breaks in between.

@@ -26,6 +26,20 @@ std::string Literal(const std::string& bytes);
 // "============== name ==============".
 std::string Banner(const std::string& name);
 
+// The bytes that open a report in its output: a line break, "!!!" and the
+// banner of the report named name.
+std::string ReportStart(const std::string& name);
+
+// The bytes that close every report.
+inline constexpr const char* kReportEnd = "\n!!!============================\n";
+
+// A row of a table of reports.
+struct ReportCase {
+    const char* form;             // the reporter and its form
+    std::function<void()> report; // the call, which ends the run
+    std::string text;             // banner and lines, before the closing line
+};
+
 // A regular expression that matches the banner of the report named name and,
 // anywhere after it, the given bytes.
 std::string BannerThen(const std::string& name, const std::string& bytes);

@@ -61,7 +61,7 @@ TEST(ConstantDescriptor, ValueInsideTheDomainIsStored)
     EXPECT_EQ(d.GetIntDomain()->GetRelationalOperator(), IN);
 }
 
-TEST(ConstantDescriptorDeath, ValueOutsideTheDomainEndsTheRun)
+TEST(ConstantDescriptorDeathTest, ValueOutsideTheDomainEndsTheRun)
 {
     IntConstantDescriptor d(7, gX);
     d.SetSubDomain(1, 3);
@@ -72,7 +72,7 @@ TEST(ConstantDescriptorDeath, ValueOutsideTheDomainEndsTheRun)
                                    "\n!!!============================\n");
 }
 
-TEST(ConstantDescriptorDeath, FloatValueWithTenDigitsAndBoundsWithSix)
+TEST(ConstantDescriptorDeathTest, FloatValueWithTenDigitsAndBoundsWithSix)
 {
     FloatConstantDescriptor d(7, gSpeed);
     d.SetSubDomain(0.0f, 1.0f / 3.0f);
@@ -82,7 +82,7 @@ TEST(ConstantDescriptorDeath, FloatValueWithTenDigitsAndBoundsWithSix)
                                       "domaine : [0, 0.333333] ");
 }
 
-TEST(ConstantDescriptorDeath, DoubleValueOutsideTheDomain)
+TEST(ConstantDescriptorDeathTest, DoubleValueOutsideTheDomain)
 {
     DoubleConstantDescriptor d(7, gSpeed);
     d.SetSubDomain(-2.5, 1e20);
@@ -188,7 +188,7 @@ TEST(ConstantDescriptor, AssignmentCopiesValueAndDomainOnly)
     EXPECT_EQ((*b.GetFloatDomain()->GetDomain())[0]->high, 10.0f);
 }
 
-TEST(ConstantDescriptorDeath, AssignmentThroughTheMonoDimensionalBaseEndsTheRun)
+TEST(ConstantDescriptorDeathTest, AssignmentThroughTheMonoDimensionalBaseEndsTheRun)
 {
     IntConstantDescriptor a(7, gX);
     DoubleConstantDescriptor b(8, gSpeed);

@@ -7,6 +7,7 @@
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
+#include "support/Monitors.h"
 #include "support/Report.h"
 
 #include <cstdint>
@@ -19,11 +20,7 @@ namespace {
 
 // Monitors live until the teardown deletes them; the tests delete them too,
 // so that nothing outlives the process's static tables.
-void DeleteValueMonitors()
-{
-    while (DescValueMonitor::mpInstanceTab.size() > 0)
-        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
-}
+using zk_test::DeleteValueMonitors;
 
 int Plus1(MonitorMethod* m) { return m->GetIntArgValue(31) + 1; }
 int Times10(MonitorMethod* m) { return 10 * m->GetIntArgValue(31); }
@@ -89,7 +86,10 @@ TEST_F(ValueMonitor, TypedMonitorsHoldTheirHooksByMethodId)
     EXPECT_EQ(DescValueMonitor::getNbConst(), DescValueMonitor::getNbDest());
 }
 
-TEST_F(ValueMonitor, MethodsByNameAndUnknownIds)
+// The death tests of ValueMonitor, run apart without leak checking.
+using ValueMonitorDeathTest = ValueMonitor;
+
+TEST_F(ValueMonitorDeathTest, MethodsByNameAndUnknownIds)
 {
     IntDescValueMonitor m("m");
     EXPECT_EQ(m.GetMethod("whenGetInt"), m.GetMethod(31));
@@ -169,7 +169,7 @@ TEST_F(ValueMonitor, AttachingReplacesDetachingClearsTheFlagOnly)
     EXPECT_EQ(e->GetIntValue(40), 10);
 }
 
-TEST_F(ValueMonitor, AttachmentTypeErrorNamesTheDescriptorsType)
+TEST_F(ValueMonitorDeathTest, AttachmentTypeErrorNamesTheDescriptorsType)
 {
     auto* m = new IntDescValueMonitor("m");
     ZK_EXPECT_FATAL(m->AttachToDescriptor(e, 41),
@@ -181,7 +181,7 @@ TEST_F(ValueMonitor, AttachmentTypeErrorNamesTheDescriptorsType)
         "un moniteur d'un type différent de 'int'.");
 }
 
-TEST_F(ValueMonitor, AttachingToAMissingDescriptorIsReported)
+TEST_F(ValueMonitorDeathTest, AttachingToAMissingDescriptorIsReported)
 {
     auto* m = new IntDescValueMonitor("m");
     ZK_EXPECT_FATAL(m->AttachToDescriptor(e, 2), zk_test::Banner("InexistantVariableDescriptor"));
@@ -202,7 +202,7 @@ __attribute__((no_sanitize_undefined)) void AttachNullDirectly(VariableDescripto
     never->AttachToDescriptor(d);
 }
 
-TEST_F(ValueMonitor, AttachingANullMonitorIsReported)
+TEST_F(ValueMonitorDeathTest, AttachingANullMonitorIsReported)
 {
     ZK_EXPECT_FATAL(AttachNull(e, 40), "\n!!!============== AttachmentFailed ==============\n!!! Tentative "
                                        "d'attachement d'un moniteur non alloué. \n!!! (au descripteur 'speed'");
@@ -233,7 +233,7 @@ TEST_F(ValueMonitor, CopyHasMethodsOfItsOwnAndTheFlags)
     EXPECT_EQ(DescValueMonitor::mInstanceNumber, 2);
 }
 
-TEST_F(ValueMonitor, RemovingAnUnlistedMonitorIsReported)
+TEST_F(ValueMonitorDeathTest, RemovingAnUnlistedMonitorIsReported)
 {
     IntDescValueMonitor m("m");
     DescValueMonitor::mpInstanceTab.erase();

@@ -408,7 +408,7 @@ TEST_F(DescValueSpecDraw, StringAndEntityDraws)
     EXPECT_EQ(classes.GetValueInDomain(), nullptr);
 }
 
-TEST(DescValueSpecDeath, DrawFromAnEmptyDomainIsReported)
+TEST(DescValueSpecDeathTest, DrawFromAnEmptyDomainIsReported)
 {
     MakeDescIdToCharTab();
     ZK_EXPECT_FATAL(DescIntValueSpec(5, IN).GetValueInDomain(),
@@ -422,7 +422,7 @@ TEST(DescValueSpecDeath, DrawFromAnEmptyDomainIsReported)
     ZK_EXPECT_FATAL_REPORT(DescStringValueSpec(99, IN).GetValueInDomain(), "EmptyValueDomain", "du descripteur 99,");
 }
 
-TEST(DescValueSpecDeath, StringSpecificationRefusesAnUnknownOperator)
+TEST(DescValueSpecDeathTest, StringSpecificationRefusesAnUnknownOperator)
 {
     MakeDescIdToCharTab();
     ZK_EXPECT_FATAL(DescStringValueSpec(4, RelationalOperator(2), strdup("a")),
@@ -432,14 +432,14 @@ TEST(DescValueSpecDeath, StringSpecificationRefusesAnUnknownOperator)
                     "inconnu.");
 }
 
-TEST(DescValueSpecDeath, EntitySpecificationRefusesAnUnknownOperator)
+TEST(DescValueSpecDeathTest, EntitySpecificationRefusesAnUnknownOperator)
 {
     MakeDescIdToCharTab();
     ZK_EXPECT_FATAL_REPORT(DescEntityValueSpec(4, RelationalOperator(3), 2), "BadRelationalOperator",
                     "avec un opérateur relationel (3) inconnu.");
 }
 
-TEST(DescValueSpecDeath, InvertedIntervalIsRefused)
+TEST(DescValueSpecDeathTest, InvertedIntervalIsRefused)
 {
     DescIntValueSpec s(1, IN);
     ZK_EXPECT_FATAL_REPORT(s.AddSubDomain(3, 1), "BadIntervalBounds", "inf = 3 sup = 1");
@@ -524,7 +524,10 @@ TEST_F(EntityDomain, EntitiesAddedByInstanceName)
     EXPECT_EQ(listed.IsOutOfDomain(stranger), 1);
 }
 
-TEST_F(EntityDomain, UnknownInstanceNameIsReported)
+// The death tests of EntityDomain, run apart without leak checking.
+using EntityDomainDeathTest = EntityDomain;
+
+TEST_F(EntityDomainDeathTest, UnknownInstanceNameIsReported)
 {
     DescEntityValueSpec listed(3, IN);
     ZK_EXPECT_FATAL_REPORT(listed.AddSubDomain("nobody"), "UnfoundEntityBasedOnInstanceName",
@@ -532,7 +535,7 @@ TEST_F(EntityDomain, UnknownInstanceNameIsReported)
         "à partir du nom 'nobody'.");
 }
 
-TEST_F(EntityDomain, InstanceNameOnAListOfClassesIsRefused)
+TEST_F(EntityDomainDeathTest, InstanceNameOnAListOfClassesIsRefused)
 {
     lathe->SetInstanceName("lathe-7");
     DescEntityValueSpec classes(3, IN, 10);

@@ -15,6 +15,7 @@
 #include "kernel/io/OutputSpec.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "support/Monitors.h"
 #include "support/Report.h"
 
 #include <string>
@@ -23,13 +24,9 @@ namespace {
 
 // Monitors live until the teardown deletes them; the tests delete them too,
 // so that nothing outlives the process's static tables.
-void DeleteValueMonitors()
-{
-    while (DescValueMonitor::mpInstanceTab.size() > 0)
-        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
-}
+using zk_test::DeleteValueMonitors;
 
-constexpr int MACHINE = 10;
+constexpr int kMachineClass = 10;
 constexpr int SPEED = 40;
 constexpr int LOAD = 41;
 constexpr int WEIGHT = 42;
@@ -40,7 +37,7 @@ class Machine : public DescriptedEntity {
 public:
     Machine()
     {
-        SetMetaClass(MACHINE);
+        SetMetaClass(kMachineClass);
         AddInstanceToClass();
         AddVariableDescriptor(new IntVariableDescriptor(SPEED, "speed"));
         AddVariableDescriptor(new FloatVariableDescriptor(LOAD, "load"));
@@ -53,7 +50,7 @@ protected:
     void SetUp() override
     {
         Z_InstallMetaClasses();
-        CreateMetaClass(MACHINE, "machine")->SetParentClassId(1);
+        CreateMetaClass(kMachineClass, "machine")->SetParentClassId(1);
         SetHierarchy();
         pCurrentSim = new Simulation();
     }
@@ -104,10 +101,13 @@ TEST_F(AttributeStore, TwoArgumentAddsSetThePrivateFlag)
     Machine m;
     EXPECT_EQ(m.GetConstantDescriptor(WEIGHT)->IsPrivate(), 1);
     EXPECT_EQ(m.GetVariableDescriptor(SPEED)->IsPrivate(), 0);
-    EXPECT_EQ(m.ClassSymbol(), MACHINE);
+    EXPECT_EQ(m.ClassSymbol(), kMachineClass);
 }
 
-TEST_F(AttributeStore, AddingToTheWrongTableEndsTheRun)
+// The death tests of AttributeStore, run apart without leak checking.
+using AttributeStoreDeathTest = AttributeStore;
+
+TEST_F(AttributeStoreDeathTest, AddingToTheWrongTableEndsTheRun)
 {
     DescriptedEntity e;
     ZK_EXPECT_FATAL(e.AddConstantDescriptor(new IntVariableDescriptor(5, "v")),
@@ -144,7 +144,7 @@ TEST_F(AttributeStore, ANewerDescriptorOfAnIdShadowsTheOlderForIdsNotNames)
     EXPECT_EQ(e.ConstantDescriptorTab().size(), 3);
 }
 
-TEST_F(AttributeStore, LookupFailuresByTable)
+TEST_F(AttributeStoreDeathTest, LookupFailuresByTable)
 {
     DescriptedEntity e;
     // The constant position table maps the ids 0 to 2.
@@ -169,7 +169,7 @@ TEST_F(AttributeStore, LookupByNameTriesVariablesFirst)
     EXPECT_EQ(e.GetDescriptor("instantAttribute"), e.GetConstantDescriptor(2));
 }
 
-TEST_F(AttributeStore, DefaultValueTestByValueType)
+TEST_F(AttributeStoreDeathTest, DefaultValueTestByValueType)
 {
     Machine m;
     EXPECT_EQ(m.DefaultValueIsAssigned(SPEED), 1);

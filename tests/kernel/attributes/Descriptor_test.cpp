@@ -116,7 +116,7 @@ TEST(Descriptor, DestructionTraceNamesTheDescriptor)
     EXPECT_EQ(out, std::string("\n-Destruction du descripteur ") + address + " (length)");
 }
 
-TEST(DescriptorDeath, AssignmentThroughTheBaseEndsTheRun)
+TEST(DescriptorDeathTest, AssignmentThroughTheBaseEndsTheRun)
 {
     IntConstantDescriptor a(5, gLength);
     IntConstantDescriptor b(6, gLength);

@@ -48,7 +48,7 @@ TEST_F(PlotLine, WritesInstanceNameClockAndValue)
     EXPECT_EQ(zk_test::CaptureStdout([&] { rate->PlotValue(); }), "\nUPDATE GRAPH m1 rate 41 0.25\n");
 }
 
-TEST(PlotLineDeath, FatalReportsEndWithTheFrontEndsLine)
+TEST(PlotLineDeathTest, FatalReportsEndWithTheFrontEndsLine)
 {
     IntConstantDescriptor d(30, gSpeed);
     d.SetSubDomain(1, 3);

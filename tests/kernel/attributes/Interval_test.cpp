@@ -15,18 +15,18 @@ TEST(Interval, OnePointIntervalIsAccepted)
     EXPECT_EQ(d.low, d.high);
 }
 
-TEST(IntervalDeath, InvertedIntBoundsEndTheRun)
+TEST(IntervalDeathTest, InvertedIntBoundsEndTheRun)
 {
     ZK_EXPECT_FATAL(IntInterval(6, 5), "\n!!!============== BadIntervalBounds ==============\n!!! Bornes "
                                        "d'intervalles incorrectes  : inf = 6 sup = 5");
 }
 
-TEST(IntervalDeath, InvertedFloatBoundsEndTheRun)
+TEST(IntervalDeathTest, InvertedFloatBoundsEndTheRun)
 {
     ZK_EXPECT_FATAL_REPORT(FloatInterval(1.0f, 0.999f), "BadIntervalBounds", "inf = 1 sup = 0.999");
 }
 
-TEST(IntervalDeath, InvertedDoubleBoundsEndTheRun)
+TEST(IntervalDeathTest, InvertedDoubleBoundsEndTheRun)
 {
     ZK_EXPECT_FATAL_REPORT(DoubleInterval(1.0, 0.999), "BadIntervalBounds", "inf = 1 sup = 0.999");
 }

@@ -58,7 +58,7 @@ TEST(PredefinedAttributes, TracesFollowTheirBasesLines)
     g_ZK_TraceNewDelMode = 0;
 }
 
-TEST(PredefinedAttributes, EveryDescriptedEntityCarriesBothAndCopiesThemAsTheirBases)
+TEST(PredefinedAttributesDeathTest, EveryDescriptedEntityCarriesBothAndCopiesThemAsTheirBases)
 {
     Z_InstallMetaClasses();
     pCurrentSim = new Simulation();

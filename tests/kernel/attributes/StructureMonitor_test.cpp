@@ -11,11 +11,11 @@ using namespace zk_test;
 
 namespace {
 
-BasicEntity* gSeen = nullptr;
+BasicEntity* gSeenEntity = nullptr;
 
 BasicEntity* AnswerFirstArgument(MonitorMethod* m)
 {
-    gSeen = m->GetBasicEntityArgValue(40);
+    gSeenEntity = m->GetBasicEntityArgValue(40);
     return m->GetBasicEntityArgValue(39);
 }
 
@@ -80,7 +80,10 @@ TEST_F(StructureMonitors, DeletingOneOfTwoMonitorsLeavesOne)
     EXPECT_EQ(StructureMonitor::mInstanceNumber, 0);
 }
 
-TEST_F(StructureMonitors, RemovingAMonitorThatIsNotListedEndsTheRun)
+// The death tests of StructureMonitors, run apart without leak checking.
+using StructureMonitorsDeathTest = StructureMonitors;
+
+TEST_F(StructureMonitorsDeathTest, RemovingAMonitorThatIsNotListedEndsTheRun)
 {
     StructureMonitor m("keeper");
     StructureMonitor::RemoveInstance(&m);
@@ -103,12 +106,12 @@ TEST_F(StructureMonitors, AssignedBodiesRunWithTheMethodAndAnswerAnEntity)
         EXPECT_TRUE(method->HasBodyAssigned());
         method->SetArgValue(39, &set);
         method->SetArgValue(40, &element);
-        gSeen = nullptr;
+        gSeenEntity = nullptr;
         EXPECT_EQ(m.ExecEntityCoreMethod(id), &set) << id;
-        EXPECT_EQ(gSeen, &element);
-        gSeen = nullptr;
+        EXPECT_EQ(gSeenEntity, &element);
+        gSeenEntity = nullptr;
         m.ExecVoidCoreMethod(id);
-        EXPECT_EQ(gSeen, &element);
+        EXPECT_EQ(gSeenEntity, &element);
     }
 }
 
@@ -140,7 +143,7 @@ TEST_F(StructureMonitors, AHookSwitchedOnWithoutABodyLetsTheElementThrough)
     EXPECT_EQ(line->GetNumberOfElements(), 1);
 }
 
-TEST_F(StructureMonitors, AttachAndDetach)
+TEST_F(StructureMonitorsDeathTest, AttachAndDetach)
 {
     StructureMonitor m("keeper");
     BasicEntity e;
@@ -158,14 +161,14 @@ TEST_F(StructureMonitors, AttachAndDetach)
     EXPECT_EQ(Peek::HasMonitorFlag(&e), 0);
 }
 
-TEST_F(StructureMonitors, AttachingANeverCreatedMonitorEndsTheRun)
+TEST_F(StructureMonitorsDeathTest, AttachingANeverCreatedMonitorEndsTheRun)
 {
     BasicEntity* e = new Thing(LINE);
     ZK_EXPECT_FATAL_REPORT(AttachThroughNull(e), "StructAttachmentFailed",
         "(à la structure d'une entité de classe 'line)");
 }
 
-TEST_F(StructureMonitors, AnIdWithoutHookIsATableIndexError)
+TEST_F(StructureMonitorsDeathTest, AnIdWithoutHookIsATableIndexError)
 {
     StructureMonitor m("keeper");
     ZK_EXPECT_FATAL_REPORT(m.GetMethod(21), "TabIndexOutOfRange",

@@ -9,6 +9,7 @@
 #include "kernel/attributes/DescValueMonitor.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
+#include "support/Monitors.h"
 #include "support/Report.h"
 
 #include <functional>
@@ -18,14 +19,10 @@ namespace {
 
 // Monitors live until the teardown deletes them; the tests delete them too,
 // so that nothing outlives the process's static tables.
-void DeleteValueMonitors()
-{
-    while (DescValueMonitor::mpInstanceTab.size() > 0)
-        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
-}
+using zk_test::DeleteValueMonitors;
 
 int Get99(MonitorMethod*) { return 99; }
-int SetTo7(MonitorMethod*) { return 7; }
+int Give7(MonitorMethod*) { return 7; }
 
 // An entity with, besides the kernel's constant 2 and variable 12:
 //   variables  5 int "v5", 7 float "v7", 30 double "v30", 31 int "v31"
@@ -90,7 +87,10 @@ TEST_F(TypedAccess, EachFormReachesItsTable)
     EXPECT_EQ(e->GetDoubleVarValue(30, 1), 0.75);
 }
 
-TEST_F(TypedAccess, TypeMismatchesEndTheRunWithTheOperationsLabel)
+// The death tests of TypedAccess, run apart without leak checking.
+using TypedAccessDeathTest = TypedAccess;
+
+TEST_F(TypedAccessDeathTest, TypeMismatchesEndTheRunWithTheOperationsLabel)
 {
     struct {
         const char* label;
@@ -128,7 +128,7 @@ TEST_F(TypedAccess, ConstantFormSetsTheConstantOfAnIdAVariableAlsoHolds)
     EXPECT_EQ(e->GetFloatVarValue(7), 2.5f);
 }
 
-TEST_F(TypedAccess, AbsentIdsByLookup)
+TEST_F(TypedAccessDeathTest, AbsentIdsByLookup)
 {
     ZK_EXPECT_FATAL(e->SetIntValue(20, 1), zk_test::Banner("InexistantDescriptor"));
     ZK_EXPECT_FATAL(e->GetIntValue(-1), zk_test::Banner("InexistantDescriptor"));
@@ -138,7 +138,7 @@ TEST_F(TypedAccess, AbsentIdsByLookup)
     ZK_EXPECT_FATAL(e->GetDoubleConstValue(40), zk_test::Banner("InexistantDescriptor"));
 }
 
-TEST_F(TypedAccess, IncrementsOnANewEntity)
+TEST_F(TypedAccessDeathTest, IncrementsOnANewEntity)
 {
     DescriptedEntity fresh;
     ZK_EXPECT_FATAL(fresh.IncrValue(2), zk_test::Banner("InexistantVariableDescriptor"));
@@ -173,7 +173,7 @@ TEST_F(TypedAccess, IncrementsByTable)
 TEST_F(TypedAccess, FlagZeroBypassesTheMonitorBothWays)
 {
     auto* m = new IntDescValueMonitor("m");
-    m->AssignWhenSetIntMethod(SetTo7);
+    m->AssignWhenSetIntMethod(Give7);
     m->AssignWhenGetIntMethod(Get99);
     m->AttachToDescriptor(e, 5);
     e->SetIntValue(5, 3, 0);
@@ -246,13 +246,13 @@ TEST_F(TypedAccess, CastFormsConvertToTheAttributesType)
 TEST_F(TypedAccess, CastFormsRunTheMonitor)
 {
     auto* m = new IntDescValueMonitor("m");
-    m->AssignWhenSetIntMethod(SetTo7);
+    m->AssignWhenSetIntMethod(Give7);
     m->AttachToDescriptor(e, 5);
     e->SetIntCastValue(5, 1);
     EXPECT_EQ(e->GetIntValue(5), 7);
 }
 
-TEST_F(TypedAccess, DomainsOfConstantsAndVariablesHold)
+TEST_F(TypedAccessDeathTest, DomainsOfConstantsAndVariablesHold)
 {
     V5()->SetSubDomain(0, 5);
     static_cast<IntConstantDescriptor*>(e->GetConstantDescriptor(4))->SetSubDomain(0, 5);

@@ -8,6 +8,7 @@
 #include "kernel/io/ClockValueItem.h"
 #include "kernel/io/DescTimeSeries.h"
 #include "kernel/registry/CoreTypes.h"
+#include "support/Monitors.h"
 #include "support/Report.h"
 
 #include <cstring>
@@ -17,11 +18,7 @@ namespace {
 
 // Monitors live until the teardown deletes them; the tests delete them too,
 // so that nothing outlives the process's static tables.
-void DeleteValueMonitors()
-{
-    while (DescValueMonitor::mpInstanceTab.size() > 0)
-        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
-}
+using zk_test::DeleteValueMonitors;
 
 // Hook bodies. Calls counts the bodies run.
 int gCalls = 0;
@@ -136,7 +133,10 @@ TEST_F(IntVariable, FlagZeroBypassesTheHookButNotTheRecord)
     EXPECT_EQ(speed->GetIntValue(), 7);
 }
 
-TEST_F(IntVariable, FlagZeroStillTestsTheDomain)
+// The death tests of IntVariable, run apart without leak checking.
+using IntVariableDeathTest = IntVariable;
+
+TEST_F(IntVariableDeathTest, FlagZeroStillTestsTheDomain)
 {
     speed->SetSubDomain(0, 5);
     ZK_EXPECT_FATAL(speed->SetValue(9, 0),
@@ -144,7 +144,7 @@ TEST_F(IntVariable, FlagZeroStillTestsTheDomain)
                     "entière hors domaine, \n!!! pour le descripteur variable 'speed'\n!!! valeur : 9");
 }
 
-TEST_F(IntVariable, HookResultIsTestedAgainstTheDomain)
+TEST_F(IntVariableDeathTest, HookResultIsTestedAgainstTheDomain)
 {
     speed->SetSubDomain(0, 5);
     Monitor()->AssignWhenSetIntMethod(SetTo7);
@@ -159,7 +159,7 @@ TEST_F(IntVariable, HookMayBringAnOutOfDomainCandidateBack)
     EXPECT_EQ(speed->GetIntValue(), 4);
 }
 
-TEST_F(IntVariable, IncrementTestsTheCandidateBeforeTheHook)
+TEST_F(IntVariableDeathTest, IncrementTestsTheCandidateBeforeTheHook)
 {
     speed->SetSubDomain(0, 5);
     speed->SetValue(5, 0);
@@ -170,7 +170,7 @@ TEST_F(IntVariable, IncrementTestsTheCandidateBeforeTheHook)
 
 // The hook's answer to an increment is stored only when the domain admits
 // it: an increment cannot store what SetValue would refuse.
-TEST_F(IntVariable, IncrementTestsTheHookResultToo)
+TEST_F(IntVariableDeathTest, IncrementTestsTheHookResultToo)
 {
     speed->SetSubDomain(0, 5);
     speed->SetValue(2, 0);
@@ -367,7 +367,7 @@ TEST_F(IntVariable, SamplingStepBelowOneIsTakenAsOne)
     EXPECT_EQ(speed->GetSamplingStep(), 4);
 }
 
-TEST_F(IntVariable, GetMonitorWithoutMonitorEndsTheRun)
+TEST_F(IntVariableDeathTest, GetMonitorWithoutMonitorEndsTheRun)
 {
     ZK_EXPECT_FATAL(speed->GetMonitor(), zk_test::Banner("DoNotHaveMonitorAttached"));
     Monitor();
@@ -376,7 +376,7 @@ TEST_F(IntVariable, GetMonitorWithoutMonitorEndsTheRun)
         "\n!!! Tentative d'accès au moniteur sur la la valeur de 'speed'");
 }
 
-TEST(MonoDimensionalNumericalVariableDescriptor, AssignmentThroughTheBaseEndsTheRun)
+TEST(MonoDimensionalNumericalVariableDescriptorDeathTest, AssignmentThroughTheBaseEndsTheRun)
 {
     IntVariableDescriptor a(1, "a");
     FloatVariableDescriptor b(2, "b");
@@ -407,7 +407,7 @@ TEST(RealVariables, ValueTextUsesTheShortestForm)
     EXPECT_STREQ(text, "1e+20");
 }
 
-TEST(RealVariables, DomainAdmitsTheToleranceButInDomainIsExact)
+TEST(RealVariablesDeathTest, DomainAdmitsTheToleranceButInDomainIsExact)
 {
     FloatVariableDescriptor f(3, "f");
     f.SetSubDomain(0.0f, 1.0f);

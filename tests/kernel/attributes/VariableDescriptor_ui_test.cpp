@@ -6,6 +6,7 @@
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
+#include "support/Monitors.h"
 #include "support/Report.h"
 
 #include <string>
@@ -14,11 +15,7 @@ namespace {
 
 // Monitors live until the teardown deletes them; the tests delete them too,
 // so that nothing outlives the process's static tables.
-void DeleteValueMonitors()
-{
-    while (DescValueMonitor::mpInstanceTab.size() > 0)
-        DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
-}
+using zk_test::DeleteValueMonitors;
 
 int gGets = 0;
 int Get5(MonitorMethod*) { ++gGets; return 5; }

@@ -6,17 +6,13 @@
 #include <string>
 
 #include "kernel/registry/CoreTypes.h"
+#include "support/FakePointers.h"
 #include "support/Report.h"
 
 // Values of the pointer kinds are addresses of these objects: the arguments
 // never look at what they point to, and never free what they do not own.
 namespace {
-char gSlots[8];
-template <class P>
-P Fake(int i)
-{
-    return reinterpret_cast<P>(&gSlots[i]);
-}
+using zk_test::Fake;
 
 using zk_test::Address;
 

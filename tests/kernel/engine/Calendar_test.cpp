@@ -12,14 +12,11 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "support/Report.h"
+#include "support/TimeZone.h"
 
 namespace {
 
-// Central European time as a POSIX rule (no time-zone database needed):
-// UTC+1, summer time UTC+2 from the last Sunday of March at 02:00 to the last
-// Sunday of October at 03:00. In 2003 the changes fall on 30 March and 26
-// October, in 2004 on 28 March and 31 October.
-const char* const kParis = "CET-1CEST,M3.5.0,M10.5.0/3";
+using zk_test::kParis;
 
 // A current simulation in Paris time with the given beginning, unit and
 // quantity.

@@ -37,7 +37,7 @@ const void* Fn(F f)
 
 // The kernel's predefined methods: class, id, name, typed base (owner kind,
 // return type), argument ids in order, default body (null: none), trace tag.
-const struct Row {
+const struct MethodRow {
     Method* (*make)();
     const void* (*body)(const Method*);
     const char* className;
@@ -48,7 +48,7 @@ const struct Row {
     std::vector<int> arguments;
     const void* defaultBody;
     const char* tag;
-} kRows[] = {
+} kMethodRows[] = {
     {Make<ProcessPrecondition>, BodyOf<IntProcessMethod>, "ProcessPrecondition", 1, "processPrecondition", ZK_PROCESS, INT, {}, nullptr, "I P Method"},
     {Make<ProcessPostponementDelay>, BodyOf<IntProcessMethod>, "ProcessPostponementDelay", 2, "processPostponementDelay", ZK_PROCESS, INT, {}, nullptr, "I P Method"},
     {Make<ExecProcess>, BodyOf<VoidProcessMethod>, "ExecProcess", 3, "execProcess", ZK_PROCESS, VOID, {}, nullptr, "V P Method"},
@@ -93,7 +93,7 @@ const struct Row {
 
 TEST(PredefinedMethod, EachHasItsIdNameClassArgumentsInOrderAndDefaultBody)
 {
-    for (const Row& r : kRows) {
+    for (const MethodRow& r : kMethodRows) {
         Method* m = r.make();
         EXPECT_EQ(m->ClassSymbol(), r.id) << r.className;
         EXPECT_STREQ(m->ClassName(), r.name) << r.className;
@@ -118,7 +118,7 @@ TEST(PredefinedMethod, EachHasItsIdNameClassArgumentsInOrderAndDefaultBody)
 TEST(PredefinedMethod, TraceModeWritesTheMethodLineThenTheClassLineThenTheArguments)
 {
     g_ZK_TraceNewDelMode = 1;
-    for (const Row& r : kRows) {
+    for (const MethodRow& r : kMethodRows) {
         Method* m = nullptr;
         std::string text = zk_test::CaptureStdout([&] { m = r.make(); });
         std::string head = "\n+Construction de la méthode " + Address(m) + "\n+Construction de -" +
@@ -151,7 +151,7 @@ TEST(PredefinedMethod, ValueMonitorMethodsStartWithZeroEmptyAndNullArguments)
     EXPECT_EQ(setTab.GetEntityTabArgValue(36), nullptr);
 }
 
-TEST(PredefinedMethod, ReadingTheMonitoredDescriptorAsAnIntEndsTheRun)
+TEST(PredefinedMethodDeathTest, ReadingTheMonitoredDescriptorAsAnIntEndsTheRun)
 {
     WhenGetDouble m;
     ZK_EXPECT_FATAL(m.GetIntArgValue(14),

@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "support/TimeZone.h"
+
 namespace {
 
-// Central European time written as a POSIX rule, so that the tests need no
-// time-zone database: UTC+1, summer time UTC+2 from the last Sunday of March
-// at 02:00 to the last Sunday of October at 03:00.
-const char* const kParis = "CET-1CEST,M3.5.0,M10.5.0/3";
+using zk_test::kParis;
 
 void UseTimeZone(const char* zone)
 {

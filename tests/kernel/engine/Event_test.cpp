@@ -59,7 +59,10 @@ TEST_F(EventTest, PairsAreAcceptedAgainstTheLastPairOnly)
     e->DeleteInDepth();
 }
 
-TEST_F(EventTest, PairsOutOfOrderAreReported)
+// The death tests of EventTest, run apart without leak checking.
+using EventDeathTest = EventTest;
+
+TEST_F(EventDeathTest, PairsOutOfOrderAreReported)
 {
     struct Case { ActionType first; ActionType second; };
     const Case cases[] = {{PROCEED, PROCEED}, {EXEC, INIT}};
@@ -137,13 +140,13 @@ TEST_F(EventTest, TheLatestClockDrawsTheOccurrenceClock)
     e->DeleteInDepth();
 }
 
-TEST_F(EventTest, ALatestClockWithoutEarliestIsReported)
+TEST_F(EventDeathTest, ALatestClockWithoutEarliestIsReported)
 {
     Event* e = Keep(new Event("e"));
     ZK_EXPECT_FATAL(e->SetMaxOccurrenceClockTime(20), zk_test::Banner("UnauthorizedMaxOccurenceClockTime"));
 }
 
-TEST_F(EventTest, OccurrenceSettersReportTheirBadValues)
+TEST_F(EventDeathTest, OccurrenceSettersReportTheirBadValues)
 {
     Event* e = Keep(new Event("e"));
     ZK_EXPECT_FATAL(e->SetPriorityDegree(100), zk_test::Banner("UnexpectedPriorityDegree"));
@@ -155,7 +158,7 @@ TEST_F(EventTest, OccurrenceSettersReportTheirBadValues)
     EXPECT_EQ(e->GetOccurrenceProbability(), 0.29f);
 }
 
-TEST_F(EventTest, ProcessedEntityOfAnAbsentProcessClassIsReported)
+TEST_F(EventDeathTest, ProcessedEntityOfAnAbsentProcessClassIsReported)
 {
     Event* e = Keep(Execution(Discrete("D"), 1));
     EXPECT_EQ(e->ProcessedBasicEntity(10), nullptr);

@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "kernel/registry/CoreTypes.h"
+#include "support/FakePointers.h"
 #include "support/Report.h"
 
 namespace {
 
 // Pointer values are addresses in this array: methods and arguments never
 // look at what they point to.
-char gSlots[8];
-template <class P>
-P Fake(int i)
-{
-    return reinterpret_cast<P>(&gSlots[i]);
-}
+using zk_test::Fake;
 
 using zk_test::Address;
 
@@ -207,28 +203,60 @@ TYPED_TEST(EveryTypedMethod, ExecRunsTheBodyWithTheMethodItself)
     EXPECT_FALSE(m.HasBodyAssigned());
 }
 
-TYPED_TEST(EveryTypedMethod, AssignmentCopiesTheArgumentTypesOfTheTableAndRefusesTheOthers)
+// Assignment checks every argument type through one routine,
+// Method::AssignArguments, driven by the class's kAcceptedArgs: the class's
+// table is checked code by code here, the refusal once per class below.
+TYPED_TEST(EveryTypedMethod, AssignmentAcceptsTheArgumentTypesOfTheTableAndCopiesThem)
 {
     using M = TypeParam;
     using E = Expected<M>;
     for (int code : kArgumentTypes) {
+        const bool accepted = Accepts(E::accepts(), code);
+        EXPECT_EQ((M::kAcceptedArgs & ArgBit(static_cast<ValueTypeId>(code))) != 0, accepted)
+            << E::name << " " << ValueTypeToChar(static_cast<ValueTypeId>(code));
+        if (!accepted)
+            continue;
         M source(7, "source");
         source.AddArg(MakeArg(code, 5, 1));
         M target(8, "target");
         target.AddArg(MakeArg(code, 5, 0));
-        if (Accepts(E::accepts(), code)) {
-            target = source;
-            EXPECT_EQ(ValueText(target.GetArg(5)), ValueText(source.GetArg(5)))
-                << E::name << " " << ValueTypeToChar(static_cast<ValueTypeId>(code));
-            EXPECT_EQ(target.ClassSymbol(), 8);
-        } else {
-            std::string text = std::string("\n!!!============== UnsupportedArgumentType ==============") +
-                               "\n!!! Copie de '" + E::name + "' :\n    un argument est d'un type ('" +
-                               ValueTypeToChar(static_cast<ValueTypeId>(code)) +
-                               "')\n    non autorisé pour cette méthode.";
-            ZK_EXPECT_FATAL(target = source, text);
-        }
+        target = source;
+        EXPECT_EQ(ValueText(target.GetArg(5)), ValueText(source.GetArg(5)))
+            << E::name << " " << ValueTypeToChar(static_cast<ValueTypeId>(code));
+        EXPECT_EQ(target.ClassSymbol(), 8);
     }
+    // No type code outside those of the table is accepted either.
+    unsigned all = 0;
+    for (int code : kArgumentTypes)
+        all |= ArgBit(static_cast<ValueTypeId>(code));
+    EXPECT_EQ(M::kAcceptedArgs & ~all, 0u) << E::name;
+}
+
+template <class M>
+class EveryTypedMethodDeathTest : public ::testing::Test {};
+TYPED_TEST_SUITE(EveryTypedMethodDeathTest, TypedMethodClasses);
+
+// One refused type per class, taken in turn by the classes' return-type
+// codes, so that the refusals of different classes meet different types.
+TYPED_TEST(EveryTypedMethodDeathTest, AssignmentRefusesAnArgumentTypeOutsideTheTable)
+{
+    using M = TypeParam;
+    using E = Expected<M>;
+    std::vector<int> refused;
+    for (int code : kArgumentTypes)
+        if (!Accepts(E::accepts(), code))
+            refused.push_back(code);
+    ASSERT_FALSE(refused.empty()) << E::name;
+    const int code = refused[static_cast<size_t>(E::code) % refused.size()];
+    M source(7, "source");
+    source.AddArg(MakeArg(code, 5, 1));
+    M target(8, "target");
+    target.AddArg(MakeArg(code, 5, 0));
+    std::string text = std::string("\n!!!============== UnsupportedArgumentType ==============") +
+                       "\n!!! Copie de '" + E::name + "' :\n    un argument est d'un type ('" +
+                       ValueTypeToChar(static_cast<ValueTypeId>(code)) +
+                       "')\n    non autorisé pour cette méthode.\n!!!============================\n";
+    ZK_EXPECT_FATAL(target = source, text);
 }
 
 TYPED_TEST(EveryTypedMethod, AssignmentTakesTheBodyOverOnlyWhereTheTableSaysSo)
@@ -309,7 +337,7 @@ TEST(Method, TypedSettersAndGettersReachTheArgumentOfTheId)
     EXPECT_NE(m.GetStringArgValue(20 + STRING), buffer);
     EXPECT_EQ(m.GetStringArgValue(20 + STRING), m.GetStringArgValue(20 + STRING)) << "not a copy";
     EXPECT_EQ(m.GetBasicEntityArgValue(20 + P_ENTITY), Fake<BasicEntity*>(3));
-    EXPECT_EQ(static_cast<const void*>(m.GetEntityArgValue(20 + P_ENTITY)), &gSlots[3]);
+    EXPECT_EQ(static_cast<const void*>(m.GetEntityArgValue(20 + P_ENTITY)), Fake<const void*>(3));
     EXPECT_EQ(m.GetEntityTabArgValue(20 + ENTITY_TAB), &entities);
     EXPECT_EQ(m.GetIntDomainArgValue(20 + INTDOMAIN), domain);
     EXPECT_EQ(m.GetDescValueSpecArgValue(20 + P_DESCVALUESPEC), Fake<DescValueSpec*>(4));
@@ -321,7 +349,7 @@ TEST(Method, TypedSettersAndGettersReachTheArgumentOfTheId)
     EXPECT_EQ(m.GetDescriptorArgValue(20 + P_DESCRIPTOR), Fake<Descriptor*>(6));
 }
 
-TEST(Method, EveryTypedAccessOnAnArgumentOfAnotherTypeEndsTheRunWithItsLabel)
+TEST(MethodDeathTest, EveryTypedAccessOnAnArgumentOfAnotherTypeEndsTheRunWithItsLabel)
 {
     // Argument 3 is a descriptor for every operation but the descriptor
     // ones, which meet an int argument 4.
@@ -372,7 +400,7 @@ TEST(Method, EveryTypedAccessOnAnArgumentOfAnotherTypeEndsTheRunWithItsLabel)
     }
 }
 
-TEST(Method, AnIdWithinTheIndexThatNoArgumentTookIsAnInexistantArgument)
+TEST(MethodDeathTest, AnIdWithinTheIndexThatNoArgumentTookIsAnInexistantArgument)
 {
     MakeArgumentIdToCharTab();
     MakeMethodIdToCharTab();
@@ -385,7 +413,7 @@ TEST(Method, AnIdWithinTheIndexThatNoArgumentTookIsAnInexistantArgument)
     ZK_EXPECT_FATAL(m.SetArgValue(21, 5), text);
 }
 
-TEST(Method, AnIdBeyondTheIndexOrNegativeIsAContainerIndexError)
+TEST(MethodDeathTest, AnIdBeyondTheIndexOrNegativeIsAContainerIndexError)
 {
     IntEntityMethod m(1, "m");
     m.AddArg(new IntArgument(4, "a"));
@@ -495,7 +523,7 @@ TEST(Method, AssignmentOfProcessAndEventMethodsCopiesValuesAndKeepsTheTargetsBod
     EXPECT_EQ(target.GetBody(), nullptr);
 }
 
-TEST(Method, AssigningAMethodThatHoldsADescriptorToAnIntEntityMethodIsRefused)
+TEST(MethodDeathTest, AssigningAMethodThatHoldsADescriptorToAnIntEntityMethodIsRefused)
 {
     IntEntityMethod source(1, "s");
     source.AddArg(new DescriptorArgument(14, "d"));
@@ -507,7 +535,7 @@ TEST(Method, AssigningAMethodThatHoldsADescriptorToAnIntEntityMethodIsRefused)
                     "autorisé pour cette méthode.\n!!!============================\n");
 }
 
-TEST(Method, AssignmentToAMethodBuiltOtherwiseIsReportedInsteadOfWritingThroughTheWrongClass)
+TEST(MethodDeathTest, AssignmentToAMethodBuiltOtherwiseIsReportedInsteadOfWritingThroughTheWrongClass)
 {
     IntEntityMethod source(1, "s");
     source.AddArg(new IntArgument(2, "a"));

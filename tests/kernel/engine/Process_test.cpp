@@ -44,7 +44,10 @@ TEST_F(ProcessTest, TheRegistryKeepsCreationOrderAcrossRemovals)
     EXPECT_STREQ(late->InstanceName(), "Late_4");
 }
 
-TEST_F(ProcessTest, AnIndexOutsideTheRegistryIsReported)
+// The death tests of ProcessTest, run apart without leak checking.
+using ProcessDeathTest = ProcessTest;
+
+TEST_F(ProcessDeathTest, AnIndexOutsideTheRegistryIsReported)
 {
     Discrete("P");
     ZK_EXPECT_FATAL_REPORT(Process::GetInstance(3), "TabIndexOutOfRange", "Process::GetInstance");
@@ -181,7 +184,7 @@ TEST_F(ProcessTest, ResumingTheFirstProcessOfAnEvent)
     owner->DeleteInDepth();
 }
 
-TEST_F(ProcessTest, TheProcessedEntityMustBeOfTheProcessedClass)
+TEST_F(ProcessDeathTest, TheProcessedEntityMustBeOfTheProcessedClass)
 {
     BasicEntity e;
     DiscreteProcess* p = Discrete("P");
@@ -198,7 +201,7 @@ TEST_F(ProcessTest, AProcessWithoutEntityAnswersNullWithAWarning)
     g_ZK_TraceWarnings = 0;
 }
 
-TEST_F(ProcessTest, AStopOnADiscreteProcessIsReported)
+TEST_F(ProcessDeathTest, AStopOnADiscreteProcessIsReported)
 {
     DiscreteProcess* p = Discrete("P");
     Event* e = new Event("stop");
@@ -207,7 +210,7 @@ TEST_F(ProcessTest, AStopOnADiscreteProcessIsReported)
     ZK_EXPECT_FATAL(pCurrentSim->Run(), zk_test::Banner("UnAuthorizedDirective"));
 }
 
-TEST_F(ProcessTest, AnInitWithoutInitialisationBodyIsReported)
+TEST_F(ProcessDeathTest, AnInitWithoutInitialisationBodyIsReported)
 {
     ContinuousProcess* c = new ContinuousProcess(4, "Bare");
     pCurrentSim->InsertInAgendaEvents(new SetInitialState(1, c));

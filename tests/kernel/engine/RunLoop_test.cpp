@@ -186,7 +186,10 @@ TEST_F(RunLoop, ThePostConsequenceRunsAfterAnApplicationThatRanToItsEnd)
     EXPECT_EQ(Journal(), "xA_1@1;post;");
 }
 
-TEST_F(RunLoop, APostConsequenceWithoutBodyIsReported)
+// The death tests of RunLoop, run apart without leak checking.
+using RunLoopDeathTest = RunLoop;
+
+TEST_F(RunLoopDeathTest, APostConsequenceWithoutBodyIsReported)
 {
     Event* e = new Event("with post-consequence");
     e->AddProcessAction(Discrete("A"), EXEC);
@@ -198,7 +201,7 @@ TEST_F(RunLoop, APostConsequenceWithoutBodyIsReported)
                                             "classe d'événement 'with post-consequence',");
 }
 
-TEST_F(RunLoop, AnAutoGeneratingEventWithoutGenerationBodyIsReported)
+TEST_F(RunLoopDeathTest, AnAutoGeneratingEventWithoutGenerationBodyIsReported)
 {
     Event* e = new Event("gen");
     e->AddProcessAction(Discrete("A"), EXEC);

@@ -246,7 +246,10 @@ TEST_F(SimulationAgenda, ACopiedSimulationHoldsCopiesOfTheEventsInOrder)
     delete copy;
 }
 
-TEST_F(SimulationAgenda, AnEventWithoutPairsIntoAFilledAgendaIsReported)
+// The death tests of SimulationAgenda, run apart without leak checking.
+using SimulationAgendaDeathTest = SimulationAgenda;
+
+TEST_F(SimulationAgendaDeathTest, AnEventWithoutPairsIntoAFilledAgendaIsReported)
 {
     pCurrentSim->InsertInAgendaEvents(Execution(Discrete("A"), 3));
     // The one fatal report without a banner: its whole text is checked.
@@ -254,7 +257,7 @@ TEST_F(SimulationAgenda, AnEventWithoutPairsIntoAFilledAgendaIsReported)
                     "\n!!! On n'a pas specifié le ou les processus géré(s). !!!\n    événement : nu\n!!!=====");
 }
 
-TEST_F(SimulationAgenda, NoSimulatedEntityIsReported)
+TEST_F(SimulationAgendaDeathTest, NoSimulatedEntityIsReported)
 {
     ZK_EXPECT_FATAL(pCurrentSim->SimulatedBasicEntity(), zk_test::Banner("NoSimulatedEntity"));
 }

@@ -122,7 +122,10 @@ TEST_F(TimeSeriesOutput, StringsAndLongNamesAreWrittenWhole)
                                       longValue + "\n\n");
 }
 
-TEST_F(TimeSeriesOutput, WriterOnARelatedClassIsAnOverSpecification)
+// The death tests of TimeSeriesOutput, run apart without leak checking.
+using TimeSeriesOutputDeathTest = TimeSeriesOutput;
+
+TEST_F(TimeSeriesOutputDeathTest, WriterOnARelatedClassIsAnOverSpecification)
 {
     // The entity output specification on machine, an ancestor of lathe, comes before the
     // one on lathe: the walk stops on it.
@@ -137,7 +140,7 @@ TEST_F(TimeSeriesOutput, WriterOnARelatedClassIsAnOverSpecification)
     delete onLathe;
 }
 
-TEST_F(TimeSeriesOutput, RegistrationMatchingRules)
+TEST_F(TimeSeriesOutputDeathTest, RegistrationMatchingRules)
 {
     struct Case {
         const char* existing; // entity output specification made first, or null

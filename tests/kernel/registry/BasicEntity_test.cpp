@@ -94,21 +94,24 @@ TEST_F(EntityWorld, IsInstanceOfAnswersForTheClassAndItsAncestorsOnly)
     EXPECT_EQ(e.ParentIds()[0], MACHINE);
 }
 
-TEST_F(EntityWorld, IsInstanceOfASymbolWithoutClassEndsTheRun)
+// The death tests of EntityWorld, run apart without leak checking.
+using EntityWorldDeathTest = EntityWorld;
+
+TEST_F(EntityWorldDeathTest, IsInstanceOfASymbolWithoutClassEndsTheRun)
 {
     Thing e(LATHE);
     ZK_EXPECT_FATAL_REPORT(e.IsInstanceOf(77), "UnknownEntityClass",
         "Le service qui effectue cette tentative est 'IsInstanceOf' sur 'lathe_1'");
 }
 
-TEST_F(EntityWorld, SetMetaClassOfAnUnknownSymbolEndsTheRun)
+TEST_F(EntityWorldDeathTest, SetMetaClassOfAnUnknownSymbolEndsTheRun)
 {
     BasicEntity e;
     ZK_EXPECT_FATAL_REPORT(e.SetMetaClass(99), "UnknownEntityClass",
         "tentative est 'SetMetaClass' sur 'basicEntity_1'");
 }
 
-TEST_F(EntityWorld, RemoveInstanceFromClassReportsBadSymbols)
+TEST_F(EntityWorldDeathTest, RemoveInstanceFromClassReportsBadSymbols)
 {
     BasicEntity e;
     ZK_EXPECT_FATAL(e.RemoveInstanceFromClass(-1), zk_test::Banner("BadEntityClassSpecification"));
@@ -118,7 +121,7 @@ TEST_F(EntityWorld, RemoveInstanceFromClassReportsBadSymbols)
     ZK_EXPECT_FATAL_REPORT(e.RemoveInstanceFromClass(MACHINE), "InexistantInstance", "MetaClass::RemoveInstance");
 }
 
-TEST_F(EntityWorld, ClassSymbolAndClassNameSettersActOnTheClass)
+TEST_F(EntityWorldDeathTest, ClassSymbolAndClassNameSettersActOnTheClass)
 {
     Thing a(DRILL);
     Thing b(DRILL);
@@ -189,7 +192,7 @@ TEST_F(EntityWorld, NoTraceWithoutM)
 
 // --- simulation --------------------------------------------------------------------------
 
-TEST(BasicEntityWithoutSimulation, CreatingAnEntityReportsSimulationNotYetCreated)
+TEST(BasicEntityWithoutSimulationDeathTest, CreatingAnEntityReportsSimulationNotYetCreated)
 {
     InstallWorkshopClasses();
     ZK_EXPECT_FATAL(new BasicEntity(),
@@ -222,7 +225,7 @@ TEST_F(EntityWorld, AnEntityDestroyedAfterTheSimulationTakesTheFinalClock)
 
 // --- declarations ----------------------------------------------------------------------------
 
-TEST_F(EntityWorld, ComponentAndElementDeclarationsExcludeEachOther)
+TEST_F(EntityWorldDeathTest, ComponentAndElementDeclarationsExcludeEachOther)
 {
     BasicEntity set;
     set.ElementClassId(MACHINE);
@@ -262,7 +265,7 @@ TEST_F(EntityWorld, AddComponentClassIdOpensEmptySlots)
     EXPECT_EQ(slots[1], nullptr);
 }
 
-TEST_F(EntityWorld, GetMonitorWithoutActiveMonitorEndsTheRun)
+TEST_F(EntityWorldDeathTest, GetMonitorWithoutActiveMonitorEndsTheRun)
 {
     BasicEntity e;
     ZK_EXPECT_FATAL(e.GetMonitor(), zk_test::Banner("DoNotHaveMonitorAttached"));
@@ -372,7 +375,10 @@ TEST_F(EntityCopies, EmptySlotOfTheSourceIsReportedOnlyUnderWarn)
     copy->DeleteInDepth();
 }
 
-TEST_F(EntityCopies, CopyOfAnEntityWithAnActiveMonitorSharesIt)
+// The death tests of EntityCopies, run apart without leak checking.
+using EntityCopiesDeathTest = EntityCopies;
+
+TEST_F(EntityCopiesDeathTest, CopyOfAnEntityWithAnActiveMonitorSharesIt)
 {
     StructureMonitor m("keeper");
     m.AttachToEntity(line);

@@ -42,7 +42,10 @@ TEST_F(Components, SlotRuleExactClassFirstThenFirstAncestorSlot)
     }
 }
 
-TEST_F(Components, AComponentOfAChildClassInTheOnlyAncestorSlot)
+// The death tests of Components, run apart without leak checking.
+using ComponentsDeathTest = Components;
+
+TEST_F(ComponentsDeathTest, AComponentOfAChildClassInTheOnlyAncestorSlot)
 {
     BasicEntity* composite = new Thing(WORKSHOP);
     composite->AddComponentClassId(MACHINE);
@@ -70,7 +73,7 @@ TEST_F(Components, GetComponentWithoutReportGivesNull)
     EXPECT_EQ(cell->GetComponent(LINE, 0), nullptr);   // undeclared class
 }
 
-TEST_F(Components, ComponentLookupReports)
+TEST_F(ComponentsDeathTest, ComponentLookupReports)
 {
     ZK_EXPECT_FATAL(cell->GetComponent(LATHE), zk_test::Banner("NotYetPluggedComponent"));
     ZK_EXPECT_FATAL(cell->GetComponent(LINE), zk_test::Banner("BadComponentClassId"));
@@ -85,7 +88,7 @@ TEST_F(Components, AnEmptySlotByNameIsNullWithoutReport)
     EXPECT_EQ(cell->GetComponent("lathe"), nullptr);
 }
 
-TEST_F(Components, ComponentAccessOnASetEndsTheRun)
+TEST_F(ComponentsDeathTest, ComponentAccessOnASetEndsTheRun)
 {
     BasicEntity set;
     set.ElementClassId(MACHINE);
@@ -106,7 +109,7 @@ TEST_F(Components, APlainEntityHasAnEmptyComponentTable)
     EXPECT_EQ(plain.GetComponentTab().size(), 0);
 }
 
-TEST_F(Components, PluggingReports)
+TEST_F(ComponentsDeathTest, PluggingReports)
 {
     BasicEntity* lathe = new Thing(LATHE);
     cell->AddComponent(lathe);
@@ -153,7 +156,7 @@ TEST_F(Components, ReplaceComponentSwapsTheOccupantAndKeepsBothSidesLinked)
     EXPECT_EQ(StructureViolation({cell, first, next}), "");
 }
 
-TEST_F(Components, ReplaceComponentIntoAnEmptySlotPlugs)
+TEST_F(ComponentsDeathTest, ReplaceComponentIntoAnEmptySlotPlugs)
 {
     BasicEntity* lathe = new Thing(LATHE);
     cell->ReplaceComponent(lathe);
@@ -193,7 +196,7 @@ TEST_F(Components, SetSuperEntityPlugsIntoTheNewCompositeAndOutOfTheFormerOne)
     EXPECT_EQ(cell->GetComponent(LATHE, 0), nullptr);
 }
 
-TEST_F(Components, SetSuperEntityOnACompositeThatHasAComponentOfTheSameClass)
+TEST_F(ComponentsDeathTest, SetSuperEntityOnACompositeThatHasAComponentOfTheSameClass)
 {
     BasicEntity* lathe = new Thing(LATHE);
     cell->AddComponent(lathe);
@@ -264,7 +267,7 @@ TEST_F(Components, ScriptedPluggingKeepsTheInvariants)
 
 using zk_test::Address;
 
-TEST_F(Components, PluggingReportsWriteTheirWholeText)
+TEST_F(ComponentsDeathTest, PluggingReportsWriteTheirWholeText)
 {
     // cell is workshop_1; the entities below take the next numbers.
     BasicEntity* lathe = new Thing(LATHE);   // lathe_2
@@ -287,7 +290,7 @@ TEST_F(Components, PluggingReportsWriteTheirWholeText)
                         ").\n!!! La construction de l'entité lathe_3 (" + Address(other) + ") est abandonnée.");
 }
 
-TEST_F(Components, DeclarationReportsWriteTheirWholeText)
+TEST_F(ComponentsDeathTest, DeclarationReportsWriteTheirWholeText)
 {
     BasicEntity* set = new Thing(LINE); // line_2
     set->ElementClassId(MACHINE);

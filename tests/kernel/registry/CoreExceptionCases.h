@@ -63,12 +63,6 @@ struct ReportWorld {
     }
 };
 
-struct ReportCase {
-    const char* form;             // the reporter and its form
-    std::function<void()> report; // the call, which ends the run
-    std::string text;             // banner and lines, before the closing line
-};
-
 inline std::vector<ReportCase> FatalReportCases(const ReportWorld& w)
 {
     const std::string causes = ".\nCauses typiques : \n\t- nom de classe erroné dans un fichier en entrée\n\t- la "

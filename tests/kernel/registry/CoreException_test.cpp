@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-TEST(ExitOnException, SilentBuildWritesTheRuleLineAndEndsWithTheStatusGiven)
+TEST(ExitOnExceptionDeathTest, SilentBuildWritesTheRuleLineAndEndsWithTheStatusGiven)
 {
     EXPECT_EXIT({
         ::zk_test::StdoutToStderr();
@@ -37,7 +37,7 @@ const char* const kSilentClosing = "\n!!!============================\n";
 
 } // namespace
 
-TEST(FatalReporters, EachFormWritesItsLinesThenTheRuleLineAndEndsWithStatusOne)
+TEST(FatalReportersDeathTest, EachFormWritesItsLinesThenTheRuleLineAndEndsWithStatusOne)
 {
     zk_test::ReportWorld world;
     for (const zk_test::ReportCase& c : zk_test::FatalReportCases(world)) {
@@ -51,7 +51,7 @@ TEST(FatalReporters, EachFormWritesItsLinesThenTheRuleLineAndEndsWithStatusOne)
     }
 }
 
-TEST(FatalReporters, TextsAreLatin1Bytes)
+TEST(FatalReportersDeathTest, TextsAreLatin1Bytes)
 {
     // "métaclasse", "être", "déterminé": one byte per accented letter.
     ZK_EXPECT_FATAL_REPORT(BadEntityClassSpecification("op"), "BadEntityClassSpecification",
@@ -75,7 +75,7 @@ TEST(WarningReporters, SilentUnlessWarningsAreOn)
     }
 }
 
-TEST(WarningReporters, ClassNamedWithoutGuardOutsideTheTableIsAnIndexReport)
+TEST(WarningReportersDeathTest, ClassNamedWithoutGuardOutsideTheTableIsAnIndexReport)
 {
     zk_test::ReportWorld world;
     g_ZK_TraceWarnings = 1;

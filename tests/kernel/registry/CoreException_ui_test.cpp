@@ -2,7 +2,7 @@
 
 #include "support/Report.h"
 
-TEST(ExitOnException, InteractiveBuildWritesErrorAndAFlushedNewline)
+TEST(ExitOnExceptionDeathTest, InteractiveBuildWritesErrorAndAFlushedNewline)
 {
     EXPECT_EXIT({
         ::zk_test::StdoutToStderr();
@@ -16,7 +16,7 @@ TEST(ExitOnException, InteractiveBuildWritesErrorAndAFlushedNewline)
 
 #include "CoreExceptionCases.h"
 
-TEST(FatalReporters, EachFormWritesItsLinesThenErrorAndEndsWithStatusOne)
+TEST(FatalReportersDeathTest, EachFormWritesItsLinesThenErrorAndEndsWithStatusOne)
 {
     zk_test::ReportWorld world;
     for (const zk_test::ReportCase& c : zk_test::FatalReportCases(world)) {

@@ -146,7 +146,7 @@ TEST(InstallMetaClasses, NamesByPosition)
         EXPECT_STREQ(c.lookup(c.id), c.name) << c.id;
 }
 
-TEST(InstallMetaClasses, IdsOutsideANameTableEndTheRun)
+TEST(InstallMetaClassesDeathTest, IdsOutsideANameTableEndTheRun)
 {
     Z_InstallMetaClasses();
     struct Case {

@@ -20,10 +20,7 @@ namespace {
 
 using zk_test::Address;
 
-std::string Banner(char const* name)
-{
-    return std::string("\n!!!============== ") + name + " ==============";
-}
+using zk_test::ReportStart;
 
 char gSpeed[] = "speed";
 char gLevel[] = "level";
@@ -69,7 +66,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
              d.AddSubDomain(7, 7);
              OutOfIntDomain(&d, 9);
          },
-         Banner("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
+         ReportStart("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
                                     "\n!!! pour le descripteur variable 'level'\n!!! valeur : 9"
                                     "\n!!! domaine : [0, 5] [7, 7] "},
         {"int constant",
@@ -78,7 +75,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
              d.SetSubDomain(1, 3);
              OutOfIntDomain(&d, 4);
          },
-         Banner("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
+         ReportStart("OutOfIntDomain") + "\n!!! Affectation de valeur entière hors domaine, "
                                     "\n!!! pour le descripteur constant 'level'\n!!! valeur : 4"
                                     "\n!!! domaine : [1, 3] "},
         {"float variable",
@@ -87,7 +84,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
              d.SetSubDomain(0.125f, 2.0f / 3.0f);
              OutOfFloatDomain(&d, 0.1f);
          },
-         Banner("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
+         ReportStart("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
                                       "\n!!! pour le descripteur variable 'speed'\n!!! valeur : 0.1000000015"
                                       "\n!!! domaine : [0.125, 0.666667] "},
         {"float constant",
@@ -96,7 +93,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
              d.SetSubDomain(0.0f, 1.0f);
              OutOfFloatDomain(&d, 3.0f);
          },
-         Banner("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
+         ReportStart("OutOfFloatDomain") + "\n!!! Affectation de valeur flottante hors domaine, "
                                       "\n!!! pour le descripteur constant 'speed'\n!!! valeur : 3"
                                       "\n!!! domaine : [0, 1] "},
         {"double variable",
@@ -105,7 +102,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
              d.SetSubDomain(1e-7, 1e7);
              OutOfDoubleDomain(&d, 12345678.9);
          },
-         Banner("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors domaine, "
+         ReportStart("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors domaine, "
                                        "\n!!! pour le descripteur variable 'speed'\n!!! valeur : 12345678.9"
                                        "\n!!! domaine : [1e-07, 1e+07] "},
         {"double constant without domain",
@@ -113,7 +110,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
              DoubleConstantDescriptor d(20, gSpeed);
              OutOfDoubleDomain(&d, -0.5);
          },
-         Banner("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors domaine, "
+         ReportStart("OutOfDoubleDomain") + "\n!!! Affectation de valeur 'double' hors domaine, "
                                        "\n!!! pour le descripteur constant 'speed'\n!!! valeur : -0.5"
                                        "\n!!! domaine : "},
     };
@@ -125,7 +122,7 @@ TEST_F(DescriptorReportersDeathTest, OutOfDomainOfEachTypeOnAVariableAndAConstan
 
 TEST_F(DescriptorReportersDeathTest, BadIntervalBoundsOfEachType)
 {
-    ZK_EXPECT_FATAL(BadIntervalBounds(3, -2), Banner("BadIntervalBounds") +
+    ZK_EXPECT_FATAL(BadIntervalBounds(3, -2), ReportStart("BadIntervalBounds") +
                                                   "\n!!! Bornes d'intervalles incorrectes  : inf = "
                                                   "3 sup = -2\n!!!=====");
     ZK_EXPECT_FATAL_REPORT(BadIntervalBounds(2.5f, 1.0f / 3.0f), "BadIntervalBounds", "inf = 2.5 sup = 0.333333");
@@ -136,7 +133,7 @@ TEST_F(DescriptorReportersDeathTest, EmptyValueDomainNamesTheSpecification)
 {
     DescIntValueSpec s(13, IN);
     ZK_EXPECT_FATAL(EmptyValueDomain(&s),
-                    Banner("EmptyValueDomain") + "\n!!! Tirage d'une valeur (opérateur IN) dans la "
+                    ReportStart("EmptyValueDomain") + "\n!!! Tirage d'une valeur (opérateur IN) dans la "
                                                  "spécification de domaine de valeurs " +
                         Address(&s) +
                         "\n    du descripteur ANONYMOUS_INT_ATTRIBUTE,\n    alors que ce domaine "
@@ -149,7 +146,7 @@ TEST_F(DescriptorReportersDeathTest, InexistantVariableDescriptorListsFourCauses
 {
     ZK_EXPECT_FATAL(
         InexistantVariableDescriptor(entity, 5),
-        Banner("InexistantVariableDescriptor") +
+        ReportStart("InexistantVariableDescriptor") +
             "\n!!! Tentative d'accès à un descripteur variable de classe ENTITY_ID_ATTRIBUTE\n    "
             "sur l'entité '" +
             Name() +
@@ -164,7 +161,7 @@ TEST_F(DescriptorReportersDeathTest, InexistantConstantDescriptorListsThreeCause
 {
     ZK_EXPECT_FATAL(
         InexistantConstantDescriptor(entity, 3),
-        Banner("InexistantConstantDescriptor") +
+        ReportStart("InexistantConstantDescriptor") +
             "\n!!! Tentative d'accès à un descripteur constant de classe "
             "DESCRIPTOR_ID_ATTRIBUTE\n    sur l'entité '" +
             Name() +
@@ -177,7 +174,7 @@ TEST_F(DescriptorReportersDeathTest, InexistantConstantDescriptorListsThreeCause
 TEST_F(DescriptorReportersDeathTest, InexistantDescriptorByName)
 {
     ZK_EXPECT_FATAL(InexistantDescriptor(entity, -9, "colour"),
-                    Banner("InexistantDescriptor") +
+                    ReportStart("InexistantDescriptor") +
                         "\n!!! Tentative d'accès à un descripteur de nom de classe : 'colour'\n    "
                         "sur l'entité '" +
                         Name() +
@@ -200,7 +197,7 @@ TEST_F(DescriptorReportersDeathTest, InexistantDescriptorByIdNamedOrNumbered)
 TEST_F(DescriptorReportersDeathTest, BadDescriptorValueType)
 {
     ZK_EXPECT_FATAL(BadDescriptorValueType(entity, "speed", "set int value"),
-                    Banner("BadDescriptorValueType") +
+                    ReportStart("BadDescriptorValueType") +
                         "\n!!! Erreur de type : opération  'set int value'\n    sur le descripteur "
                         "'speed\" de l'entité descriptedEntity:" +
                         Address(entity) + "\n\n!!!=====");
@@ -210,7 +207,7 @@ TEST_F(DescriptorReportersDeathTest, BadDescriptorTypeWhenAdd)
 {
     IntVariableDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(BadDescriptorTypeWhenAdd(entity, &d),
-                    Banner("BadDescriptorTypeWhenAdd") +
+                    ReportStart("BadDescriptorTypeWhenAdd") +
                         "\n!!! Erreur de type : addition aux descripteurs (constants ou variables) "
                         "de descriptedEntity:" +
                         Address(entity) +
@@ -222,7 +219,7 @@ TEST_F(DescriptorReportersDeathTest, BadDescriptorTypeWhenAdd)
 TEST_F(DescriptorReportersDeathTest, DefaultValueNotSupported)
 {
     ZK_EXPECT_FATAL(DefaultValueNotSupported(entity, 8, INTDOMAIN),
-                    Banner("DefaultValueNotSupported") + "\n!!! Sur l'entité '" + Name() +
+                    ReportStart("DefaultValueNotSupported") + "\n!!! Sur l'entité '" + Name() +
                         ",\n    tentative d'accès à la valeur par défaut du descripteur de classe "
                         "ANONYMOUS_INT_TAB_ATTRIBUTE,\n    dont le type (INTDOMAIN) ne supporte pas "
                         "de valeur par défaut.\n\n!!!=====");
@@ -232,7 +229,7 @@ TEST_F(DescriptorReportersDeathTest, MisuseValueClassId)
 {
     IntConstantDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(MisuseValueClassId(&d, 9),
-                    Banner("MisuseValueClassId") +
+                    ReportStart("MisuseValueClassId") +
                         "\n!!! Définition par ValueClassId(9) de la classe des valeurs du "
                         "descripteur 'level',\n    alors qu'on en a déjà défini une. Utiliser dans "
                         "ce cas AddValueClassId.");
@@ -242,7 +239,7 @@ TEST_F(DescriptorReportersDeathTest, MisuseAddValueClassId)
 {
     IntConstantDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(MisuseAddValueClassId(&d, 9),
-                    Banner("MisuseAddValueClassId") +
+                    ReportStart("MisuseAddValueClassId") +
                         "\n!!! Ajout par AddValueClassId(9) d'une classe de valeurs pour le "
                         "descripteur 'level',\n    alors que cette classe ne possède pas d'ancêtre "
                         "commun (hormis ZK_ENTITY)\n    avec toutes les classes déjà autorisées.\n "
@@ -257,7 +254,7 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedAssignmentBetweenOwnedDescripto
     entity->AddConstantDescriptor(a);
     entity->AddConstantDescriptor(b);
     ZK_EXPECT_FATAL(UnAuthorizedAssignment(a, b),
-                    Banner("UnAuthorizedAssignment") +
+                    ReportStart("UnAuthorizedAssignment") +
                         "\n!!! Opération interdite d'assignation directe entre descripteurs.\n    " +
                         Address(entity) + ":level =  " + Address(entity) +
                         ":speed\n--> Utiliser les fonctions de type SetValue(value) et "
@@ -276,7 +273,7 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedAssignmentBetweenFreeDescriptor
 TEST_F(DescriptorReportersDeathTest, BadRelationalOperator)
 {
     ZK_EXPECT_FATAL(BadRelationalOperator(16, RelationalOperator(5)),
-                    Banner("BadRelationalOperator") +
+                    ReportStart("BadRelationalOperator") +
                         "\n!!! Tentative de construction d'une spécification de domaine de valeurs "
                         "pour le descripteur de symbole ANONYMOUS_STRING_ATTRIBUTE\n    avec un "
                         "opérateur relationel (5) inconnu.");
@@ -286,7 +283,7 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedEntitySubDomainOfAnEntity)
 {
     DescEntityValueSpec s(17, IN, 2);
     ZK_EXPECT_FATAL(s.AddSubDomain(static_cast<BasicEntity*>(entity)),
-                    Banner("UnAuthorizedEntitySubDomain") +
+                    ReportStart("UnAuthorizedEntitySubDomain") +
                         "\n!!! Tentative d'ajout d'un élement 'pointeur sur une entité' (" + Name() +
                         ")\n    à la spécification de domaine de valeurs " + Address(&s) +
                         "\n    alors que cet élément devrait être un symbole de classe.");
@@ -296,7 +293,7 @@ TEST_F(DescriptorReportersDeathTest, UnAuthorizedEntitySubDomainOfAClass)
 {
     DescEntityValueSpec s(17, IN, static_cast<BasicEntity*>(entity));
     ZK_EXPECT_FATAL(s.AddSubDomain(2),
-                    Banner("UnAuthorizedEntitySubDomain") +
+                    ReportStart("UnAuthorizedEntitySubDomain") +
                         "\n!!! Tentative d'ajout d'un élement 'classe d'entités' (ZK_ENTITY)\n    à "
                         "la spécification de domaine de valeurs " +
                         Address(&s) +
@@ -314,7 +311,7 @@ TEST_F(DescriptorReportersDeathTest, DoNotHaveMonitorAttachedOfADescriptor)
 {
     IntVariableDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(DoNotHaveMonitorAttached(static_cast<VariableDescriptor const*>(&d)),
-                    Banner("DoNotHaveMonitorAttached") +
+                    ReportStart("DoNotHaveMonitorAttached") +
                         "\n!!! Tentative d'accès au moniteur sur la la valeur de 'level',\n    "
                         "alors qu'on n'en a pas attaché.");
 }
@@ -322,7 +319,7 @@ TEST_F(DescriptorReportersDeathTest, DoNotHaveMonitorAttachedOfADescriptor)
 TEST_F(DescriptorReportersDeathTest, DoNotHaveMonitorAttachedOfAStructure)
 {
     ZK_EXPECT_FATAL(DoNotHaveMonitorAttached(static_cast<BasicEntity const*>(entity)),
-                    Banner("DoNotHaveMonitorAttached") +
+                    ReportStart("DoNotHaveMonitorAttached") +
                         "\n!!! Tentative d'accès au moniteur sur la structure de '" + Name() +
                         "',\n    alors qu'on n'en a pas attaché.");
 }
@@ -331,7 +328,7 @@ TEST_F(DescriptorReportersDeathTest, AttachmentFailed)
 {
     IntVariableDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(AttachmentFailed(&d, entity),
-                    Banner("AttachmentFailed") +
+                    ReportStart("AttachmentFailed") +
                         "\n!!! Tentative d'attachement d'un moniteur non alloué. \n!!! (au "
                         "descripteur 'level' d'une entité de classe 'descriptedEntity')\n!!! "
                         "Réaliser cette allocation au début du programme, par un appel\n!!! à une "
@@ -342,7 +339,7 @@ TEST_F(DescriptorReportersDeathTest, DirectAttachmentFailed)
 {
     IntVariableDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(DirectAttachmentFailed(&d),
-                    Banner("DirectAttachmentFailed") +
+                    ReportStart("DirectAttachmentFailed") +
                         "\n!!! Tentative d'attachement d'un moniteur non alloué. \n!!! (directement "
                         "au descripteur 'level') \n!!! Réaliser cette allocation au début du "
                         "programme, par un appel\n!!! à une fonction telle que DefineUserMonitors "
@@ -353,7 +350,7 @@ TEST_F(DescriptorReportersDeathTest, AttachmentTypeError)
 {
     IntVariableDescriptor d(20, gLevel);
     ZK_EXPECT_FATAL(AttachmentTypeError(&d, entity, "int"),
-                    Banner("AttachmentTypeError") +
+                    ReportStart("AttachmentTypeError") +
                         "\n!!! Sur le descripteur 'level' d'une entité de classe "
                         "'descriptedEntity',\n!!! on tente d'attacher un moniteur d'un type "
                         "différent de 'int'.");
@@ -362,7 +359,7 @@ TEST_F(DescriptorReportersDeathTest, AttachmentTypeError)
 TEST_F(DescriptorReportersDeathTest, StructAttachmentFailed)
 {
     ZK_EXPECT_FATAL(StructAttachmentFailed(entity),
-                    Banner("StructAttachmentFailed") +
+                    ReportStart("StructAttachmentFailed") +
                         "\n!!! Tentative d'attachement d'un moniteur non alloué.  \n!!! (à la "
                         "structure d'une entité de classe 'descriptedEntity)\n!!! Réaliser cette "
                         "allocation au début du programme, par un appel\n!!! à une fonction telle "
@@ -398,5 +395,5 @@ TEST_F(DescriptorReportersDeathTest, TextsAreLatin1Bytes)
     IntVariableDescriptor d(20, gLevel);
     d.SetSubDomain(0, 5);
     ZK_EXPECT_FATAL(OutOfIntDomain(&d, 9),
-                    Banner("OutOfIntDomain") + "\n!!! Affectation de valeur enti\xE8re hors domaine, ");
+                    ReportStart("OutOfIntDomain") + "\n!!! Affectation de valeur enti\xE8re hors domaine, ");
 }

@@ -76,7 +76,10 @@ TEST_F(Elements, ASetAcceptsItsElementClassAndItsDescendants)
     EXPECT_EQ(StructureViolation(All()), "");
 }
 
-TEST_F(Elements, AnUnrelatedClassIsRefusedWithBadSubEntityClass)
+// The death tests of Elements, run apart without leak checking.
+using ElementsDeathTest = Elements;
+
+TEST_F(ElementsDeathTest, AnUnrelatedClassIsRefusedWithBadSubEntityClass)
 {
     BasicEntity* stranger = new Thing(STRANGER);
     ZK_EXPECT_FATAL(line->AddElement(stranger), zk_test::Banner("BadSubEntityClass"));
@@ -96,7 +99,7 @@ TEST_F(Elements, AnElementDeclaringItsSuperSetClassIsAcceptedByThatClassAndBelow
     EXPECT_EQ(StructureViolation({plainLine, subLine, x}), "");
 }
 
-TEST_F(Elements, ASetOfAnotherClassIsRefusedByTheElementsDeclaration)
+TEST_F(ElementsDeathTest, ASetOfAnotherClassIsRefusedByTheElementsDeclaration)
 {
     BasicEntity* workshop = new Thing(WORKSHOP);
     BasicEntity* x = new Thing(STRANGER);
@@ -110,7 +113,7 @@ TEST_F(Elements, ASetOfAnotherClassIsRefusedByTheElementsDeclaration)
     ZK_EXPECT_FATAL(line->AddElement(m), zk_test::Banner("BadSuperSetClass"));
 }
 
-TEST_F(Elements, NeitherSideDeclaringAnythingEndsTheRun)
+TEST_F(ElementsDeathTest, NeitherSideDeclaringAnythingEndsTheRun)
 {
     BasicEntity* workshop = new Thing(WORKSHOP);
     ZK_EXPECT_FATAL(workshop->AddElement(new Thing(STRANGER)), zk_test::Banner("BadSubEntityClass"));
@@ -211,7 +214,7 @@ TEST_F(Elements, InsertElementPutsTheEntityBeforeTheRank)
     EXPECT_EQ(StructureViolation(All()), "");
 }
 
-TEST_F(Elements, InsertElementAtARankOutsideTheTableEndsTheRun)
+TEST_F(ElementsDeathTest, InsertElementAtARankOutsideTheTableEndsTheRun)
 {
     line->AddElement(a);
     ZK_EXPECT_FATAL_REPORT(line->InsertElement(2, b), "TabIndexOutOfRange",
@@ -229,7 +232,7 @@ TEST_F(Elements, ForceElementSkipsTheClassChecks)
     EXPECT_EQ(StructureViolation({line, stranger}), "");
 }
 
-TEST_F(Elements, AddSuperSetEntersTheEntityFromItsSide)
+TEST_F(ElementsDeathTest, AddSuperSetEntersTheEntityFromItsSide)
 {
     a->AddSuperSet(line);
     EXPECT_EQ(V(Peek::Elements(line)), (std::vector<BasicEntity*>{a}));
@@ -295,7 +298,7 @@ TEST_F(Elements, ReplaceElementPutsTheTableAtTheReplacedRank)
     EXPECT_EQ(StructureViolation({line, a, b, c, x, y}), "");
 }
 
-TEST_F(Elements, ReplaceElementChecksTheNewEntities)
+TEST_F(ElementsDeathTest, ReplaceElementChecksTheNewEntities)
 {
     line->AddElement(a);
     Tableau<BasicEntity*> t;
@@ -483,7 +486,7 @@ TEST_F(Elements, SetElementTabKeepsTheCountAndTheBackLinks)
     line->SetElementTabIncrement(16);
 }
 
-TEST_F(Elements, ElementTableOfACompositeIsOutOfReach)
+TEST_F(ElementsDeathTest, ElementTableOfACompositeIsOutOfReach)
 {
     BasicEntity* composite = new Thing(WORKSHOP);
     composite->AddComponentClassId(LINE);

@@ -19,18 +19,9 @@ namespace {
 
 using zk_test::Address;
 
-const char* kEnd = "\n!!!============================\n";
-
-std::string Banner(const char* name)
-{
-    return std::string("\n!!!============== ") + name + " ==============";
-}
-
-struct Case {
-    const char* what;
-    std::function<void()> call;
-    std::string text; // every byte between the start of the report and its end
-};
+using zk_test::kReportEnd;
+using zk_test::ReportCase;
+using zk_test::ReportStart;
 
 // Two events at clock 40 and three processes: "press" (discrete, working on
 // one basic entity), "drill" (discrete, on no entity) and "oven"
@@ -75,82 +66,85 @@ protected:
 
 } // namespace
 
-TEST_F(EventReporters, EventAndProcessReportsWriteTheirBannerAndLinesAndEndTheRun)
+// The death tests of EventReporters, run apart without leak checking.
+using EventReportersDeathTest = EventReporters;
+
+TEST_F(EventReportersDeathTest, EventAndProcessReportsWriteTheirBannerAndLinesAndEndTheRun)
 {
     IntEventMethod define(14, "defineNextEventClockTime");
     const std::string pressAt = Address(press);
-    const Case cases[] = {
+    const ReportCase cases[] = {
         {"BadMethodValueType(Event)", [&] { BadMethodValueType(arrival, &define, "exec predicate"); },
-         Banner("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec predicate'" +
+         ReportStart("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec predicate'" +
              "\n    sur la méthode 'defineNextEventClockTime' de l'événement arrival:" + Address(arrival)},
         {"BadMethodValueType(Process)", [&] { BadMethodValueType(press, &define, "exec int method"); },
-         Banner("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec int method'" +
+         ReportStart("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec int method'" +
              "\n    sur la méthode 'defineNextEventClockTime\" du processus press:" + pressAt},
         {"UnexpectedProbability", [&] { UnexpectedProbability(arrival, 1.5f); },
-         Banner("UnexpectedProbability") +
+         ReportStart("UnexpectedProbability") +
              "\n!!! probabilité d'occurrence incorrecte (non incluse dans [0 1] !!!\n    événement : arrival" +
              "\n    date événement : 40    probabilité affectée : 1.5"},
         {"UnexpectedPriorityDegree", [&] { UnexpectedPriorityDegree(arrival, static_cast<short>(120)); },
-         Banner("UnexpectedPriorityDegree") +
+         ReportStart("UnexpectedPriorityDegree") +
              "\n!!! degre de priorite incorrect (non inclus dans [0 99] !!!\n    événement : arrival" +
              "\n    date événement : 40      degré affecté : 120"},
         {"UnauthorizedMaxOccurenceClockTime", [&] { UnauthorizedMaxOccurenceClockTime(arrival, 90); },
-         Banner("UnauthorizedMaxOccurenceClockTime") +
+         ReportStart("UnauthorizedMaxOccurenceClockTime") +
              "\n!!! date au plus tard ingérable car date au plus tôt non fournie !!!\n    événement : arrival" +
              "\n    date au plus tard : 90"},
         {"UnexpectedDelayNextEvent", [&] { UnexpectedDelayNextEvent(arrival, 5); },
-         Banner("UnexpectedDelayNextEvent") + "\n!!! On spécifie un délai d'occurrence  : 5" +
+         ReportStart("UnexpectedDelayNextEvent") + "\n!!! On spécifie un délai d'occurrence  : 5" +
              "\n    pour un événement supposé autogénéré : arrival,\n    alors qu'aucune méthode " +
              "d'autogénération ne lui est attachée."},
         {"UnspecifiedPredefinedMethod postconsequence", [&] { UnspecifiedPredefinedMethod("postconsequence", arrival); },
-         Banner("UnspecifiedPredefinedMethod") + "\n!!! Une fonction de post-conséquence n'a pas été attachée à la " +
+         ReportStart("UnspecifiedPredefinedMethod") + "\n!!! Une fonction de post-conséquence n'a pas été attachée à la " +
              "classe d'événement 'arrival',\n    alors qu'une déclaration HasPostConsequence(TRUE) a été faite."},
         {"UnspecifiedPredefinedMethod autogeneration", [&] { UnspecifiedPredefinedMethod("autogeneration", arrival); },
-         Banner("UnspecifiedPredefinedMethod") + "\n!!! Aucune fonction d'autogénération n'a été attachée à la " +
+         ReportStart("UnspecifiedPredefinedMethod") + "\n!!! Aucune fonction d'autogénération n'a été attachée à la " +
              "classe d'événement 'arrival',\n    alors qu'une déclaration IsAutoGenerate(TRUE) a été faite."},
         {"UnexpectedAddToListProcessAction", [&] { UnexpectedAddToListProcessAction(arrival, oven, INIT); },
-         Banner("UnexpectedAddToListProcessAction") + "\n!!! couple (processus action) incorrect !!!" +
+         ReportStart("UnexpectedAddToListProcessAction") + "\n!!! couple (processus action) incorrect !!!" +
              "\n    événement : arrival\n    processus : oven    l'ajout de INIT ne respecte pas l'ordre " +
              "INIT PROCEED STOP"},
         {"UnexpectedInsertInListProcessAction", [&] { UnexpectedInsertInListProcessAction(arrival, oven, PROCEED); },
-         Banner("UnexpectedInsertInListProcessAction") + "\n!!! couple (processus action) incorrect !!!" +
+         ReportStart("UnexpectedInsertInListProcessAction") + "\n!!! couple (processus action) incorrect !!!" +
              "\n    événement : arrival\n    processus : oven\n    une seule action du type suivant est " +
              "autorisée : 3"},
         {"UnfoundProcessInEvent", [&] { UnfoundProcessInEvent(arrival, 9); },
-         Banner("UnfoundProcessInEvent") + "\n!!! Recherche sans succès d'un processus de classe 9" +
+         ReportStart("UnfoundProcessInEvent") + "\n!!! Recherche sans succès d'un processus de classe 9" +
              "\n    pour l'événement '" + arrival->InstanceName() + "'."},
         {"UnAuthorizedDirective", [&] { UnAuthorizedDirective(press, "STOP"); },
-         Banner("UnAuthorizedDirective") + "\n!!! Directive 'STOP' non autorisée sur le processus  'press'."},
+         ReportStart("UnAuthorizedDirective") + "\n!!! Directive 'STOP' non autorisée sur le processus  'press'."},
         {"BadProcessedEntityClass", [&] { BadProcessedEntityClass(press, machine); },
-         Banner("BadProcessedEntityClass") +
+         ReportStart("BadProcessedEntityClass") +
              "\n!!! Tentative de désignation de l'entité sur laquelle porterait le processus press (" + pressAt +
              "),\n    alors que la classe de cette entité (basicEntity) n'est pas celle spécifiée (0) pour le " +
              "processus."},
         {"BadProcessedEntitySpec", [&] { BadProcessedEntitySpec(press, 2); },
-         Banner("BadProcessedEntitySpec") +
+         ReportStart("BadProcessedEntitySpec") +
              "\n!!! Tentative de spécification de l'entité sur laquelle porterait le processus press (" + pressAt +
              "):\n    - la classe qui définit cette spécification (ZK_ENTITY) n'est pas celle spécifiée (0) " +
              "pour le processus.\n    - le mode n'est pas RETURN_INSTANCES\n    - on demande plus d'une entité "},
         {"InexistantInitializationMethod", [&] { InexistantInitializationMethod(oven); },
-         Banner("InexistantInitializationMethod") +
+         ReportStart("InexistantInitializationMethod") +
              "\n!!! Tentative d'initialisation du processus continu '7'\n    alors qu'aucune méthode n'a été " +
              "affectée pour cela."},
         {"InexistantProceedMethod", [&] { InexistantProceedMethod(oven); },
-         Banner("InexistantProceedMethod") +
+         ReportStart("InexistantProceedMethod") +
              "\n!!! On va tenter de faire avancer le processus continu '7'\n    alors qu'aucune méthode n'a été " +
              "affectée pour cela."},
         {"InexistantStopMethod", [&] { InexistantStopMethod(oven); },
-         Banner("InexistantStopMethod") +
+         ReportStart("InexistantStopMethod") +
              "\n!!! On tente de stopper le processus continu '7'\n    alors qu'aucune méthode n'a été affectée " +
              "pour cela."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        ZK_EXPECT_FATAL(c.report(), c.text + kReportEnd);
     }
 }
 
-TEST_F(EventReporters, UnspecifiedProcessIsTheOneFatalReportWithoutBanner)
+TEST_F(EventReportersDeathTest, UnspecifiedProcessIsTheOneFatalReportWithoutBanner)
 {
     EXPECT_EXIT(
         {
@@ -160,13 +154,13 @@ TEST_F(EventReporters, UnspecifiedProcessIsTheOneFatalReportWithoutBanner)
         ::testing::ExitedWithCode(1),
         "^" + zk_test::Literal("\n!!! On n'a pas specifié le ou les processus géré(s). !!!"
                                "\n    événement : arrival") +
-            zk_test::Literal(kEnd));
+            zk_test::Literal(kReportEnd));
 }
 
 TEST_F(EventReporters, WarningsWriteOnlyUnderTheirSwitchAndReturn)
 {
     const std::string machineName = machine->InstanceName();
-    const Case cases[] = {
+    const ReportCase cases[] = {
         {"TwoEventsWithSameDateAndPriority", [&] { TwoEventsWithSameDateAndPriority(departure, arrival, 40); },
          "\n!!!! Attention : les deux événements suivants :\n'arrival' ('press' sur '" + machineName +
              "')\net\n'departure' ('drill' sur <non spécifié>')\n... ont la même priorité (12) et peuvent " +
@@ -182,12 +176,12 @@ TEST_F(EventReporters, WarningsWriteOnlyUnderTheirSwitchAndReturn)
          "\n!!! Tentative d'accès à l'entité sur laquelle porterait le processus 'drill',\n"
          "    alors qu'elle n'est pas ou plus spécifiée.\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.form);
         g_ZK_TraceWarnings = 0;
-        EXPECT_EQ(zk_test::CaptureStdout(c.call), "");
+        EXPECT_EQ(zk_test::CaptureStdout(c.report), "");
         g_ZK_TraceWarnings = 1;
-        EXPECT_EQ(zk_test::CaptureStdout(c.call), c.text);
+        EXPECT_EQ(zk_test::CaptureStdout(c.report), c.text);
     }
     g_ZK_TraceWarnings = 0;
 }

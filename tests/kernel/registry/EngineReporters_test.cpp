@@ -16,12 +16,9 @@ namespace {
 
 using zk_test::Address;
 
-const char* kEnd = "\n!!!============================\n";
-
-std::string Banner(const char* name)
-{
-    return std::string("\n!!!============== ") + name + " ==============";
-}
+using zk_test::kReportEnd;
+using zk_test::ReportCase;
+using zk_test::ReportStart;
 
 // The kernel's name tables, a simulation and one basic entity of class 0.
 // The reporters about entities with methods read only the BasicEntity part,
@@ -46,106 +43,103 @@ protected:
     Entity* entity = nullptr;
 };
 
-struct Case {
-    const char* what;
-    std::function<void()> call;
-    std::string text; // every byte between the start of the report and its end
-};
-
 } // namespace
 
-TEST_F(EngineReporters, MethodAndArgumentReportsWriteTheirBannerAndLinesAndEndTheRun)
+// The death tests of EngineReporters, run apart without leak checking.
+using EngineReportersDeathTest = EngineReporters;
+
+TEST_F(EngineReportersDeathTest, MethodAndArgumentReportsWriteTheirBannerAndLinesAndEndTheRun)
 {
     IntEntityMethod speed(3, "speed");
     VoidEventMethod post(11, "post");
     IntMonitorMethod monitor(21, "whenSetInt");
     DescValueSpecArgument domainArg(37, "candidate");
     const std::string name = basic->InstanceName();
-    const Case cases[] = {
+    const ReportCase cases[] = {
         {"BadMethodValueType(Entity)", [&] { BadMethodValueType(entity, &speed, "exec float method"); },
-         Banner("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec float method'" +
+         ReportStart("BadMethodValueType") + "\n!!! Erreur de type : opération  'exec float method'" +
              "\n    sur la méthode 'speed\" de l'entité basicEntity:" + Address(basic)},
         {"InexistantMethod named", [&] { InexistantMethod(entity, 3, ""); },
-         Banner("InexistantMethod") + "\n!!! Tentative d'accès à une méthode EXEC_PROCESS sur l'entité '" +
+         ReportStart("InexistantMethod") + "\n!!! Tentative d'accès à une méthode EXEC_PROCESS sur l'entité '" +
              name + "' de classe ZK_BASIC_ENTITY.\n!!! Une telle méthode n'existe pas pour cette classe."},
         {"InexistantMethod by name", [&] { InexistantMethod(entity, -9, "speed"); },
-         Banner("InexistantMethod") + "\n!!! Tentative d'accès à une méthode de classe inconnue sur l'entité " +
+         ReportStart("InexistantMethod") + "\n!!! Tentative d'accès à une méthode de classe inconnue sur l'entité " +
              Address(basic) + " de classe 0.\n!!! Une telle méthode n'existe pas pour cette classe."},
         {"InexistantMethod beyond the table", [&] { InexistantMethod(entity, 75, ""); },
-         Banner("InexistantMethod") + "\n!!! Tentative d'accès à une méthode de classe 75 sur l'entité " +
+         ReportStart("InexistantMethod") + "\n!!! Tentative d'accès à une méthode de classe 75 sur l'entité " +
              Address(basic) + " de classe 0.\n!!! Une telle méthode n'existe pas pour cette classe."},
         {"BadMethodTypeWhenAdd", [&] { BadMethodTypeWhenAdd(entity, &post); },
-         Banner("BadMethodTypeWhenAdd") + "\n!!! Erreur de type : addition aux méthodes de basicEntity: '" +
+         ReportStart("BadMethodTypeWhenAdd") + "\n!!! Erreur de type : addition aux méthodes de basicEntity: '" +
              name + "'\n    d'une méthode de type d'objet incorrect : post: 'post'."},
         {"InexistantArgument", [&] { InexistantArgument(&monitor, 31); },
-         Banner("InexistantArgument") +
+         ReportStart("InexistantArgument") +
              "\n!!! Tentative d'accès à un argument de classe CANDIDATEINTVALUE_ARGUMENT\n    sur la méthode " +
              Address(&monitor) + " de classe WHEN_SET_INT.\n    Un tel argument n'existe pas."},
         {"BadArgumentType", [&] { BadArgumentType(14, 33, "get arg value int"); },
-         Banner("BadArgumentType") + "\n!!! Erreur de type : opération  'get arg value int'" +
+         ReportStart("BadArgumentType") + "\n!!! Erreur de type : opération  'get arg value int'" +
              "\n    sur l'argument '14\" de la méthode de symbole de classe 33"},
         {"UnsupportedArgumentType", [&] { UnsupportedArgumentType("VoidMonitorMethod", &domainArg); },
-         Banner("UnsupportedArgumentType") + "\n!!! Copie de 'VoidMonitorMethod' :" +
+         ReportStart("UnsupportedArgumentType") + "\n!!! Copie de 'VoidMonitorMethod' :" +
              "\n    un argument est d'un type ('P_DESCVALUESPEC')\n    non autorisé pour cette méthode."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        ZK_EXPECT_FATAL(c.report(), c.text + kReportEnd);
     }
 }
 
-TEST_F(EngineReporters, ClockAndSimulationReportsWriteTheirBannerAndLinesAndEndTheRun)
+TEST_F(EngineReportersDeathTest, ClockAndSimulationReportsWriteTheirBannerAndLinesAndEndTheRun)
 {
-    const Case cases[] = {
+    const ReportCase cases[] = {
         {"BadClockValueForTm", [] { BadClockValueForTm(-5); },
-         Banner("BadClockValueForTm") + "\n!!! On cherche à établir une date calendaire," +
+         ReportStart("BadClockValueForTm") + "\n!!! On cherche à établir une date calendaire," +
              "\n    avec une valeur d'horloge négative : -5."},
         {"BadClockTimeUnit", [] { BadClockTimeUnit(static_cast<TimeUnit>(7)); },
-         Banner("BadClockTimeUnit") + "\n!!! L'unité de temps déclarée (7) n'est pas gérée par le système." +
+         ReportStart("BadClockTimeUnit") + "\n!!! L'unité de temps déclarée (7) n'est pas gérée par le système." +
              "\n    Les unités valides sont : SECOND MINUTE HOUR DAY."},
         {"NoSimulatedEntity", [] { NoSimulatedEntity(); },
-         Banner("NoSimulatedEntity") + "\n!!! On fait référence à l'entité simulée," +
+         ReportStart("NoSimulatedEntity") + "\n!!! On fait référence à l'entité simulée," +
              "\n    alors qu'on n'en a pas encore attaché une à la simulation en cours!!!"},
         {"BadChronometerHandling start", [] { BadChronometerHandling("StartChrono"); },
-         Banner("BadChronometerHandling") +
+         ReportStart("BadChronometerHandling") +
              "\n!!! StartChrono : le chronomètre n'a pas été initialisé par InitChrono()."},
         {"BadChronometerHandling close", [] { BadChronometerHandling("CloseChrono"); },
-         Banner("BadChronometerHandling") +
+         ReportStart("BadChronometerHandling") +
              "\n!!! CloseChrono : le chronomètre n'a pas été initialisé par InitChrono()."},
         {"BadChronometerHandling pause", [] { BadChronometerHandling("PauseChrono"); },
-         Banner("BadChronometerHandling") + "\n!!! PauseChrono : le chronomètre n'a pas été initialisé par " +
+         ReportStart("BadChronometerHandling") + "\n!!! PauseChrono : le chronomètre n'a pas été initialisé par " +
              "InitChrono() ou n'a pas été lancé par StarChrono()."},
         {"BadChronometerHandling other", [] { BadChronometerHandling("ResetChrono"); },
-         Banner("BadChronometerHandling") + "\n!!! ResetChrono : le chronomètre n'a pas été initialisé par ???"},
+         ReportStart("BadChronometerHandling") + "\n!!! ResetChrono : le chronomètre n'a pas été initialisé par ???"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        ZK_EXPECT_FATAL(c.report(), c.text + kReportEnd);
     }
 }
 
-TEST_F(EngineReporters, EntitySpecificationReportsNameTheClassByNameOnlyWhenItLiesInTheTable)
+TEST_F(EngineReportersDeathTest, EntitySpecificationReportsNameTheClassByNameOnlyWhenItLiesInTheTable)
 {
-    const Case cases[] = {
+    const ReportCase cases[] = {
         {"BadQuantitySpecification named", [] { BadQuantitySpecification(2, static_cast<QuantificatorId>(1), 5); },
-         Banner("BadQuantitySpecification") +
+         ReportStart("BadQuantitySpecification") +
              "\n!!! Tentative de construction d'une spécification d'ensemble d'entités de classe ZK_ENTITY" +
              "\n    avec un effectif incorrect (5) pour le quantificateur 1"},
         {"BadQuantitySpecification number", [] { BadQuantitySpecification(30, static_cast<QuantificatorId>(2), -3); },
-         Banner("BadQuantitySpecification") +
+         ReportStart("BadQuantitySpecification") +
              "!!! Tentative de construction d'une spécification d'ensemble d'entités de classe 30 avec un "
              "effectif incorrect (-3) pour le quantificateur 2"},
         {"NoReturnInstanceProcedure", [] { NoReturnInstanceProcedure("pallets", 2); },
-         Banner("NoReturnInstanceProcedure") +
+         ReportStart("NoReturnInstanceProcedure") +
              "\n!!! Une spécification d'ensemble d'entités de classe pallets et visant ZK_ENTITY" +
              "\n    n'a été dotée ni d'un prédicat de sélection ni d'une fonction qui crée une liste d'entité."},
         {"NoInstantiationProcedure", [] { NoInstantiationProcedure("pallets", 99); },
-         Banner("NoInstantiationProcedure") + "\n!!! Une spécification d'ensemble d'entités de classe pallets et visant 99" +
+         ReportStart("NoInstantiationProcedure") + "\n!!! Une spécification d'ensemble d'entités de classe pallets et visant 99" +
              "\n    n'a pas été dotée d'une fonction qui crée une entité ou une liste d'entités."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ZK_EXPECT_FATAL(c.call(), c.text + kEnd);
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        ZK_EXPECT_FATAL(c.report(), c.text + kReportEnd);
     }
 }
 
@@ -177,10 +171,10 @@ TEST_F(EngineReporters, WarningsWriteOnlyUnderTheirSwitchAndReturn)
 
 // The report's accented letters are single ISO-8859-1 bytes, written out here
 // as escapes so that the check does not depend on how this file is compiled.
-TEST_F(EngineReporters, TextsAreLatin1Bytes)
+TEST_F(EngineReportersDeathTest, TextsAreLatin1Bytes)
 {
     ZK_EXPECT_FATAL(NoInstantiationProcedure("pallets", 99),
-                    Banner("NoInstantiationProcedure") + "\n!!! Une sp\xE9" "cification d'ensemble d'entit\xE9s "
+                    ReportStart("NoInstantiationProcedure") + "\n!!! Une sp\xE9" "cification d'ensemble d'entit\xE9s "
                     "de classe pallets et visant 99\n    n'a pas \xE9t\xE9 dot\xE9" "e d'une fonction qui cr\xE9"
-                    "e une entit\xE9 ou une liste d'entit\xE9s." + kEnd);
+                    "e une entit\xE9 ou une liste d'entit\xE9s." + kReportEnd);
 }

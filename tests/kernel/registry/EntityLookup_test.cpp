@@ -52,7 +52,10 @@ Tableau<BasicEntity*> TableOf(std::initializer_list<BasicEntity*> items)
 
 // --- entities of a class ----------------------------------------------------------------------
 
-TEST_F(Plant, EntityListsAreTheInstanceTablesThemselves)
+// The death tests of Plant, run apart without leak checking.
+using PlantDeathTest = Plant;
+
+TEST_F(PlantDeathTest, EntityListsAreTheInstanceTablesThemselves)
 {
     ASSERT_EQ(GetEntityList(LATHE), &GetMetaClass(LATHE)->InstanceTab());
     EXPECT_EQ(Items(*GetEntityList(LATHE)), (std::vector<BasicEntity*>{A, M}));
@@ -91,7 +94,7 @@ TEST_F(Plant, CountsOfAClass)
         EXPECT_EQ(queries[i].second(), expected[i]) << queries[i].first;
 }
 
-TEST_F(Plant, CountersOutsideTheRegistryEndTheRun)
+TEST_F(PlantDeathTest, CountersOutsideTheRegistryEndTheRun)
 {
     ZK_EXPECT_FATAL(GetEntityCreations(1000), "============== TabIndexOutOfRange ==============\n!!! Dans ' "
                                               "GetEntityCreations', accès à l'indice 1000");
@@ -99,7 +102,7 @@ TEST_F(Plant, CountersOutsideTheRegistryEndTheRun)
                                             "GetEntityDeletions', accès à l'indice -1");
 }
 
-TEST_F(Plant, FirstEntityOfAClass)
+TEST_F(PlantDeathTest, FirstEntityOfAClass)
 {
     EXPECT_EQ(GetFirstBasicEntity(MACHINE), A);
     EXPECT_EQ(GetFirstBasicEntity(DRILL), B);
@@ -150,7 +153,7 @@ TEST_F(Plant, FirstEntityBearingAnIntValue)
     (void)g3;
 }
 
-TEST_F(Plant, IntValueLookupsReportMisuse)
+TEST_F(PlantDeathTest, IntValueLookupsReportMisuse)
 {
     new Gauge("g1", 5, 1);
     // Each form on a negative class symbol: the class list it asks for is refused.
@@ -174,7 +177,7 @@ TEST_F(Plant, IntValueLookupsReportMisuse)
                     "classe : 40\n    sur l'entité 'A'");
 }
 
-TEST_F(Plant, FreeEntitiesHaveNoSuperEntityAndNoSet)
+TEST_F(PlantDeathTest, FreeEntitiesHaveNoSuperEntityAndNoSet)
 {
     EXPECT_EQ(Taken(GetFreeEntityList(MACHINE)), (std::vector<BasicEntity*>{}));
     EXPECT_EQ(Taken(GetFreeEntityList(WORKSHOP)), (std::vector<BasicEntity*>{W}));
@@ -234,7 +237,7 @@ TEST_F(Plant, NamedEntityFromTheHighestClass)
     (void)twinLathe2;
 }
 
-TEST_F(Plant, NamedEntityMisuseEndsTheRun)
+TEST_F(PlantDeathTest, NamedEntityMisuseEndsTheRun)
 {
     const char* service = "\n    Le service qui effectue cette tentative est ";
     ZK_EXPECT_FATAL(GetNamedEntity("crane", "x"), std::string("============== BadEntityClassSpecification "
@@ -337,7 +340,7 @@ TEST_F(Plant, CommonElementOfSeveralTrees)
 
 // --- list of a class's instances ---------------------------------------------------------------
 
-TEST_F(Plant, InstancesOfAClassListed)
+TEST_F(PlantDeathTest, InstancesOfAClassListed)
 {
     EXPECT_EQ(CaptureStdout([] { DisplayEntities(LATHE); }),
               Addresses("\n2 instances de la classe lathe : {&A} {&M} "));

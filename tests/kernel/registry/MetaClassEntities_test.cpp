@@ -85,7 +85,7 @@ TEST_F(DiamondEntities, FirstCommonAncestorOfTheEntitiesClasses)
     }
 }
 
-TEST(DescriptorOfFirstInstance, SymbolAndTypeByName)
+TEST(DescriptorOfFirstInstanceDeathTest, SymbolAndTypeByName)
 {
     Z_InstallMetaClasses();
     CreateMetaClass(30, "machine")->SetParentClassId(1);

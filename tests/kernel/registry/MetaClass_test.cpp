@@ -113,7 +113,7 @@ TEST(Registry, GetClassSymbolRules)
         EXPECT_EQ(GetClassSymbol(c.name), c.symbol) << c.name;
 }
 
-TEST(Registry, GetClassName)
+TEST(RegistryDeathTest, GetClassName)
 {
     CreateMetaClass(3, "stock");
     EXPECT_STREQ(GetClassName(3), "stock");
@@ -211,7 +211,10 @@ TEST_F(Diamond, HaveCommonAncestorIgnoresTheKernelClasses)
         EXPECT_EQ(HaveCommonAncestor(c.a, c.b), c.expected) << c.a << ", " << c.b;
 }
 
-TEST_F(Diamond, QueriesOnAClassWithoutMetaclassEndTheRun)
+// The death tests of Diamond, run apart without leak checking.
+using DiamondDeathTest = Diamond;
+
+TEST_F(DiamondDeathTest, QueriesOnAClassWithoutMetaclassEndTheRun)
 {
     struct Case {
         const char* op;
@@ -244,7 +247,7 @@ TEST_F(Diamond, QueriesOnAClassWithoutMetaclassEndTheRun)
         "'DescendantIdTab(nothing)'.");
 }
 
-TEST(Hierarchy, MissingParentEndsTheRun)
+TEST(HierarchyDeathTest, MissingParentEndsTheRun)
 {
     Z_InstallMetaClasses();
     CreateMetaClass(10, "orphan")->SetParentClassId(9);
@@ -306,7 +309,7 @@ TEST(MetaClassInstances, AddAndRemoveCountAndList)
     EXPECT_EQ(m->InstanceNumber(), 7);
 }
 
-TEST(MetaClassInstances, ClassWithoutInstanceTableOnlyCounts)
+TEST(MetaClassInstancesDeathTest, ClassWithoutInstanceTableOnlyCounts)
 {
     MetaClass* m = CreateMetaClass(0, "basicEntity", 1, 0);
     m->AddInstance(FakeEntity(0));
@@ -320,14 +323,14 @@ TEST(MetaClassInstances, ClassWithoutInstanceTableOnlyCounts)
                                        "Tentative d'accès à l'élément de rang 0 pour la classe de symbole '0'");
 }
 
-TEST(MetaClassInstances, RemovingAnAbsentInstanceEndsTheRun)
+TEST(MetaClassInstancesDeathTest, RemovingAnAbsentInstanceEndsTheRun)
 {
     MetaClass* m = CreateMetaClass(3, "machine");
     m->AddInstance(FakeEntity(0));
     ZK_EXPECT_FATAL(m->RemoveInstance(FakeEntity(1)), "\n!!!============== InexistantInstance ==============");
 }
 
-TEST(MetaClassInstances, GetInstanceOutsideTheTableEndsTheRun)
+TEST(MetaClassInstancesDeathTest, GetInstanceOutsideTheTableEndsTheRun)
 {
     Z_InstallMetaClasses();
     MetaClass* m = CreateMetaClass(3, "machine");

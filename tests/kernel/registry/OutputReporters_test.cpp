@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ReportCase {
+struct OutputReportCase {
     const char* name;
     std::function<void()> report;
     std::string lines; // after the banner
@@ -19,7 +19,7 @@ struct ReportCase {
 
 TEST(OutputReportersDeathTest, BannerAndLines)
 {
-    ReportCase cases[] = {
+    OutputReportCase cases[] = {
         {"InexistantTypedParameter", [] { InexistantTypedParameter("machine", "speed", "entier", "get value"); },
          "\n!!! Tentative d'accès (get value) à un paramètre entier inexistant : 'machine\" 'speed'"},
         {"InexistantParameter", [] { InexistantParameter("machine", "speed"); },
@@ -75,7 +75,7 @@ TEST(OutputReportersDeathTest, BannerAndLines)
          "!!! RandomNormalDoubl : on manipule un écart-type non positif : -0.5"},
         {"Obsolescence", [] { Obsolescence("SAVE", "2004"); }, "\n!!! 'SAVE' est une obsolescence depuis 2004."},
     };
-    for (const ReportCase& c : cases) {
+    for (const OutputReportCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string expected = std::string("\n!!!============== ") + c.name + " ==============" + c.lines +
                                "\n!!!============================\n";

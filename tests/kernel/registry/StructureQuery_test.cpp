@@ -262,7 +262,10 @@ TEST_F(Plant, LookupsThatFindNothingWarnOnlyUnderWarn)
     g_ZK_TraceWarnings = 0;
 }
 
-TEST_F(Plant, ElementAccessToACompositeEndsTheRun)
+// The death tests of Plant, run apart without leak checking.
+using PlantDeathTest = Plant;
+
+TEST_F(PlantDeathTest, ElementAccessToACompositeEndsTheRun)
 {
     const char* rule = "\n!!! Tentative d'accès à des éléments de l'entité 'W'"
                        "\n    alors qu'elle est construite pour recevoir des composants.";
@@ -292,7 +295,7 @@ TEST_F(Plant, ElementAccessToACompositeEndsTheRun)
                                        rule);
 }
 
-TEST_F(Plant, SuperSetRankOutsideTheTableEndsTheRun)
+TEST_F(PlantDeathTest, SuperSetRankOutsideTheTableEndsTheRun)
 {
     ZK_EXPECT_FATAL_REPORT(c1->GetBasicSuperSet(2), "TabIndexOutOfRange",
         "\n!!! Dans 'BasicEntity::GetBasicSuperSet', accès à l'indice 2 d'un "
@@ -303,7 +306,7 @@ TEST_F(Plant, SuperSetRankOutsideTheTableEndsTheRun)
     ZK_EXPECT_FATAL(L->GetSuperSet(0), zk_test::Banner("TabIndexOutOfRange"));
 }
 
-TEST_F(Plant, DescentTestsWithAnUnknownClassEndTheRun)
+TEST_F(PlantDeathTest, DescentTestsWithAnUnknownClassEndTheRun)
 {
     ZK_EXPECT_FATAL(L->GetDepthElementTab(15), zk_test::Banner("UnknownEntityClass"));
     ZK_EXPECT_FATAL(L->HasAsElement(15), zk_test::Banner("UnknownEntityClass"));
