@@ -11,6 +11,8 @@
 // Death tests fork (GoogleTest's default "fast" style), and fork() runs the
 // handlers registered with pthread_atfork; system() and popen() spawn
 // without them, so the test programs that run other programs count nothing.
+// The "threadsafe" style starts its child without fork() and is not counted:
+// the tests keep the default.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
