@@ -789,3 +789,58 @@ BasicEntity* DescEntityValueSpec::GetValueInDomain()
         EmptyValueDomain(this);
     return mEntityDomain[static_cast<int>(DrawBelow(mEntityDomain.size()))];
 }
+
+// ===========================================================================
+// Copy and deletion by value type
+// ===========================================================================
+
+namespace {
+
+template <class Typed>
+DescValueSpec* CopyValueSpecAs(DescValueSpec const* s)
+{
+    return new Typed(*static_cast<Typed const*>(s));
+}
+
+} // namespace
+
+DescValueSpec* CopyDescValueSpec(DescValueSpec const* s)
+{
+    switch (s->GetValueType()) {
+    case INT:
+        return CopyValueSpecAs<DescIntValueSpec>(s);
+    case FLOAT:
+        return CopyValueSpecAs<DescFloatValueSpec>(s);
+    case DOUBLE:
+        return CopyValueSpecAs<DescDoubleValueSpec>(s);
+    case STRING:
+        return CopyValueSpecAs<DescStringValueSpec>(s);
+    case P_ENTITY:
+        return CopyValueSpecAs<DescEntityValueSpec>(s);
+    default:
+        return nullptr;
+    }
+}
+
+bool DeleteDescValueSpec(DescValueSpec* s)
+{
+    switch (s->GetValueType()) {
+    case INT:
+        delete static_cast<DescIntValueSpec*>(s);
+        return true;
+    case FLOAT:
+        delete static_cast<DescFloatValueSpec*>(s);
+        return true;
+    case DOUBLE:
+        delete static_cast<DescDoubleValueSpec*>(s);
+        return true;
+    case STRING:
+        delete static_cast<DescStringValueSpec*>(s);
+        return true;
+    case P_ENTITY:
+        delete static_cast<DescEntityValueSpec*>(s);
+        return true;
+    default:
+        return false;
+    }
+}

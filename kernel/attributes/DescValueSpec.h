@@ -276,4 +276,13 @@ private:
     Tableau<int> mClassIdDomain;         // class ids
 };
 
+// Nothing is virtual: code that holds value specifications of every type
+// copies and deletes them through these, which pick the typed form from the
+// value type (INT to P_ENTITY).
+// A new copy made by the typed copy constructor; null for another type.
+DescValueSpec* CopyDescValueSpec(DescValueSpec const* s);
+// Deletes s as its typed form and answers true; a value specification of
+// another type is left alone (false).
+bool DeleteDescValueSpec(DescValueSpec* s);
+
 #endif

@@ -19,6 +19,7 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
+#include "kernel/registry/FactoryHooks.h"
 
 int Event::mInstanceNumber = 0;
 int Event::_nbConst = 0;
@@ -459,10 +460,11 @@ void Event::AddProcessAction(const char* className, ActionType a)
     Process* p = FirstProcessOfClassName(className);
     if (p == nullptr) {
         UnfoundProcessForAddingToEvent(className, a);
-        // The application's process factory (pApp_NewProcessFromString)
-        // creates the process here once the factory hooks land; until then
-        // nothing is added.
-        return;
+        // The application's process factory makes one; a factory that does
+        // not know the name answers null, and no pair is added.
+        p = zk_hooks::NewProcess(className);
+        if (p == nullptr)
+            return;
     }
     AddProcessAction(p, a);
 }

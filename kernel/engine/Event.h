@@ -128,8 +128,9 @@ public:
     // Appends (p, a); reports UnexpectedAddToListProcessAction when a comes
     // out of order against the last pair.
     void AddProcessAction(Process* p, ActionType a);
-    // The first registered process of that class name (created by the
-    // application's process factory when there is none).
+    // The first registered process of that class name; when there is none
+    // (warned under "-Warn"), one made by the application's process factory;
+    // when the factory answers null, no pair is added.
     void AddProcessAction(const char* className, ActionType a);
     // Places (p, a) by action, then step.
     void InsertProcessAction(Process* p, ActionType a);

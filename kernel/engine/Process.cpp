@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/DiscreteProcess.h"
@@ -14,6 +15,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/EngineReporters.h"
+#include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/OutputReporters.h"
 
@@ -265,10 +267,12 @@ void Process::ProcessedEntity(BasicEntity* e)
 
 void Process::ProcessedEntitySpec(EntitySpec* s)
 {
-    // Accepted when the entity specification selects from below the processed
-    // class and answers one entity (RETURN_INSTANCES, or a quantity of 1);
-    // the test is connected with entity specifications. Until then the entity
-    // specification is taken as given.
+    // Accepted when the specification selects from strictly below the
+    // processed class and answers one entity: it returns instances, or
+    // creates exactly one.
+    int k = s->GetReferenceClassId();
+    if (!IsAncestorOf(mProcessedEntityClassId, k) || (s->GetMode() != RETURN_INSTANCES && s->IntQuantity() != 1))
+        BadProcessedEntitySpec(this, k);
     mpProcessedEntitySpec = s;
     mHasProcessedEntitySpec = 1;
 }
@@ -291,17 +295,15 @@ BasicEntity* Process::ProcessedEntity()
 
 BasicEntity* Process::SpecifiedProcessedBasicEntity()
 {
-    // With a specification, its expansion (made again at each call) gives the
-    // first entity; connected with entity specifications. Without one, the
-    // first instance of the processed class.
-    MetaClass* c = GetMetaClass(mProcessedEntityClassId);
-    if (c == nullptr)
-        UnknownEntityClass(mProcessedEntityClassId, "Process::SpecifiedProcessedBasicEntity");
-    if (c->InstanceTab().size() == 0) {
-        EmptyInstanceListForMetaClass(mProcessedEntityClassId);
-        return nullptr;
-    }
-    return c->InstanceTab()[0];
+    // Without a specification, the first instance of the processed class.
+    // With one, the first entity of its expansion, made again at each call.
+    if (mpProcessedEntitySpec == nullptr)
+        return GetFirstBasicEntity(mProcessedEntityClassId);
+    mpProcessedEntitySpec->Expand();
+    Tableau<BasicEntity*>* expansion = mpProcessedEntitySpec->GetExpansion();
+    if (expansion->size() == 0)
+        EntitySpecForProcessedEntityYieldsNone(this, mpProcessedEntitySpec);
+    return (*expansion)[0];
 }
 
 // --- methods ---------------------------------------------------------------------------

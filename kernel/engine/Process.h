@@ -103,14 +103,18 @@ public:
     int HasProcessedEntitySpec() const { return mHasProcessedEntitySpec; }
     void HasProcessedEntitySpec(int f) { mHasProcessedEntitySpec = f; }
     EntitySpec* ProcessedEntitySpec() const { return mpProcessedEntitySpec; }
-    // Reports BadProcessedEntitySpec unless s selects from below the processed
-    // class and answers one entity.
+    // Reports BadProcessedEntitySpec unless s's reference class lies strictly
+    // below the processed class and s answers one entity (RETURN_INSTANCES,
+    // or a quantity of 1).
     void ProcessedEntitySpec(EntitySpec* s);
     // Reports BadProcessedEntityClass for an entity outside the processed
     // class; null only clears the entity.
     void ProcessedEntity(BasicEntity* e);
     BasicEntity* ProcessedBasicEntity();
     BasicEntity* ProcessedEntity();
+    // Without a specification, the first instance of the processed class
+    // (GetFirstBasicEntity); with one, the first entity of its expansion, made
+    // again at each call (EntitySpecForProcessedEntityYieldsNone when empty).
     BasicEntity* SpecifiedProcessedBasicEntity();
     BasicEntity* SpecifiedProcessedEntity() { return SpecifiedProcessedBasicEntity(); }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/attributes/Entity.h"
 #include "kernel/build/Build.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/CoreTime.h"
@@ -345,6 +346,11 @@ void Simulation::RunCore(int& iteration)
 }
 
 // --- other accessors ------------------------------------------------------------------------
+
+Entity* Simulation::SimulatedEntity() const
+{
+    return static_cast<Entity*>(SimulatedBasicEntity());
+}
 
 BasicEntity* Simulation::SimulatedBasicEntity() const
 {

@@ -20,6 +20,7 @@
 #include "platform/Liste.h"
 
 class BasicEntity;
+class Entity;
 class Event;
 
 // Mode of the front-end dialogue (libzk_ui).
@@ -104,10 +105,9 @@ public:
 
     // --- other accessors --------------------------------------------------------------------
     void SimulatedEntity(BasicEntity* e) { mpSimulatedEntity = e; }
-    // Both report NoSimulatedEntity when none is set. (SimulatedEntity
-    // answers the entity typed as an entity with methods once that class
-    // exists.)
-    BasicEntity* SimulatedEntity() const { return SimulatedBasicEntity(); }
+    // Both report NoSimulatedEntity when none is set; SimulatedEntity answers
+    // the entity typed as an entity with methods (the root of a model is one).
+    Entity* SimulatedEntity() const;
     BasicEntity* SimulatedBasicEntity() const;
     void SetOutDir(const char* dir);
     void SetInDir(const char* dir);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/attributes/Entity.h"
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
@@ -69,8 +70,10 @@ void DeleteOneEntity(BasicEntity* e)
     case 1:
         delete static_cast<DescriptedEntity*>(e);
         return;
+    case 2:
+        delete static_cast<Entity*>(e);
+        return;
     default:
-        // Kind 2, the entities with methods, has no class in the kernel yet.
         StrangeEntity("DeleteEntity", e);
     }
 }
@@ -90,6 +93,8 @@ BasicEntity* CopyOneEntity(const BasicEntity* e, bool withFlag, bool monitorFlag
         return CopyAs<BasicEntity>(e, withFlag, monitorFlag);
     case 1:
         return CopyAs<DescriptedEntity>(e, withFlag, monitorFlag);
+    case 2:
+        return CopyAs<Entity>(e, withFlag, monitorFlag);
     default:
         StrangeEntity("CopyEntity", const_cast<BasicEntity*>(e));
     }

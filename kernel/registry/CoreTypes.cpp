@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/attributes/DescValueMonitor.h"
+#include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/io/OutputFile.h"
 #include "kernel/registry/CoreException.h"
@@ -275,7 +276,8 @@ void Z_InstallMetaClasses()
     //    tables.
     DescValueMonitor::mpInstanceTab.erase(10);
     DescValueMonitor::mInstanceNumber = 0;
-    // Entity specifications: EntitySpec::mpInstanceTab, once that class exists.
+    EntitySpec::mpInstanceTab.erase(10);
+    EntitySpec::mInstanceNumber = 0;
     OutputFile::mpInstanceTab.erase(10);
     StructureMonitor::mpInstanceTab->erase(10);
     StructureMonitor::mInstanceNumber = 0;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/attributes/Entity.h"
+#include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/Argument.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/Event.h"
@@ -35,12 +37,10 @@ void PutClass(int k)
         printf("%d", k);
 }
 
-// An entity with methods is reached through its BasicEntity part, which it
-// starts with (single inheritance, no virtual function), for its names and
-// class.
+// An entity with methods named through its BasicEntity part.
 const BasicEntity* AsBasic(const Entity* e)
 {
-    return reinterpret_cast<const BasicEntity*>(e);
+    return e;
 }
 
 // The class name of a process, "" for none.
@@ -120,6 +120,28 @@ void BadMethodTypeWhenAdd(Entity* e, Method* m)
     printf("\n!!! Erreur de type : addition aux méthodes de %s: '%s'\n"
            "    d'une méthode de type d'objet incorrect : %s: '%s'.",
            AsBasic(e)->ClassName(), AsBasic(e)->InstanceName(), m->ClassName(), m->ClassName());
+    End();
+}
+
+void MethodWithoutBody(Entity* e, Method* m, const char* op)
+{
+    ReportBanner("MethodWithoutBody");
+    printf("\n!!! Exécution ('%s') de la méthode '%s' de l'entité '%s' de classe ", op, m->ClassName(),
+           AsBasic(e)->InstanceName());
+    PutClass(AsBasic(e)->ClassSymbol());
+    fputs(" (", stdout);
+    ReportAddress(e);
+    fputs("),\n    alors qu'aucun corps ne lui a été affecté.", stdout);
+    End();
+}
+
+void MethodWithoutBody(EntitySpec* s, Method* m, const char* op)
+{
+    ReportBanner("MethodWithoutBody");
+    printf("\n!!! Exécution ('%s') de la méthode '%s' de la spécification d'ensemble d'entités '%s' (",
+           op, m->ClassName(), s->ClassName());
+    ReportAddress(s);
+    fputs("),\n    alors qu'aucun corps ne lui a été affecté.", stdout);
     End();
 }
 
@@ -363,6 +385,18 @@ void BadProcessedEntitySpec(Process* p, int k)
     End();
 }
 
+void EntitySpecForProcessedEntityYieldsNone(Process* p, EntitySpec* s)
+{
+    ReportBanner("EntitySpecForProcessedEntityYieldsNone");
+    printf("\n!!! L'expansion de la spécification de l'entité sur laquelle porterait le processus %s (",
+           ProcessName(p));
+    ReportAddress(p);
+    printf(")\n    ne renvoie aucune entité. La spécification : \n    - classe de référence : %d"
+           "\n    - mode : %d\n    - nombre : %d",
+           s->ReferenceClassId(), static_cast<int>(s->GetMode()), s->IntQuantity());
+    End();
+}
+
 void InexistantInitializationMethod(ContinuousProcess* p)
 {
     ReportBanner("InexistantInitializationMethod");
@@ -400,7 +434,41 @@ void UnfoundProcessForAddingToEvent(const char* n, ActionType a)
            n, static_cast<int>(a));
 }
 
-// --- entity specifications (those that name no specification) ---
+// --- entity specifications ---
+
+namespace {
+const char* const kNoReferenceClassInformation =
+    "'.\n    Parce que ni symbole ni nom de classe de référence n'ont été attribués à la spécification.";
+} // namespace
+
+void NoInformationForReferenceClass(EntitySpec* s)
+{
+    ReportBanner("NoInformationForReferenceClass");
+    printf("\n!!! Recherche infructueuse du symbole de la classe de référence \n    de la spécification '%s%s",
+           s->ClassName(), kNoReferenceClassInformation);
+    End();
+}
+
+void NoInformationForReferenceClass(EntitySpec* s, const char* n)
+{
+    ReportBanner("NoInformationForReferenceClass");
+    printf("\n!!! Recherche infructueuse du symbole de la classe de référence \n"
+           "    de la spécification d'ensemble d'entités '%s'.\n"
+           "    Parce que le nom de classe de référence a été attribué ('%s'), \n"
+           "    mais le symbole ne peut être inféré parce qu'aucune instance n'a encore été créée.",
+           s->ClassName(), n);
+    End();
+}
+
+void NoInformationForReferenceClass(EntitySpec* s, Entity* x)
+{
+    ReportBanner("NoInformationForReferenceClass");
+    printf("\n!!! Recherche infructueuse du symbole de la classe de référence \n    de la spécification '%s%s",
+           s->ClassName(), kNoReferenceClassInformation);
+    printf("\n    Entité concernée : '%s'", AsBasic(x)->InstanceName());
+    End();
+}
+
 
 void BadQuantitySpecification(int k, QuantificatorId q, int n)
 {

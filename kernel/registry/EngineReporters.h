@@ -37,6 +37,10 @@ enum TimeUnit : int;
 // n (the name searched for, or "") is not written.
 [[noreturn]] void InexistantMethod(Entity* e, int id, const char* n);
 [[noreturn]] void BadMethodTypeWhenAdd(Entity* e, Method* m);
+// A method of e (or of the entity specification s) is run by op without a
+// body.
+[[noreturn]] void MethodWithoutBody(Entity* e, Method* m, const char* op);
+[[noreturn]] void MethodWithoutBody(EntitySpec* s, Method* m, const char* op);
 [[noreturn]] void InexistantArgument(const Method* m, int a);
 [[noreturn]] void BadArgumentType(int a, int k, const char* op);
 [[noreturn]] void UnsupportedArgumentType(const char* n, const Argument* g);
