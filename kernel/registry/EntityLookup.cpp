@@ -6,13 +6,17 @@
 #include <unordered_set>
 
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/attributes/Entity.h"
+#include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Process.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/io/File.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
+#include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
 
 int GetPosition(Tableau<char*> const& t, const char* text)
@@ -156,6 +160,11 @@ BasicEntity* GetFirstBasicEntity(int k)
 DescriptedEntity* GetFirstDescriptedEntity(int k)
 {
     return static_cast<DescriptedEntity*>(GetFirstBasicEntity(k));
+}
+
+Entity* GetFirstEntity(int k)
+{
+    return static_cast<Entity*>(GetFirstBasicEntity(k));
 }
 
 DescriptedEntity* GetFirstEntityOnDescIntConstValue(int k, int d, int v)
@@ -410,4 +419,106 @@ Tableau<Event*>* GetClassNamedEventTab(const char* n)
         if (SameName(agenda.current()->ClassName(), n))
             events->push_back(agenda.current());
     return events;
+}
+
+// --- entity specifications, data files and methods -------------------------------------
+
+EntitySpec* GetNamedEntitySpec(const char* n)
+{
+    for (int i = 0; i < EntitySpec::mInstanceNumber; ++i) {
+        EntitySpec* s = EntitySpec::GetInstance(i);
+        if (SameName(s->ClassName(), n))
+            return s;
+    }
+    return nullptr;
+}
+
+EntitySpec* GetFirstEntitySpec(int k)
+{
+    for (int i = 0; i < EntitySpec::mInstanceNumber; ++i) {
+        EntitySpec* s = EntitySpec::GetInstance(i);
+        if (s->GetReferenceClassId() == k)
+            return s;
+    }
+    return nullptr;
+}
+
+File* GetClassNamedSDF(int k)
+{
+    return File::GetFile(k);
+}
+
+File* GetClassNamedSDF(const char* n)
+{
+    // The application's conversion, as the int form's caller would have
+    // made it; a name it does not know gives no symbol and no file.
+    int k = zk_hooks::SerialDataFileId(n);
+    if (k < 0)
+        return nullptr;
+    for (int i = 0; i < File::mpInstanceTab.size(); ++i)
+        if (File::mpInstanceTab[i]->ClassSymbol() == k)
+            return File::mpInstanceTab[i];
+    return nullptr;
+}
+
+File* GetPathNamedSDF(const char* p)
+{
+    for (int i = 0; i < File::mpInstanceTab.size(); ++i)
+        if (SameName(File::mpInstanceTab[i]->GetFullName(), p))
+            return File::mpInstanceTab[i];
+    return nullptr;
+}
+
+namespace {
+
+[[noreturn]] void UnfoundMethodOwner(const char* n, const char* m)
+{
+    std::string op = std::string("GetNamedMethod(") + (m != nullptr ? m : "") + ")";
+    // The run ends: the text is not freed.
+    UnfoundEntityBasedOnInstanceName(CopyText(op.c_str()), n);
+}
+
+} // namespace
+
+Method* GetNamedMethod(ObjectClassId kind, const char* n, const char* m)
+{
+    switch (kind) {
+    case ZK_EVENT: {
+        Event* e = GetNamedEvent(n);
+        if (e == nullptr)
+            UnfoundMethodOwner(n, m);
+        return e->GetMethod(m);
+    }
+    case ZK_PROCESS: {
+        Process* p = GetNamedProcess(n);
+        if (p == nullptr)
+            UnfoundMethodOwner(n, m);
+        return p->GetMethod(m);
+    }
+    case ZK_ENTITY: {
+        BasicEntity* e = GetNamedEntity(n);
+        if (e == nullptr)
+            UnfoundMethodOwner(n, m);
+        if (e->EntityType() != 2)
+            return nullptr;
+        return static_cast<Entity*>(e)->GetMethod(m);
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int GetMethodSymbol(int k, const char* m)
+{
+    Tableau<BasicEntity*>* instances = GetEntityList(k);
+    if (instances == nullptr || instances->empty())
+        return Z_INT_UNSIGNIFICANT;
+    BasicEntity* first = (*instances)[0];
+    if (first == nullptr || first->EntityType() != 2)
+        return Z_INT_UNSIGNIFICANT;
+    Tableau<Method*> methods = static_cast<Entity*>(first)->MethodTab();
+    for (int i = 0; i < methods.size(); ++i)
+        if (SameName(methods[i]->ClassName(), m))
+            return methods[i]->ClassSymbol();
+    return Z_INT_UNSIGNIFICANT;
 }

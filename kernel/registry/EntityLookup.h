@@ -12,9 +12,14 @@
 
 #include "Tableau.h"
 
+#include "kernel/engine/Method.h"
+
 class BasicEntity;
 class DescriptedEntity;
+class Entity;
+class EntitySpec;
 class Event;
+class File;
 class Process;
 
 namespace zk_lookup_detail {
@@ -83,6 +88,7 @@ int GetEntityDeletions(int k);
 // UnknownEntityClass.
 BasicEntity* GetFirstBasicEntity(int k);
 DescriptedEntity* GetFirstDescriptedEntity(int k);
+Entity* GetFirstEntity(int k);
 // The first entity of class k, in table order, whose int constant,
 // respectively variable, value of descriptor d is v; null when none or when
 // k names no class (a negative k is reported by GetEntityList). Basic
@@ -145,5 +151,34 @@ Event* GetClassNamedEvent(const char* n);
 // A new table of every event on the agenda whose class name is n, in agenda
 // order; the event being applied is not listed and the cursor is not moved.
 Tableau<Event*>* GetClassNamedEventTab(const char* n);
+
+// --- entity specifications, data files and methods ---------------------------------
+// The first registered entity specification, in creation order, whose own
+// class name is n; null when none.
+EntitySpec* GetNamedEntitySpec(const char* n);
+// The first registered entity specification whose reference class
+// (GetReferenceClassId, which may report) is k; null when none.
+EntitySpec* GetFirstEntitySpec(int k);
+// The file of class symbol k (File::GetFile, which reports BadSearchByFileId
+// when there is none).
+File* GetClassNamedSDF(int k);
+// The first file of the file registry whose class symbol is the one the
+// application gives the file class name n (pApp_SerialDataFileIdFromString,
+// -9 while unset); null when none, or when the name gives no symbol.
+File* GetClassNamedSDF(const char* n);
+// The first file of the file registry whose full name is p; null when none.
+File* GetPathNamedSDF(const char* p);
+// The method named m of the event (kind ZK_EVENT), process (ZK_PROCESS) or
+// entity (ZK_ENTITY) of instance name n: null for another kind, or when the
+// method is missing from an event or a process; an entity must be one with
+// methods (null otherwise) and reports a missing method
+// (InexistantMethod). UnfoundEntityBasedOnInstanceName when no event,
+// process or entity bears the name n.
+Method* GetNamedMethod(ObjectClassId kind, const char* n, const char* m);
+// The id of the first method named m, in method-table order, of the first
+// instance of class k; -9 when k names no class, its table is empty, that
+// instance has no methods (not an entity with methods) or none bears the
+// name. A negative k is reported by GetEntityList.
+int GetMethodSymbol(int k, const char* m);
 
 #endif

@@ -138,6 +138,7 @@ protected:
     std::vector<BasicEntity*> parts;
     std::vector<BasicEntity*> made;
 };
+using EntitySpecsDeathTest = EntitySpecs;
 
 TEST_F(EntitySpecs, SelectionCases)
 {
@@ -232,7 +233,7 @@ TEST_F(EntitySpecs, ClassesWithoutInstanceTableGiveAnEmptyExpansion)
     EXPECT_EQ(entities.ExpandedTabSize(), 0);
 }
 
-TEST_F(EntitySpecs, SelectionWithoutSelectorBodyIsReportedEvenOnAnEmptyTable)
+TEST_F(EntitySpecsDeathTest, SelectionWithoutSelectorBodyIsReportedEvenOnAnEmptyTable)
 {
     EntitySpec s(BIN);
     ZK_EXPECT_FATAL_REPORT(s.Expand(), "NoReturnInstanceProcedure",
@@ -252,7 +253,7 @@ TEST_F(EntitySpecs, TheReferenceClassIsResolvedFromItsNameOnce)
     EXPECT_EQ(s.ExpandedTabSize(), 10);
 }
 
-TEST_F(EntitySpecs, AnUnknownReferenceIsReported)
+TEST_F(EntitySpecsDeathTest, AnUnknownReferenceIsReported)
 {
     EntitySpec named;
     named.ReferenceClassName("gear");
@@ -334,7 +335,7 @@ TEST_F(EntitySpecs, CreationThroughTheInstantiatorAndTheListInstantiator)
     EXPECT_EQ(static_cast<Part*>((*gList)[1])->GetIntValue(SIZE), 8);
 }
 
-TEST_F(EntitySpecs, UnboundedCreationIsReportedBeforeTheFirstAttempt)
+TEST_F(EntitySpecsDeathTest, UnboundedCreationIsReportedBeforeTheFirstAttempt)
 {
     Assign_App_NewEntityFromIdFunction(PartById);
     EntitySpec all(PART);
@@ -350,14 +351,14 @@ TEST_F(EntitySpecs, UnboundedCreationIsReportedBeforeTheFirstAttempt)
     EXPECT_EQ(gCalls, 0);
 }
 
-TEST_F(EntitySpecs, AnInstantiatorFlagWithoutBodyIsReported)
+TEST_F(EntitySpecsDeathTest, AnInstantiatorFlagWithoutBodyIsReported)
 {
     EntitySpec s(PART, NFIRST, 2, static_cast<EntitySpec::InstantiatorBody>(nullptr), nullptr, nullptr);
     ZK_EXPECT_FATAL_REPORT(s.Expand(), "NoInstantiationProcedure",
                            "n'a pas été dotée d'une fonction qui crée une entité ou une liste d'entités.");
 }
 
-TEST_F(EntitySpecs, ConstructorsCheckTheQuantity)
+TEST_F(EntitySpecsDeathTest, ConstructorsCheckTheQuantity)
 {
     ZK_EXPECT_FATAL_REPORT(EntitySpec(PART, NFIRST, 0, gAlwaysTrue, nullptr, nullptr), "BadQuantitySpecification",
                            "effectif incorrect (0) pour le quantificateur 1");
@@ -402,7 +403,7 @@ TEST_F(EntitySpecs, GetExpansionDropsEngineManagedEntities)
     EXPECT_EQ(s.ExpandedTabSize(), 8);
 }
 
-TEST_F(EntitySpecs, MethodsAreIndexedAndRunByTheirBodies)
+TEST_F(EntitySpecsDeathTest, MethodsAreIndexedAndRunByTheirBodies)
 {
     EntitySpec s(PART);
     ASSERT_EQ(s.MethodTab().size(), 4);
@@ -465,7 +466,7 @@ TEST_F(EntitySpecs, ACopyOwnsCopiesOfItsValueSpecificationsAndMethods)
     EXPECT_EQ(EntitySpec::mInstanceNumber, 0);
 }
 
-TEST_F(EntitySpecs, TheRegistryListsEverySpecification)
+TEST_F(EntitySpecsDeathTest, TheRegistryListsEverySpecification)
 {
     EntitySpec a;
     EntitySpec* b = new EntitySpec(PART);

@@ -66,6 +66,7 @@ protected:
     }
     void TearDown() override { zk_test::CloseDescriptorWorld(); }
 };
+using EntityMethodsDeathTest = EntityMethods;
 
 TEST_F(EntityMethods, NewEntityIsKindTwoOfClassEntityWithoutMethods)
 {
@@ -77,13 +78,13 @@ TEST_F(EntityMethods, NewEntityIsKindTwoOfClassEntityWithoutMethods)
     EXPECT_EQ(GetEntityCreations(ZK_ENTITY), 1);
 }
 
-TEST_F(EntityMethods, HasBodyOnANewEntityIsOutOfTheIndex)
+TEST_F(EntityMethodsDeathTest, HasBodyOnANewEntityIsOutOfTheIndex)
 {
     Entity e;
     ZK_EXPECT_FATAL_REPORT(e.HasBody(0), "TabIndexOutOfRange", "Dans 'Entity::HasBody', accès à l'indice 0");
 }
 
-TEST_F(EntityMethods, IdsThreeAndSevenIndexTheirPositions)
+TEST_F(EntityMethodsDeathTest, IdsThreeAndSevenIndexTheirPositions)
 {
     Entity e;
     IntEntityMethod* three = new IntEntityMethod(3, "three");
@@ -122,7 +123,7 @@ TEST_F(EntityMethods, ReAddingAMethodKeepsItOnceAtItsOwnPosition)
     EXPECT_EQ(e.GetMethod(4), b);
 }
 
-TEST_F(EntityMethods, ALaterMethodTakesTheIdOverAndTheNameFindsTheEarlier)
+TEST_F(EntityMethodsDeathTest, ALaterMethodTakesTheIdOverAndTheNameFindsTheEarlier)
 {
     Entity e;
     IntEntityMethod* first = new IntEntityMethod(3, "twin");
@@ -137,7 +138,7 @@ TEST_F(EntityMethods, ALaterMethodTakesTheIdOverAndTheNameFindsTheEarlier)
                                " de classe 2.");
 }
 
-TEST_F(EntityMethods, AMethodOfAnotherOwnerKindIsRefused)
+TEST_F(EntityMethodsDeathTest, AMethodOfAnotherOwnerKindIsRefused)
 {
     Entity e;
     EntitySpecPredicate m(51, "selectorPredicate");
@@ -147,7 +148,7 @@ TEST_F(EntityMethods, AMethodOfAnotherOwnerKindIsRefused)
                                "'selectorPredicate'.");
 }
 
-TEST_F(EntityMethods, AMethodWithANegativeIdIsOutOfTheIndex)
+TEST_F(EntityMethodsDeathTest, AMethodWithANegativeIdIsOutOfTheIndex)
 {
     Entity e;
     IntEntityMethod m; // id -9
@@ -177,7 +178,7 @@ TEST_F(EntityMethods, ANullBodyLeavesTheMethodWithout)
     EXPECT_EQ(p.GetMethodWithBody(TONNAGE), nullptr);
 }
 
-TEST_F(EntityMethods, ResultTypeMismatchesAreReportedWithTheOperationLabel)
+TEST_F(EntityMethodsDeathTest, ResultTypeMismatchesAreReportedWithTheOperationLabel)
 {
     Press p;
     struct Case {
@@ -197,7 +198,7 @@ TEST_F(EntityMethods, ResultTypeMismatchesAreReportedWithTheOperationLabel)
             << c.label;
 }
 
-TEST_F(EntityMethods, ArgumentsAreCheckedByTheMethod)
+TEST_F(EntityMethodsDeathTest, ArgumentsAreCheckedByTheMethod)
 {
     Press p;
     ZK_EXPECT_FATAL_REPORT(p.SetFloatArgValue(TONNAGE, TOOL_ARG, 1.0f), "BadArgumentType", "set arg value float");
@@ -205,7 +206,7 @@ TEST_F(EntityMethods, ArgumentsAreCheckedByTheMethod)
     ZK_EXPECT_FATAL_REPORT(p.SetIntArgValue(5, TOOL_ARG, 1), "InexistantMethod", "n'existe pas");
 }
 
-TEST_F(EntityMethods, RunningAMethodWithoutBodyIsReported)
+TEST_F(EntityMethodsDeathTest, RunningAMethodWithoutBodyIsReported)
 {
     Press p;
     ZK_EXPECT_FATAL_REPORT(p.ExecIntMethod(TONNAGE), "MethodWithoutBody",
@@ -214,7 +215,7 @@ TEST_F(EntityMethods, RunningAMethodWithoutBodyIsReported)
                                "),\n    alors qu'aucun corps ne lui a été affecté.");
 }
 
-TEST_F(EntityMethods, TableResultsRunThroughTheirOwnForms)
+TEST_F(EntityMethodsDeathTest, TableResultsRunThroughTheirOwnForms)
 {
     Press p;
     IntTabEntityMethod* loads = new IntTabEntityMethod(LOADS, "loads");

@@ -66,8 +66,9 @@ protected:
     DiscreteProcess* turning = nullptr;
     std::vector<Lathe*> lathes;
 };
+using ProcessOnSpecificationDeathTest = ProcessOnSpecification;
 
-TEST_F(ProcessOnSpecification, OnlySpecificationsOfOneEntityBelowTheProcessedClassAreTaken)
+TEST_F(ProcessOnSpecificationDeathTest, OnlySpecificationsOfOneEntityBelowTheProcessedClassAreTaken)
 {
     EntitySpec lathes(LATHE);
     turning->ProcessedEntitySpec(&lathes);
@@ -110,7 +111,7 @@ TEST_F(ProcessOnSpecification, TheSpecificationIsExpandedAtEachCall)
     EXPECT_EQ(turning->SpecifiedProcessedEntity(), lathes[0]);
 }
 
-TEST_F(ProcessOnSpecification, AnEmptyExpansionIsReported)
+TEST_F(ProcessOnSpecificationDeathTest, AnEmptyExpansionIsReported)
 {
     EntitySpec idle(LATHE);
     idle.AssignSelectorPredicate(gAlwaysTrue);
