@@ -245,6 +245,9 @@ void EntitySpec::AddMethod(Method* m)
 {
     if (m->ObjectClass() != ZK_ENTITYSPEC)
         return;
+    // A negative id has no slot in the index: a guarded container access.
+    if (m->ClassSymbol() < 0)
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "EntitySpec::AddMethod", mMethodIndex, m->ClassSymbol(), true);
     // Adding a method the table already holds indexes its own position again.
     zk_method_table::Add(mMethods, mMethodIndex, m);
     static_cast<EntitySpecMethod*>(m)->DescribedEntitySpec(this);

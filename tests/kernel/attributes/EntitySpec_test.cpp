@@ -425,6 +425,8 @@ TEST_F(EntitySpecsDeathTest, MethodsAreIndexedAndRunByTheirBodies)
     IntEntityMethod other(55, "other");
     s.AddMethod(&other);
     EXPECT_EQ(s.MethodTab().size(), 4);
+    IntEntitySpecMethod unnumbered; // id -9
+    ZK_EXPECT_FATAL_REPORT(s.AddMethod(&unnumbered), "TabIndexOutOfRange", "Dans 'EntitySpec::AddMethod'");
 
     s.AssignQuantityEvaluator(Two);
     EXPECT_EQ(s.ExecIntCoreMethod(54), 2);
@@ -475,8 +477,12 @@ TEST_F(EntitySpecsDeathTest, TheRegistryListsEverySpecification)
     delete b;
     EXPECT_EQ(EntitySpec::mInstanceNumber, 1);
     ZK_EXPECT_FATAL_REPORT(EntitySpec::GetInstance(1), "TabIndexOutOfRange", "Dans 'EntitySpec::GetInstance'");
-    // Installing the classes empties the registry without deleting.
+    // Installing the classes empties the registry without deleting (the
+    // metaclasses it forgets are the test's to delete).
+    Tableau<MetaClass*> forgotten = gMetaClassTab;
     Z_InstallMetaClasses();
+    for (int i = 0; i < forgotten.size(); ++i)
+        delete forgotten[i];
     EXPECT_EQ(EntitySpec::mpInstanceTab.size(), 0);
     EXPECT_EQ(EntitySpec::mInstanceNumber, 0);
     ZK_EXPECT_FATAL_REPORT(EntitySpec::RemoveInstance(&a), "InexistantInstance", "EntitySpec::RemoveInstance");

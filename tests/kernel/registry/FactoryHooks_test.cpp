@@ -111,6 +111,10 @@ TEST(FactoryHooks, EnumerationWords)
     ClassIdToCharTab.erase();
     EXPECT_EQ(Z_EnumToInt("ZK_ENTITY"), -9);
     EXPECT_EQ(Z_EnumToInt("ALLENT"), 2);
+    for (int i = 0; i < gMetaClassTab.size(); ++i)
+        delete gMetaClassTab[i];
+    gMetaClassTab.erase();
+    gMetaClassIdTab.erase();
 }
 
 TEST(FactoryHooks, KernelDefaultsKnowOnlyTheEvent)
