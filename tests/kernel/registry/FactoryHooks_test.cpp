@@ -38,6 +38,28 @@ Entity* NoEntityById(int)
 int FileSeven(char*) { return 7; }
 int EnumAlwaysFive(char*) { return 5; }
 
+// Every hook unset and no call counted, whatever an earlier test of the same
+// process set.
+void ResetHooks()
+{
+    Assign_App_NewEntityFromStringFunction(nullptr);
+    Assign_App_NewEntityFromIdFunction(nullptr);
+    Assign_App_NewProcessFromStringFunction(nullptr);
+    Assign_App_NewEventFromStringFunction(nullptr);
+    Assign_App_NewEntitySpecFromStringFunction(nullptr);
+    Assign_App_NewDescValueSpecFromStringFunction(nullptr);
+    Assign_App_NewSerialDataFileFromStringFunction(nullptr);
+    Assign_App_NewSerialDataFileFromIdFunction(nullptr);
+    Assign_App_SerialDataFileIdFromStringFunction(nullptr);
+    AssignEnumToInt(nullptr);
+    gCalls = 0;
+}
+
+class FactoryHookCalls : public ::testing::Test {
+protected:
+    void SetUp() override { ResetHooks(); }
+};
+
 TEST(FactoryHooks, EveryHookIsNullAtLoad)
 {
     EXPECT_EQ(pApp_NewEntityFromString, nullptr);
@@ -52,7 +74,7 @@ TEST(FactoryHooks, EveryHookIsNullAtLoad)
     EXPECT_EQ(EnumToInt, nullptr);
 }
 
-TEST(FactoryHooks, SettersStoreTheFunctionAndReplaceIt)
+TEST_F(FactoryHookCalls, SettersStoreTheFunctionAndReplaceIt)
 {
     Assign_App_NewEntityFromStringFunction(NoEntityByName);
     EXPECT_EQ(pApp_NewEntityFromString, &NoEntityByName);
@@ -82,7 +104,7 @@ TEST(FactoryHooks, SettersStoreTheFunctionAndReplaceIt)
     EXPECT_EQ(gCalls, 0);
 }
 
-TEST(FactoryHooks, EnumerationWords)
+TEST_F(FactoryHookCalls, EnumerationWords)
 {
     Z_InstallMetaClasses();
     struct Case {
@@ -117,7 +139,7 @@ TEST(FactoryHooks, EnumerationWords)
     gMetaClassIdTab.erase();
 }
 
-TEST(FactoryHooks, KernelDefaultsKnowOnlyTheEvent)
+TEST_F(FactoryHookCalls, KernelDefaultsKnowOnlyTheEvent)
 {
     Event* e = Z_NewEventFromString("event");
     ASSERT_NE(e, nullptr);
@@ -135,7 +157,7 @@ TEST(FactoryHooks, KernelDefaultsKnowOnlyTheEvent)
     EXPECT_EQ(Z_SerialDataFileIdFromString("file"), -9);
 }
 
-TEST(FactoryHooks, UnsetHooksAnswerAsTheDefaults)
+TEST_F(FactoryHookCalls, UnsetHooksAnswerAsTheDefaults)
 {
     EXPECT_EQ(zk_hooks::NewEntity("press"), nullptr);
     EXPECT_EQ(zk_hooks::NewEntity(10), nullptr);
@@ -151,7 +173,7 @@ TEST(FactoryHooks, UnsetHooksAnswerAsTheDefaults)
     e->DeleteInDepth();
 }
 
-TEST(FactoryHooks, SetHooksAreCalled)
+TEST_F(FactoryHookCalls, SetHooksAreCalled)
 {
     Assign_App_NewEntityFromStringFunction(NoEntityByName);
     Assign_App_NewEntityFromIdFunction(NoEntityById);
@@ -170,6 +192,7 @@ class EventProcessFactory : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetHooks();
         Z_InstallMetaClasses();
         pCurrentSim = new Simulation();
         event = new Event("press event");
