@@ -12,6 +12,7 @@
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
 #include "kernel/io/OutputFile.h"
+#include "kernel/io/Parameter.h"
 
 OutputFileMDescOS::OutputFileMDescOS(TimeType timeType, int plotted, int recorded, int saved, int graphType,
                                      int allOrEnd)
@@ -91,6 +92,41 @@ const DescTimeSeries* SeriesOf(const EntityInstanceOS* record, const Column& col
     return nullptr;
 }
 
+// One "#" line for a parameter: "\"class\" \"descriptor\" = value" with the
+// value as %d, %f or '%s'; a date parameter writes no line. Built to its
+// full length.
+void WriteParameterLine(FILE* out, const Parameter* p)
+{
+    std::string value;
+    switch (p->ValueType()) {
+    case INT: value = std::to_string(static_cast<const IntParameter*>(p)->GetIntValue()); break;
+    case DOUBLE: value = std::to_string(static_cast<const RealParameter*>(p)->GetRealValue()); break;
+    case STRING: value = std::string("'") + static_cast<const StringParameter*>(p)->GetStringValue() + "'"; break;
+    default: return;
+    }
+    std::string line = std::string("#\"") + p->EntityClassName() + "\" \"" + p->DescriptorName() + "\" = " + value + "\n";
+    fputs(line.c_str(), out);
+}
+
+// The lines of one request: "ALL" every parameter, "GROUP" those of the
+// group named by the second identifier, both in registry order; otherwise the
+// parameter of that key (an unknown key ends the run: InexistantParameter).
+void WriteParameterLines(FILE* out, const ParameterOS* request)
+{
+    const char* first = request->GetIdent1();
+    const char* second = request->GetIdent2();
+    bool all = strcmp(first, "ALL") == 0;
+    if (all || strcmp(first, "GROUP") == 0) {
+        for (int i = 0; i < Parameter::mpInstanceTab.size(); ++i) {
+            const Parameter* p = Parameter::mpInstanceTab[i];
+            if (all || (p->Group() != nullptr && strcmp(p->Group(), second) == 0))
+                WriteParameterLine(out, p);
+        }
+        return;
+    }
+    WriteParameterLine(out, GetParameter(first, second));
+}
+
 // The current simulation's run number.
 int RunNumber()
 {
@@ -122,8 +158,9 @@ void OutputFileMDescOS::DisplayTimeSeries()
     mpOutputFile->Open();
     FILE* out = mpOutputFile->GetPhysicalFile();
 
-    // Parameter lines: the run parameters are not kept by this kernel yet,
-    // so the requests write nothing.
+    // Parameter lines, request by request.
+    for (Cell<ParameterOS*>* c = mParameters.headCell(); c != nullptr; c = c->GetNextCell())
+        WriteParameterLines(out, c->GetItem());
 
     // Columns, fixed by the first recorded instance.
     std::vector<Column> columns;

@@ -8,6 +8,8 @@
 #include "kernel/io/EntityOutputSpec.h"
 #include "kernel/io/OutputFileMDescOS.h"
 #include "kernel/io/OutputFixture_test.h"
+#include "kernel/io/Parameter.h"
+#include "kernel/engine/CoreTime.h"
 
 namespace {
 
@@ -202,3 +204,80 @@ TEST_F(TimeSeriesOutput, ColumnsOnOneDescriptorShareItsOutputDescriptor)
 }
 
 } // namespace
+
+// Parameter lines at the head of a table: every parameter, a group, one key;
+// a date parameter writes no line; each line is written whole.
+class TimeSeriesParameterLines : public TimeSeriesOutput {
+protected:
+    void SetUp() override
+    {
+        TimeSeriesOutput::SetUp();
+        UnifiedValue v;
+        v.intValue = 4;
+        CreateParameter(INT, "Machine", "capacity", v, "rates");
+        v.doubleValue = 2.5;
+        CreateParameter(DOUBLE, "Machine", "speed", v, "rates");
+        v.stringValue = const_cast<char*>("north");
+        CreateParameter(STRING, "Machine", "site", v);
+        v.dateValue = new Date(2024, 1, 1, 0, 0, 0);
+        CreateParameter(VOID, "Machine", "start", v, "rates");
+    }
+    void TearDown() override
+    {
+        DeleteParameters();
+        TimeSeriesOutput::TearDown();
+    }
+    // The machines table with one row, after the requests given.
+    std::string TableAfter(const std::vector<std::pair<const char*, const char*>>& requests)
+    {
+        OutputFileMDescOS* w = MachineWriter();
+        for (const auto& r : requests)
+            w->AddParameterOS(r.first, r.second);
+        EntityInstanceOS* a1 = Record(w, "a1", {"speed"});
+        Series(a1, 0)->AddClockDoubleValueItem(0, 1.5);
+        DisplayAllOutputSpecs();
+        return Read("machines.txt");
+    }
+};
+
+TEST_F(TimeSeriesParameterLines, AllGroupAndKey)
+{
+    const std::string table = "#machine\tclock\tspeed\na1     \t0\t1.50\n\n";
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> requests;
+        std::string lines;
+    } cases[] = {
+        {{{"ALL", ""}},
+         "#\"Machine\" \"capacity\" = 4\n#\"Machine\" \"speed\" = 2.500000\n#\"Machine\" \"site\" = 'north'\n"},
+        {{{"GROUP", "rates"}}, "#\"Machine\" \"capacity\" = 4\n#\"Machine\" \"speed\" = 2.500000\n"},
+        {{{"GROUP", "none"}}, ""},
+        {{{"Machine", "site"}}, "#\"Machine\" \"site\" = 'north'\n"},
+        {{{"Machine", "start"}}, ""},
+        {{{"Machine", "site"}, {"GROUP", "rates"}, {"Machine", "site"}},
+         "#\"Machine\" \"site\" = 'north'\n#\"Machine\" \"capacity\" = 4\n#\"Machine\" \"speed\" = 2.500000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(TableAfter(c.requests), c.lines + table);
+        DeleteOutputSpecs();
+        DeleteFileInstances();
+    }
+}
+
+TEST_F(TimeSeriesParameterLines, LongParameterLinesAreWrittenWhole)
+{
+    std::string longName(150, 'k'), longValue(200, 'v');
+    UnifiedValue v;
+    v.stringValue = const_cast<char*>(longValue.c_str());
+    CreateParameter(STRING, longName.c_str(), "d", v);
+    EXPECT_EQ(TableAfter({{longName.c_str(), "d"}}),
+              "#\"" + longName + "\" \"d\" = '" + longValue + "'\n#machine\tclock\tspeed\na1     \t0\t1.50\n\n");
+}
+
+using TimeSeriesParameterLinesDeathTest = TimeSeriesParameterLines;
+
+TEST_F(TimeSeriesParameterLinesDeathTest, AnUnknownKeyEndsTheRun)
+{
+    ZK_EXPECT_FATAL_REPORT(TableAfter({{"Machine", "colour"}}), "InexistantParameter",
+                           "\n!!! Tentative d'accès à un paramètre inexistant : 'Machine\" 'colour'");
+}

@@ -1,0 +1,35 @@
+#ifndef ZK_PARSERS_H
+#define ZK_PARSERS_H
+
+// The input-file parsers, in two layers.
+//
+// The cores read a stream as the named input file and answer a Diagnostic:
+// they stop at the first error and report nothing themselves, so they can run
+// in-process on any input (the fuzz targets call them directly). Before they
+// hand anything to the kernel they check what the kernel would refuse with a
+// fatal report, so that every error names its file and line.
+//
+// Param_Parser, Simu_Parser and Directive_Parser (declared with the entry
+// points in kernel/io/ParserFunction.h) are what the kernel calls: each opens
+// its file, runs its core and ends the run on a diagnostic with
+// "path:line: message" on standard error and status 1.
+//
+// The grammars are described, with examples, in docs/input-files.md.
+
+#include <cstdio>
+
+#include "platform/parsers/InputReader.h"
+
+class LexicalInputFile;
+
+namespace zk_parse {
+
+// Parameter file: creates the parameters (CreateParameter).
+Diagnostic ReadParameterFile(LexicalInputFile* file, FILE* in);
+// Simulation file: sets the clock unit, beginning, end and directories of
+// the current simulation, once the whole file is read and found correct.
+Diagnostic ReadSimulationFile(LexicalInputFile* file, FILE* in);
+
+} // namespace zk_parse
+
+#endif

@@ -1,0 +1,97 @@
+// The examples of docs/input-files.md are read by the parsers: every fenced
+// block whose info string is "<kind> <file>" is written to <file>, and every
+// such block not marked "included" is parsed by its entry point. (The fuzz
+// targets start from the same blocks.)
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/File.h"
+#include "kernel/io/Parameter.h"
+#include "kernel/io/ParserFunction.h"
+#include "support/Report.h"
+#include "support/ScratchDir.h"
+
+namespace doc_examples_test {
+
+struct Example {
+    std::string kind;  // param, simulation
+    std::string file;
+    bool included;     // read only through an INCLUDE
+    std::string text;
+};
+
+std::vector<Example> ExamplesOfTheDocs()
+{
+    std::istringstream doc(zk_test::ReadFile(std::string(ZK_SOURCE_DIR) + "/docs/input-files.md"));
+    std::vector<Example> examples;
+    std::string line;
+    Example* open = nullptr;
+    bool inBlock = false;
+    while (std::getline(doc, line)) {
+        if (line.rfind("```", 0) == 0) {
+            if (inBlock) {
+                inBlock = false;
+                open = nullptr;
+                continue;
+            }
+            inBlock = true;
+            std::istringstream info(line.substr(3));
+            Example e{};
+            std::string mark;
+            if (info >> e.kind >> e.file) {
+                e.included = (info >> mark) && mark == "included";
+                examples.push_back(e);
+                open = &examples.back();
+            }
+            continue;
+        }
+        if (open != nullptr)
+            open->text += line + "\n";
+    }
+    return examples;
+}
+
+TEST(DocExamples, EveryExampleIsReadWithoutError)
+{
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    std::vector<Example> examples = ExamplesOfTheDocs();
+    zk_test::ScratchDir dir;
+    for (const Example& e : examples)
+        dir.Write(e.file, e.text);
+    pCurrentSim = new Simulation();
+    int parsed = 0;
+    for (const Example& e : examples) {
+        if (e.included)
+            continue;
+        SCOPED_TRACE(e.file);
+        std::string path = dir.Path(e.file);
+        if (e.kind == "param")
+            ParseParameterFile(path.c_str());
+        else if (e.kind == "simulation")
+            ParseSimulationFile(path.c_str());
+        else
+            ADD_FAILURE() << "unknown kind of example " << e.kind;
+        ++parsed;
+    }
+    EXPECT_EQ(parsed, 3);
+    // What the examples say they set.
+    ParseParameterFile(dir.Path("plant.param").c_str());
+    EXPECT_EQ(GetIntParameterValue("Shift", "count"), 3);
+    EXPECT_STREQ(GetStringParameterValue("Machine", "site"), "north yard");
+    ParseSimulationFile(dir.Path("plant.simu").c_str());
+    EXPECT_EQ(pCurrentSim->EndClock(), 2 * 24 * 60);
+    EXPECT_STREQ(pCurrentSim->GetInDir(), "data/");
+    DeleteParameters();
+    delete pCurrentSim;
+    pCurrentSim = nullptr;
+}
+
+} // namespace doc_examples_test
