@@ -23,7 +23,8 @@
 // knowing its node (its locator), so that removal of a given event and the
 // cursor cost O(1). Whenever the list can leave the sorted state (a
 // replacement ordering function, a push-back of an event that comes before
-// the tail, a negative delay that makes an event come before its neighbour),
+// the tail, a negative delay that makes an event come before its neighbour,
+// a listed event's clock or degree changed in place out of order),
 // the index is dropped and every operation walks the list literally, as the
 // reference does; the index comes back once the agenda is empty again. An
 // agenda built with indexing off is that reference, the literal walk, and
@@ -36,9 +37,14 @@
 // - The agenda does not delete events; its owner does.
 // - An event is on at most one agenda, at most once: inserting or pushing an
 //   event that is already on an agenda is refused.
-// - The engine never changes the clock or the degree of an event while it is
-//   on the agenda except through Delay; the index is keyed by the values the
-//   event had when it was placed.
+// - An event may have its clock or degree changed while it is on the agenda
+//   (its setters, an assignment). Such a change leaves it where it stands in
+//   the list, as a plain list would, and E calls Rekey(e) right after it: the
+//   index then files the event under its new (clock, degree), or is dropped
+//   when the event no longer fits between its neighbours (the list is then no
+//   longer sorted and the walk answers).
+// - An event deleted while it is on an agenda leaves it first: E's
+//   destructor calls Detach(e), so the agenda never holds a freed event.
 // - One cursor, moved by the cursor operations only; a removal that unlinks
 //   the event under the cursor moves the cursor to the next event.
 
@@ -63,8 +69,8 @@ public:
         E* event;
         Node* prev;
         Node* next;
-        int64_t key;   // (clock, degree) when the event was placed
-        const Agenda* owner; // the agenda that holds the node
+        int64_t key;   // (clock, degree) as last filed (placed, delayed or re-keyed)
+        Agenda* owner; // the agenda that holds the node
     };
 
     explicit Agenda(bool indexed = true) : mIndexed(indexed), mIndexValid(indexed) {}
@@ -145,7 +151,11 @@ public:
             DropIndex();
         Node* follower = n->next;
         Unlink(n);
+        // Unlinked, n is no event's node while the clock moves: the setter's
+        // call of Rekey finds nothing to file.
+        e->AgendaLocator() = nullptr;
         e->SetOccurrenceClockTime(e->OccurrenceClockTime() + delay);
+        e->AgendaLocator() = n;
         n->key = Key(e);
         if (mIndexValid)
             return DelayIndexed(n, follower);
@@ -185,6 +195,28 @@ public:
     {
         while (mpHead != nullptr)
             PopFront();
+    }
+
+    // --- changes made to a listed event in place ------------------------------
+    // To be called after e's clock or degree changed while e may be on an
+    // agenda; nothing happens when it is on none. e keeps its place in the
+    // list; the index files it under its new key when it still fits between
+    // its neighbours, and is dropped otherwise.
+    static void Rekey(E* e)
+    {
+        Node* n = (Node*)e->AgendaLocator();
+        if (n != nullptr)
+            n->owner->RekeyNode(n);
+    }
+
+    // Unlinks e from whatever agenda holds it (nothing when none): called by
+    // E's destructor, so that deleting a listed event cannot leave the agenda
+    // pointing at freed memory.
+    static void Detach(E* e)
+    {
+        Node* n = (Node*)e->AgendaLocator();
+        if (n != nullptr)
+            n->owner->Remove(e);
     }
 
     // --- cursor ----------------------------------------------------------------
@@ -261,21 +293,56 @@ private:
         ++mSize;
     }
 
+    // Takes n out of its group of the index (the list is not touched).
+    void LeaveGroup(Node* n)
+    {
+        // The head is always the first of the first group.
+        auto it = n == mpHead ? mIndex.begin() : mIndex.find(n->key);
+        Group& g = it->second;
+        if (g.first == n && g.last == n)
+            mIndex.erase(it);
+        else if (g.first == n)
+            g.first = n->next;
+        else if (g.last == n)
+            g.last = n->prev;
+    }
+
+    // n's event has a new (clock, degree) and stays where it is. With a
+    // sorted list, n moves from its old group to the group of its new key:
+    // it can only join the end of its predecessor's group or the start of
+    // its follower's (it sat between them under its old key, so both cannot
+    // share the new one), or make a group of its own.
+    void RekeyNode(Node* n)
+    {
+        int64_t k = Key(n->event);
+        if (k == n->key)
+            return;
+        if (!mIndexValid) {
+            n->key = k;
+            return;
+        }
+        LeaveGroup(n);
+        n->key = k;
+        if ((n->prev != nullptr && n->prev->key > k) || (n->next != nullptr && n->next->key < k)) {
+            // Out of order where it stands: the walk takes over until the
+            // agenda is empty again.
+            DropIndex();
+            return;
+        }
+        if (n->prev != nullptr && n->prev->key == k)
+            mIndex.find(k)->second.last = n;
+        else if (n->next != nullptr && n->next->key == k)
+            mIndex.find(k)->second.first = n;
+        else
+            mIndex.emplace(k, Group{n, n});
+    }
+
     // Unlinks n from the list and from its group. The cursor, when on n,
     // goes to the next node.
     void Unlink(Node* n)
     {
-        if (mIndexValid) {
-            // The head is always the first of the first group.
-            auto it = n == mpHead ? mIndex.begin() : mIndex.find(n->key);
-            Group& g = it->second;
-            if (g.first == n && g.last == n)
-                mIndex.erase(it);
-            else if (g.first == n)
-                g.first = n->next;
-            else if (g.last == n)
-                g.last = n->prev;
-        }
+        if (mIndexValid)
+            LeaveGroup(n);
         if (mpCursor == n)
             mpCursor = n->next;
         if (n->prev)

@@ -246,6 +246,8 @@ Event& Event::operator=(const Event& other)
     mNextEventOccurrenceProbability = other.mNextEventOccurrenceProbability;
     mIsRecorded = other.mIsRecorded;
     mpOutputSpec = other.mpOutputSpec;
+    if (mpAgendaNode != nullptr)
+        AgendaKeyChanged();
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
         mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
@@ -260,10 +262,17 @@ Event::~Event()
     if (g_ZK_TraceNewDelMode)
         printf("\n-Destruction superficielle de l'event %s %p", mpClassName, (void*)this);
     ++_nbDest;
+    // The agenda never keeps a freed event.
+    Agenda<Event>::Detach(this);
     free(mpInstanceName);
     free(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
         delete mPairs[i];
+}
+
+void Event::AgendaKeyChanged()
+{
+    Agenda<Event>::Rekey(this);
 }
 
 void Event::DeleteInDepth()
@@ -361,6 +370,8 @@ void Event::SetMaxOccurrenceClockTime(int max)
         mOccurrenceClock = ExecIntCoreMethod(15);
     }
     mMaxOccurrenceClock = max;
+    if (mpAgendaNode != nullptr)
+        AgendaKeyChanged();
 }
 
 void Event::SetOccurrenceProbability(float p)
@@ -401,7 +412,7 @@ void Event::SetOccurrenceDate(int day, int month, int year, int hour, int minute
     if (year < 0)
         year = ClockValueToDate(pCurrentSim->Clock()).mYear;
     time_t t = DateToAbsoluteTime(day, month, year, hour, minute, second);
-    mOccurrenceClock = TimeIntervalToClockNumber((long)(t - pCurrentSim->AbsoluteBeginningTime()));
+    SetOccurrenceClockTime(TimeIntervalToClockNumber((long)(t - pCurrentSim->AbsoluteBeginningTime())));
 }
 
 void Event::SetThisDayOccurrenceDate(int hour, int minute, int second)
@@ -417,6 +428,8 @@ void Event::SetPriorityDegree(short d)
     if (d < 0 || d > 99)
         UnexpectedPriorityDegree(this, d);
     mPriorityDegree = d;
+    if (mpAgendaNode != nullptr)
+        AgendaKeyChanged();
 }
 
 void Event::SetMinDelayNextEvent(int d)

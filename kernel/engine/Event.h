@@ -51,9 +51,11 @@ public:
     Event(const Event& other);
     Event& operator=(const Event& other);
     // Shallow deletion: the event, its texts and pair records; neither its
-    // methods nor its processes.
+    // methods nor its processes. An event still on an agenda leaves it first.
     ~Event();
-    // Deletes the methods, then the event.
+    // Deletes the methods, then the event (which leaves its agenda, if any:
+    // a caller that deletes every refused event in depth may so delete an
+    // event that was refused for being listed already).
     void DeleteInDepth();
     // Deletes in depth every distinct process of the pairs.
     void DeleteProcesses();
@@ -78,7 +80,14 @@ public:
 
     // --- occurrence ---------------------------------------------------------------
     int OccurrenceClockTime() const { return mOccurrenceClock; }
-    void SetOccurrenceClockTime(int c) { mOccurrenceClock = c; }
+    // On a listed event, the agenda is told (it keeps the event in place and
+    // files it under its new clock).
+    void SetOccurrenceClockTime(int c)
+    {
+        mOccurrenceClock = c;
+        if (mpAgendaNode != nullptr)
+            AgendaKeyChanged();
+    }
     int MinOccurrenceClockTime() const { return mMinOccurrenceClock; }
     void SetMinOccurrenceClockTime(int c) { mMinOccurrenceClock = c; }
     int MaxOccurrenceClockTime() const { return mMaxOccurrenceClock; }
@@ -193,6 +202,8 @@ public:
 
 private:
     void InstallMethods(bool postConsequence, bool generation);
+    // Tells the agenda holding this event that its clock or degree changed.
+    void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);
     // The method of that id seen as its typed class M, or a reported index
     // error naming op.

@@ -164,6 +164,10 @@ int Simulation::InsertInAgendaEvents(Event* e)
 
 int Simulation::InsertInAgendaEvents(Event* e, int priority, int clock)
 {
+    // Refused before anything is written: a listed event keeps its clock,
+    // degree and place.
+    if (mAgenda.Contains(e))
+        return 0;
     e->SetPriorityDegree((short)priority);
     e->SetOccurrenceClockTime(clock);
     return InsertInAgendaEvents(e);

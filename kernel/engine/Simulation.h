@@ -74,8 +74,12 @@ public:
     void AssignBeforeInAgendaMethod(BeforeInAgenda f) { mpBeforeInAgenda = f; }
     // 1 when the agenda took e (it now owns e); 0 when it refused it (past
     // the end clock, lost its probability draw, duplicate of the first event
-    // it ties with, or already on the agenda), and the caller keeps e.
+    // it ties with, or already on the agenda), and the caller keeps e. An
+    // event refused for being listed already stays listed; deleting it (as
+    // callers do with refused events) takes it off the agenda first.
     int InsertInAgendaEvents(Event* e);
+    // Sets the degree, then the clock, then inserts; an event already on the
+    // agenda is refused before either is written.
     int InsertInAgendaEvents(Event* e, int priority, int clock);
     // Moves e later by delay; 0 when e is not on the agenda.
     int DelayInAgendaEvents(Event* e, int delay);

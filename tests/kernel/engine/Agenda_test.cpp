@@ -238,12 +238,60 @@ TEST_F(AgendaTest, AReplacementOrderThatReportsNoTiePlacesAfterEveryTie)
     EXPECT_TRUE(a.IsIndexed());
 }
 
+// A listed event whose clock or degree changes in place stays where it
+// stands; the next insertion walks the list as it now is. Start: a(5, 40),
+// b(10, 40), then one change, then c is offered.
+TEST_F(AgendaTest, InPlaceChangesOfListedEventsAreSeenByTheNextInsertion)
+{
+    struct Case { const char* what; int changed; int clock; short degree; int cClock; short cDegree; std::string expected; };
+    const Case cases[] = {
+        {"a later than b (out of order)", 0, 20, 40, 15, 40, "cab"},
+        {"b later, still last", 1, 12, 40, 11, 40, "acb"},
+        {"b more urgent on its clock", 1, 10, 10, 10, 20, "abc"},
+        {"a earlier, still first", 0, 1, 40, 3, 40, "acb"},
+        {"b onto a's key: one group", 1, 5, 40, 5, 40, "acb"},
+        {"b onto a's clock, before it (out of order)", 1, 5, 0, 5, 20, "cab"},
+    };
+    for (bool indexed : {true, false}) {
+        for (const Case& c : cases) {
+            Agenda<FakeEvent> a(indexed);
+            FakeEvent* ev[2] = {Make(5, 40, 1, "a"), Make(10, 40, 2, "b")};
+            for (FakeEvent* e : ev)
+                Insert(a, e);
+            ev[c.changed]->clock = c.clock;
+            ev[c.changed]->degree = c.degree;
+            Agenda<FakeEvent>::Rekey(ev[c.changed]);
+            EXPECT_EQ(Insert(a, Make(c.cClock, c.cDegree, 3, "c")), 1);
+            EXPECT_EQ(Names(a), c.expected) << c.what << ", indexed " << indexed;
+            // Popping the list empty gives the index back.
+            while (a.PopFront() != nullptr) {}
+            EXPECT_EQ(a.IsIndexed(), indexed) << c.what;
+        }
+    }
+}
+
+TEST_F(AgendaTest, AnEventDetachedWhereverItIsListedLeavesItsAgenda)
+{
+    Agenda<FakeEvent> a;
+    FakeEvent* e = Make(5, 99, 1, "A");
+    FakeEvent* f = Make(6, 99, 2, "B");
+    FakeEvent* off = Make(7, 99, 3, "C");
+    Insert(a, e);
+    Insert(a, f);
+    Agenda<FakeEvent>::Detach(e);
+    Agenda<FakeEvent>::Detach(off);
+    EXPECT_EQ(Names(a), "B");
+    EXPECT_EQ(e->locator, nullptr);
+    a.Clear();
+}
+
 // The randomized differential test: the same operations on the oracle, the
 // indexed agenda and the literal walk.
-// With keepSorted, push-backs come after the tail and delays are not
-// negative, so that the list stays sorted and the index serves throughout;
-// otherwise anything goes, and the agenda is drained now and then so that the
-// index comes back after the walk took over.
+// With keepSorted, push-backs come after the tail, delays are not negative
+// and in-place changes keep a listed event between its neighbours, so that
+// the list stays sorted and the index serves throughout; otherwise anything
+// goes (in-place changes included), and the agenda is drained now and then
+// so that the index comes back after the walk took over.
 void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplaceOrder)
 {
     std::mt19937 rng(seed);
@@ -309,6 +357,30 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
             oracle.v.push_back(t.o);
             indexed.PushBack(t.i);
             literal.PushBack(t.l);
+        } else if (kind < 88) {
+            // A change of clock or degree in place: the event keeps its
+            // place in the list, and the agendas are told.
+            Triple t = all[rng() % all.size()];
+            int clock = rng() % 30;
+            short degree = degrees[rng() % 4];
+            if (keepSorted) {
+                if (oracle.v.empty())
+                    continue;
+                size_t k = rng() % oracle.v.size();
+                auto it = std::find_if(all.begin(), all.end(), [&](const Triple& x) { return x.o == oracle.v[k]; });
+                t = *it;
+                FakeEvent probe{clock, degree, 0, ""};
+                auto key = Agenda<FakeEvent>::Key;
+                if ((k > 0 && key(oracle.v[k - 1]) > key(&probe)) ||
+                    (k + 1 < oracle.v.size() && key(oracle.v[k + 1]) < key(&probe)))
+                    continue;   // would leave the sorted state
+            }
+            for (FakeEvent* e : {t.o, t.i, t.l}) {
+                e->clock = clock;
+                e->degree = degree;
+            }
+            Agenda<FakeEvent>::Rekey(t.i);
+            Agenda<FakeEvent>::Rekey(t.l);
         } else {
             int pops = (!keepSorted && op % 150 == 149) ? (int)oracle.v.size() + 1 : 1;
             for (int k = 0; k < pops; ++k) {

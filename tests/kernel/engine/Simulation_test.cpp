@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <vector>
@@ -129,6 +130,114 @@ TEST_F(SimulationAgenda, AnEventAlreadyOnTheAgendaIsRefused)
     EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(e), 0);
     pCurrentSim->PushBackToAgendaEvents(e);
     EXPECT_EQ(pCurrentSim->AgendaEventSize(), 1);
+}
+
+// The agenda by first-process class name: "<class>@<clock> ...".
+class SimulationAgendaInPlace : public EngineTest {
+protected:
+    static std::string ClassesAndClocks()
+    {
+        std::string s;
+        Liste<Event*> l = pCurrentSim->AgendaEvents();
+        for (l.go_head(); l.is_current_in(); l.go_next())
+            s += std::string(l.current()->FirstProcess()->ClassName()) + "@" +
+                 std::to_string(l.current()->OccurrenceClockTime()) + " ";
+        return s;
+    }
+};
+
+TEST_F(SimulationAgendaInPlace, ReofferingAListedEventWithNewFieldsChangesNothing)
+{
+    Event* a = Execution(Discrete("a"), 5, 40);
+    Event* b = Execution(Discrete("b"), 10);
+    pCurrentSim->InsertInAgendaEvents(a);
+    pCurrentSim->InsertInAgendaEvents(b);
+    EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(a, 99, 20), 0);
+    EXPECT_EQ(a->OccurrenceClockTime(), 5);
+    EXPECT_EQ(a->PriorityDegree(), 40);
+    // Refused before the degree is looked at, too.
+    EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(b, 120, 1), 0);
+    EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(Execution(Discrete("c"), 15)), 1);
+    EXPECT_EQ(ClassesAndClocks(), "a@5 b@10 c@15 ");
+}
+
+// a(5, 40) and b(10, 40) are listed; one of them is changed in place through
+// a setter; it stays where it stands and c, offered next, is placed by the
+// walk over the list as it now is.
+TEST_F(SimulationAgendaInPlace, SettersOfAListedEventAreSeenByTheNextInsertion)
+{
+    struct Case {
+        const char* setter;
+        void (*change)(Event* a, Event* b);
+        int cClock;
+        short cDegree;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SetOccurrenceClockTime, out of order", [](Event* a, Event*) { a->SetOccurrenceClockTime(20); }, 15, 99,
+         "c@15 a@20 b@10 "},
+        {"SetOccurrenceClockTime, in order", [](Event*, Event* b) { b->SetOccurrenceClockTime(12); }, 11, 99,
+         "a@5 c@11 b@12 "},
+        {"SetPriorityDegree", [](Event*, Event* b) { b->SetPriorityDegree(10); }, 10, 20, "a@5 b@10 c@10 "},
+        {"SetMaxOccurrenceClockTime",
+         [](Event* a, Event*) {
+             a->SetMinOccurrenceClockTime(20);
+             a->SetMaxOccurrenceClockTime(20);
+         },
+         15, 99, "c@15 a@20 b@10 "},
+        {"SetOccurrenceDate", [](Event*, Event* b) { b->SetOccurrenceDate(13, 1, 2004); }, 11, 99, "a@5 c@11 b@12 "},
+        {"operator=",
+         [](Event* a, Event*) {
+             Event* x = Keep(Execution(Discrete("x"), 20));
+             *a = *x;
+         },
+         15, 99, "c@15 x@20 b@10 "},
+    };
+    for (const Case& c : cases) {
+        pCurrentSim->ClockTimeUnit(0);
+        pCurrentSim->ClockTimeUnitQuantity(1);
+        pCurrentSim->SetBeginningDate(1, 1, 2004);
+        Event* a = Execution(Discrete("a"), 5, 40);
+        Event* b = Execution(Discrete("b"), 10, 40);
+        pCurrentSim->InsertInAgendaEvents(a);
+        pCurrentSim->InsertInAgendaEvents(b);
+        c.change(a, b);
+        EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(Execution(Discrete("c"), c.cClock, c.cDegree)), 1);
+        EXPECT_EQ(ClassesAndClocks(), c.expected) << c.setter;
+        while (!pCurrentSim->IsEmptyAgendaEvents())
+            pCurrentSim->DepileAgendaEvents()->DeleteInDepth();
+    }
+}
+
+// Callers delete a refused event in depth. An event refused for being listed
+// already leaves the agenda when it is deleted, so that the run goes on with
+// the other events and never meets the freed one.
+TEST_F(SimulationAgendaInPlace, DeletingAnEventRefusedForBeingListedTakesItOffTheAgenda)
+{
+    struct Case {
+        const char* offer;
+        int (*insert)(Event* e);
+    };
+    const Case cases[] = {
+        {"InsertInAgendaEvents(e)", [](Event* e) { return pCurrentSim->InsertInAgendaEvents(e); }},
+        {"InsertInAgendaEvents(e, 0, 1)", [](Event* e) { return pCurrentSim->InsertInAgendaEvents(e, 0, 1); }},
+    };
+    for (const Case& c : cases) {
+        Journal().clear();
+        Event* a = Execution(Discrete("a"), 5);
+        Event* b = Execution(Discrete("b"), 10);
+        pCurrentSim->InsertInAgendaEvents(a);
+        pCurrentSim->InsertInAgendaEvents(b);
+        if (c.insert(a) == 0)
+            a->DeleteInDepth();
+        else
+            ADD_FAILURE() << c.offer << " accepted a listed event";
+        EXPECT_EQ(ClassesAndClocks(), "b@10 ") << c.offer;
+        pCurrentSim->Run();
+        // Only b was applied.
+        EXPECT_EQ(Journal().rfind("xb_", 0), 0u) << c.offer << ": " << Journal();
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), ';'), 1) << c.offer << ": " << Journal();
+    }
 }
 
 TEST_F(SimulationAgenda, DelayPassesTiesAndKeepsTheLastLast)
