@@ -135,20 +135,18 @@ public:
     void RecordValue(Value v);
 
 protected:
-    // Runs one change: the when-set hook when monitored, the domain test
-    // (skipped when the caller tested v and no hook changed it), the store,
-    // the record and, in libzk_ui, the plot and the count.
+    // Runs one change: the when-set hook when monitored, the domain test of
+    // what is to be stored (skipped when the caller tested the candidate
+    // itself: an increment's hook answer is stored without a second test),
+    // the store, the record and, in libzk_ui, the plot and the count.
     void Change(Value v, bool monitored, bool candidateTested)
     {
-        bool hooked = false;
         if (monitored && mHasMonitor == 1) {
             const Monitor* m = static_cast<const Monitor*>(mpMonitor);
-            if (m->HasSet()) {
+            if (m->HasSet())
                 v = m->RunWhenSet(this, mValue, v);
-                hooked = true;
-            }
         }
-        if ((hooked || !candidateTested) && mpDomain != nullptr && mpDomain->IsOutOfDomain(v))
+        if (!candidateTested && mpDomain != nullptr && mpDomain->IsOutOfDomain(v))
             Traits::OutOfDomain(this, v);
         mValue = v;
         if (IsRecorded() != 0)

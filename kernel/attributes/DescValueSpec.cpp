@@ -37,15 +37,17 @@ void TraceLine(char const* text, void const* address)
 // ---------------------------------------------------------------------------
 // Uniform draws below a bound, on 64 bits.
 //
-// RandomInteger(k) answers 0 to k - 1; DrawBelow still folds anything
-// outside onto the range, so that a draw never leaves it whatever the
-// helper's rounding. Bounds above the int range are
-// drawn as 16-bit digits, redrawn a bounded number of times when the number
-// falls beyond the bound.
+// RandomInteger(k) answers 0 to k - 1 and draws once, even for k = 1 (only
+// a bound of 0 draws nothing), so that every draw of a value specification
+// moves the process-wide sequence as far as the draws it is made of.
+// DrawBelow still folds anything outside onto the range, so that a draw
+// never leaves it whatever the helper's rounding. Bounds above the int range
+// are drawn as 16-bit digits, redrawn a bounded number of times when the
+// number falls beyond the bound.
 // ---------------------------------------------------------------------------
 int64 DrawBelow(int64 k)
 {
-    if (k <= 1)
+    if (k <= 0)
         return 0;
     if (k <= std::numeric_limits<int>::max()) {
         int64 r = RandomInteger(static_cast<int>(k));
@@ -129,8 +131,9 @@ int DrawIntInside(DescValueSpec const* valueSpec, Tableau<IntInterval*> const& t
 
 // A NOT_IN draw: one of the non-empty gaps around the intervals, each gap
 // equally likely whatever its width; below the first interval and above the
-// last the value lies at most 2147483647 away from the bound, and never
-// beyond the int range.
+// last the value is the bound's neighbour moved by a draw of R(2147483647),
+// and a draw that would carry it beyond the int range is folded back into
+// the gap (the other draws keep their value).
 int DrawIntOutside(DescValueSpec const* valueSpec, Tableau<IntInterval*> const& table)
 {
     std::vector<Span<int64>> spans = Normalised<IntInterval, int64>(table, true);
@@ -154,10 +157,14 @@ int DrawIntOutside(DescValueSpec const* valueSpec, Tableau<IntInterval*> const& 
     Gap const& g = gaps[static_cast<size_t>(DrawBelow(int64(gaps.size())))];
     int64 width = g.to - g.from + 1;
     switch (g.kind) {
-    case BELOW:
-        return static_cast<int>(g.to - DrawBelow(std::min(width, kOuterReach)));
-    case ABOVE:
-        return static_cast<int>(g.from + DrawBelow(std::min(width, kOuterReach)));
+    case BELOW: {
+        int64 r = DrawBelow(kOuterReach);
+        return static_cast<int>(g.to - (r < width ? r : r % width));
+    }
+    case ABOVE: {
+        int64 r = DrawBelow(kOuterReach);
+        return static_cast<int>(g.from + (r < width ? r : r % width));
+    }
     case BETWEEN:
     default:
         return static_cast<int>(g.from + DrawBelow(width));

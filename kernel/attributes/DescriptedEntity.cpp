@@ -329,17 +329,29 @@ void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclas
         BadDescriptorTypeWhenAdd(this, d);
     // The slot names d's own index, so that adding again a descriptor the
     // table holds makes its id name it again.
+    // A negative id (a descriptor built without one holds -9) has no slot:
+    // the position table's refusal is reported like every guarded index.
     int index;
     if (subclass == CONSTANT) {
         auto* c = static_cast<ConstantDescriptor*>(d);
         mConstantDescriptorTab.push_back_ifnew(c);
         index = mConstantDescriptorTab.position(c);
-        set_nth_num(mConstantPositionTab, d->ClassSymbol(), index);
+        try {
+            set_nth_num(mConstantPositionTab, d->ClassSymbol(), index);
+        } catch (int code) {
+            TabIndexOutOfRange(code, "DescriptedEntity::AddConstantDescriptor", mConstantPositionTab,
+                               d->ClassSymbol(), true);
+        }
     } else {
         auto* v = static_cast<VariableDescriptor*>(d);
         mVariableDescriptorTab.push_back_ifnew(v);
         index = mVariableDescriptorTab.position(v);
-        set_nth_num(mVariablePositionTab, d->ClassSymbol(), index);
+        try {
+            set_nth_num(mVariablePositionTab, d->ClassSymbol(), index);
+        } catch (int code) {
+            TabIndexOutOfRange(code, "DescriptedEntity::AddVariableDescriptor", mVariablePositionTab,
+                               d->ClassSymbol(), true);
+        }
     }
     AddDTS2EntityInstOSIfNew(d);
     if (d->DescribedEntity() != this)
@@ -502,9 +514,11 @@ int DescriptedEntity::operator<(DescriptedEntity& other)
     return CompareForSorting(other) < 0 ? 1 : 0;
 }
 
+// Greater than or equal: equal values answer 1 here and 0 to operator<. The
+// table sorts order through operator< alone, so they stay strict orders.
 int DescriptedEntity::operator>(DescriptedEntity& other)
 {
-    return CompareForSorting(other) > 0 ? 1 : 0;
+    return CompareForSorting(other) >= 0 ? 1 : 0;
 }
 
 // --- typed access ----------------------------------------------------------------------------

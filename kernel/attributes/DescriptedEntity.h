@@ -104,9 +104,10 @@ public:
     int GetDescIdForSorting() const { return mDescIdForSorting; }
     void SetDescIdForSorting(int id) { mDescIdForSorting = id; }
     // Compare this entity's and other's values of this entity's sorting
-    // descriptor (INT, FLOAT or DOUBLE; other types compare equal). Both
-    // orders are strict, so that equal values answer 0 to both and a sort
-    // stays within its table.
+    // descriptor (INT, FLOAT or DOUBLE; other types compare equal).
+    // operator< is strict; operator> is "greater than or equal" (equal values
+    // answer 1). The table sorts, ascending and descending, order through
+    // operator< alone, so that they end and stay within their table.
     int operator<(DescriptedEntity& other);
     int operator>(DescriptedEntity& other);
 

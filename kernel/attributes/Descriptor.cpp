@@ -70,9 +70,10 @@ void Descriptor::ValueToString(char* buffer)
 
 void Descriptor::PlotValue()
 {
-    // Only the interactive kernel has a front end to plot on; the line needs
-    // the owner's name and the current clock.
-    if (gZK_Interactive == 0 || mpOwner == nullptr || pCurrentSim == nullptr)
+    // Written by both kernels (only the interactive one calls it, from the
+    // setters of plotted descriptors); the line needs the owner's name and
+    // the current clock.
+    if (mpOwner == nullptr || pCurrentSim == nullptr)
         return;
     BasicEntity const* owner = mpOwner;
     fputs("\nUPDATE GRAPH ", stdout);

@@ -160,10 +160,12 @@ bool IsKnownLayout(TimeType layout)
     return layout >= 0 && layout <= 6;
 }
 
-void UnknownLayout(const char* writer)
+// The notice of a layout that the writer does not have, on `stream`
+// (standard output for the file writer, standard error for the others).
+void UnknownLayout(const char* writer, FILE* stream)
 {
     fflush(stdout);
-    fprintf(stderr, "\n!!! %s : format de date inconnu\n", writer);
+    fprintf(stream, "\n!!! %s : format de date inconnu\n", writer);
 }
 
 } // namespace
@@ -326,7 +328,7 @@ void PrintDateFromClock(FILE* file, int clock, TimeType layout)
         return;
     }
     if (!IsKnownLayout(layout)) {
-        UnknownLayout("PrintDate");
+        UnknownLayout("PrintDate", stdout);
         return;
     }
     if (layout == 0) {
@@ -368,7 +370,7 @@ void OutputDateFromClock(int clock, TimeType layout, std::ostream& out)
         return;
     }
     if (!IsKnownLayout(layout)) {
-        UnknownLayout("OutputDate");
+        UnknownLayout("OutputDate", stderr);
         return;
     }
     if (layout == 0) {
@@ -418,7 +420,7 @@ void TraceDateFromClock(int clock, TimeType layout)
         return;
     }
     if (!IsKnownLayout(layout)) {
-        UnknownLayout("OutputDate");
+        UnknownLayout("OutputDate", stderr);
         return;
     }
     if (layout == 0) {

@@ -52,11 +52,13 @@ void RecordProcessStart(Process* p, int t)
 
 // --- construction -------------------------------------------------------------
 
-void Event::InstallMethods(bool postConsequence, bool generation)
+void Event::InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst)
 {
+    if (postConsequence && postConsequenceFirst)
+        AddMethod(new EventPostConsequence());
     if (generation)
         AddMethod(new GenerateNextEvent());
-    if (postConsequence)
+    if (postConsequence && !postConsequenceFirst)
         AddMethod(new EventPostConsequence());
     if (generation) {
         AddMethod(new UpdateNextEvent());
@@ -85,7 +87,7 @@ Event::Event() : ZK_EVENT_DEFAULTS
     ++_nbConst;
     mpNextEventClassName = CopyText("");
     AddInstance(Z_INT_UNSIGNIFICANT, "");
-    InstallMethods(true, true);
+    InstallMethods(true, true, false);
 }
 
 Event::Event(const char* className) : ZK_EVENT_DEFAULTS
@@ -95,7 +97,7 @@ Event::Event(const char* className) : ZK_EVENT_DEFAULTS
     ++_nbConst;
     mpNextEventClassName = CopyText("");
     AddInstance(Z_INT_UNSIGNIFICANT, className);
-    InstallMethods(true, true);
+    InstallMethods(true, true, false);
 }
 
 Event::Event(int classSymbol, const char* className) : ZK_EVENT_DEFAULTS
@@ -105,7 +107,7 @@ Event::Event(int classSymbol, const char* className) : ZK_EVENT_DEFAULTS
     ++_nbConst;
     mpNextEventClassName = CopyText("");
     AddInstance(classSymbol, className);
-    InstallMethods(true, true);
+    InstallMethods(true, true, false);
 }
 
 Event::Event(short priorityDegree, const char* className) : ZK_EVENT_DEFAULTS
@@ -118,7 +120,7 @@ Event::Event(short priorityDegree, const char* className) : ZK_EVENT_DEFAULTS
     mPriorityDegree = priorityDegree;
     mpNextEventClassName = CopyText("");
     AddInstance(Z_INT_UNSIGNIFICANT, className);
-    InstallMethods(true, true);
+    InstallMethods(true, true, false);
 }
 
 Event::Event(const char* className, int autoGenerate, int postConsequence) : ZK_EVENT_DEFAULTS
@@ -130,7 +132,7 @@ Event::Event(const char* className, int autoGenerate, int postConsequence) : ZK_
     AddInstance(Z_INT_UNSIGNIFICANT, className);
     mIsAutoGenerate = autoGenerate;
     mHasPostConsequence = postConsequence;
-    InstallMethods(postConsequence != 0, autoGenerate != 0);
+    InstallMethods(postConsequence != 0, autoGenerate != 0, true);
 }
 
 Event::Event(bool withoutMethods) : ZK_EVENT_DEFAULTS

@@ -201,7 +201,9 @@ public:
     static int _nbDest;
 
 private:
-    void InstallMethods(bool postConsequence, bool generation);
+    // Methods 12, 11, 13, 14 (11 first when postConsequenceFirst; 11 only
+    // with postConsequence, 12 to 14 only with generation), then 15, 16, 17.
+    void InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst);
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);

@@ -8,10 +8,18 @@
 
 int ScaleDrawToRange(int r, int n)
 {
-    // Exact on 64 bits: with r below 2^31 the quotient stays strictly below
-    // |n|. A single-precision product could round up to n * 2^31 and answer
-    // n itself.
-    return (int)(((int64_t)r * n) / 2147483648LL);
+    // The product is taken in single precision, as every seeded run of the
+    // system has always drawn it: the answers (the agenda's probability
+    // test, the sampling bodies) follow from it. That product can round up
+    // to n * 2^31 (or beyond, for an n that a float does not hold exactly)
+    // and give n itself or more, outside the range; such an answer becomes
+    // the last value of the range.
+    double q = (double)((float)r * (float)n) / 2147483648.0;
+    if (n > 0 && q >= (double)n)
+        return n - 1;
+    if (n < 0 && q <= (double)n)
+        return n + 1;
+    return (int)q;
 }
 
 int RandomUniformInteger(int n)

@@ -12,7 +12,9 @@ int RandomUniformInteger(int n);
 // The same draw.
 int RandomInteger(int n);
 // The scaling of one draw r of rand() (0..2147483647) to the range of n:
-// r * n / 2^31 truncated toward zero, computed exactly.
+// r * n as a single-precision product, divided by 2^31 in double precision
+// and truncated toward zero; a product that rounds up to the bound itself
+// answers the last value of the range (n - 1, or n + 1 for n < 0).
 int ScaleDrawToRange(int r, int n);
 // rand() / 2147483647.0: a double in [0, 1].
 double RandomNormalized();

@@ -44,13 +44,6 @@ bool OnDepthPath(const BasicEntity* e)
     return gDepthPath.position(e) != -9;
 }
 
-// The current clock, or the clock the last simulation ended on when none is
-// current.
-int ClockNow()
-{
-    return pCurrentSim != nullptr ? pCurrentSim->Clock() : gFinalClock;
-}
-
 int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
 {
     int n = 0;
@@ -157,12 +150,11 @@ void BasicEntity::CopyIdentityOf(BasicEntity const& source)
         m->AddInstance(this);
     }
     mpMetaClass->AddInstance(this);
-    EquipEntityForOutput(this, {&mpEntityInstanceOS, &mIsCreationSaved, &mIsChangeComponentSaved,
-                                &mIsChangeElementSaved});
+    EquipForOSAccount();
     SetInstanceName(ClassName(), mThisInstanceNumber);
 }
 
-void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag)
+void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag, bool reportSteps)
 {
     gDepthPath.push_back(&source);
     for (int i = 0; i < source.mComponentTab.size(); ++i) {
@@ -177,8 +169,16 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
             continue; // x contains the source: its copy is already being made
         AddComponent(CopyOneEntity(x, withFlag, monitorFlag));
     }
+    if (reportSteps)
+        std::printf("\n\t étape %d Elements\n", source.mNumberOfElements);
     for (int i = 0; i < source.mElementTab.size(); ++i) {
         BasicEntity* x = source.mElementTab[i];
+        if (reportSteps) {
+            const char* kind = x->mEntityType == 2   ? "ZK_ENTITY"
+                               : x->mEntityType == 1 ? "ZK_DESCRIPTED_ENTITY"
+                                                     : "ZK_BASIC_ENTITY";
+            std::printf("\n\t étape elements %d : %x %s\n", i, Low32(x), kind);
+        }
         if (OnDepthPath(x))
             continue;
         BasicEntity* copy = CopyOneEntity(x, withFlag, monitorFlag);
@@ -204,7 +204,7 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
 BasicEntity::BasicEntity(BasicEntity const& source) : ZK_BASIC_ENTITY_COPY_FIELDS
 {
     CopyIdentityOf(source);
-    CopyStructureOf(source, false, false);
+    CopyStructureOf(source, false, false, false);
 }
 
 BasicEntity::BasicEntity(BasicEntity const& source, int depth) : ZK_BASIC_ENTITY_COPY_FIELDS
@@ -212,22 +212,14 @@ BasicEntity::BasicEntity(BasicEntity const& source, int depth) : ZK_BASIC_ENTITY
     CopyIdentityOf(source);
     if (depth == 0)
         return;
-    // This form reports its steps on standard output.
-    std::printf("\n\t étape %d Elements\n", source.mNumberOfElements);
-    for (int i = 0; i < source.mElementTab.size(); ++i) {
-        const BasicEntity* x = source.mElementTab[i];
-        const char* kind = x->mEntityType == 2   ? "ZK_ENTITY"
-                           : x->mEntityType == 1 ? "ZK_DESCRIPTED_ENTITY"
-                                                 : "ZK_BASIC_ENTITY";
-        std::printf("\n\t étape elements %d : %x %s\n", i, Low32(x), kind);
-    }
-    CopyStructureOf(source, false, false);
+    // This form reports its element steps on standard output.
+    CopyStructureOf(source, false, false, true);
 }
 
 BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag) : ZK_BASIC_ENTITY_COPY_FIELDS
 {
     CopyIdentityOf(source);
-    CopyStructureOf(source, true, monitorFlag);
+    CopyStructureOf(source, true, monitorFlag, false);
 }
 
 BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag, int depth)
@@ -235,7 +227,7 @@ BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag, int depth)
 {
     CopyIdentityOf(source);
     if (depth != 0)
-        CopyStructureOf(source, true, monitorFlag);
+        CopyStructureOf(source, true, monitorFlag, false);
 }
 
 #undef ZK_BASIC_ENTITY_COPY_FIELDS
@@ -252,7 +244,7 @@ BasicEntity::~BasicEntity()
     // The output record stays with its output specification; it learns when
     // the entity went.
     if (mpEntityInstanceOS != nullptr)
-        mpEntityInstanceOS->SetDeletionClock(ClockNow());
+        mpEntityInstanceOS->SetDeletionClock(StructureRecordClock());
 
     Tableau<BasicEntity*> elements(mElementTab);
     for (int i = 0; i < elements.size(); ++i)
@@ -330,9 +322,14 @@ void BasicEntity::SetMetaClass(int symbol)
 void BasicEntity::AddInstanceToClass()
 {
     mpMetaClass->AddInstance(this);
+    EquipForOSAccount();
+    SetInstanceName(ClassName(), mThisInstanceNumber);
+}
+
+void BasicEntity::EquipForOSAccount()
+{
     EquipEntityForOutput(this, {&mpEntityInstanceOS, &mIsCreationSaved, &mIsChangeComponentSaved,
                                 &mIsChangeElementSaved});
-    SetInstanceName(ClassName(), mThisInstanceNumber);
 }
 
 void BasicEntity::AddInstanceToClass(int)

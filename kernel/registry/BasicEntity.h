@@ -71,6 +71,10 @@ public:
     // after the class; the int form skips the equipment (the int is unused).
     void AddInstanceToClass();
     void AddInstanceToClass(int);
+    // Equips the entity for the entity output specifications that target its
+    // class or an ancestor: its three record flags and its output record
+    // (called by AddInstanceToClass() and by the copy constructors).
+    void EquipForOSAccount();
     void RemoveInstanceFromClass(int symbol);
     MetaClass* GetMetaClassInstance() const { return mpMetaClass; }
 
@@ -289,7 +293,9 @@ private:
     // Empties slot i, which holds c, and unplugs c.
     void UnplugSlot(int i, BasicEntity* c);
     // Copies the components and elements of source (copy constructors).
-    void CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag);
+    // Components, then elements, copied by kind; reportSteps writes the
+    // element count before the elements and one line before each element.
+    void CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag, bool reportSteps);
     // Common part of the four copy constructors, before the structure.
     void CopyIdentityOf(BasicEntity const& source);
 

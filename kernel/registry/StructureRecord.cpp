@@ -84,7 +84,7 @@ void EquipEntityForOutput(BasicEntity* entity, EntityOutputEquipment equipment)
             *equipment.record = nullptr;
         }
         if (*equipment.record == nullptr) {
-            EntityInstanceOS* fresh = new EntityInstanceOS(pCurrentSim->Clock(), outputSpec);
+            EntityInstanceOS* fresh = new EntityInstanceOS(StructureRecordClock(), outputSpec);
             if (old != nullptr) {
                 // The entity's descriptors may already record into the old
                 // record's series: they move to the fresh record.
@@ -99,16 +99,21 @@ void EquipEntityForOutput(BasicEntity* entity, EntityOutputEquipment equipment)
     }
 }
 
+int StructureRecordClock()
+{
+    return pCurrentSim != nullptr ? pCurrentSim->Clock() : gFinalClock;
+}
+
 void RecordComponentChange(EntityInstanceOS* record, BasicEntity* component, int plugged)
 {
-    record->AddChangeComponentData(
-        new ChangeStructureItem(component->ClassName(), component->InstanceName(), pCurrentSim->Clock(), plugged));
+    record->AddChangeComponentData(new ChangeStructureItem(component->ClassName(), component->InstanceName(),
+                                                           StructureRecordClock(), plugged));
 }
 
 void RecordElementAddition(EntityInstanceOS* record, BasicEntity* element, int numberOfElements)
 {
     record->AddChangeElementData(new ChangeStructureItem(element->ClassName(), element->InstanceName(),
-                                                         pCurrentSim->Clock(), numberOfElements));
+                                                         StructureRecordClock(), numberOfElements));
 }
 
 void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)

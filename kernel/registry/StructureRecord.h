@@ -54,8 +54,13 @@ struct EntityOutputEquipment {
 // replaced by a fresh one (creation clock: the current clock); a record held
 // by an earlier match stays. In libzk_ui, declares the plotted descriptors
 // of each matching specification ("DRAW GRAPH" lines). Nothing when no
-// entity output specification exists. Needs a current simulation.
+// entity output specification exists.
 void EquipEntityForOutput(BasicEntity* entity, EntityOutputEquipment equipment);
+
+// The clock that structure records are stamped with: the current
+// simulation's, or, once the last simulation is deleted (an entity torn down
+// after it), the clock that simulation ended on.
+int StructureRecordClock();
 
 // Appends to record a component change: component's class and name, the
 // current clock, 1 plugged or 0 unplugged.

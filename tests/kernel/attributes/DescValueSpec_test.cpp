@@ -14,6 +14,7 @@
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/engine/RandomHelpers.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
@@ -249,6 +250,66 @@ TEST_F(DescValueSpecDraw, SinglePointDomainGivesThatPoint)
         EXPECT_EQ(i.GetValueInDomain(), 3);
         EXPECT_EQ(f.GetValueInDomain(), 2.5f);
         EXPECT_EQ(d.GetValueInDomain(), -4.25);
+    }
+}
+
+// How far one draw moves the process-wide sequence of rand(): one call per
+// R(k) it is made of, R(1) included (a single interval, a single value).
+TEST_F(DescValueSpecDraw, EachDrawCallsRandOncePerPartDrawn)
+{
+    struct Case {
+        char const* what;
+        std::function<void()> draw;
+        int rands;
+    };
+    DescIntValueSpec point(1, IN, 3, 3);
+    DescIntValueSpec one(1, IN, 1, 10);
+    DescIntValueSpec two(1, IN, 1, 10);
+    two.AddSubDomain(20, 30);
+    DescIntValueSpec outside(1, NOT_IN, 10, 20);
+    DescFloatValueSpec unit(1, IN, 0.0f, 1.0f);
+    DescDoubleValueSpec doubleUnit(1, IN, 0.0, 1.0);
+    DescStringValueSpec word(1, IN, strdup("a"));
+    DescStringValueSpec words(1, IN, strdup("a"));
+    words.AddSubDomain(strdup("b"));
+    const std::vector<Case> cases = {
+        {"int IN [3, 3]", [&] { point.GetValueInDomain(); }, 2},
+        {"int IN [1, 10]", [&] { one.GetValueInDomain(); }, 2},
+        {"int IN [1, 10] [20, 30]", [&] { two.GetValueInDomain(); }, 2},
+        {"int NOT_IN [10, 20]", [&] { outside.GetValueInDomain(); }, 2},
+        {"float IN [0, 1]", [&] { unit.GetValueInDomain(); }, 2},
+        {"double IN [0, 1]", [&] { doubleUnit.GetValueInDomain(); }, 2},
+        {"string IN one text", [&] { word.GetValueInDomain(); }, 1},
+        {"string IN two texts", [&] { words.GetValueInDomain(); }, 1},
+    };
+    for (Case const& c : cases) {
+        srand(4242);
+        for (int k = 0; k < c.rands; ++k)
+            rand();
+        int next = rand();
+        srand(4242);
+        c.draw();
+        EXPECT_EQ(rand(), next) << c.what;
+    }
+}
+
+// The outer gaps of an int NOT_IN draw: the bound's neighbour moved by
+// R(2147483647); [-5, 20] leaves below it less room than that, and only the
+// draws that would leave the int range are folded back.
+TEST_F(DescValueSpecDraw, IntOuterGapsMoveTheBoundsNeighbourByOneDraw)
+{
+    DescIntValueSpec s(1, NOT_IN, -5, 20);
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        srand(seed);
+        int gap = RandomInteger(2);
+        long long r = RandomInteger(2147483647);
+        long long expected = gap == 0 ? -6 - r : 21 + r;
+        srand(seed);
+        int v = s.GetValueInDomain();
+        if (expected >= INT_MIN)
+            ASSERT_EQ(v, expected) << "seed " << seed;
+        else
+            ASSERT_TRUE(v <= -6) << "seed " << seed;
     }
 }
 

@@ -116,6 +116,19 @@ TEST_F(AttributeStoreDeathTest, AddingToTheWrongTableEndsTheRun)
         zk_test::Banner("BadDescriptorTypeWhenAdd"));
 }
 
+// A descriptor without an id (a default-constructed one holds -9) has no
+// slot in the position table: the refused index is reported.
+TEST_F(AttributeStoreDeathTest, ANegativeIdIsReportedAsAnIndexOutOfRange)
+{
+    DescriptedEntity e;
+    ZK_EXPECT_FATAL_REPORT(e.AddConstantDescriptor(new IntConstantDescriptor()), "TabIndexOutOfRange",
+                           "\n!!! Dans 'DescriptedEntity::AddConstantDescriptor', accès à l'indice -9 d'un "
+                           "tableau de 3 élément(s) (");
+    ZK_EXPECT_FATAL_REPORT(e.AddVariableDescriptor(new IntVariableDescriptor(-3, "v"), 0), "TabIndexOutOfRange",
+                           "\n!!! Dans 'DescriptedEntity::AddVariableDescriptor', accès à l'indice -3 d'un "
+                           "tableau de 13 élément(s) (");
+}
+
 TEST_F(AttributeStore, SameIdInBothTablesReachesTheVariableFirst)
 {
     DescriptedEntity e;
@@ -240,7 +253,9 @@ TEST_F(AttributeStore, CopiesReproduceShadowing)
     EXPECT_EQ(c.ConstantDescriptorTab().size(), 3);
 }
 
-TEST_F(AttributeStore, SortingOrdersAreStrict)
+// operator< is strict; operator> answers "greater than or equal", so equal
+// values answer 0 to the one and 1 to the other.
+TEST_F(AttributeStore, SortingComparisonsOfEqualValues)
 {
     Machine a, b, c;
     for (Machine* m : {&a, &b, &c})
@@ -249,7 +264,8 @@ TEST_F(AttributeStore, SortingOrdersAreStrict)
     b.SetIntValue(SPEED, 5);
     c.SetIntValue(SPEED, 9);
     EXPECT_EQ(a < b, 0);
-    EXPECT_EQ(a > b, 0);
+    EXPECT_EQ(a > b, 1);
+    EXPECT_EQ(b > a, 1);
     EXPECT_EQ(a < c, 1);
     EXPECT_EQ(c > a, 1);
     EXPECT_EQ(a > c, 0);

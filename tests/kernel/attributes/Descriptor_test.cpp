@@ -3,7 +3,10 @@
 #include <string>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/attributes/DescriptorWorld_test.h"
 #include "support/Report.h"
 
 namespace {
@@ -127,9 +130,17 @@ TEST(DescriptorDeathTest, AssignmentThroughTheBaseEndsTheRun)
                              "fonctions de type SetValue(value) et Get..Value().\n!!!=====");
 }
 
-TEST(Descriptor, SilentKernelWritesNoPlotLine)
+// The silent kernel has the plotting line too (nothing of its own calls it).
+TEST(Descriptor, SilentKernelWritesThePlotLineWhenAsked)
 {
-    IntConstantDescriptor d(5, gLength);
-    d.DescribedEntity(reinterpret_cast<DescriptedEntity*>(&d)); // never read without a front end
-    EXPECT_EQ(zk_test::CaptureStdout([&] { d.PlotValue(); }), "");
+    zk_test::OpenDescriptorWorld();
+    pCurrentSim->Clock(40);
+    DescriptedEntity* machine = new DescriptedEntity();
+    machine->SetInstanceName("m1");
+    IntConstantDescriptor* length = new IntConstantDescriptor(30, gLength);
+    machine->AddConstantDescriptor(length);
+    length->SetValue(12);
+    EXPECT_EQ(zk_test::CaptureStdout([&] { length->PlotValue(); }), "\nUPDATE GRAPH m1 length 40 12\n");
+    delete machine;
+    zk_test::CloseDescriptorWorld();
 }

@@ -407,9 +407,13 @@ TEST_F(Calendar, UnknownLayoutWritesAnErrorLineAndTheRunGoesOn)
 {
     Begin(1, 9, 2004, 0, 0, 0, SECOND);
     for (TimeType layout : {7, -1, 100}) {
+        // The file writer's notice goes to standard output, nothing to the
+        // file or to standard error.
+        std::string file;
         ::testing::internal::CaptureStderr();
-        std::string file = PrintedToFile(kClock, layout);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\n!!! PrintDate : format de date inconnu\n");
+        std::string out = zk_test::CaptureStdout([&] { file = PrintedToFile(kClock, layout); });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(out, "\n!!! PrintDate : format de date inconnu\n");
         EXPECT_EQ(file, "");
 
         ::testing::internal::CaptureStderr();

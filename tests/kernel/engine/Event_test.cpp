@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "kernel/engine/RandomHelpers.h"
 #include "support/Report.h"
@@ -31,6 +32,46 @@ TEST_F(EventTest, MethodsFromBirth)
     EXPECT_EQ(bare->GetMethod("none"), nullptr);
     e->DeleteInDepth();
     bare->DeleteInDepth();
+}
+
+// The method ids of an event's table, in table order.
+class EventMethodOrder : public EngineTest {
+protected:
+    static std::vector<int> Ids(Event* e)
+    {
+        std::vector<int> ids;
+        Tableau<Method*> methods = e->MethodTab();
+        for (int i = 0; i < methods.size(); ++i)
+            ids.push_back(methods[i]->ClassSymbol());
+        return ids;
+    }
+};
+
+TEST_F(EventMethodOrder, EachConstructorInstallsItsMethodsInItsOrder)
+{
+    struct Case {
+        const char* constructor;
+        Event* (*make)();
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"Event()", [] { return new Event(); }, {12, 11, 13, 14, 15, 16, 17}},
+        {"Event(name)", [] { return new Event("e"); }, {12, 11, 13, 14, 15, 16, 17}},
+        {"Event(symbol, name)", [] { return new Event(4, "e"); }, {12, 11, 13, 14, 15, 16, 17}},
+        {"Event(degree, name)", [] { return new Event((short)40, "e"); }, {12, 11, 13, 14, 15, 16, 17}},
+        {"Event(name, 1, 1)", [] { return new Event("e", 1, 1); }, {11, 12, 13, 14, 15, 16, 17}},
+        {"Event(name, 1, 0)", [] { return new Event("e", 1, 0); }, {12, 13, 14, 15, 16, 17}},
+        {"Event(name, 0, 1)", [] { return new Event("e", 0, 1); }, {11, 15, 16, 17}},
+        {"Event(name, 0, 0)", [] { return new Event("e", 0, 0); }, {15, 16, 17}},
+    };
+    for (const Case& c : cases) {
+        Event* e = c.make();
+        EXPECT_EQ(Ids(e), c.ids) << c.constructor;
+        Event* copy = new Event(*e);
+        EXPECT_EQ(Ids(copy), c.ids) << "copy of " << c.constructor;
+        copy->DeleteInDepth();
+        e->DeleteInDepth();
+    }
 }
 
 TEST_F(EventTest, InstanceNumbersNeverRepeat)

@@ -48,18 +48,42 @@ TEST(Random, UniformIntegerStaysBelowItsBoundAndDrawsOncePerCall)
     }
 }
 
-TEST(Random, TheLargestDrawsNoLongerAnswerTheBound)
+TEST(Random, ADrawIsScaledInSinglePrecisionAndNeverAnswersTheBound)
 {
-    // In single precision the 64 largest draws times 1 round up to 2^31 and
-    // answered 1; the largest draw times 100 answered 100.
+    // r * n is a float product: 2^30 - 1 is held as 2^30, so times 2 it
+    // answers 1. The 64 largest draws times 1, and the largest times 100,
+    // round up to the bound itself, which becomes the last value below it.
     struct Case { int r; int n; int expected; };
     const Case cases[] = {
-        {2147483647, 1, 0},          {2147483647 - 63, 1, 0}, {2147483647, 100, 99},
-        {2147483647, 2147483647, 2147483646}, {1073741824, 2, 1}, {1073741823, 2, 0},
+        {2147483647, 1, 0},          {2147483647 - 63, 1, 0}, {2147483647 - 64, 1, 0},
+        {2147483647, 100, 99},       {2147483647, 2147483647, 2147483646},
+        {1073741824, 2, 1},          {1073741823, 2, 1},      {1073741759, 2, 0},
         {0, 100, 0},                 {2147483647, -5, -4},    {1073741824, -2, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleDrawToRange(c.r, c.n), c.expected) << c.r << " x " << c.n;
+}
+
+// Every value of rand() at n = 100: the answer is the single-precision
+// formula's, but for the draws where the formula answers 100 itself.
+TEST(Random, EveryDrawAtOneHundredFollowsTheSinglePrecisionFormula)
+{
+    long long mended = 0, otherThanExact = 0;
+    for (long long r = 0; r <= 2147483647LL; ++r) {
+        int formula = (int)((double)((float)r * 100.0f) / 2147483648.0);
+        int answer = ScaleDrawToRange((int)r, 100);
+        if (formula == 100) {
+            ++mended;
+            if (answer != 99)
+                FAIL() << "draw " << r << " answers " << answer;
+        } else if (answer != formula) {
+            FAIL() << "draw " << r << " answers " << answer << ", the formula " << formula;
+        }
+        otherThanExact += answer != (int)(r * 100 / 2147483648LL);
+    }
+    EXPECT_EQ(mended, 64);
+    // The answers that a computation exact on 64 bits would change.
+    EXPECT_EQ(otherThanExact, 4923);
 }
 
 TEST(Random, ZeroBoundDrawsNothing)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,46 @@ TEST_F(EntityOutput, StructureFiles)
     EXPECT_EQ(Read("creations.txt"), Golden("creations.txt"));
     EXPECT_EQ(Read("components.txt"), Golden("components.txt"));
     EXPECT_EQ(Read("elements.txt"), Golden("elements.txt"));
+}
+
+// Entities torn down after the simulation: their change records and
+// deletion clocks take the clock the simulation ended on.
+TEST_F(EntityOutput, StructureChangesAfterTheSimulationIsDeletedTakeItsLastClock)
+{
+    SetEntityStructureOS("line", 0, 0, 1, 0, "", "", "", NEW);
+    Thing* line = Make(LINE);
+    line->AddComponentClassId(MACHINE);
+    Thing* a = Make(MACHINE);
+    a->SetInstanceName("a");
+    pCurrentSim->Clock(5);
+    line->AddComponent(a);
+    pCurrentSim->Clock(23);
+    delete pCurrentSim;
+    pCurrentSim = nullptr;
+    EntityInstanceOS* record = line->GetEntityInstanceOS();
+    mThings.erase(std::find(mThings.begin(), mThings.end(), a));
+    delete a; // unplugged from the line: a component change
+    EXPECT_EQ(Items(record->ComponentChanges()), (std::vector<std::string>{"machine a 5 1", "machine a 23 0"}));
+    // A copy made now is equipped at that clock too.
+    BasicEntity* copy = new BasicEntity(*line);
+    ASSERT_NE(copy->GetEntityInstanceOS(), nullptr);
+    EXPECT_EQ(copy->GetEntityInstanceOS()->GetCreationClock(), 23);
+    delete copy;
+    mThings.erase(std::find(mThings.begin(), mThings.end(), line));
+    delete line;
+    EXPECT_EQ(record->GetDeletionClock(), 23);
+}
+
+// An entity made before its output specification is equipped when asked.
+TEST_F(EntityOutput, AnEntityIsEquippedAgainOnRequest)
+{
+    Thing* lathe = Make(LATHE);
+    EXPECT_EQ(lathe->GetEntityInstanceOS(), nullptr);
+    EntityOutputSpec* spec =
+        static_cast<EntityOutputSpec*>(SetEntityStructureOS("machine", 0, 1, 0, 0, "", "", "", NEW));
+    lathe->EquipForOSAccount();
+    ASSERT_NE(lathe->GetEntityInstanceOS(), nullptr);
+    EXPECT_EQ(lathe->GetEntityInstanceOS()->GetEntityOutputSpec(), spec);
 }
 
 TEST_F(EntityOutput, TeardownAfterTheEntitiesAreGone)

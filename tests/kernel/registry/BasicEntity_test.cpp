@@ -360,6 +360,41 @@ TEST_F(EntityCopies, TheDepthFormReportsItsStepsOnStandardOutput)
     copy->DeleteInDepth();
 }
 
+// Under "-M" the step lines fall between the construction traces: the
+// components are copied first, then the element count is written, then each
+// element's line comes right before that element's copy.
+TEST_F(EntityCopies, TheDepthFormsStepLinesComeBeforeWhatTheyAnnounce)
+{
+    g_ZK_TraceNewDelMode = 1;
+    BasicEntity* lineCopy = nullptr;
+    BasicEntity* workshopCopy = nullptr;
+    std::string lineOut = CaptureStdout([&] { lineCopy = new BasicEntity(*line, 1); });
+    std::string workshopOut = CaptureStdout([&] { workshopCopy = new BasicEntity(*workshop, 1); });
+    g_ZK_TraceNewDelMode = 0;
+
+    std::vector<std::string> lineOrder = {
+        " <- " + zk_test::Address(line), "\n\t étape 2 Elements\n", "\n\t étape elements 0 : ",
+        " <- " + zk_test::Address(a),    "\n\t étape elements 1 : ", " <- " + zk_test::Address(b),
+    };
+    size_t at = 0;
+    for (const std::string& piece : lineOrder) {
+        size_t found = lineOut.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n" << lineOut;
+        at = found + piece.size();
+    }
+    // The workshop's component (the line, with its elements) before the
+    // workshop's own element count.
+    size_t component = workshopOut.find(" <- " + zk_test::Address(line));
+    size_t count = workshopOut.find("\n\t étape 0 Elements\n");
+    ASSERT_NE(component, std::string::npos);
+    ASSERT_NE(count, std::string::npos);
+    EXPECT_LT(component, count);
+    CaptureStdout([&] {
+        lineCopy->DeleteInDepth();
+        workshopCopy->DeleteInDepth();
+    });
+}
+
 TEST_F(EntityCopies, EmptySlotOfTheSourceIsReportedOnlyUnderWarn)
 {
     EXPECT_EQ(CaptureStdout([&] { BasicEntity(*workshop).GetComponent(LINE)->DeleteInDepth(); }), "");
