@@ -793,6 +793,10 @@ Event* Event::ApplyConsequences()
                 Event* stop = new Event(*this);
                 stop->SetOccurrenceClockTime(t);
                 stop->IsAutoGenerate(0);
+                // The deep copy duplicated every process of the pairs; the
+                // stop names p alone, so the duplicates go (they would stay
+                // registered, found by name, until the simulation ends).
+                stop->DeleteProcesses();
                 stop->ClearListProcessAction();
                 stop->AddProcessAction(p, STOP);
                 if (pCurrentSim->InsertInAgendaEvents(stop))

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 
 namespace {
@@ -27,11 +28,12 @@ std::string Format(const char* format, ...)
     return text;
 }
 
-// Instance name of an entity value.
+// Instance name of an entity value ("" for none).
 std::string EntityValueText(BasicEntity* entity)
 {
-    (void)entity;
-    return std::string();
+    if (entity == nullptr || entity->InstanceName() == nullptr)
+        return std::string();
+    return entity->InstanceName();
 }
 
 // Text of the types that both value-text forms write alike; *known is false

@@ -1005,8 +1005,12 @@ void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
 {
     if (mComponentClassIdTab.size() > 0)
         UnAuthorizedAccessToElement(this, "SetElementTab");
-    // The count and the back-links follow the new table.
-    Tableau<BasicEntity*> incoming(t);
+    // The count and the back-links follow the new table. A null item is no
+    // element: it is left out (every structure operation reads its elements).
+    Tableau<BasicEntity*> incoming;
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i] != nullptr)
+            incoming.push_back(t[i]);
     for (int i = 0; i < mElementTab.size(); ++i)
         mElementTab[i]->RemoveSuperSetNoPropagate(this);
     mElementTab = incoming;

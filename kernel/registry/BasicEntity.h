@@ -179,7 +179,8 @@ public:
     int RemoveSuperSet(BasicEntity* s);
     int RemoveSuperSetNoPropagate(BasicEntity* s);
 
-    // The element table becomes a copy of t; no check, no monitor, no link.
+    // The element table becomes a copy of t without its null items; no
+    // check, no monitor, no notice; the count and the back-links follow.
     void SetElementTab(Tableau<BasicEntity*>& t);
     void SetElementTabIncrement(int n);
 

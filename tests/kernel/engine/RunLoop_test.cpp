@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <regex>
 
 #include "kernel/engine/Argument.h"
@@ -149,6 +151,33 @@ TEST_F(RunLoop, AnInitRefusedByItsPreconditionPlansTheStopAtTheSameClock)
     EXPECT_EQ(stop->FirstActionLabel(), STOP);
     pCurrentSim->Run();
     EXPECT_EQ(Journal(), "xTied_2@6;!Oven_1@6;");
+}
+
+// Each refused INIT plans its stop with a copy of its event that names the
+// process itself: no copy of a process is left behind, registered and
+// findable by its class name.
+TEST_F(RunLoop, RefusedInitsLeaveNoCopiesOfTheirProcesses)
+{
+    auto ovens = [] {
+        int n = 0;
+        for (int i = 0; i < Process::mpInstanceTab.size(); ++i)
+            n += strcmp(Process::mpInstanceTab[i]->ClassName(), "Oven") == 0;
+        return n;
+    };
+    gAnswer = -1;
+    for (int k = 1; k <= 5; ++k) {
+        ContinuousProcess* oven = Continuous("Oven", 1);
+        oven->SetPrecondition(Precondition);
+        pCurrentSim->InsertInAgendaEvents(new SetInitialStateAndProceed(10 * k, oven));
+    }
+    int processes = Process::mpInstanceTab.size();
+    pCurrentSim->Run(1);
+    EXPECT_EQ(Process::mpInstanceTab.size(), processes);
+    EXPECT_EQ(ovens(), 5);
+    pCurrentSim->Run();
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), '!'), 5) << Journal();
+    // Every oven was stopped and went with its stop event.
+    EXPECT_EQ(ovens(), 0);
 }
 
 TEST_F(RunLoop, AnExecRefusedByItsPreconditionRunsNothing)

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "kernel/io/OutputFixture_test.h"
+#include "kernel/registry/BasicEntity.h"
+
 namespace {
 
 struct TextCase {
@@ -37,6 +40,28 @@ TEST(ClockValueItem, ValueTextsByType)
         EXPECT_EQ(UnifiedValueToString(c.item), c.frontEndText);
         delete c.item;
     }
+}
+
+class ClockValueItemEntity : public zk_test::OutputFixture {};
+
+// An entity value is written as the entity's instance name, in both forms.
+TEST_F(ClockValueItemEntity, AnEntityValueIsWrittenAsItsInstanceName)
+{
+    BasicEntity* m = new BasicEntity();
+    m->SetInstanceName("m1");
+    // The item constructors take numbers and texts: the entity pointer is
+    // laid into the value's 8 bytes through the double form.
+    double bits;
+    static_assert(sizeof bits == sizeof m, "a pointer fills the value");
+    std::memcpy(&bits, &m, sizeof bits);
+    ClockValueItem item(3, bits, P_ENTITY);
+    ASSERT_EQ(item.GetEntityValue(), m);
+    EXPECT_EQ(UnifiedValueToString(&item, 2), "m1");
+    EXPECT_EQ(UnifiedValueToString(&item), "m1");
+    char text[16] = "unchanged";
+    UnifiedValueToString(&item, 2, text);
+    EXPECT_STREQ(text, "m1");
+    delete m;
 }
 
 TEST(ClockValueItem, LongTextsHaveNoBound)

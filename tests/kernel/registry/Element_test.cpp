@@ -486,6 +486,25 @@ TEST_F(Elements, SetElementTabKeepsTheCountAndTheBackLinks)
     line->SetElementTabIncrement(16);
 }
 
+TEST_F(Elements, SetElementTabLeavesNullItemsOut)
+{
+    line->AddElement(a);
+    Tableau<BasicEntity*> t;
+    t.push_back(nullptr);
+    t.push_back(b);
+    t.push_back(nullptr);
+    line->SetElementTab(t);
+    EXPECT_EQ(V(Peek::Elements(line)), (std::vector<BasicEntity*>{b}));
+    EXPECT_EQ(line->GetNumberOfElements(), 1);
+    EXPECT_EQ(StructureViolation(All()), "");
+    Tableau<BasicEntity*> onlyNull;
+    onlyNull.push_back(nullptr);
+    line->SetElementTab(onlyNull);
+    EXPECT_EQ(line->GetNumberOfElements(), 0);
+    EXPECT_EQ(b->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(StructureViolation(All()), "");
+}
+
 TEST_F(ElementsDeathTest, ElementTableOfACompositeIsOutOfReach)
 {
     BasicEntity* composite = new Thing(WORKSHOP);
