@@ -66,10 +66,20 @@ TEST(Random, ADrawIsScaledInSinglePrecisionAndNeverAnswersTheBound)
 
 // Every value of rand() at n = 100: the answer is the single-precision
 // formula's, but for the draws where the formula answers 100 itself.
+//
+// The plain build walks every draw and counts; the sanitized build, many
+// times slower, walks every 97th draw and every draw of the top 2^16 (where
+// the mended ones lie).
 TEST(Random, EveryDrawAtOneHundredFollowsTheSinglePrecisionFormula)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    const long long stride = 97;
+#else
+    const long long stride = 1;
+#endif
+    const long long top = 2147483647LL - 65535;
     long long mended = 0, otherThanExact = 0;
-    for (long long r = 0; r <= 2147483647LL; ++r) {
+    for (long long r = 0; r <= 2147483647LL; r += r >= top ? 1 : stride) {
         int formula = (int)((double)((float)r * 100.0f) / 2147483648.0);
         int answer = ScaleDrawToRange((int)r, 100);
         if (formula == 100) {
@@ -83,7 +93,8 @@ TEST(Random, EveryDrawAtOneHundredFollowsTheSinglePrecisionFormula)
     }
     EXPECT_EQ(mended, 64);
     // The answers that a computation exact on 64 bits would change.
-    EXPECT_EQ(otherThanExact, 4923);
+    if (stride == 1)
+        EXPECT_EQ(otherThanExact, 4923);
 }
 
 TEST(Random, ZeroBoundDrawsNothing)
