@@ -74,7 +74,7 @@ void ContinuousProcess::DeleteInDepth()
     if (g_ZK_TraceNewDelMode)
         printf("\n-Destruction profonde du processus continu %p (%s) ", (void*)this, mpClassName);
     DeleteMethods();
-    delete this;
+    DeleteProcess(this);
 }
 
 void ContinuousProcess::SetInitialize(void (*f)(ProcessMethod*)) { AssignBody(4, f); }

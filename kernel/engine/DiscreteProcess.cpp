@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kernel/engine/CoreDiscreteProcess.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/Method.h"
 #include "kernel/registry/CoreTypes.h"
@@ -55,8 +56,18 @@ DiscreteProcess::DiscreteProcess(const DiscreteProcess& other)
 
 DiscreteProcess* DiscreteProcess::RawCopy()
 {
+    // A data-file process is copied as its own class: it is run and deleted
+    // as the class its flags name.
+    if (mIsReadSDRec)
+        return static_cast<ReadFactualDataRecordProcess*>(this)->RawCopy();
+    if (mIsInitSDRec)
+        return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
+    return RawCopyInto(new DiscreteProcess(true));
+}
+
+DiscreteProcess* DiscreteProcess::RawCopyInto(DiscreteProcess* c)
+{
     ++_nbConst;
-    DiscreteProcess* c = new DiscreteProcess(true);
     if (g_ZK_TraceNewDelMode)
         printf("\n++raw copy construction de DP %p <- %p", (void*)c, (void*)this);
     c->mSubclass = mSubclass;
@@ -99,7 +110,7 @@ void DiscreteProcess::DeleteInDepth()
     if (g_ZK_TraceNewDelMode)
         printf("\n-Destruction profonde du processus ponctuel %p (%s) ", (void*)this, mpClassName);
     DeleteMethods();
-    delete this;
+    DeleteProcess(this);
 }
 
 void DiscreteProcess::SetExec(void (*f)(ProcessMethod*))

@@ -3,7 +3,9 @@
 
 // A process executed once per EXEC action (method 3, ExecProcess). Its raw
 // copy shares its methods: postponing an event that holds it hands the
-// methods over to the copy.
+// methods over to the copy. The two kind flags mark the kernel's factual
+// data-file processes (CoreDiscreteProcess.h), which copies and deletions
+// choose by them.
 
 #include "kernel/engine/Process.h"
 
@@ -20,6 +22,8 @@ public:
     ~DiscreteProcess();
     // Deletes the methods, then the process.
     void DeleteInDepth();
+    // A copy sharing this process's methods, made as the class the kind
+    // flags name.
     DiscreteProcess* RawCopy();
 
     void SetExec(void (*f)(ProcessMethod*));
@@ -30,6 +34,12 @@ public:
 
     static int _nbConst;
     static int _nbDest;
+
+protected:
+    // Makes c, built without methods, the raw copy of this process: counts
+    // it, copies the process fields and flags, registers it and shares the
+    // methods. Answers c.
+    DiscreteProcess* RawCopyInto(DiscreteProcess* c);
 
 private:
     // Counts, registers under that name and installs method 3.

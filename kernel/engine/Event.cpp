@@ -161,13 +161,13 @@ void Event::CopyPairsFrom(const Event& other, bool raw)
                 q = c;
         }
         if (q == nullptr) {
-            // The data-file readers copy through their own kinds when they land.
-            if (p->Subclass() == CONTINUOUS_PROCESS)
-                q = new ContinuousProcess(*static_cast<ContinuousProcess*>(p));
-            else if (raw)
+            // Each process is copied as its own class (the data-file processes
+            // by their kind flags); the raw copy of a discrete process shares
+            // its methods.
+            if (raw && p->Subclass() == DISCRETE_PROCESS)
                 q = static_cast<DiscreteProcess*>(p)->RawCopy();
             else
-                q = new DiscreteProcess(*static_cast<DiscreteProcess*>(p));
+                q = CopyProcess(p);
         }
         AddProcessAction(q, a);
     }
@@ -307,9 +307,9 @@ void Event::DeleteProcessesIfNeeded(bool withMethods)
         done.push_back(p);
         if (p->Subclass() == DISCRETE_PROCESS) {
             if (withMethods)
-                static_cast<DiscreteProcess*>(p)->DeleteInDepth();
+                DeleteProcessInDepth(p);
             else
-                delete static_cast<DiscreteProcess*>(p);
+                DeleteProcess(p);
         } else if (p->Subclass() == CONTINUOUS_PROCESS && p->ToBeDeleted()) {
             DeleteProcessInDepth(p);
         }
@@ -742,7 +742,7 @@ Event* Event::Postpone(Process* p, int t)
                 if (shared.size() > 0 && original->MethodTab().position(shared[0]) >= 0)
                     original->ClaimMethods();
             }
-            delete static_cast<DiscreteProcess*>(q);
+            DeleteProcess(q);
         } else {
             DeleteProcessInDepth(q);
         }

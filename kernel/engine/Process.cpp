@@ -6,6 +6,8 @@
 
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreContinuousProcess.h"
+#include "kernel/engine/CoreDiscreteProcess.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Method.h"
@@ -211,13 +213,63 @@ Process* FirstProcessOfClassName(const char* className)
     return nullptr;
 }
 
+void DeleteProcess(Process* p)
+{
+    if (p == nullptr)
+        return;
+    if (p->Subclass() == CONTINUOUS_PROCESS) {
+        ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+        if (c->IsReadSDF())
+            delete static_cast<ReadSequentialDataFileProcess*>(c);
+        else
+            delete c;
+    } else if (p->Subclass() == DISCRETE_PROCESS) {
+        DiscreteProcess* d = static_cast<DiscreteProcess*>(p);
+        if (d->IsInitSDRec())
+            delete static_cast<InitFactualDataFileReadingProcess*>(d);
+        else if (d->IsReadSDRec())
+            delete static_cast<ReadFactualDataRecordProcess*>(d);
+        else
+            delete d;
+    }
+}
+
 void DeleteProcessInDepth(Process* p)
 {
-    // The data-file readers delete through their own kinds when they land.
-    if (p->Subclass() == DISCRETE_PROCESS)
-        static_cast<DiscreteProcess*>(p)->DeleteInDepth();
-    else if (p->Subclass() == CONTINUOUS_PROCESS)
-        static_cast<ContinuousProcess*>(p)->DeleteInDepth();
+    if (p->Subclass() == CONTINUOUS_PROCESS) {
+        ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+        if (c->IsReadSDF())
+            static_cast<ReadSequentialDataFileProcess*>(c)->DeleteInDepth();
+        else
+            c->DeleteInDepth();
+    } else if (p->Subclass() == DISCRETE_PROCESS) {
+        DiscreteProcess* d = static_cast<DiscreteProcess*>(p);
+        if (d->IsInitSDRec())
+            static_cast<InitFactualDataFileReadingProcess*>(d)->DeleteInDepth();
+        else if (d->IsReadSDRec())
+            static_cast<ReadFactualDataRecordProcess*>(d)->DeleteInDepth();
+        else
+            d->DeleteInDepth();
+    }
+}
+
+Process* CopyProcess(Process* p)
+{
+    if (p->Subclass() == CONTINUOUS_PROCESS) {
+        ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+        if (c->IsReadSDF())
+            return new ReadSequentialDataFileProcess(*static_cast<ReadSequentialDataFileProcess*>(c));
+        return new ContinuousProcess(*c);
+    }
+    if (p->Subclass() == DISCRETE_PROCESS) {
+        DiscreteProcess* d = static_cast<DiscreteProcess*>(p);
+        if (d->IsReadSDRec())
+            return new ReadFactualDataRecordProcess(*static_cast<ReadFactualDataRecordProcess*>(d));
+        if (d->IsInitSDRec())
+            return new InitFactualDataFileReadingProcess(*static_cast<InitFactualDataFileReadingProcess*>(d));
+        return new DiscreteProcess(*d);
+    }
+    return nullptr;
 }
 
 // --- identity -----------------------------------------------------------------------

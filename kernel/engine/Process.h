@@ -7,8 +7,9 @@
 // and carries the behaviour that the events' actions trigger.
 //
 // No virtual function: the subclass code (0 discrete, 1 continuous) tells
-// DiscreteProcess from ContinuousProcess, and deletion goes by that code
-// (DeleteProcess). Every process registered by a derived constructor is in
+// DiscreteProcess from ContinuousProcess, and copies and deletions go by that
+// code and the kind flags of the data-file processes (CopyProcess,
+// DeleteProcess, DeleteProcessInDepth). Every process registered by a derived constructor is in
 // Process::mpInstanceTab, in creation order, until its destructor.
 //
 // Ownership: a process owns its methods (a raw copy of a discrete process
@@ -196,11 +197,22 @@ protected:
     friend class ProcessRegistry;
 };
 
-// Deletes p in depth by its kind: a discrete process with
-// DiscreteProcess::DeleteInDepth, a continuous one with
-// ContinuousProcess::DeleteInDepth (the data-file readers with their own);
-// a process of another subclass is left alone.
+// --- copy and deletion by kind ---
+// The class of a process follows from its subclass and, for the kernel's
+// data-file processes, from its base's kind flag: a continuous process with
+// IsReadSDF is a ReadSequentialDataFileProcess; a discrete process with
+// IsInitSDRec an InitFactualDataFileReadingProcess, else with IsReadSDRec a
+// ReadFactualDataRecordProcess. Any other is a plain ContinuousProcess or
+// DiscreteProcess; a process of another subclass is left alone (copies
+// answer null).
+
+// Destroys p with the destructor of its class and frees it; the methods are
+// not touched. Null does nothing.
+void DeleteProcess(Process* p);
+// Deletes p in depth (methods first) by its class's DeleteInDepth.
 void DeleteProcessInDepth(Process* p);
+// A new copy of p made by its class's copy constructor (methods copied).
+Process* CopyProcess(Process* p);
 
 // The first registered process of that class name, or null.
 Process* FirstProcessOfClassName(const char* className);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/io/FactualDataFile.h"
 #include "kernel/io/OutputFile.h"
+#include "kernel/io/SequentialDataFile.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/OutputReporters.h"
 
@@ -179,11 +181,18 @@ void DeleteFileInstances()
     for (int i = File::mpInstanceTab.size() - 1; i >= 0; --i) {
         File* f = File::mpInstanceTab[i];
         switch (f->ClassType()) {
+        case SEQUENTIAL_DATA_FILE:
+            delete static_cast<SequentialDataFile*>(f);
+            break;
+        case FACTUAL_DATA_FILE:
+            delete static_cast<FactualDataFile*>(f);
+            break;
         case OUTPUT_FILE:
             delete static_cast<OutputFile*>(f);
             break;
         default:
-            // Lexical input files and buffered data files stay registered.
+            // Lexical input files, serial data files and buffered data
+            // files stay registered.
             break;
         }
     }

@@ -125,8 +125,9 @@ private:
 File* GetSerialDataFile(int id);
 
 // End-of-run deletion of the registered files, from the newest to the
-// oldest, each as its kind: output files (and data files) are deleted;
-// lexical input files and the activity layer's buffered files stay.
+// oldest, each as its kind: sequential data files, factual data files and
+// output files are deleted; lexical input files, serial data files and the
+// activity layer's buffered files stay.
 void DeleteFileInstances();
 
 #endif
