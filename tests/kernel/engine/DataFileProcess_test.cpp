@@ -535,26 +535,37 @@ TEST_F(DataFileProcessTest, DeepDeletionTracesAndBalancedCounters)
     int methodsBuilt = Method::_nbConst, methodsGone = Method::_nbDest;
     struct Case {
         Process* process;
-        const char* line;
+        const char* deep; // the class's own line
+        const char* base; // the line of its continuous or discrete base
     } cases[] = {
-        {new ReadSequentialDataFileProcess(), "\n-Destruction profonde du processus ReadSDF "},
-        {new ReadFactualDataRecordProcess(), "\n-Destruction profonde du processus ReadSDRec "},
-        {new InitFactualDataFileReadingProcess(), "\n-Destruction profonde du processus InitSDFReading "},
+        {new ReadSequentialDataFileProcess(), "\n-Destruction profonde du processus ReadSDF ",
+         "\n-Destruction du processus continu "},
+        {new ReadFactualDataRecordProcess(), "\n-Destruction profonde du processus ReadSDRec ",
+         "\n-Destruction du processus ponctuel "},
+        {new InitFactualDataFileReadingProcess(), "\n-Destruction profonde du processus InitSDFReading ",
+         "\n-Destruction du processus ponctuel "},
     };
     for (const Case& c : cases) {
-        char head[160];
-        snprintf(head, sizeof head, "%s%p (%s) ", c.line, (void*)c.process, c.process->ClassName());
+        // The class's line, its methods in table order, then the process
+        // through its base.
+        auto named = [&c](const char* line) {
+            char text[200];
+            snprintf(text, sizeof text, "%s%p (%s) ", line, (void*)c.process, c.process->ClassName());
+            return std::string(text);
+        };
+        std::string expected = named(c.deep);
+        Tableau<Method*> methods = c.process->MethodTab();
+        ASSERT_GE(methods.size(), 4);
+        for (int i = 0; i < methods.size(); ++i) {
+            char text[80];
+            snprintf(text, sizeof text, "\n-Destruction de la méthode %p", (void*)methods[i]);
+            expected += text;
+        }
+        expected += named(c.base) + named("\n-Destruction du processus ");
         g_ZK_TraceNewDelMode = 1;
         std::string out = zk_test::CaptureStdout([&c] { DeleteProcessInDepth(c.process); });
         g_ZK_TraceNewDelMode = 0;
-        EXPECT_EQ(out.rfind(head, 0), 0u) << out;
-        // The methods go first, then the process through its base.
-        size_t method = out.find("\n-Destruction de la méthode ");
-        size_t base = out.find(c.process == cases[0].process ? "\n-Destruction du processus continu "
-                                                              : "\n-Destruction du processus ponctuel ");
-        EXPECT_NE(method, std::string::npos);
-        EXPECT_LT(method, base);
-        EXPECT_NE(out.find("\n-Destruction du processus ", base + 1), std::string::npos);
+        EXPECT_EQ(out, expected);
     }
     EXPECT_EQ(DiscreteProcess::_nbConst - discreteBuilt, DiscreteProcess::_nbDest - discreteGone);
     EXPECT_EQ(DiscreteProcess::_nbConst - discreteBuilt, 2);
