@@ -23,7 +23,8 @@ file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/su
 add_library(zk_test_support STATIC ${ZK_TEST_SUPPORT_SOURCES})
 target_compile_definitions(zk_test_support PUBLIC ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_include_directories(zk_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(zk_test_support PUBLIC GTest::gtest)
+# The tests of the database writers talk to the test server themselves.
+target_link_libraries(zk_test_support PUBLIC GTest::gtest PostgreSQL::PostgreSQL)
 
 # The gtest filters of the two discoveries: typed suites are named
 # "SuiteDeathTest/0", parameterized ones "Prefix/SuiteDeathTest".

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/Simulation.h"
-#include "kernel/io/DescTimeSeries.h"
 #include "kernel/io/DescriptorOS.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
@@ -67,31 +65,6 @@ std::string Padded(const char* text, size_t width)
     return s;
 }
 
-// One column of the table while an instance is written.
-struct Column {
-    DescriptorOS* descriptor;           // the column's output descriptor
-    int position;                       // position of its series in the first instance's table
-    int decimals;                       // decimals of its values in this writer
-    const DescTimeSeries* series;       // the instance's series, or null
-    size_t cursor;                      // next item of the series
-    const ClockValueItem* pending;      // item waiting for its row, or null
-    const ClockValueItem* last;         // value written last, null: "_"
-};
-
-// The series of descriptor in an instance's table: the one at the column's
-// position when it records that descriptor, else the first that does.
-const DescTimeSeries* SeriesOf(const EntityInstanceOS* record, const Column& column)
-{
-    const Tableau<DescTimeSeries*>& table = record->TimeSeries();
-    if (column.position < table.size() && table[column.position]->GetDescriptorOS() == column.descriptor)
-        return table[column.position];
-    for (int i = 0; i < table.size(); ++i) {
-        if (table[i]->GetDescriptorOS() == column.descriptor)
-            return table[i];
-    }
-    return nullptr;
-}
-
 // One "#" line for a parameter: "\"class\" \"descriptor\" = value" with the
 // value as %d, %f or '%s'; a date parameter writes no line. Built to its
 // full length.
@@ -127,29 +100,19 @@ void WriteParameterLines(FILE* out, const ParameterOS* request)
     WriteParameterLine(out, GetParameter(first, second));
 }
 
-// The current simulation's run number.
-int RunNumber()
-{
-    return pCurrentSim != nullptr ? pCurrentSim->GetNumId() : -9;
-}
-
 } // namespace
 
 void OutputFileMDescOS::DisplayTimeSeries()
 {
-    EntityOutputSpec* outputSpec = mpEntityOutputSpec;
-    const char* className = outputSpec->TargetClassName();
-    Liste<EntityInstanceOS*> records = outputSpec->GetInstancesData();
+    const char* className = mpEntityOutputSpec->TargetClassName();
+    Liste<EntityInstanceOS*> records = mpEntityOutputSpec->GetInstancesData();
 
     size_t width = strlen(className);
     for (Cell<EntityInstanceOS*>* c = records.headCell(); c != nullptr; c = c->GetNextCell())
         width = std::max(width, strlen(c->GetItem()->GetEntityInstanceName()));
 
     if (records.empty()) {
-        printf("\n!!! Sauvegarde série temporelle : pas d'information pour la classe \"%s\".\n!!! Vérifier le nom "
-               "de classe dans le fichier de spécification des sorties.\n!!! Vérifier que les spécifications de "
-               "sortie ont été lues avant la création \n!!! des instances de \"%s\".\n",
-               className, className);
+        NoRecordedInstanceNotice();
         return;
     }
     if (mpOutputFile == nullptr)
@@ -162,35 +125,15 @@ void OutputFileMDescOS::DisplayTimeSeries()
     for (Cell<ParameterOS*>* c = mParameters.headCell(); c != nullptr; c = c->GetNextCell())
         WriteParameterLines(out, c->GetItem());
 
-    // Columns, fixed by the first recorded instance.
-    std::vector<Column> columns;
-    const EntityInstanceOS* first = records.front();
+    std::vector<TableColumn> columns = TableColumns(records.front());
     std::string header = "#";
     if (mIsNumIdentified)
         header += "sim_idn ";
     header += Padded(className, width);
     header += DateColumns(mTimeType);
-    for (Cell<DescriptorOS*>* c = mDescriptors.headCell(); c != nullptr; c = c->GetNextCell()) {
-        DescriptorOS* d = c->GetItem();
-        const Tableau<DescTimeSeries*>& table = first->TimeSeries();
-        int position = -1;
-        for (int i = 0; i < table.size() && position < 0; ++i) {
-            if (table[i]->GetDescriptorOS() == d)
-                position = i;
-        }
-        if (position < 0)
-            continue;
-        int decimals = 0;
-        Liste<MDescOSParticipation*> participations = d->GetMDescOSParticipationList();
-        for (Cell<MDescOSParticipation*>* p = participations.headCell(); p != nullptr; p = p->GetNextCell()) {
-            if (p->GetItem()->GetMDescOS() == this) {
-                decimals = p->GetItem()->GetPrecisionInMDescOS();
-                break;
-            }
-        }
-        columns.push_back(Column{d, position, decimals, nullptr, 0, nullptr, nullptr});
+    for (const TableColumn& column : columns) {
         header += '\t';
-        header += std::string(d->GetDescName()).substr(0, 7);
+        header += std::string(column.descriptor->GetDescName()).substr(0, 7);
     }
     header += '\n';
     fputs(header.c_str(), out);
@@ -202,48 +145,27 @@ void OutputFileMDescOS::DisplayTimeSeries()
         runLabel = number;
     }
 
-    for (Cell<EntityInstanceOS*>* c = records.headCell(); c != nullptr; c = c->GetNextCell()) {
-        const EntityInstanceOS* record = c->GetItem();
-        for (Column& column : columns) {
-            column.series = SeriesOf(record, column);
-            column.cursor = 0;
-            column.pending = nullptr;
-            column.last = nullptr;
-        }
-        std::string label = runLabel + Padded(record->GetEntityInstanceName(), width);
-        bool wroteRow = false;
-        for (;;) {
-            bool any = false;
-            int rowClock = 0;
-            for (Column& column : columns) {
-                if (column.pending == nullptr && column.series != nullptr && column.cursor < column.series->Size())
-                    column.pending = column.series->GetItem(column.cursor);
-                if (column.pending != nullptr) {
-                    if (!any || column.pending->GetClock() < rowClock)
-                        rowClock = column.pending->GetClock();
-                    any = true;
-                }
+    // The label of the instance being written, made at its first row.
+    const EntityInstanceOS* labelled = nullptr;
+    std::string label;
+    std::string line;
+    ForEachRow(
+        records, columns,
+        [&](const TableRow& row) {
+            if (row.record != labelled) {
+                labelled = row.record;
+                label = runLabel + Padded(row.record->GetEntityInstanceName(), width);
             }
-            if (!any)
-                break;
             fputs(label.c_str(), out);
-            PrintDateFromClock(out, rowClock, mTimeType);
-            std::string row;
-            for (Column& column : columns) {
-                if (column.pending != nullptr && column.pending->GetClock() == rowClock) {
-                    column.last = column.pending;
-                    column.pending = nullptr;
-                    ++column.cursor;
-                }
-                row += '\t';
-                row += column.last != nullptr ? UnifiedValueToString(column.last, column.decimals) : "_";
+            PrintDateFromClock(out, row.clock, mTimeType);
+            line.clear();
+            for (const TableValue& value : row.values) {
+                line += '\t';
+                line += value.text;
             }
-            row += '\n';
-            fputs(row.c_str(), out);
-            wroteRow = true;
-        }
-        if (wroteRow)
-            fputs("\n", out);
-    }
+            line += '\n';
+            fputs(line.c_str(), out);
+        },
+        [&](const EntityInstanceOS*) { fputs("\n", out); });
     mpOutputFile->Close();
 }

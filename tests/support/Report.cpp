@@ -59,6 +59,21 @@ std::string CaptureStdout(const std::function<void()>& f)
     return ::testing::internal::GetCapturedStdout();
 }
 
+StreamsOutput CaptureStdoutAndStderr(const std::function<void()>& f)
+{
+    fflush(stdout);
+    fflush(stderr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    f();
+    fflush(stdout);
+    fflush(stderr);
+    StreamsOutput captured;
+    captured.err = ::testing::internal::GetCapturedStderr();
+    captured.out = ::testing::internal::GetCapturedStdout();
+    return captured;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -50,6 +50,15 @@ std::string Address(const void* p);
 // Runs f and returns every byte it wrote on standard output.
 std::string CaptureStdout(const std::function<void()>& f);
 
+// What a statement wrote on each standard stream.
+struct StreamsOutput {
+    std::string out; // standard output
+    std::string err; // standard error
+};
+// Runs f and returns every byte it wrote on standard output and on standard
+// error.
+StreamsOutput CaptureStdoutAndStderr(const std::function<void()>& f);
+
 // Reads a whole file as bytes; an absent file gives "".
 std::string ReadFile(const std::string& path);
 
