@@ -74,17 +74,19 @@ public:
     // when no instance was recorded, otherwise one record per row.
     void DisplayTimeSeries() override;
 
-    // --- the insertion, each kind's own; called in this order ---
+    // --- the insertion, each kind's own. DisplayTimeSeries calls
+    // BeginSQLInsertion, then for each row BeginRecord, NextValue for each
+    // field and EndRecord, then FinishSQLInsertion. ---
     // Connects and opens the insertion for those columns; false when no
     // connection could be made (the writer is skipped).
     virtual bool BeginSQLInsertion(const std::vector<std::string>& columnNames) = 0;
-    virtual void BeginRecord() = 0;
+    // Completes the insertion and closes the connection.
+    virtual void FinishSQLInsertion() = 0;
     // Appends one field to the current row; undefined sends NULL in place
     // of the text.
     virtual void NextValue(const std::string& value, bool undefined) = 0;
+    virtual void BeginRecord() = 0;
     virtual void EndRecord() = 0;
-    // Completes the insertion and closes the connection.
-    virtual void FinishSQLInsertion() = 0;
     // A text field (instance name, date text, string value) in the form the
     // insertion needs, so that it is stored unchanged.
     virtual std::string FormatTextValue(const std::string& text) = 0;
