@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -73,6 +75,12 @@ protected:
     }
     void TearDown() override
     {
+        for (auto& [name, value] : mSavedEnvironment) {
+            if (value.has_value())
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         if (mSession != nullptr) {
             for (const std::string& table : mTables)
                 mSession->Exec("DROP TABLE IF EXISTS " + table);
@@ -80,6 +88,13 @@ protected:
         OutputFixture::TearDown();
     }
 
+    // Sets a variable of the environment until the end of the test.
+    void SetEnvironment(const std::string& name, const std::string& value)
+    {
+        const char* old = getenv(name.c_str());
+        mSavedEnvironment.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     // A new table of the test's own, (id serial, <columns>); its name.
     std::string Table(const std::string& suffix, const std::string& columns)
     {
@@ -150,6 +165,7 @@ protected:
 
     std::unique_ptr<PgSession> mSession;
     std::vector<std::string> mTables; // dropped at the end of the test
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment; // restored at the end
 };
 
 TEST_F(PostgresWriters, RowsOfARunEqualTheTextTable)
@@ -476,7 +492,7 @@ TEST_F(PostgresWriters, TextTheConnectionCannotCarryIsReported)
 {
     // The byte 0xE9 alone is no UTF-8 text: the INSERT writer cannot escape
     // it and sends nothing; the server refuses the COPY's row.
-    setenv("PGCLIENTENCODING", "UTF8", 1);
+    SetEnvironment("PGCLIENTENCODING", "UTF8");
     std::string table = Table("", "instanceName text, T int, note text");
     for (Kind kind : BOTH_KINDS) {
         SCOPED_TRACE(KindName(kind));
@@ -500,7 +516,7 @@ TEST_F(PostgresWriters, TextTheConnectionCannotCarryIsReported)
 TEST_F(PostgresWriters, NoRecordedInstanceMakesNoConnection)
 {
     // A connection would fail here and say so.
-    setenv("PGHOST", Path("").c_str(), 1);
+    SetEnvironment("PGHOST", Path(""));
     for (Kind kind : BOTH_KINDS) {
         SCOPED_TRACE(KindName(kind));
         DatabaseMDescOS* w = Writer(kind, "machine", "t");
