@@ -53,6 +53,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Pool.h"
+
 // Set to 1 by an ordering function when its two events tie (neither goes
 // first), to 0 otherwise; read right after each call.
 extern bool gEquallyPlacedEventFlag;
@@ -245,7 +247,10 @@ private:
         Node* first;
         Node* last;
     };
-    typedef std::map<int64_t, Group> Index;
+    // The map's nodes come from the pool: a group appears and vanishes at
+    // almost every step when clocks are spread, and its node is then the one
+    // the last vanished group gave back.
+    typedef std::map<int64_t, Group, std::less<int64_t>, zk_pool::Allocator<std::pair<const int64_t, Group>>> Index;
 
     bool Owns(Node* n) const { return n->owner == this; }
 

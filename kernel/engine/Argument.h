@@ -31,6 +31,7 @@
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/registry/CoreTypes.h"
+#include "platform/Pool.h"
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -41,6 +42,9 @@ class IntInterval;
 
 class Argument {
 public:
+    // Made with their methods, many at a time: pooled.
+    ZK_POOLED_CLASS
+
     // --- identity ---
     ValueTypeId ClassType() const { return mType; }
     void ClassType(ValueTypeId t) { mType = t; }

@@ -72,7 +72,7 @@ void Event::InstallMethods(bool postConsequence, bool generation, bool postConse
 // The fields every counted constructor starts from.
 #define ZK_EVENT_DEFAULTS                                                                      \
     mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""), mThisInstanceNumber(0),                 \
-        mpInstanceName(nullptr), mMinOccurrenceClock(Z_INT_UNSIGNIFICANT),                      \
+        mMinOccurrenceClock(Z_INT_UNSIGNIFICANT),                      \
         mMaxOccurrenceClock(Z_INT_UNSIGNIFICANT), mOccurrenceClock(0),                          \
         mOccurrenceProbability(1.0f), mPriorityDegree(99), mIsAutoGenerate(0),                  \
         mpNextEventClassName(nullptr), mpNextEvent(nullptr), mMinDelayNextEvent(1),             \
@@ -85,7 +85,7 @@ Event::Event() : ZK_EVENT_DEFAULTS
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction de l'event %p", (void*)this);
     ++_nbConst;
-    mpNextEventClassName = CopyText("");
+    mpNextEventClassName = CopyOwnedText("");
     AddInstance(Z_INT_UNSIGNIFICANT, "");
     InstallMethods(true, true, false);
 }
@@ -95,7 +95,7 @@ Event::Event(const char* className) : ZK_EVENT_DEFAULTS
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction de l'event \"%s\" %p", className, (void*)this);
     ++_nbConst;
-    mpNextEventClassName = CopyText("");
+    mpNextEventClassName = CopyOwnedText("");
     AddInstance(Z_INT_UNSIGNIFICANT, className);
     InstallMethods(true, true, false);
 }
@@ -105,7 +105,7 @@ Event::Event(int classSymbol, const char* className) : ZK_EVENT_DEFAULTS
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction de l'event \"%s\" (id = %d) %p", className, classSymbol, (void*)this);
     ++_nbConst;
-    mpNextEventClassName = CopyText("");
+    mpNextEventClassName = CopyOwnedText("");
     AddInstance(classSymbol, className);
     InstallMethods(true, true, false);
 }
@@ -118,7 +118,7 @@ Event::Event(short priorityDegree, const char* className) : ZK_EVENT_DEFAULTS
     if (priorityDegree < 0 || priorityDegree > 99)
         UnexpectedPriorityDegree(this, priorityDegree);
     mPriorityDegree = priorityDegree;
-    mpNextEventClassName = CopyText("");
+    mpNextEventClassName = CopyOwnedText("");
     AddInstance(Z_INT_UNSIGNIFICANT, className);
     InstallMethods(true, true, false);
 }
@@ -128,7 +128,7 @@ Event::Event(const char* className, int autoGenerate, int postConsequence) : ZK_
     if (g_ZK_TraceNewDelMode)
         printf("\n+Construction de l'event \"%s\" %p", className, (void*)this);
     ++_nbConst;
-    mpNextEventClassName = CopyText("");
+    mpNextEventClassName = CopyOwnedText("");
     AddInstance(Z_INT_UNSIGNIFICANT, className);
     mIsAutoGenerate = autoGenerate;
     mHasPostConsequence = postConsequence;
@@ -139,8 +139,7 @@ Event::Event(bool withoutMethods) : ZK_EVENT_DEFAULTS
 {
     if (!withoutMethods)
         printf("\nappel interdit du constructeur Event(withoutMethod)\n");
-    mpInstanceName = CopyText("");
-    mpNextEventClassName = CopyText("");
+    mpNextEventClassName = CopyOwnedText("");
 }
 
 #undef ZK_EVENT_DEFAULTS
@@ -175,7 +174,7 @@ void Event::CopyPairsFrom(const Event& other, bool raw)
 
 Event::Event(const Event& other)
     : mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName), mThisInstanceNumber(0),
-      mpInstanceName(nullptr), mMinOccurrenceClock(other.mMinOccurrenceClock),
+      mMinOccurrenceClock(other.mMinOccurrenceClock),
       mMaxOccurrenceClock(other.mMaxOccurrenceClock), mOccurrenceClock(other.mOccurrenceClock),
       mOccurrenceProbability(other.mOccurrenceProbability), mPriorityDegree(other.mPriorityDegree),
       mIsAutoGenerate(0), mpNextEventClassName(nullptr), mpNextEvent(other.mpNextEvent),
@@ -191,10 +190,11 @@ Event::Event(const Event& other)
     AddInstance(other.mClassSymbol, other.mpClassName);
     mIsRecorded = other.mIsRecorded;
     mpOutputSpec = other.mpOutputSpec;
-    mpNextEventClassName = CopyText(other.mpNextEventClassName);
+    mpNextEventClassName = CopyOwnedText(other.mpNextEventClassName);
     CopyPairsFrom(other, false);
-    for (int i = 0; i < other.mMethods.size(); ++i)
-        AddMethod(CopyMethod(other.mMethods[i]));
+    const Tableau<Method*>& methods = other.mMethodTable.Methods();
+    for (int i = 0; i < methods.size(); ++i)
+        AddMethod(CopyMethod(methods[i]));
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
 }
@@ -207,23 +207,22 @@ Event* Event::RawCopy()
     n->mMinOccurrenceClock = mMinOccurrenceClock;
     n->mMaxOccurrenceClock = mMaxOccurrenceClock;
     n->mOccurrenceProbability = mOccurrenceProbability;
-    free(n->mpInstanceName);
-    n->mpInstanceName = nullptr;
     n->AddInstance(mClassSymbol, mpClassName);
     n->mPriorityDegree = mPriorityDegree;
     n->mMinDelayNextEvent = mMinDelayNextEvent;
     n->mMaxDelayNextEvent = mMaxDelayNextEvent;
-    free(n->mpNextEventClassName);
-    n->mpNextEventClassName = CopyText(mpNextEventClassName);
+    FreeOwnedText(n->mpNextEventClassName);
+    n->mpNextEventClassName = CopyOwnedText(mpNextEventClassName);
     n->mNextEventOccurrenceProbability = mNextEventOccurrenceProbability;
     n->mIsRecorded = mIsRecorded;
     n->mpOutputSpec = mpOutputSpec;
     n->CopyPairsFrom(*this, true);
-    // The methods are shared: from now on they name the copy as their event.
-    n->mMethods = mMethods;
-    for (int i = 0; i < mMethods.size(); ++i)
-        static_cast<EventMethod*>(mMethods[i])->DescribedEvent(n);
-    n->mMethodIndex = mMethodIndex;
+    // The methods are shared, and so is the table until one side changes
+    // it: from now on the methods name the copy as their event.
+    n->mMethodTable.ShareWith(mMethodTable);
+    const Tableau<Method*>& methods = mMethodTable.Methods();
+    for (int i = 0; i < methods.size(); ++i)
+        static_cast<EventMethod*>(methods[i])->DescribedEvent(n);
     n->mIsAutoGenerate = mIsAutoGenerate;
     n->mHasPostConsequence = mHasPostConsequence;
     return n;
@@ -241,8 +240,8 @@ Event& Event::operator=(const Event& other)
     mOccurrenceProbability = other.mOccurrenceProbability;
     mpClassName = other.mpClassName;
     mPriorityDegree = other.mPriorityDegree;
-    free(mpNextEventClassName);
-    mpNextEventClassName = CopyText(other.mpNextEventClassName);
+    FreeOwnedText(mpNextEventClassName);
+    mpNextEventClassName = CopyOwnedText(other.mpNextEventClassName);
     mMinDelayNextEvent = other.mMinDelayNextEvent;
     mMaxDelayNextEvent = other.mMaxDelayNextEvent;
     mNextEventOccurrenceProbability = other.mNextEventOccurrenceProbability;
@@ -253,7 +252,7 @@ Event& Event::operator=(const Event& other)
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
         mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
-    zk_method_table::AssignAll(mMethods, other.mMethods);
+    zk_method_table::AssignAll(mMethodTable.Methods(), other.mMethodTable.Methods());
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
     return *this;
@@ -266,8 +265,7 @@ Event::~Event()
     ++_nbDest;
     // The agenda never keeps a freed event.
     Agenda<Event>::Detach(this);
-    free(mpInstanceName);
-    free(mpNextEventClassName);
+    FreeOwnedText(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
         delete mPairs[i];
 }
@@ -281,30 +279,36 @@ void Event::DeleteInDepth()
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n-Destruction profonde de l'event %x\n", Low32(this));
-    zk_method_table::DeleteAll(mMethods);
+    mMethodTable.DeleteMethods();
     delete this;
+}
+
+bool Event::IsEarlierPairProcess(int i) const
+{
+    // Lists hold a pair or two: a scan of the earlier pairs costs less than
+    // a table of the processes already seen.
+    Process* p = mPairs[i]->process;
+    for (int j = 0; j < i; ++j)
+        if (mPairs[j]->process == p)
+            return true;
+    return false;
 }
 
 void Event::DeleteProcesses()
 {
-    Tableau<Process*> done;
     for (int i = 0; i < mPairs.size(); ++i) {
-        Process* p = mPairs[i]->process;
-        if (done.position(p) >= 0)
+        if (IsEarlierPairProcess(i))
             continue;
-        done.push_back(p);
-        DeleteProcessInDepth(p);
+        DeleteProcessInDepth(mPairs[i]->process);
     }
 }
 
 void Event::DeleteProcessesIfNeeded(bool withMethods)
 {
-    Tableau<Process*> done;
     for (int i = 0; i < mPairs.size(); ++i) {
-        Process* p = mPairs[i]->process;
-        if (done.position(p) >= 0)
+        if (IsEarlierPairProcess(i))
             continue;
-        done.push_back(p);
+        Process* p = mPairs[i]->process;
         if (p->Subclass() == DISCRETE_PROCESS) {
             if (withMethods)
                 DeleteProcessInDepth(p);
@@ -342,20 +346,12 @@ void Event::ClassName(const char* name)
 
 void Event::SetInstanceName(const char* text)
 {
-    char* c = CopyText(text);
-    free(mpInstanceName);
-    mpInstanceName = c;
+    mInstanceName.Set(text);
 }
 
 void Event::SetInstanceName(const char* text, int n)
 {
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%d", n);
-    size_t len = strlen(text) + strlen(gUnderscore) + strlen(buffer);
-    char* c = static_cast<char*>(malloc(len + 1));
-    snprintf(c, len + 1, "%s%s%s", text, gUnderscore, buffer);
-    free(mpInstanceName);
-    mpInstanceName = c;
+    mInstanceName.Set(text, gUnderscore, n);
 }
 
 // --- occurrence -------------------------------------------------------------------
@@ -450,8 +446,8 @@ void Event::SetMaxDelayNextEvent(int d)
 
 void Event::SetNextEventClassName(const char* name)
 {
-    char* c = CopyText(name);
-    free(mpNextEventClassName);
+    char* c = CopyOwnedText(name);
+    FreeOwnedText(mpNextEventClassName);
     mpNextEventClassName = c;
 }
 
@@ -488,7 +484,7 @@ void Event::InsertProcessAction(Process* p, ActionType a)
 {
     if (a == PROCEED) {
         if (mPairs.size() == 0) {
-            VoidArray(TAB_VOID, "Event::InsertProcessAction", mPairs, true);
+            VoidArray(TAB_VOID, "Event::InsertProcessAction", mPairs.ToTableau(), true);
             return;
         }
         if (mPairs.back()->action == PROCEED) {
@@ -588,14 +584,14 @@ void Event::AddMethod(Method* m)
 {
     if (m->ObjectClass() != ZK_EVENT)
         return;
-    zk_method_table::Add(mMethods, mMethodIndex, m);
+    mMethodTable.Add(m);
     static_cast<EventMethod*>(m)->DescribedEvent(this);
 }
 
 template <class M>
 M* Event::MethodAt(int id, const char* op)
 {
-    return zk_method_table::At<M>(mMethods, mMethodIndex, id, op);
+    return zk_method_table::At<M>(mMethodTable.Methods(), mMethodTable.Index(), id, op);
 }
 
 template <class M>
@@ -614,7 +610,7 @@ Method* Event::GetMethod(int id)
 
 Method* Event::GetMethod(const char* name)
 {
-    return zk_method_table::Named(mMethods, name);
+    return zk_method_table::Named(mMethodTable.Methods(), name);
 }
 
 void Event::AssignBody(int id, void (*f)(EventMethod*))
@@ -727,14 +723,13 @@ Event* Event::Postpone(Process* p, int t)
     // would leave this event, and a later postponement of it, pointing at
     // freed methods.) Raw copies of discrete processes give their shared
     // methods back; copies of continuous processes have their own.
-    for (int i = 0; i < mMethods.size(); ++i)
-        static_cast<EventMethod*>(mMethods[i])->DescribedEvent(this);
-    Tableau<Process*> done;
+    const Tableau<Method*>& methods = mMethodTable.Methods();
+    for (int i = 0; i < methods.size(); ++i)
+        static_cast<EventMethod*>(methods[i])->DescribedEvent(this);
     for (int i = 0; i < copy->mPairs.size(); ++i) {
-        Process* q = copy->mPairs[i]->process;
-        if (done.position(q) >= 0)
+        if (copy->IsEarlierPairProcess(i))
             continue;
-        done.push_back(q);
+        Process* q = copy->mPairs[i]->process;
         if (q->Subclass() == DISCRETE_PROCESS) {
             Tableau<Method*> shared = q->MethodTab();
             for (int j = 0; j < mPairs.size(); ++j) {
@@ -747,7 +742,7 @@ Event* Event::Postpone(Process* p, int t)
             DeleteProcessInDepth(q);
         }
     }
-    copy->mMethods.erase();
+    copy->mMethodTable.Drop();
     delete copy;
     return nullptr;
 }

@@ -23,7 +23,11 @@
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "platform/Tableau.h"
+#include "kernel/engine/SharedMethodTable.h"
 #include "kernel/engine/StructProcessAction.h"
+#include "platform/InlineText.h"
+#include "platform/Pool.h"
+#include "platform/SmallTable.h"
 
 class BasicEntity;
 class EventOutputSpec;
@@ -33,6 +37,10 @@ class Process;
 
 class Event {
 public:
+    // Events are made and dropped at every step (a generation's raw copy, the
+    // popped event): their storage comes from the pool's free lists.
+    ZK_POOLED_CLASS
+
     // --- construction ---------------------------------------------------------
     // Class symbol -9, degree 99, methods 12, 11, 13, 14, 15, 16, 17.
     Event();
@@ -74,7 +82,7 @@ public:
     int ClassSymbol() const { return mClassSymbol; }
     void ClassSymbol(int s) { mClassSymbol = s; }
     int InstanceNumber() const { return mThisInstanceNumber; }
-    char* InstanceName() const { return mpInstanceName; }
+    char* InstanceName() const { return mInstanceName.Get(); }
     void SetInstanceName(const char* text);
     void SetInstanceName(const char* text, int n);
 
@@ -146,7 +154,7 @@ public:
     void InsertProcessAction(const char* className, ActionType a);
     void ClearListProcessAction();
     int LengthListProcessAction() const { return mPairs.size(); }
-    Tableau<StructProcessAction*> ListpProcessAction() const { return mPairs; }
+    Tableau<StructProcessAction*> ListpProcessAction() const { return mPairs.ToTableau(); }
     // The first pair's process; null (and a warning) without pairs.
     Process* FirstProcess();
     ActionType FirstActionLabel();
@@ -161,8 +169,10 @@ public:
     void AddMethod(Method* m);
     Method* GetMethod(int id);
     Method* GetMethod(const char* name);
-    Tableau<Method*> MethodTab() const { return mMethods; }
-    Tableau<int> DualMethodTab() const { return mMethodIndex; }
+    Tableau<Method*> MethodTab() const { return mMethodTable.Methods(); }
+    Tableau<int> DualMethodTab() const { return mMethodTable.Index(); }
+    // Whether a raw copy still shares this event's method table (for tests).
+    bool SharesMethodTable() const { return mMethodTable.IsShared(); }
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));
@@ -207,6 +217,8 @@ private:
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);
+    // Whether the process of pair i is that of an earlier pair.
+    bool IsEarlierPairProcess(int i) const;
     // The method of that id seen as its typed class M, or a reported index
     // error naming op.
     template <class M>
@@ -222,26 +234,25 @@ private:
     int mClassSymbol;                 // event class id; -9 when unset
     const char* mpClassName;          // not owned
     int mThisInstanceNumber;          // from mInstanceNumber at construction
-    char* mpInstanceName;             // owned: class name, "_", number
+    InlineText<24> mInstanceName;     // owned: class name, "_", number; kept inline when short
     int mMinOccurrenceClock;          // lower bound of a drawn clock; -9
     int mMaxOccurrenceClock;          // upper bound of a drawn clock; -9
     int mOccurrenceClock;             // when the event occurs
     float mOccurrenceProbability;     // chance of acceptance by the agenda
     short mPriorityDegree;            // 0..99, smaller first on one clock
     int mIsAutoGenerate;              // a successor is built after application
-    char* mpNextEventClassName;       // owned copy
+    char* mpNextEventClassName;       // owned copy (the shared empty text for "")
     Event* mpNextEvent;               // the last successor built; not owned
     int mMinDelayNextEvent;           // delays to the successor
     int mMaxDelayNextEvent;
     float mNextEventOccurrenceProbability; // kept for successor builders
     int mHasPostConsequence;          // method 11 runs after application
-    Tableau<StructProcessAction*> mPairs; // owned records, processes not owned
+    SmallTable<StructProcessAction*, 2> mPairs; // owned records, processes not owned; two inline
     int mIsRecorded;                  // occurrences are recorded
     EventOutputSpec* mpOutputSpec;    // where occurrences go; not owned
     int mIsPoppingToSuspend;          // kept for model code
     int mIsPoppingToResume;           // kept for model code
-    Tableau<Method*> mMethods;        // owned (shared with a raw copy)
-    Tableau<int> mMethodIndex;        // position in mMethods by method id, -1 for none
+    zk_method_table::Table mMethodTable; // methods (owned; shared with a raw copy) and their index by id
     void* mpAgendaNode;               // the agenda's node of this event; null off the agenda
 };
 

@@ -18,7 +18,7 @@ int Method::_nbDest = 0;
 
 Method::Method(ObjectClassId kind)
     : mObjectClass(kind), mType(VOID), mId(-9), mName(nullptr),
-      mShortComment(CopyText("")), mHasBody(false)
+      mShortComment(CopyOwnedText("")), mHasBody(false)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de la méthode ", stdout);
@@ -29,7 +29,7 @@ Method::Method(ObjectClassId kind)
 
 Method::Method(const Method& s)
     : mObjectClass(s.mObjectClass), mType(s.mType), mId(s.mId), mName(s.mName),
-      mShortComment(CopyText(s.mShortComment)), mHasBody(s.mHasBody)
+      mShortComment(CopyOwnedText(s.mShortComment)), mHasBody(s.mHasBody)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Copie construction de la méthode ", stdout);
@@ -51,13 +51,13 @@ Method::~Method()
     ++_nbDest;
     for (int i = 0; i < mArgs.size(); ++i)
         DeleteArgument(mArgs[i]);
-    std::free(mShortComment);
+    FreeOwnedText(mShortComment);
 }
 
 void Method::ClassShortComment(const char* text)
 {
-    char* copy = CopyText(text);
-    std::free(mShortComment);
+    char* copy = CopyOwnedText(text);
+    FreeOwnedText(mShortComment);
     mShortComment = copy;
 }
 

@@ -31,6 +31,7 @@
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/Argument.h"
+#include "platform/Pool.h"
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -59,6 +60,10 @@ enum ObjectClassId : int {
 
 class Method {
 public:
+    // Every event and process makes its methods, and a deep copy copies
+    // them: their storage comes from the pool's free lists.
+    ZK_POOLED_CLASS
+
     // --- identity ---
     ObjectClassId ObjectClass() const { return mObjectClass; }
     ValueTypeId ClassType() const { return mType; }
@@ -156,7 +161,7 @@ protected:
     ValueTypeId mType;          // return type, set by the typed class
     int mId;                    // method id: key of the owner's method index
     const char* mName;          // the caller's text, never copied or freed
-    char* mShortComment;        // owned copy
+    char* mShortComment;        // owned copy (the shared empty text for "")
     Tableau<Argument*> mArgs;   // in order of addition; owned
     Tableau<int> mArgIndex;     // position in mArgs by argument id, negative for none
     bool mHasBody;              // a body is assigned

@@ -66,8 +66,8 @@ inline Method* Named(const Tableau<Method*>& methods, const char* name)
 }
 
 // Assigns the bodies and arguments of from's methods to to's, position by
-// position, as far as both tables go.
-inline void AssignAll(Tableau<Method*>& to, const Tableau<Method*>& from)
+// position, as far as both tables go (the tables themselves are unchanged).
+inline void AssignAll(const Tableau<Method*>& to, const Tableau<Method*>& from)
 {
     for (int i = 0; i < to.size() && i < from.size(); ++i)
         AssignMethod(to[i], from[i]);

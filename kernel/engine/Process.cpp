@@ -94,7 +94,7 @@ int Process::mInstanceNumber = 0;
 
 Process::Process()
     : mSubclass(DISCRETE_PROCESS), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""),
-      mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(nullptr),
+      mThisInstanceNumber(0), mpProcessedEntity(nullptr),
       mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
       mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr), mRegistrySlot(-1)
@@ -105,7 +105,7 @@ Process::Process()
 
 Process::Process(bool withoutMethods)
     : mSubclass(DISCRETE_PROCESS), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""),
-      mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(nullptr),
+      mThisInstanceNumber(0), mpProcessedEntity(nullptr),
       mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
       mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr), mRegistrySlot(-1)
@@ -116,7 +116,7 @@ Process::Process(bool withoutMethods)
 
 Process::Process(const Process& other)
     : mSubclass(other.mSubclass), mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName),
-      mThisInstanceNumber(0), mpInstanceName(CopyText("")), mpProcessedEntity(other.mpProcessedEntity),
+      mThisInstanceNumber(0), mpProcessedEntity(other.mpProcessedEntity),
       mProcessedEntityClassId(other.mProcessedEntityClassId), mHasProcessedEntity(other.mHasProcessedEntity),
       mpProcessedEntitySpec(other.mpProcessedEntitySpec),
       mHasProcessedEntitySpec(other.mHasProcessedEntitySpec), mHasPrecondition(0), mHasPostponementDelay(0),
@@ -130,24 +130,25 @@ Process::~Process()
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n-Destruction du processus %p (%s) ", (void*)this, mpClassName);
-    free(mpInstanceName);
     RemoveInstance(this);
 }
 
 void Process::CopyMethodsFrom(const Process& other)
 {
-    for (int i = 0; i < other.mMethods.size(); ++i)
-        AddMethod(CopyMethod(other.mMethods[i]));
+    const Tableau<Method*>& methods = other.mMethodTable.Methods();
+    for (int i = 0; i < methods.size(); ++i)
+        AddMethod(CopyMethod(methods[i]));
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
 
 void Process::ShareMethodsOf(const Process& other)
 {
-    mMethods = other.mMethods;
-    mMethodIndex = other.mMethodIndex;
-    for (int i = 0; i < mMethods.size(); ++i)
-        static_cast<ProcessMethod*>(mMethods[i])->DescribedProcess(this);
+    // The table is shared too, until one side changes it.
+    mMethodTable.ShareWith(other.mMethodTable);
+    const Tableau<Method*>& methods = mMethodTable.Methods();
+    for (int i = 0; i < methods.size(); ++i)
+        static_cast<ProcessMethod*>(methods[i])->DescribedProcess(this);
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -162,12 +163,12 @@ void Process::AssignProcessPart(const Process& other)
     mPostponementDelay = other.mPostponementDelay;
     mToBeDeleted = other.mToBeDeleted;
     mIsRecorded = other.mIsRecorded;
-    zk_method_table::AssignAll(mMethods, other.mMethods);
+    zk_method_table::AssignAll(mMethodTable.Methods(), other.mMethodTable.Methods());
 }
 
 void Process::DeleteMethods()
 {
-    zk_method_table::DeleteAll(mMethods);
+    mMethodTable.DeleteMethods();
 }
 
 // --- registry ----------------------------------------------------------------------
@@ -290,20 +291,12 @@ void Process::ClassName(const char* name)
 
 void Process::SetInstanceName(const char* text)
 {
-    char* c = CopyText(text);
-    free(mpInstanceName);
-    mpInstanceName = c;
+    mInstanceName.Set(text);
 }
 
 void Process::SetInstanceName(const char* text, int n)
 {
-    char number[32];
-    snprintf(number, sizeof number, "%d", n);
-    size_t len = strlen(text) + strlen(gUnderscore) + strlen(number);
-    char* c = static_cast<char*>(malloc(len + 1));
-    snprintf(c, len + 1, "%s%s%s", text, gUnderscore, number);
-    free(mpInstanceName);
-    mpInstanceName = c;
+    mInstanceName.Set(text, gUnderscore, n);
 }
 
 // --- the entity worked on --------------------------------------------------------------
@@ -376,25 +369,26 @@ void Process::AddMethod(Method* m)
 {
     if (m->ObjectClass() != ZK_PROCESS)
         return;
-    zk_method_table::Add(mMethods, mMethodIndex, m);
+    mMethodTable.Add(m);
     static_cast<ProcessMethod*>(m)->DescribedProcess(this);
 }
 
 void Process::ClaimMethods()
 {
-    for (int i = 0; i < mMethods.size(); ++i)
-        static_cast<ProcessMethod*>(mMethods[i])->DescribedProcess(this);
+    const Tableau<Method*>& methods = mMethodTable.Methods();
+    for (int i = 0; i < methods.size(); ++i)
+        static_cast<ProcessMethod*>(methods[i])->DescribedProcess(this);
 }
 
 bool Process::HasMethod(int id) const
 {
-    return zk_method_table::Has(mMethodIndex, id);
+    return zk_method_table::Has(mMethodTable.Index(), id);
 }
 
 template <class M>
 M* Process::MethodAt(int id, const char* op) const
 {
-    return zk_method_table::At<M>(mMethods, mMethodIndex, id, op);
+    return zk_method_table::At<M>(mMethodTable.Methods(), mMethodTable.Index(), id, op);
 }
 
 template <class M>
@@ -413,7 +407,7 @@ Method* Process::GetMethod(int id)
 
 Method* Process::GetMethod(const char* name)
 {
-    return zk_method_table::Named(mMethods, name);
+    return zk_method_table::Named(mMethodTable.Methods(), name);
 }
 
 void Process::AssignBody(int id, void (*f)(ProcessMethod*))

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "kernel/attributes/ValueTypeId.h"
+#include "kernel/engine/SharedMethodTable.h"
+#include "platform/InlineText.h"
+#include "platform/Pool.h"
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -63,6 +66,10 @@ enum ProcessSubclassId : int {
 
 class Process {
 public:
+    // Processes go with their event at every step, and a generation copies
+    // them: their storage comes from the pool's free lists.
+    ZK_POOLED_CLASS
+
     // --- construction ---------------------------------------------------------
     // Defaults, methods 1 and 2; not registered (the derived constructors
     // register).
@@ -92,7 +99,7 @@ public:
     ProcessSubclassId Subclass() const { return mSubclass; }
     void Subclass(ProcessSubclassId s) { mSubclass = s; }
     int ProcessInstanceNumber() const { return mThisInstanceNumber; }
-    char* InstanceName() const { return mpInstanceName; }
+    char* InstanceName() const { return mInstanceName.Get(); }
     void SetInstanceName(const char* text);
     void SetInstanceName(const char* text, int n);
 
@@ -139,8 +146,10 @@ public:
     void AddMethod(Method* m);
     Method* GetMethod(int id);
     Method* GetMethod(const char* name);
-    Tableau<Method*> MethodTab() const { return mMethods; }
-    Tableau<int> DualMethodTab() const { return mMethodIndex; }
+    Tableau<Method*> MethodTab() const { return mMethodTable.Methods(); }
+    Tableau<int> DualMethodTab() const { return mMethodTable.Index(); }
+    // Whether a raw copy still shares this process's method table (for tests).
+    bool SharesMethodTable() const { return mMethodTable.IsShared(); }
     void AssignBody(int id, void (*f)(ProcessMethod*));
     void AssignBody(int id, int (*f)(ProcessMethod*));
     void SetIntArgValue(int id, int argument, int value);
@@ -178,7 +187,7 @@ protected:
     int mClassSymbol;                    // process class id
     const char* mpClassName;             // not owned
     int mThisInstanceNumber;             // see AddInstance
-    char* mpInstanceName;                // owned
+    InlineText<24> mInstanceName;        // owned; kept inline when short
     BasicEntity* mpProcessedEntity;      // not owned
     int mProcessedEntityClassId;         // class of the entities worked on
     int mHasProcessedEntity;             // the entity was given
@@ -190,8 +199,7 @@ protected:
     int mToBeDeleted;                    // goes with the next event deletion
     int mIsRecorded;                     // occurrences are recorded
     ProcessOutputSpec* mpOutputSpec;     // not owned
-    Tableau<Method*> mMethods;           // owned
-    Tableau<int> mMethodIndex;           // position by method id, -1 for none
+    zk_method_table::Table mMethodTable; // methods (owned; shared with a raw copy) and their index by id
     int mRegistrySlot;                   // slot in mpInstanceTab, -1 when not registered
 
     friend class ProcessRegistry;

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/Pool.h"
+
 class Process;
 
 // What an event does to a process.
@@ -31,6 +33,9 @@ inline const char* StringActionType(ActionType a)
 }
 
 struct StructProcessAction {
+    // One record per pair, made and dropped with every event: pooled.
+    ZK_POOLED_CLASS
+
     Process* process;  // not owned
     ActionType action;
 

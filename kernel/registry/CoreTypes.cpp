@@ -322,6 +322,23 @@ char* CopyText(const char* text)
     return copy;
 }
 
+namespace {
+char gSharedEmptyText[1] = "";
+}
+
+char* CopyOwnedText(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return gSharedEmptyText;
+    return CopyText(text);
+}
+
+void FreeOwnedText(char* text)
+{
+    if (text != gSharedEmptyText)
+        std::free(text);
+}
+
 unsigned Low32(const void* p)
 {
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));

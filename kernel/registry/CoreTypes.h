@@ -110,6 +110,12 @@ const char* ObjectClassToChar(int objectClass);
 // A copy of text made with malloc ("" for a null text). The caller owns it
 // and frees it with free.
 char* CopyText(const char* text);
+// Owned text fields that are usually "" (a method's comment, an event's
+// next-event class name) point to one shared empty text instead of an
+// allocation each: CopyOwnedText answers that text for "" or null and a
+// malloc'd copy otherwise, and FreeOwnedText frees any text but that one.
+char* CopyOwnedText(const char* text);
+void FreeOwnedText(char* text);
 // An address as the traces write it under a %x format: its low 32 bits.
 unsigned Low32(const void* p);
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <vector>
+#include <string>
 
 #include "kernel/engine/RandomHelpers.h"
 #include "support/Report.h"
@@ -163,6 +164,67 @@ TEST_F(EventTest, TheRawCopySharesTheMethodsWhichNameTheCopy)
     delete e;
     copy->DeleteProcessesIfNeeded(true);
     copy->DeleteInDepth();
+}
+
+TEST_F(EventTest, TheRawCopySharesTheMethodTableUntilOneSideChangesIt)
+{
+    Event* e = new Event(5, "shared");
+    Event* copy = e->RawCopy();
+    EXPECT_TRUE(e->SharesMethodTable());
+    EXPECT_TRUE(copy->SharesMethodTable());
+    // A method added to the copy is the copy's only: the original keeps its
+    // seven, in order, with the same index.
+    Tableau<Method*> before = e->MethodTab();
+    Tableau<int> index = e->DualMethodTab();
+    Method* extra = new VoidEventMethod(40, "extra");
+    copy->AddMethod(extra);
+    EXPECT_FALSE(e->SharesMethodTable());
+    EXPECT_FALSE(copy->SharesMethodTable());
+    ASSERT_EQ(copy->MethodTab().size(), 8);
+    EXPECT_EQ(copy->GetMethod(40), extra);
+    ASSERT_EQ(e->MethodTab().size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(e->MethodTab()[i], before[i]);
+    EXPECT_EQ(e->DualMethodTab().size(), index.size());
+    EXPECT_EQ(e->GetMethod(15), copy->GetMethod(15));
+    // The shared methods go once, with the copy; the extra one with it.
+    delete e;
+    copy->DeleteInDepth();
+}
+
+TEST_F(EventTest, AShallowDeletionLeavesTheCopyItsTable)
+{
+    Event* e = Execution(Discrete("D"), 3);
+    Event* copy = e->RawCopy();
+    Process* p = copy->FirstProcess();
+    EXPECT_TRUE(p->SharesMethodTable());
+    e->DeleteProcessesIfNeeded(false);
+    delete e;
+    EXPECT_FALSE(copy->SharesMethodTable());
+    EXPECT_FALSE(p->SharesMethodTable());
+    EXPECT_EQ(copy->MethodTab().size(), 3);  // a DiscreteExecution holds 15, 16, 17
+    EXPECT_EQ(static_cast<EventMethod*>(copy->GetMethod(15))->DescribedEvent(), copy);
+    EXPECT_EQ(static_cast<ProcessMethod*>(p->GetMethod(3))->DescribedProcess(), p);
+    copy->DeleteProcessesIfNeeded(true);
+    copy->DeleteInDepth();
+}
+
+TEST_F(EventTest, LongInstanceNamesAreKeptWhole)
+{
+    const char* name = "an event class whose name is longer than any inline room";
+    Event* e = new Event(name);
+    std::string expected = std::string(name) + "_" + std::to_string(e->InstanceNumber());
+    EXPECT_EQ(std::string(e->InstanceName()), expected);
+    e->SetInstanceName("short");
+    EXPECT_STREQ(e->InstanceName(), "short");
+    e->SetInstanceName(e->InstanceName(), 4);
+    EXPECT_STREQ(e->InstanceName(), "short_4");
+    EXPECT_STREQ(e->NextEventClassName(), "");
+    e->SetNextEventClassName("next");
+    EXPECT_STREQ(e->NextEventClassName(), "next");
+    e->SetNextEventClassName("");
+    EXPECT_STREQ(e->NextEventClassName(), "");
+    e->DeleteInDepth();
 }
 
 TEST_F(EventTest, TheLatestClockDrawsTheOccurrenceClock)

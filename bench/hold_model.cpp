@@ -1,0 +1,195 @@
+// The hold model on the whole engine: n events pending, each on an entity of
+// its own with a discrete process of its own. Every applied event executes
+// its process (EXEC), then regenerates itself through the default generation
+// body (a raw copy sharing its methods) dated by its method 14 at the clock
+// plus a delay drawn uniformly in [1, 2n]; the popped event and its process
+// copy are then deleted shallowly. This is the model that
+// bench/hold_simpy.py runs on SimPy, and that bench/hold_compare.py runs
+// side by side with it.
+//
+// Counters:
+// - BM_HoldModel/n: items_per_second is events per second in the steady
+//   state; "allocs_per_step" counts every malloc, calloc, realloc and
+//   operator new made while the timed steps ran (the allocator functions are
+//   replaced below and count each call), divided by the steps.
+// - BM_HoldCreate/n: building the n (entity, process, event) triples and
+//   posting the events: "us_per_triple" wall time, "bytes_per_triple" the
+//   growth of the heap's bytes in use (malloc's own statistics) plus the
+//   chunks the pool took (zk_pool::CommittedBytes), and "allocs_per_triple".
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "kernel/engine/CoreEvent.h"
+#include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Event.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
+#include "platform/Pool.h"
+
+// --- allocation counter ---------------------------------------------------------
+// The C allocator is replaced for the whole program (the kernel library's
+// calls resolve to these too); each forwards to glibc's own entry point and
+// counts the call. operator new of libstdc++ goes through malloc.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+uint64_t gHoldAllocations = 0;
+}
+
+extern "C" {
+void* malloc(size_t n)
+{
+    ++gHoldAllocations;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t s)
+{
+    ++gHoldAllocations;
+    return __libc_calloc(n, s);
+}
+void* realloc(void* p, size_t n)
+{
+    ++gHoldAllocations;
+    return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+}
+
+namespace {
+
+// A small fast generator for the delays (xorshift64*), so that the draw
+// costs the model nothing noticeable.
+uint64_t gHoldRandomState = 0x9E3779B97F4A7C15ull;
+int HoldDelay(int n)
+{
+    gHoldRandomState ^= gHoldRandomState >> 12;
+    gHoldRandomState ^= gHoldRandomState << 25;
+    gHoldRandomState ^= gHoldRandomState >> 27;
+    uint64_t r = gHoldRandomState * 2685821657736338717ull;
+    return 1 + (int)((r >> 33) % (uint64_t)(2 * n));
+}
+
+int gHoldPending = 1;       // n of the running model
+uint64_t gHoldExecutions = 0; // bodies run, so the body has an effect
+
+// The process body: touches the entity it works on.
+void HoldExec(ProcessMethod* m)
+{
+    BasicEntity* e = m->DescribedProcess()->ProcessedBasicEntity();
+    gHoldExecutions += (uint64_t)e->InstanceNumber() & 1;
+}
+
+// Method 14: the successor's clock.
+int HoldNextClock(EventMethod*)
+{
+    return pCurrentSim->Clock() + HoldDelay(gHoldPending);
+}
+
+// The model: n triples on the current simulation's agenda.
+struct HoldModel {
+    std::vector<BasicEntity*> entities;
+
+    explicit HoldModel(int n)
+    {
+        gHoldPending = n;
+        Z_InstallMetaClasses();
+        SetHierarchy();
+        pCurrentSim = new Simulation();
+        entities.reserve(n);
+    }
+    void Build(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            BasicEntity* entity = new BasicEntity();
+            entities.push_back(entity);
+            DiscreteProcess* p = new DiscreteProcess(10, "holdProcess");
+            p->ProcessedEntity(entity);
+            p->SetExec(HoldExec);
+            Event* e = new Event(20, "holdEvent");
+            e->AddProcessAction(p, EXEC);
+            e->SetDefineNextEventClockTime(HoldNextClock);
+            e->SetOccurrenceClockTime(HoldDelay(n));
+            pCurrentSim->InsertInAgendaEvents(e);
+        }
+    }
+    ~HoldModel()
+    {
+        delete pCurrentSim;
+        pCurrentSim = nullptr;
+        for (BasicEntity* e : entities)
+            delete e;
+    }
+};
+
+constexpr int kStepsPerIteration = 1000;
+
+void BM_HoldModel(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    HoldModel model(n);
+    model.Build(n);
+    // Warm-up: every pool and table reaches its working size.
+    pCurrentSim->Run(n < 200000 ? 2 * n : 200000);
+    uint64_t allocations = 0;
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        uint64_t before = gHoldAllocations;
+        pCurrentSim->Run(kStepsPerIteration);
+        allocations += gHoldAllocations - before;
+        steps += kStepsPerIteration;
+    }
+    if (pCurrentSim->AgendaEventSize() != n)
+        state.SkipWithError("the number of pending events changed");
+    state.SetItemsProcessed((int64_t)steps);
+    state.counters["allocs_per_step"] = (double)allocations / (double)steps;
+    benchmark::DoNotOptimize(gHoldExecutions);
+}
+
+void BM_HoldCreate(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    for (auto _ : state) {
+        HoldModel model(n);
+        struct mallinfo2 before = mallinfo2();
+        double pooledBefore = (double)zk_pool::CommittedBytes();
+        uint64_t allocations = gHoldAllocations;
+        auto start = std::chrono::steady_clock::now();
+        model.Build(n);
+        auto end = std::chrono::steady_clock::now();
+        struct mallinfo2 after = mallinfo2();
+        allocations = gHoldAllocations - allocations;
+        double bytes = (double)(after.uordblks + after.hblkhd) - (double)(before.uordblks + before.hblkhd) +
+                       (double)zk_pool::CommittedBytes() - pooledBefore;
+        state.counters["us_per_triple"] = std::chrono::duration<double, std::micro>(end - start).count() / n;
+        state.counters["bytes_per_triple"] = bytes / n;
+        state.counters["allocs_per_triple"] = (double)allocations / n;
+        state.counters["create_s"] = std::chrono::duration<double>(end - start).count();
+    }
+}
+
+} // namespace
+
+// One call per size (fixed iterations), since building the model is the
+// costly part.
+BENCHMARK(BM_HoldModel)->Arg(100)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldModel)->Arg(10000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldModel)->Arg(1000000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldCreate)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

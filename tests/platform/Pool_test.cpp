@@ -1,0 +1,139 @@
+// The pool's contract: blocks of a size class are reused, last released
+// first; a block goes back to the class it came from whatever size its
+// release names; large requests bypass it; the sanitized build bypasses it
+// altogether, so that a use after free is caught where it happens.
+
+#include "platform/Pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A pooled class and a larger class derived from it.
+struct PoolTestBase {
+    ZK_POOLED_CLASS
+    std::int64_t a[4];
+};
+struct PoolTestDerived : PoolTestBase {
+    std::int64_t b[20];
+};
+
+TEST(Pool, BlocksAreAlignedAndLargeEnough)
+{
+    for (std::size_t n : {1u, 15u, 16u, 17u, 100u, 512u, 1024u}) {
+        void* p = zk_pool::Allocate(n);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << n;
+        std::memset(p, 0xAB, n);  // the whole block is writable
+        zk_pool::Release(p);
+    }
+}
+
+TEST(Pool, AReleasedBlockServesTheNextRequestOfItsClass)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build bypasses the pool";
+    void* a = zk_pool::Allocate(40);
+    void* b = zk_pool::Allocate(40);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(zk_pool::IsPooled(a));
+    zk_pool::Release(a);
+    zk_pool::Release(b);
+    // Last released, first served; a request of the same class (33..48
+    // bytes) takes it too.
+    EXPECT_EQ(zk_pool::Allocate(48), b);
+    EXPECT_EQ(zk_pool::Allocate(33), a);
+    zk_pool::Release(a);
+    zk_pool::Release(b);
+}
+
+TEST(Pool, AnotherClassDoesNotTakeTheBlock)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build bypasses the pool";
+    void* a = zk_pool::Allocate(40);
+    zk_pool::Release(a);
+    void* b = zk_pool::Allocate(200);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(zk_pool::Allocate(40), a);
+    zk_pool::Release(a);
+    zk_pool::Release(b);
+}
+
+TEST(Pool, ADerivedObjectDeletedThroughItsBaseReturnsToItsOwnClass)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build bypasses the pool";
+    PoolTestBase* d = new PoolTestDerived();
+    void* block = d;
+    delete d;  // the base's operator delete: the block's own class takes it
+    PoolTestBase* base = new PoolTestBase();
+    EXPECT_NE(static_cast<void*>(base), block);
+    PoolTestDerived* again = new PoolTestDerived();
+    EXPECT_EQ(static_cast<void*>(again), block);
+    delete base;
+    delete again;
+}
+
+TEST(Pool, LargeRequestsGoToTheHeap)
+{
+    void* p = zk_pool::Allocate(zk_pool::kMaxPooled + 1);
+    EXPECT_FALSE(zk_pool::IsPooled(p));
+    std::memset(p, 0, zk_pool::kMaxPooled + 1);
+    zk_pool::Release(p);
+}
+
+TEST(Pool, ManyBlocksStayDistinct)
+{
+    // More than one chunk's worth: every block is its own.
+    std::vector<std::int64_t*> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        auto* p = static_cast<std::int64_t*>(zk_pool::Allocate(64));
+        p[0] = i;
+        p[7] = -i;
+        blocks.push_back(p);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        EXPECT_EQ(blocks[i][0], i);
+        EXPECT_EQ(blocks[i][7], -i);
+    }
+    for (auto* p : blocks)
+        zk_pool::Release(p);
+}
+
+TEST(Pool, TheSanitizedBuildBypassesThePool)
+{
+#if defined(ZK_POOL_BYPASS)
+    EXPECT_TRUE(zk_pool::Bypassed());
+    void* p = zk_pool::Allocate(40);
+    EXPECT_FALSE(zk_pool::IsPooled(p));
+    zk_pool::Release(p);
+    EXPECT_EQ(zk_pool::CommittedBytes(), 0u);
+#else
+    EXPECT_FALSE(zk_pool::Bypassed());
+    void* p = zk_pool::Allocate(40);
+    EXPECT_TRUE(zk_pool::IsPooled(p));
+    EXPECT_GE(zk_pool::CommittedBytes(), zk_pool::kChunkBytes);
+    zk_pool::Release(p);
+#endif
+}
+
+TEST(PoolDeathTest, AUseAfterFreeIsCaughtInTheSanitizedBuild)
+{
+    if (!zk_pool::Bypassed())
+        GTEST_SKIP() << "only the sanitized build reports a use after free";
+    EXPECT_DEATH(
+        {
+            auto* p = new PoolTestBase();
+            p->a[0] = 1;
+            delete p;
+            volatile std::int64_t read = p->a[0];
+            (void)read;
+        },
+        "heap-use-after-free");
+}
+
+} // namespace
