@@ -192,9 +192,8 @@ Event::Event(const Event& other)
     mpOutputSpec = other.mpOutputSpec;
     mpNextEventClassName = CopyOwnedText(other.mpNextEventClassName);
     CopyPairsFrom(other, false);
-    const Tableau<Method*>& methods = other.mMethodTable.Methods();
-    for (int i = 0; i < methods.size(); ++i)
-        AddMethod(CopyMethod(methods[i]));
+    for (int i = 0; i < other.mMethodTable.Size(); ++i)
+        AddMethod(CopyMethod(other.mMethodTable[i]));
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
 }
@@ -220,9 +219,8 @@ Event* Event::RawCopy()
     // The methods are shared, and so is the table until one side changes
     // it: from now on the methods name the copy as their event.
     n->mMethodTable.ShareWith(mMethodTable);
-    const Tableau<Method*>& methods = mMethodTable.Methods();
-    for (int i = 0; i < methods.size(); ++i)
-        static_cast<EventMethod*>(methods[i])->DescribedEvent(n);
+    for (int i = 0; i < mMethodTable.Size(); ++i)
+        static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(n);
     n->mIsAutoGenerate = mIsAutoGenerate;
     n->mHasPostConsequence = mHasPostConsequence;
     return n;
@@ -252,7 +250,7 @@ Event& Event::operator=(const Event& other)
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
         mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
-    zk_method_table::AssignAll(mMethodTable.Methods(), other.mMethodTable.Methods());
+    mMethodTable.AssignFrom(other.mMethodTable);
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
     return *this;
@@ -591,7 +589,7 @@ void Event::AddMethod(Method* m)
 template <class M>
 M* Event::MethodAt(int id, const char* op)
 {
-    return zk_method_table::At<M>(mMethodTable.Methods(), mMethodTable.Index(), id, op);
+    return mMethodTable.At<M>(id, op);
 }
 
 template <class M>
@@ -610,7 +608,7 @@ Method* Event::GetMethod(int id)
 
 Method* Event::GetMethod(const char* name)
 {
-    return zk_method_table::Named(mMethodTable.Methods(), name);
+    return mMethodTable.Named(name);
 }
 
 void Event::AssignBody(int id, void (*f)(EventMethod*))
@@ -723,9 +721,8 @@ Event* Event::Postpone(Process* p, int t)
     // would leave this event, and a later postponement of it, pointing at
     // freed methods.) Raw copies of discrete processes give their shared
     // methods back; copies of continuous processes have their own.
-    const Tableau<Method*>& methods = mMethodTable.Methods();
-    for (int i = 0; i < methods.size(); ++i)
-        static_cast<EventMethod*>(methods[i])->DescribedEvent(this);
+    for (int i = 0; i < mMethodTable.Size(); ++i)
+        static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(this);
     for (int i = 0; i < copy->mPairs.size(); ++i) {
         if (copy->IsEarlierPairProcess(i))
             continue;

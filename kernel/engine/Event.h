@@ -169,8 +169,8 @@ public:
     void AddMethod(Method* m);
     Method* GetMethod(int id);
     Method* GetMethod(const char* name);
-    Tableau<Method*> MethodTab() const { return mMethodTable.Methods(); }
-    Tableau<int> DualMethodTab() const { return mMethodTable.Index(); }
+    Tableau<Method*> MethodTab() const { return mMethodTable.MethodsCopy(); }
+    Tableau<int> DualMethodTab() const { return mMethodTable.IndexCopy(); }
     // Whether a raw copy still shares this event's method table (for tests).
     bool SharesMethodTable() const { return mMethodTable.IsShared(); }
     void AssignBody(int id, void (*f)(EventMethod*));

@@ -135,9 +135,8 @@ Process::~Process()
 
 void Process::CopyMethodsFrom(const Process& other)
 {
-    const Tableau<Method*>& methods = other.mMethodTable.Methods();
-    for (int i = 0; i < methods.size(); ++i)
-        AddMethod(CopyMethod(methods[i]));
+    for (int i = 0; i < other.mMethodTable.Size(); ++i)
+        AddMethod(CopyMethod(other.mMethodTable[i]));
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -146,9 +145,8 @@ void Process::ShareMethodsOf(const Process& other)
 {
     // The table is shared too, until one side changes it.
     mMethodTable.ShareWith(other.mMethodTable);
-    const Tableau<Method*>& methods = mMethodTable.Methods();
-    for (int i = 0; i < methods.size(); ++i)
-        static_cast<ProcessMethod*>(methods[i])->DescribedProcess(this);
+    for (int i = 0; i < mMethodTable.Size(); ++i)
+        static_cast<ProcessMethod*>(mMethodTable[i])->DescribedProcess(this);
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -163,7 +161,7 @@ void Process::AssignProcessPart(const Process& other)
     mPostponementDelay = other.mPostponementDelay;
     mToBeDeleted = other.mToBeDeleted;
     mIsRecorded = other.mIsRecorded;
-    zk_method_table::AssignAll(mMethodTable.Methods(), other.mMethodTable.Methods());
+    mMethodTable.AssignFrom(other.mMethodTable);
 }
 
 void Process::DeleteMethods()
@@ -375,20 +373,19 @@ void Process::AddMethod(Method* m)
 
 void Process::ClaimMethods()
 {
-    const Tableau<Method*>& methods = mMethodTable.Methods();
-    for (int i = 0; i < methods.size(); ++i)
-        static_cast<ProcessMethod*>(methods[i])->DescribedProcess(this);
+    for (int i = 0; i < mMethodTable.Size(); ++i)
+        static_cast<ProcessMethod*>(mMethodTable[i])->DescribedProcess(this);
 }
 
 bool Process::HasMethod(int id) const
 {
-    return zk_method_table::Has(mMethodTable.Index(), id);
+    return mMethodTable.Has(id);
 }
 
 template <class M>
 M* Process::MethodAt(int id, const char* op) const
 {
-    return zk_method_table::At<M>(mMethodTable.Methods(), mMethodTable.Index(), id, op);
+    return mMethodTable.At<M>(id, op);
 }
 
 template <class M>
@@ -407,7 +404,7 @@ Method* Process::GetMethod(int id)
 
 Method* Process::GetMethod(const char* name)
 {
-    return zk_method_table::Named(mMethodTable.Methods(), name);
+    return mMethodTable.Named(name);
 }
 
 void Process::AssignBody(int id, void (*f)(ProcessMethod*))

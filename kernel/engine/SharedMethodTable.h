@@ -1,6 +1,8 @@
 #ifndef ZK_SHARED_METHOD_TABLE_H
 #define ZK_SHARED_METHOD_TABLE_H
 
+#include <cstdint>
+
 #include "platform/Pool.h"
 #include "platform/Tableau.h"
 
@@ -8,21 +10,32 @@ class Method;
 
 namespace zk_method_table {
 
-// The method table of an event or a process: the methods and the index by
-// id, shared between raw copies until one side changes them.
+// The method table of an event or a process: the methods in the order they
+// were added, and an index from method id to position (-9 for an id without
+// a method), shared between raw copies until one side changes them.
 //
 // Why it is built this way
-// A raw copy (a postponement, a generation's successor) shares its source's
-// method objects. Were the two tables copied, every step of a run would copy
-// and free two heap arrays that the copy reads exactly as the source did (and
-// the source is usually deleted at once). So the tables live in one counted
-// block that the copy shares; the first change on either side (a method
-// added) gives that side a block of its own. The methods themselves are
-// shared as before, and their owner pointer is the holder's business.
+// - Every step of a run looks methods up by id (the process's execution, the
+//   event's generation and its successor's clock) in tables that were made
+//   long before and are cold in the cache. The methods and the index are
+//   therefore one block: one miss reaches the index and the method pointer,
+//   where two growable arrays behind a header cost three.
+// - A raw copy (a postponement, a generation's successor) shares its
+//   source's method objects; it shares this block too, counted, and the
+//   first change on either side (a method added) gives that side a block of
+//   its own. Copying the tables at every step would cost an allocation and a
+//   free for tables the copy reads exactly as the source did, when the source
+//   is usually deleted at once.
+// - The block comes from the pool and is sized to what it holds (methods
+//   rounded up to 4, index up to 4 ids).
 //
 // Contract
-// - Methods() and Index() read the tables (empty ones before any method).
-// - Add changes this holder's tables only.
+// - Size(), operator[] (0 <= i < Size()), Has(id) and Position(id, where)
+//   read the tables; Position reports an id outside the index, or one
+//   without a method, with TabIndexOutOfRange naming `where`, and ends the
+//   run, as the lookups of zk_method_table do.
+// - Add changes this holder's tables only; a negative id throws the int
+//   TAB_INDEX_OUT_OF_RANGE, as storing in a Tableau index would.
 // - ShareWith drops this holder's tables and shares other's.
 // - DeleteMethods deletes every method of the table (each as its own class)
 //   and leaves this holder with an empty table; a holder that still shares
@@ -34,11 +47,38 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    const Tableau<Method*>& Methods() const { return mpBlock != nullptr ? mpBlock->methods : EmptyBlock().methods; }
-    const Tableau<int>& Index() const { return mpBlock != nullptr ? mpBlock->index : EmptyBlock().index; }
+    // --- reading ---
+    int Size() const { return mpBlock != nullptr ? mpBlock->count : 0; }
+    Method* operator[](int i) const { return mpBlock->Methods()[i]; }
+    bool Has(int id) const
+    {
+        return mpBlock != nullptr && id >= 0 && id < mpBlock->indexSize && mpBlock->Index()[id] >= 0;
+    }
+    int Position(int id, const char* where) const
+    {
+        if (mpBlock != nullptr && id >= 0 && id < mpBlock->indexSize) {
+            int position = mpBlock->Index()[id];
+            if (position >= 0 && position < mpBlock->count)
+                return position;
+        }
+        ReportBadId(id, where);
+        return -1;
+    }
+    template <class M>
+    M* At(int id, const char* where) const
+    {
+        return static_cast<M*>(mpBlock->Methods()[Position(id, where)]);
+    }
+    // The first method of that name, or null (a null name matches none).
+    Method* Named(const char* name) const;
+    // Copies of the tables, as Tableau.
+    Tableau<Method*> MethodsCopy() const;
+    Tableau<int> IndexCopy() const;
 
-    // Appends m unless it is there and indexes it under its id (see
-    // zk_method_table::Add); answers its position.
+    // --- changing ---
+    // Appends m unless it is there and indexes its position under its id
+    // (a later method of the same id shadows the earlier); answers that
+    // position.
     int Add(Method* m);
     void ShareWith(const Table& other)
     {
@@ -49,31 +89,37 @@ public:
         if (mpBlock != nullptr)
             ++mpBlock->refs;
     }
+    // Assigns the bodies and arguments of other's methods to this table's,
+    // position by position, as far as both go (AssignMethod).
+    void AssignFrom(const Table& other) const;
     void DeleteMethods();
     // Forgets the tables (the methods are not deleted).
     void Drop()
     {
         if (mpBlock != nullptr && --mpBlock->refs == 0)
-            delete mpBlock;
+            zk_pool::Release(mpBlock);
         mpBlock = nullptr;
     }
-    // Whether another holder shares these tables (for tests).
+    // Whether another holder shares these tables.
     bool IsShared() const { return mpBlock != nullptr && mpBlock->refs > 1; }
 
 private:
+    // The header, then `capacity` method pointers, then `indexCapacity` ints.
     struct Block {
-        ZK_POOLED_CLASS
-        int refs = 1;               // holders sharing this block
-        Tableau<Method*> methods;   // in order of addition
-        Tableau<int> index;         // position in methods by method id, -9 for none
+        int refs;           // holders sharing this block
+        int count;          // methods held
+        int capacity;       // room for methods
+        int indexSize;      // ids covered by the index (largest id + 1)
+        int indexCapacity;  // room for ids
+        int unused;         // keeps the method pointers 8-byte aligned
+        Method** Methods() { return reinterpret_cast<Method**>(this + 1); }
+        int* Index() { return reinterpret_cast<int*>(Methods() + capacity); }
     };
-    static const Block& EmptyBlock()
-    {
-        static const Block empty;
-        return empty;
-    }
-    // Gives this holder a block of its own.
-    void Own();
+    static Block* NewBlock(int capacity, int indexCapacity);
+    // Gives this holder a block of its own with room for `methods` methods
+    // and ids below `ids`.
+    void Own(int methods, int ids);
+    [[noreturn]] void ReportBadId(int id, const char* where) const;
 
     Block* mpBlock = nullptr;   // null until the first method
 };
