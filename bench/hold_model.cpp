@@ -15,7 +15,8 @@
 // - BM_HoldCreate/n: building the n (entity, process, event) triples and
 //   posting the events: "us_per_triple" wall time, "bytes_per_triple" the
 //   growth of the heap's bytes in use (malloc's own statistics) plus the
-//   chunks the pool took (zk_pool::CommittedBytes), and "allocs_per_triple".
+//   growth of the pool's blocks in use (zk_pool::BytesInUse), and
+//   "allocs_per_triple".
 
 #include <benchmark/benchmark.h>
 
@@ -167,7 +168,7 @@ void BM_HoldCreate(benchmark::State& state)
     for (auto _ : state) {
         HoldModel model(n);
         struct mallinfo2 before = mallinfo2();
-        double pooledBefore = (double)zk_pool::CommittedBytes();
+        double pooledBefore = (double)zk_pool::BytesInUse();
         uint64_t allocations = gHoldAllocations;
         auto start = std::chrono::steady_clock::now();
         model.Build(n);
@@ -175,7 +176,7 @@ void BM_HoldCreate(benchmark::State& state)
         struct mallinfo2 after = mallinfo2();
         allocations = gHoldAllocations - allocations;
         double bytes = (double)(after.uordblks + after.hblkhd) - (double)(before.uordblks + before.hblkhd) +
-                       (double)zk_pool::CommittedBytes() - pooledBefore;
+                       (double)zk_pool::BytesInUse() - pooledBefore;
         state.counters["us_per_triple"] = std::chrono::duration<double, std::micro>(end - start).count() / n;
         state.counters["bytes_per_triple"] = bytes / n;
         state.counters["allocs_per_triple"] = (double)allocations / n;

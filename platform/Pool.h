@@ -78,6 +78,7 @@ struct State {
     std::size_t used = 0;              // bytes of the region given to classes (whole chunks)
     std::size_t limit = 0;             // bytes reserved (0 when the reservation failed)
     bool tried = false;                // the reservation was attempted
+    std::size_t inUse = 0;             // bytes of the pooled blocks given out and not released
     FreeBlock* free[kClasses] = {};    // released blocks of each class, last released first
     char* carve[kClasses] = {};        // next unused byte of the class's current chunk
     char* carveEnd[kClasses] = {};     // end of the usable part of that chunk
@@ -102,6 +103,9 @@ inline bool IsPooled(const void* p)
 
 // Bytes of the region given to size classes so far (0 when bypassed).
 inline std::size_t CommittedBytes() { return gState.used; }
+// Bytes of the pooled blocks in use: given out and not released (0 when
+// bypassed; blocks of the heap are not counted).
+inline std::size_t BytesInUse() { return gState.inUse; }
 
 // A new chunk for class c, made accessible; answers its first block, or null
 // when the region is used up.
@@ -138,6 +142,7 @@ inline void* Allocate(std::size_t n)
     if (n > kMaxPooled)
         return ::operator new(n);
     std::size_t c = ClassOf(n);
+    gState.inUse += (c + 1) * kGranule;
     if (FreeBlock* b = gState.free[c]) {
         gState.free[c] = b->next;
         return b;
@@ -149,6 +154,7 @@ inline void* Allocate(std::size_t n)
     }
     if (void* q = Refill(c))
         return q;
+    gState.inUse -= (c + 1) * kGranule;
     return ::operator new(n);
 #endif
 }
@@ -165,6 +171,7 @@ inline void Release(void* p)
         return;
     }
     std::size_t c = gState.chunkClass[static_cast<std::size_t>(static_cast<char*>(p) - gState.base) / kChunkBytes];
+    gState.inUse -= (c + 1) * kGranule;
     FreeBlock* b = static_cast<FreeBlock*>(p);
     b->next = gState.free[c];
     gState.free[c] = b;

@@ -38,7 +38,7 @@ Method::Method(const Method& s)
         ReportAddress(&s);
     }
     ++_nbConst;
-    for (int i = 0; i < s.mArgs.size(); ++i)
+    for (int i = 0; i < s.mArgs.Size(); ++i)
         AddArg(CopyArgument(s.mArgs[i]));
 }
 
@@ -49,7 +49,7 @@ Method::~Method()
         ReportAddress(this);
     }
     ++_nbDest;
-    for (int i = 0; i < mArgs.size(); ++i)
+    for (int i = 0; i < mArgs.Size(); ++i)
         DeleteArgument(mArgs[i]);
     FreeOwnedText(mShortComment);
 }
@@ -69,17 +69,17 @@ void Method::AddArg(Argument* a)
         return;
     int id = a->ClassSymbol();
     if (id < 0)
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::AddArg", mArgIndex, id, true);
-    if (mArgs.position(a) == -9)
-        mArgs.push_back(a);
-    set_nth_num(mArgIndex, id, mArgs.size() - 1);
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::AddArg", mArgs.IndexCopy(), id, true);
+    if (!mArgs.Contains(a))
+        mArgs.Append(a);
+    mArgs.SetPosition(id, mArgs.Size() - 1);
 }
 
 Argument* Method::GetArg(int id) const
 {
-    if (id < 0 || id >= mArgIndex.size())
-        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::GetArg", mArgIndex, id, true);
-    int position = mArgIndex[id];
+    if (id < 0 || id >= mArgs.IndexSize())
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::GetArg", mArgs.IndexCopy(), id, true);
+    int position = mArgs.Position(id);
     if (position < 0)
         InexistantArgument(this, id);
     return mArgs[position];
@@ -96,7 +96,7 @@ A* Method::TypedArg(int id, const char* label) const
 
 void Method::AssignArguments(const Method& s, const char* className, unsigned accepted)
 {
-    for (int i = 0; i < s.mArgs.size(); ++i) {
+    for (int i = 0; i < s.mArgs.Size(); ++i) {
         const Argument* a = s.mArgs[i];
         ValueTypeId code = a->ClassType();
         if (code < 0 || code > P_DESCRIPTOR || !(accepted & ArgBit(code)))
@@ -104,8 +104,8 @@ void Method::AssignArguments(const Method& s, const char* className, unsigned ac
         // The owners assign methods built alike; a target without an argument
         // of the same type at this position is reported rather than written
         // through a pointer of the wrong class.
-        if (i >= mArgs.size())
-            TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::operator=", mArgs, i, true);
+        if (i >= mArgs.Size())
+            TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::operator=", mArgs.ArgsCopy(), i, true);
         Argument* t = mArgs[i];
         if (t->ClassType() != code)
             BadArgumentType(t->ClassSymbol(), mId, "assign arg value");

@@ -24,13 +24,14 @@
 // arguments point to (beyond what each argument class owns) belong to others.
 //
 // Argument lookup. Bodies read their arguments by id on every run, so the
-// lookup is an index: mArgIndex[id] is the position in mArgs of the argument
-// last added with that id, negative where no argument took the id. An id
+// lookup is an index: mArgs (an ArgumentTable) holds the position of the
+// argument last added with each id, negative where no argument took the id. An id
 // beyond the index is a container index error; a negative position is an
 // argument the method does not have. Both end the run.
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/Argument.h"
+#include "kernel/engine/ArgumentTable.h"
 #include "platform/Pool.h"
 #include "platform/Tableau.h"
 
@@ -87,7 +88,7 @@ public:
     // InexistantArgument. Both end the run.
     Argument* GetArg(int id) const;
     // A copy of the argument table (the arguments stay the method's).
-    Tableau<Argument*> ArgumentTab() const { return mArgs; }
+    Tableau<Argument*> ArgumentTab() const { return mArgs.ArgsCopy(); }
 
     bool HasBodyAssigned() const { return mHasBody; }
 
@@ -162,8 +163,7 @@ protected:
     int mId;                    // method id: key of the owner's method index
     const char* mName;          // the caller's text, never copied or freed
     char* mShortComment;        // owned copy (the shared empty text for "")
-    Tableau<Argument*> mArgs;   // in order of addition; owned
-    Tableau<int> mArgIndex;     // position in mArgs by argument id, negative for none
+    ArgumentTable mArgs;        // arguments (owned) in order of addition, and their position by id (-9 for none)
     bool mHasBody;              // a body is assigned
 };
 

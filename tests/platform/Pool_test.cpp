@@ -114,10 +114,13 @@ TEST(Pool, TheSanitizedBuildBypassesThePool)
     EXPECT_EQ(zk_pool::CommittedBytes(), 0u);
 #else
     EXPECT_FALSE(zk_pool::Bypassed());
+    std::size_t before = zk_pool::BytesInUse();
     void* p = zk_pool::Allocate(40);
     EXPECT_TRUE(zk_pool::IsPooled(p));
     EXPECT_GE(zk_pool::CommittedBytes(), zk_pool::kChunkBytes);
+    EXPECT_EQ(zk_pool::BytesInUse(), before + 48);  // the 33..48 class
     zk_pool::Release(p);
+    EXPECT_EQ(zk_pool::BytesInUse(), before);
 #endif
 }
 
