@@ -132,10 +132,17 @@ inline void* Refill(std::size_t c)
     return chunk;
 }
 
+// In the sanitized build every small pooled object takes a block of one size
+// (kBypassBlock): the sanitizer's allocator keeps each size in a region of
+// its own, 2^36 bytes apart, so the first objects of two sizes would share
+// their low 32 bits, which the traces print as their identity; in one size
+// they stay apart.
+constexpr std::size_t kBypassBlock = 256;
+
 inline void* Allocate(std::size_t n)
 {
 #ifdef ZK_POOL_BYPASS
-    return ::operator new(n);
+    return ::operator new(n <= kBypassBlock ? kBypassBlock : n);
 #else
     if (n == 0)
         n = 1;
