@@ -124,10 +124,10 @@ TEST(Pool, TheSanitizedBuildBypassesThePool)
 #endif
 }
 
+#if defined(ZK_POOL_BYPASS)
+// Only the sanitized build reports a use after free: the test exists there.
 TEST(PoolDeathTest, AUseAfterFreeIsCaughtInTheSanitizedBuild)
 {
-    if (!zk_pool::Bypassed())
-        GTEST_SKIP() << "only the sanitized build reports a use after free";
     EXPECT_DEATH(
         {
             auto* p = new PoolTestBase();
@@ -138,5 +138,6 @@ TEST(PoolDeathTest, AUseAfterFreeIsCaughtInTheSanitizedBuild)
         },
         "heap-use-after-free");
 }
+#endif
 
 } // namespace
