@@ -65,6 +65,11 @@ void ParseSimulationFile(const char* path)
     ParseThrough(Simu_Parser, path);
 }
 
+void ParseDirectiveFile(const char* path)
+{
+    ParseThrough(Directive_Parser, path);
+}
+
 void NLd() { Rule(g_ZK_TraceParsingD); }
 void TLd(const char* text) { Text(g_ZK_TraceParsingD, text); }
 void NLi() { Rule(g_ZK_TraceParsingI); }

@@ -29,6 +29,7 @@ class LexicalInputFile;
 // Each reads the whole file named by the input file; the answer is not used.
 int Param_Parser(LexicalInputFile* file);
 int Simu_Parser(LexicalInputFile* file);
+int Directive_Parser(LexicalInputFile* file);
 
 // --- entry points -------------------------------------------------------------------------
 // Drops the parameters of an earlier parameter file from every lookup
@@ -36,6 +37,7 @@ int Simu_Parser(LexicalInputFile* file);
 // Registered files are left as they are.
 void ParseParameterFile(const char* path);
 void ParseSimulationFile(const char* path);
+void ParseDirectiveFile(const char* path);
 
 // --- the parameter hook ---------------------------------------------------------------
 // Null at load.

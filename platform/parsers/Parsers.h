@@ -29,6 +29,9 @@ Diagnostic ReadParameterFile(LexicalInputFile* file, FILE* in);
 // Simulation file: sets the clock unit, beginning, end and directories of
 // the current simulation, once the whole file is read and found correct.
 Diagnostic ReadSimulationFile(LexicalInputFile* file, FILE* in);
+// Directive file: posts the first events on the current simulation's agenda,
+// each at its END.
+Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in);
 
 } // namespace zk_parse
 

@@ -61,12 +61,14 @@ TEST_F(EntryPoints, NoLexicalInputFileIsLeftAfterAnEntryPoint)
     pCurrentSim = new Simulation();
     dir.Write("inc.param", "INT M b 2\n");
     dir.Write("inc.simu", "OUT_DIR o\n");
+    dir.Write("inc.dir", "# none either\n");
     struct Case {
         std::function<void(const char*)> entry;
         std::string text;
     } cases[] = {
         {ParseParameterFile, "INT M a 1\nINCLUDE inc.param\n"},
         {ParseSimulationFile, "UNIT DAY\nINCLUDE inc.simu\n"},
+        {ParseDirectiveFile, "# no event\nINCLUDE inc.dir\n"},
     };
     for (const Case& c : cases) {
         int count = File::mInstanceNumber, built = File::_nbConst;

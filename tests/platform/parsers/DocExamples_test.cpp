@@ -15,13 +15,14 @@
 #include "kernel/io/File.h"
 #include "kernel/io/Parameter.h"
 #include "kernel/io/ParserFunction.h"
+#include "support/PlantModel.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
 
 namespace doc_examples_test {
 
 struct Example {
-    std::string kind;  // param, simulation
+    std::string kind;  // param, simulation, directives
     std::string file;
     bool included;     // read only through an INCLUDE
     std::string text;
@@ -66,7 +67,10 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     zk_test::ScratchDir dir;
     for (const Example& e : examples)
         dir.Write(e.file, e.text);
-    pCurrentSim = new Simulation();
+    // The directive examples name the classes, processes and entities of the
+    // small plant; the plant's simulation serves the simulation examples.
+    zk_test::InstallPlantModel();
+    zk_test::Plant* plant = new zk_test::Plant();
     int parsed = 0;
     for (const Example& e : examples) {
         if (e.included)
@@ -77,11 +81,13 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
             ParseParameterFile(path.c_str());
         else if (e.kind == "simulation")
             ParseSimulationFile(path.c_str());
+        else if (e.kind == "directives")
+            ParseDirectiveFile(path.c_str());
         else
             ADD_FAILURE() << "unknown kind of example " << e.kind;
         ++parsed;
     }
-    EXPECT_EQ(parsed, 3);
+    EXPECT_EQ(parsed, 4);
     // What the examples say they set.
     ParseParameterFile(dir.Path("plant.param").c_str());
     EXPECT_EQ(GetIntParameterValue("Shift", "count"), 3);
@@ -89,9 +95,12 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     ParseSimulationFile(dir.Path("plant.simu").c_str());
     EXPECT_EQ(pCurrentSim->EndClock(), 2 * 24 * 60);
     EXPECT_STREQ(pCurrentSim->GetInDir(), "data/");
+    int events = pCurrentSim->AgendaEventSize();
+    ParseDirectiveFile(dir.Path("plant.dir").c_str());
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), events + 2);
     DeleteParameters();
-    delete pCurrentSim;
-    pCurrentSim = nullptr;
+    delete plant;
+    zk_test::RemovePlantModel();
 }
 
 } // namespace doc_examples_test
