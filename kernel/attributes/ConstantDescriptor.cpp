@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
+#include "kernel/attributes/EntityConstantDescriptor.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -20,28 +22,63 @@ ConstantDescriptor::ConstantDescriptor(ConstantDescriptor const& source) : Descr
 
 ConstantDescriptor::~ConstantDescriptor() {}
 
-void ConstantDescriptor::ValueToString(char* buffer)
+namespace {
+std::string Formatted(const char* format, double v)
+{
+    char text[64];
+    snprintf(text, sizeof text, format, v);
+    return text;
+}
+} // namespace
+
+bool ConstantDescriptor::ValueText(std::string* text)
 {
     if (Subclass() != CONSTANT) {
         fputs("\nsituation inattendue : appel ConstantDescriptor::ValueToString sur descripteur "
               "variable\n",
               stdout);
-        return;
+        return false;
     }
     switch (ClassType()) {
     case INT:
-        sprintf(buffer, "%d", static_cast<IntConstantDescriptor*>(this)->GetIntValue());
+        *text = std::to_string(static_cast<IntConstantDescriptor*>(this)->GetIntValue());
         break;
     case FLOAT:
-        sprintf(buffer, "%g", double(static_cast<FloatConstantDescriptor*>(this)->GetFloatValue()));
+        *text = Formatted("%g", double(static_cast<FloatConstantDescriptor*>(this)->GetFloatValue()));
         break;
     case DOUBLE:
-        sprintf(buffer, "%g", static_cast<DoubleConstantDescriptor*>(this)->GetDoubleValue());
+        *text = Formatted("%g", static_cast<DoubleConstantDescriptor*>(this)->GetDoubleValue());
         break;
-    default:
-        buffer[0] = '\0';
+    case STRING:
+        *text = static_cast<StringConstantDescriptor*>(this)->GetStringValue();
+        break;
+    case P_ENTITY: {
+        BasicEntity* e = static_cast<EntityConstantDescriptor*>(this)->GetEntityValue();
+        *text = e != nullptr ? EntityNameOrEmpty(e) : "no_name";
         break;
     }
+    case ENTITY_TAB:
+        *text = EntityTabValueText(static_cast<EntityTabConstantDescriptor*>(this)->GetEntityTabValue());
+        break;
+    default:
+        text->clear();
+        break;
+    }
+    return true;
+}
+
+std::string ConstantDescriptor::ValueToString()
+{
+    std::string text;
+    ValueText(&text);
+    return text;
+}
+
+void ConstantDescriptor::ValueToString(char* buffer)
+{
+    std::string text;
+    if (ValueText(&text))
+        CopyValueText(buffer, text);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,16 +23,22 @@ public:
     ConstantDescriptor();
     ~ConstantDescriptor();
 
-    // Writes the value of any constant as text into the caller's buffer:
-    // INT "%d", FLOAT and DOUBLE "%g"; value types without a scalar text
-    // (the interval tables) give the empty text. On a descriptor that is not
-    // a constant it writes "\nsituation inattendue : appel
-    // ConstantDescriptor::ValueToString sur descripteur variable" and a line
-    // break on standard output and leaves the buffer untouched.
+    // The value of any constant as text: INT "%d", FLOAT and DOUBLE "%g",
+    // STRING the text itself, P_ENTITY the entity's instance name ("no_name"
+    // for none), ENTITY_TAB each instance name followed by one blank
+    // ("no_name" for an empty or missing table); other value types give the
+    // empty text. On a descriptor that is not a constant it writes
+    // "\nsituation inattendue : appel ConstantDescriptor::ValueToString sur
+    // descripteur variable" and a line break on standard output and gives ""
+    // (the buffer form leaves the buffer untouched).
+    std::string ValueToString();
+    // The same text, cut to Descriptor::kValueTextBufferSize bytes.
     void ValueToString(char* buffer);
 
 protected:
     ConstantDescriptor(ConstantDescriptor const& source);
+    // The text of ValueToString; false (after the notice) on a variable.
+    bool ValueText(std::string* text);
     ConstantDescriptor& operator=(ConstantDescriptor const& source) = default;
 };
 

@@ -13,6 +13,9 @@
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/attributes/EntityConstantDescriptor.h"
+#include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
@@ -374,9 +377,11 @@ int DescValueSpec::IsInDomain(DescriptedEntity* e)
         return static_cast<DescFloatValueSpec*>(this)->IsInDomain(e);
     case DOUBLE:
         return static_cast<DescDoubleValueSpec*>(this)->IsInDomain(e);
+    case STRING:
+        return static_cast<DescStringValueSpec*>(this)->IsInDomain(e);
+    case P_ENTITY:
+        return static_cast<DescEntityValueSpec*>(this)->IsInDomain(e);
     default:
-        // String and entity values are read through their descriptor
-        // classes, which this kernel does not have yet.
         return 0;
     }
 }
@@ -665,6 +670,16 @@ int DescStringValueSpec::IsFound(char const* v) const
     return 0;
 }
 
+int DescStringValueSpec::IsInDomain(DescriptedEntity* e)
+{
+    // The stored text, without the when-get hook.
+    Descriptor* d = e->GetDescriptor(GetDescId());
+    char* v = d->Subclass() == CONSTANT ? static_cast<StringConstantDescriptor*>(d)->GetStringValue()
+                                        : static_cast<StringVariableDescriptor*>(d)->GetStringValue(0);
+    int found = IsFound(v);
+    return WantsInside() ? found : 1 - found;
+}
+
 char* DescStringValueSpec::GetValueInDomain()
 {
     if (!WantsInside())
@@ -786,6 +801,16 @@ int DescEntityValueSpec::IsOutOfDomain(BasicEntity* v) const
     if (v == nullptr)
         return 1;
     return IsFound(v) ? 0 : 1;
+}
+
+int DescEntityValueSpec::IsInDomain(DescriptedEntity* e)
+{
+    // The stored entity, without the when-get hook.
+    Descriptor* d = e->GetDescriptor(GetDescId());
+    BasicEntity* v = d->Subclass() == CONSTANT ? static_cast<EntityConstantDescriptor*>(d)->GetEntityValue()
+                                               : static_cast<EntityVariableDescriptor*>(d)->GetEntityValue(0);
+    int found = IsFound(v);
+    return WantsInside() ? found : 1 - found;
 }
 
 BasicEntity* DescEntityValueSpec::GetValueInDomain()

@@ -225,6 +225,9 @@ public:
 
     int IsFound(char const* v) const;
     int IsOutOfDomain(char const* v) const { return IsFound(v) ? 0 : 1; }
+    // Membership of e's text of this id (read without its monitor), negated
+    // unless the operator is IN.
+    int IsInDomain(DescriptedEntity* e);
     // IN: one of the texts, the pointer itself. NOT_IN: no text can be
     // drawn outside a list of texts; gives null.
     char* GetValueInDomain();
@@ -266,6 +269,9 @@ public:
     int IsFound(BasicEntity* v) const;
     // 1 for a null v.
     int IsOutOfDomain(BasicEntity* v) const;
+    // Membership of e's entity of this id (read without its monitor),
+    // negated unless the operator is IN.
+    int IsInDomain(DescriptedEntity* e);
     // IN: one of the listed entities. A list of class ids holds no entity to
     // draw, and NOT_IN has nothing to draw from: both give null.
     BasicEntity* GetValueInDomain();

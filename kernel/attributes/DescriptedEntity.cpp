@@ -6,6 +6,9 @@
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/EntityConstantDescriptor.h"
+#include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/attributes/PredefinedAttributes.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/DescTimeSeries.h"
@@ -37,6 +40,7 @@ struct IntFamily {
     // Whether the notice's leading line break flushes standard output.
     static constexpr bool kSetNoticeFlushes = false;
     static constexpr bool kGetNoticeFlushes = true;
+    static constexpr bool kHasFlag = true;
 };
 
 struct FloatFamily {
@@ -52,6 +56,7 @@ struct FloatFamily {
         "), avec GetFloatValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
     static constexpr bool kSetNoticeFlushes = true;
     static constexpr bool kGetNoticeFlushes = true;
+    static constexpr bool kHasFlag = true;
 };
 
 struct DoubleFamily {
@@ -67,6 +72,55 @@ struct DoubleFamily {
         "), avec GetDoubleValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
     static constexpr bool kSetNoticeFlushes = true;
     static constexpr bool kGetNoticeFlushes = false;
+    static constexpr bool kHasFlag = true;
+};
+
+struct EntityFamily {
+    using Value = BasicEntity*;
+    using Constant = EntityConstantDescriptor;
+    using Variable = EntityVariableDescriptor;
+    static constexpr ValueTypeId kType = P_ENTITY;
+    static constexpr const char* kSetLabel = "set Entity value";
+    static constexpr const char* kGetLabel = "get Entity value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, Entity*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetEntityValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+    static constexpr bool kSetNoticeFlushes = true;
+    static constexpr bool kGetNoticeFlushes = true;
+    static constexpr bool kHasFlag = true;
+};
+
+// The entity-specification attributes have no monitor: no flag forms, so no
+// notices.
+struct EntitySpecFamily {
+    using Value = EntitySpec*;
+    using Constant = EntitySpecConstantDescriptor;
+    using Variable = EntitySpecVariableDescriptor;
+    static constexpr ValueTypeId kType = P_ENTITYSPEC;
+    static constexpr const char* kSetLabel = "set EntitySpec value";
+    static constexpr const char* kGetLabel = "get EntitySpec value";
+    static constexpr const char* kSetNotice = "";
+    static constexpr const char* kGetNotice = "";
+    static constexpr bool kSetNoticeFlushes = true;
+    static constexpr bool kGetNoticeFlushes = true;
+    static constexpr bool kHasFlag = false;
+};
+
+struct StringFamily {
+    using Value = char*;
+    using Constant = StringConstantDescriptor;
+    using Variable = StringVariableDescriptor;
+    static constexpr ValueTypeId kType = STRING;
+    static constexpr const char* kSetLabel = "set string value";
+    static constexpr const char* kGetLabel = "get String value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, char*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetStringValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+    static constexpr bool kSetNoticeFlushes = true;
+    static constexpr bool kGetNoticeFlushes = true;
+    static constexpr bool kHasFlag = true;
 };
 
 const char* const kSetNoticeHead =
@@ -93,6 +147,12 @@ ConstantDescriptor* CopyConstantDescriptor(ConstantDescriptor const* d)
         return new FloatConstantDescriptor(*static_cast<FloatConstantDescriptor const*>(d));
     case DOUBLE:
         return new DoubleConstantDescriptor(*static_cast<DoubleConstantDescriptor const*>(d));
+    case STRING:
+        return new StringConstantDescriptor(*static_cast<StringConstantDescriptor const*>(d));
+    case P_ENTITY:
+        return new EntityConstantDescriptor(*static_cast<EntityConstantDescriptor const*>(d));
+    case ENTITY_TAB:
+        return new EntityTabConstantDescriptor(*static_cast<EntityTabConstantDescriptor const*>(d));
     default:
         return nullptr;
     }
@@ -111,9 +171,41 @@ void DeleteConstantDescriptor(ConstantDescriptor* d)
     case DOUBLE:
         delete static_cast<DoubleConstantDescriptor*>(d);
         break;
+    case STRING:
+        delete static_cast<StringConstantDescriptor*>(d);
+        break;
+    case P_ENTITY:
+        delete static_cast<EntityConstantDescriptor*>(d);
+        break;
+    case ENTITY_TAB:
+        delete static_cast<EntityTabConstantDescriptor*>(d);
+        break;
+    case P_ENTITYSPEC:
+        delete static_cast<EntitySpecConstantDescriptor*>(d);
+        break;
     default:
         break;
     }
+}
+
+// The variable's set and get: the monitored form or, with the flag 0, the
+// unmonitored one; a family without flag forms (EntitySpec) has one form.
+template <class F>
+void SetVariable(Descriptor* d, typename F::Value v, int flag)
+{
+    if constexpr (F::kHasFlag)
+        static_cast<typename F::Variable*>(d)->SetValue(v, flag);
+    else
+        static_cast<typename F::Variable*>(d)->SetValue(v);
+}
+
+template <class F>
+typename F::Value GetVariable(Descriptor* d, int flag)
+{
+    if constexpr (F::kHasFlag)
+        return static_cast<typename F::Variable*>(d)->GetValue(flag);
+    else
+        return static_cast<typename F::Variable*>(d)->GetValue();
 }
 
 // Three-way comparison of two numbers.
@@ -239,6 +331,21 @@ void DescriptedEntity::RecordAndDeleteConstant(ConstantDescriptor* d)
             c->RecordValue(mCreationClock, c->GetDoubleValue());
             break;
         }
+        case STRING: {
+            auto* c = static_cast<StringConstantDescriptor*>(d);
+            c->RecordValue(mCreationClock, c->GetStringValue());
+            break;
+        }
+        case P_ENTITY: {
+            auto* c = static_cast<EntityConstantDescriptor*>(d);
+            c->RecordValue(mCreationClock, EntityNameOrEmpty(c->GetEntityValue()));
+            break;
+        }
+        case ENTITY_TAB: {
+            auto* c = static_cast<EntityTabConstantDescriptor*>(d);
+            c->RecordValue(mCreationClock, EntityTabRecordText(c->GetEntityTabValue(), true).c_str());
+            break;
+        }
         default:
             break;
         }
@@ -248,8 +355,10 @@ void DescriptedEntity::RecordAndDeleteConstant(ConstantDescriptor* d)
 
 void DescriptedEntity::RecordAndDeleteVariable(VariableDescriptor* d)
 {
-    // A numeric variable listed by an output that keeps final values only is
-    // recorded with its last value, read through its monitor.
+    // A numeric or text variable listed by an output that keeps final values
+    // only is recorded with its last value, read through its monitor; an
+    // entity or entity-table variable is recorded once more while its
+    // recorded flag is set.
     switch (d->ClassType()) {
     case INT:
         if (FinalValueAsked(d->ClassName())) {
@@ -267,6 +376,24 @@ void DescriptedEntity::RecordAndDeleteVariable(VariableDescriptor* d)
         if (FinalValueAsked(d->ClassName())) {
             auto* v = static_cast<DoubleVariableDescriptor*>(d);
             v->RecordValue(v->GetDoubleValue());
+        }
+        break;
+    case STRING:
+        if (FinalValueAsked(d->ClassName())) {
+            auto* v = static_cast<StringVariableDescriptor*>(d);
+            v->RecordValue(v->GetStringValue());
+        }
+        break;
+    case P_ENTITY:
+        if (d->IsRecorded() != 0) {
+            auto* v = static_cast<EntityVariableDescriptor*>(d);
+            v->RecordValue(EntityNameOrEmpty(v->GetEntityValue()));
+        }
+        break;
+    case ENTITY_TAB:
+        if (d->IsRecorded() != 0) {
+            auto* v = static_cast<EntityTabVariableDescriptor*>(d);
+            v->RecordValue(EntityTabRecordText(v->GetEntityTabValue(), true).c_str());
         }
         break;
     default:
@@ -474,6 +601,15 @@ int DescriptedEntity::DefaultValueIsAssigned(int id) const
             auto* v = static_cast<DoubleVariableDescriptor*>(d);
             return v->GetDoubleValue() == v->GetDefaultValue() ? 1 : 0;
         }
+    case STRING: {
+        // Both texts read as the typed getters give them (the variable's
+        // through its when-get hook).
+        const char* value = constant ? static_cast<StringConstantDescriptor*>(d)->GetStringValue()
+                                     : static_cast<StringVariableDescriptor*>(d)->GetStringValue();
+        const char* byDefault = constant ? static_cast<StringConstantDescriptor*>(d)->GetDefaultValue()
+                                         : static_cast<StringVariableDescriptor*>(d)->GetDefaultValue();
+        return strcmp(value != nullptr ? value : "", byDefault) == 0 ? 1 : 0;
+    }
     case ENTITY_TAB:
     case INTDOMAIN:
     case FLOATDOMAIN:
@@ -537,7 +673,7 @@ void DescriptedEntity::SetFirst(int id, typename F::Value v, int flag, bool hasF
             ConstantFlagNotice(F::kSetNoticeFlushes, kSetNoticeHead, id, F::kSetNotice);
         static_cast<typename F::Constant*>(d)->SetValue(v);
     } else {
-        static_cast<typename F::Variable*>(d)->SetValue(v, flag);
+        SetVariable<F>(d, v, flag);
     }
 }
 
@@ -545,7 +681,7 @@ template <class F>
 void DescriptedEntity::SetVar(int id, typename F::Value v, int flag)
 {
     Descriptor* d = Checked(FindVariable(id), F::kType, F::kSetLabel);
-    static_cast<typename F::Variable*>(d)->SetValue(v, flag);
+    SetVariable<F>(d, v, flag);
 }
 
 template <class F>
@@ -564,14 +700,14 @@ typename F::Value DescriptedEntity::GetFirst(int id, int flag, bool hasFlag)
             ConstantFlagNotice(F::kGetNoticeFlushes, kGetNoticeHead, id, F::kGetNotice);
         return static_cast<typename F::Constant*>(d)->GetValue();
     }
-    return static_cast<typename F::Variable*>(d)->GetValue(flag);
+    return GetVariable<F>(d, flag);
 }
 
 template <class F>
 typename F::Value DescriptedEntity::GetVar(int id, int flag, const char* op)
 {
     Descriptor* d = Checked(FindVariable(id), F::kType, op);
-    return static_cast<typename F::Variable*>(d)->GetValue(flag);
+    return GetVariable<F>(d, flag);
 }
 
 template <class F>
@@ -632,6 +768,78 @@ double DescriptedEntity::GetDoubleVarValue(int id, int flag)
     return GetVar<DoubleFamily>(id, flag, DoubleFamily::kGetLabel);
 }
 double DescriptedEntity::GetDoubleConstValue(int id) const { return GetConst<DoubleFamily>(id); }
+
+// Entity values: the BasicEntity getters and their second names return the
+// same pointer.
+void DescriptedEntity::SetEntityValue(int id, BasicEntity* v) { SetFirst<EntityFamily>(id, v, 1, false); }
+void DescriptedEntity::SetEntityValue(int id, BasicEntity* v, int flag)
+{
+    SetFirst<EntityFamily>(id, v, flag, true);
+}
+void DescriptedEntity::SetEntityVarValue(int id, BasicEntity* v) { SetVar<EntityFamily>(id, v, 1); }
+void DescriptedEntity::SetEntityVarValue(int id, BasicEntity* v, int flag)
+{
+    SetVar<EntityFamily>(id, v, flag);
+}
+void DescriptedEntity::SetEntityConstValue(int id, BasicEntity* v) { SetConst<EntityFamily>(id, v); }
+BasicEntity* DescriptedEntity::GetBasicEntityValue(int id) { return GetFirst<EntityFamily>(id, 1, false); }
+BasicEntity* DescriptedEntity::GetBasicEntityValue(int id, int flag)
+{
+    return GetFirst<EntityFamily>(id, flag, true);
+}
+BasicEntity* DescriptedEntity::GetBasicEntityVarValue(int id)
+{
+    return GetVar<EntityFamily>(id, 1, EntityFamily::kGetLabel);
+}
+BasicEntity* DescriptedEntity::GetBasicEntityVarValue(int id, int flag)
+{
+    return GetVar<EntityFamily>(id, flag, EntityFamily::kGetLabel);
+}
+BasicEntity* DescriptedEntity::GetBasicEntityConstValue(int id) const { return GetConst<EntityFamily>(id); }
+
+void DescriptedEntity::SetEntitySpecValue(int id, EntitySpec* v) { SetFirst<EntitySpecFamily>(id, v, 1, false); }
+void DescriptedEntity::SetEntitySpecVarValue(int id, EntitySpec* v) { SetVar<EntitySpecFamily>(id, v, 1); }
+void DescriptedEntity::SetEntitySpecConstValue(int id, EntitySpec* v) { SetConst<EntitySpecFamily>(id, v); }
+EntitySpec* DescriptedEntity::GetEntitySpecValue(int id) { return GetFirst<EntitySpecFamily>(id, 1, false); }
+EntitySpec* DescriptedEntity::GetEntitySpecVarValue(int id)
+{
+    return GetVar<EntitySpecFamily>(id, 1, EntitySpecFamily::kGetLabel);
+}
+EntitySpec* DescriptedEntity::GetEntitySpecConstValue(int id) const { return GetConst<EntitySpecFamily>(id); }
+
+// Texts are copied by the descriptors; the caller keeps its own.
+void DescriptedEntity::SetStringValue(int id, const char* v)
+{
+    SetFirst<StringFamily>(id, const_cast<char*>(v), 1, false);
+}
+void DescriptedEntity::SetStringValue(int id, const char* v, int flag)
+{
+    SetFirst<StringFamily>(id, const_cast<char*>(v), flag, true);
+}
+void DescriptedEntity::SetStringVarValue(int id, const char* v)
+{
+    SetVar<StringFamily>(id, const_cast<char*>(v), 1);
+}
+void DescriptedEntity::SetStringVarValue(int id, const char* v, int flag)
+{
+    SetVar<StringFamily>(id, const_cast<char*>(v), flag);
+}
+void DescriptedEntity::SetStringConstValue(int id, const char* v)
+{
+    SetConst<StringFamily>(id, const_cast<char*>(v));
+}
+char* DescriptedEntity::GetStringValue(int id) { return GetFirst<StringFamily>(id, 1, false); }
+char* DescriptedEntity::GetStringValue(int id, int flag) { return GetFirst<StringFamily>(id, flag, true); }
+char* DescriptedEntity::GetStringVarValue(int id)
+{
+    return GetVar<StringFamily>(id, 1, StringFamily::kGetLabel);
+}
+// This form alone names its operation in lower case.
+char* DescriptedEntity::GetStringVarValue(int id, int flag)
+{
+    return GetVar<StringFamily>(id, flag, "get string value");
+}
+char* DescriptedEntity::GetStringConstValue(int id) const { return GetConst<StringFamily>(id); }
 
 // --- cast forms -------------------------------------------------------------------------------
 

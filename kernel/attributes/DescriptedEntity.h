@@ -46,6 +46,8 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/DescriptorReporters.h"
 
+class EntitySpec;
+
 class DescriptedEntity : public BasicEntity {
 public:
     // --- construction and destruction ---------------------------------------
@@ -95,9 +97,9 @@ public:
     Descriptor* GetDescriptor(int id) const;
     // The first variable of that name, else the first constant.
     Descriptor* GetDescriptor(const char* name) const;
-    // 1 when the value equals the default (INT, FLOAT, DOUBLE), 0 for
-    // P_ENTITY and P_ENTITYSPEC; DefaultValueNotSupported for table and
-    // domain types.
+    // 1 when the value equals the default (INT, FLOAT, DOUBLE; STRING by
+    // text), 0 for P_ENTITY and P_ENTITYSPEC; DefaultValueNotSupported for
+    // table and domain types.
     int DefaultValueIsAssigned(int id) const;
 
     // --- sorting ------------------------------------------------------------------
@@ -153,6 +155,45 @@ public:
     double GetDoubleVarValue(int id);
     double GetDoubleVarValue(int id, int flag);
     double GetDoubleConstValue(int id) const;
+
+    // --- typed access to scalar attributes: entity, entity specification, text ---
+    void SetEntityValue(int id, BasicEntity* v);
+    void SetEntityValue(int id, BasicEntity* v, int flag);
+    void SetEntityVarValue(int id, BasicEntity* v);
+    void SetEntityVarValue(int id, BasicEntity* v, int flag);
+    void SetEntityConstValue(int id, BasicEntity* v);
+    BasicEntity* GetBasicEntityValue(int id);
+    BasicEntity* GetBasicEntityValue(int id, int flag);
+    BasicEntity* GetBasicEntityVarValue(int id);
+    BasicEntity* GetBasicEntityVarValue(int id, int flag);
+    BasicEntity* GetBasicEntityConstValue(int id) const;
+    // The same operations under their second names, the same pointer.
+    BasicEntity* GetEntityValue(int id) { return GetBasicEntityValue(id); }
+    BasicEntity* GetEntityValue(int id, int flag) { return GetBasicEntityValue(id, flag); }
+    BasicEntity* GetEntityVarValue(int id) { return GetBasicEntityVarValue(id); }
+    BasicEntity* GetEntityVarValue(int id, int flag) { return GetBasicEntityVarValue(id, flag); }
+    BasicEntity* GetEntityConstValue(int id) const { return GetBasicEntityConstValue(id); }
+
+    // Entity specifications have no monitor, hence no flag forms.
+    void SetEntitySpecValue(int id, EntitySpec* v);
+    void SetEntitySpecVarValue(int id, EntitySpec* v);
+    void SetEntitySpecConstValue(int id, EntitySpec* v);
+    EntitySpec* GetEntitySpecValue(int id);
+    EntitySpec* GetEntitySpecVarValue(int id);
+    EntitySpec* GetEntitySpecConstValue(int id) const;
+
+    // Texts are copied by the attribute; the getters return the attribute's
+    // own text (or its when-get body's), which the caller does not free.
+    void SetStringValue(int id, const char* v);
+    void SetStringValue(int id, const char* v, int flag);
+    void SetStringVarValue(int id, const char* v);
+    void SetStringVarValue(int id, const char* v, int flag);
+    void SetStringConstValue(int id, const char* v);
+    char* GetStringValue(int id);
+    char* GetStringValue(int id, int flag);
+    char* GetStringVarValue(int id);
+    char* GetStringVarValue(int id, int flag);
+    char* GetStringConstValue(int id) const;
 
     // Set a numeric attribute (variable first) of another numeric type,
     // converting the value; label "set cast value". An int goes to INT, FLOAT

@@ -1,6 +1,7 @@
 #include "kernel/attributes/Descriptor.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -54,6 +55,18 @@ Descriptor& Descriptor::operator=(Descriptor const& source)
     UnAuthorizedAssignment(this, &source);
 }
 
+std::string Descriptor::ValueToString()
+{
+    switch (mSubclass) {
+    case CONSTANT:
+        return static_cast<ConstantDescriptor*>(this)->ValueToString();
+    case VARIABLE:
+        return static_cast<VariableDescriptor*>(this)->ValueToString();
+    default:
+        return "";
+    }
+}
+
 void Descriptor::ValueToString(char* buffer)
 {
     switch (mSubclass) {
@@ -68,6 +81,13 @@ void Descriptor::ValueToString(char* buffer)
     }
 }
 
+void Descriptor::CopyValueText(char* buffer, std::string const& text)
+{
+    size_t n = text.size() < size_t(kValueTextBufferSize) ? text.size() : size_t(kValueTextBufferSize - 1);
+    memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
 void Descriptor::PlotValue()
 {
     // Written by both kernels (only the interactive one calls it, from the
@@ -78,10 +98,7 @@ void Descriptor::PlotValue()
     BasicEntity const* owner = mpOwner;
     fputs("\nUPDATE GRAPH ", stdout);
     printf("%s %s %d ", owner->InstanceName(), mpClassName, pCurrentSim->Clock());
-    char work[500];
-    work[0] = '\0';
-    ValueToString(work);
-    fputs(work, stdout);
+    fputs(ValueToString().c_str(), stdout);
     fputs("\n", stdout);
     fflush(stdout);
 }

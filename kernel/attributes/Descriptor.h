@@ -23,6 +23,8 @@
 // count themselves again in _nbConstC / _nbDestC and the typed variable
 // classes in _nbConstV / _nbDestV. The memory report reads them.
 
+#include <string>
+
 #include "kernel/attributes/ValueTypeId.h"
 
 class DescriptedEntity;
@@ -89,10 +91,17 @@ public:
     void SetDescTimeSeries(DescTimeSeries* series) { mpDescTimeSeries = series; }
 
     // --- value as text and plotting ---
-    // Writes the current value into the caller's buffer through the
-    // constant's or the variable's own conversion; a descriptor of any other
-    // subclass leaves the buffer untouched.
+    // The current value as text, through the constant's or the variable's
+    // own conversion; a descriptor of any other subclass gives "".
+    std::string ValueToString();
+    // The same text written into the caller's buffer, at most
+    // kValueTextBufferSize bytes with the closing NUL (a longer text is cut);
+    // a descriptor of any other subclass leaves the buffer untouched.
     void ValueToString(char* buffer);
+    // The size of the buffers the callers of ValueToString(char*) give.
+    static constexpr int kValueTextBufferSize = 500;
+    // Copies text into buffer, cut to kValueTextBufferSize bytes.
+    static void CopyValueText(char* buffer, std::string const& text);
     // In libzk_ui writes the front end's plot line
     // "\nUPDATE GRAPH <instance> <name> <clock> <value>\n" and flushes; the
     // silent kernel writes nothing. Needs an owner and a current simulation.

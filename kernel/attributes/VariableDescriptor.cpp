@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -35,29 +37,63 @@ DescValueMonitor* VariableDescriptor::GetMonitor() const
     return mpMonitor;
 }
 
-void VariableDescriptor::ValueToString(char* text)
+namespace {
+std::string FormattedVariable(double v)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+} // namespace
+
+bool VariableDescriptor::ValueText(std::string* text)
 {
     if (Subclass() == CONSTANT) {
         fputs("\nsituation inattendue : appel VariableDescriptor::ValueToString sur descripteur "
               "constant\n",
               stdout);
-        return;
+        return false;
     }
     switch (ClassType()) {
     case INT:
-        sprintf(text, "%d", static_cast<IntVariableDescriptor*>(this)->GetIntValue());
+        *text = std::to_string(static_cast<IntVariableDescriptor*>(this)->GetIntValue());
         break;
     case FLOAT:
-        sprintf(text, "%g",
-                static_cast<double>(static_cast<FloatVariableDescriptor*>(this)->GetFloatValue()));
+        *text = FormattedVariable(static_cast<FloatVariableDescriptor*>(this)->GetFloatValue());
         break;
     case DOUBLE:
-        sprintf(text, "%g", static_cast<DoubleVariableDescriptor*>(this)->GetDoubleValue());
+        *text = FormattedVariable(static_cast<DoubleVariableDescriptor*>(this)->GetDoubleValue());
         break;
-    default:
-        text[0] = '\0';
+    case STRING:
+        *text = static_cast<StringVariableDescriptor*>(this)->GetStringValue();
+        break;
+    case P_ENTITY: {
+        BasicEntity* e = static_cast<EntityVariableDescriptor*>(this)->GetEntityValue();
+        *text = e != nullptr ? EntityNameOrEmpty(e) : "no_name";
         break;
     }
+    case ENTITY_TAB:
+        *text = EntityTabValueText(static_cast<EntityTabVariableDescriptor*>(this)->GetEntityTabValue());
+        break;
+    default:
+        text->clear();
+        break;
+    }
+    return true;
+}
+
+std::string VariableDescriptor::ValueToString()
+{
+    std::string text;
+    ValueText(&text);
+    return text;
+}
+
+void VariableDescriptor::ValueToString(char* text)
+{
+    std::string value;
+    if (ValueText(&value))
+        CopyValueText(text, value);
 }
 
 // --- MonoDimensionalNumericalVariableDescriptor -------------------------------------
@@ -115,6 +151,18 @@ void DeleteVariableDescriptor(VariableDescriptor* d)
     case DOUBLE:
         delete static_cast<DoubleVariableDescriptor*>(d);
         break;
+    case STRING:
+        delete static_cast<StringVariableDescriptor*>(d);
+        break;
+    case P_ENTITY:
+        delete static_cast<EntityVariableDescriptor*>(d);
+        break;
+    case ENTITY_TAB:
+        delete static_cast<EntityTabVariableDescriptor*>(d);
+        break;
+    case P_ENTITYSPEC:
+        delete static_cast<EntitySpecVariableDescriptor*>(d);
+        break;
     default:
         break;
     }
@@ -129,6 +177,12 @@ VariableDescriptor* CopyVariableDescriptor(VariableDescriptor const* d)
         return new FloatVariableDescriptor(*static_cast<FloatVariableDescriptor const*>(d));
     case DOUBLE:
         return new DoubleVariableDescriptor(*static_cast<DoubleVariableDescriptor const*>(d));
+    case STRING:
+        return new StringVariableDescriptor(*static_cast<StringVariableDescriptor const*>(d));
+    case P_ENTITY:
+        return new EntityVariableDescriptor(*static_cast<EntityVariableDescriptor const*>(d));
+    case ENTITY_TAB:
+        return new EntityTabVariableDescriptor(*static_cast<EntityTabVariableDescriptor const*>(d));
     default:
         return nullptr;
     }

@@ -54,13 +54,19 @@ public:
     int GetChangeCount() const { return mChangeCount; }
 
     // --- value as text -------------------------------------------------------
-    // Writes the value into the caller's buffer, read through the class's
-    // monitored getter: "%d" for int, "%g" for float and double. On a
-    // constant it writes a notice on standard output and leaves the buffer
-    // alone; value types without a text here give the empty text.
+    // The value as text, read through the class's monitored getter: "%d"
+    // for int, "%g" for float and double, the text for a string, the
+    // instance name for an entity ("no_name" for none), each instance name
+    // followed by one blank for an entity table ("no_name" when empty). On a
+    // constant it writes a notice on standard output and gives "" (the buffer
+    // form leaves the buffer alone); other value types give the empty text.
+    std::string ValueToString();
+    // The same text, cut to Descriptor::kValueTextBufferSize bytes.
     void ValueToString(char* text);
 
 protected:
+    // The text of ValueToString; false (after the notice) on a constant.
+    bool ValueText(std::string* text);
     // Subclass VARIABLE; no monitor, not plotted, precision 0, step 1,
     // count 0; not recorded, no time series. Counts nothing of its own.
     VariableDescriptor();

@@ -160,9 +160,15 @@ void RefreshValue(DescriptedEntity* e, Descriptor* d)
         else
             e->SetDoubleConstValue(id, e->GetDoubleConstValue(id));
         break;
+    case STRING:
+        // The text setters copy before they free, so the stored text may be
+        // handed back to them.
+        if (variable)
+            e->SetStringVarValue(id, e->GetStringVarValue(id, 0));
+        else
+            e->SetStringConstValue(id, e->GetStringConstValue(id));
+        break;
     default:
-        // Text attributes keep their switch; their value is recorded by
-        // their own setter when the attribute store offers one.
         break;
     }
 }

@@ -7,6 +7,9 @@
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescValueSpec.h"
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/attributes/EntityConstantDescriptor.h"
+#include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/attributes/Descriptor.h"
 #include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/registry/BasicEntity.h"
@@ -144,6 +147,83 @@ void OutOfDoubleDomain(VariableDescriptor* d, double v)
     fputs("\n!!! domaine : ", stdout);
     WriteRealIntervals(DomainTable(static_cast<DoubleVariableDescriptor*>(d)->GetDoubleDomain()));
     EndReport();
+}
+
+namespace {
+
+// The entity domain a report lists: the entity descriptors' own; the table
+// descriptors have none.
+DescEntityValueSpec* EntityDomainOf(Descriptor const* d)
+{
+    if (d->ClassType() != P_ENTITY)
+        return nullptr;
+    if (d->Subclass() == CONSTANT)
+        return static_cast<EntityConstantDescriptor const*>(d)->GetEntityDomain();
+    return static_cast<EntityVariableDescriptor const*>(d)->GetEntityDomain();
+}
+
+DescStringValueSpec* StringDomainOf(Descriptor const* d)
+{
+    if (d->ClassType() != STRING)
+        return nullptr;
+    if (d->Subclass() == CONSTANT)
+        return static_cast<StringConstantDescriptor const*>(d)->GetStringDomain();
+    return static_cast<StringVariableDescriptor const*>(d)->GetStringDomain();
+}
+
+[[noreturn]] void EntityOutOfDomain(char const* kind, Descriptor const* d, BasicEntity* x)
+{
+    OutOfDomainHead("OutOfEntityDomain", "'entité'", kind, d);
+    printf("\n!!! valeur : %s\n!!! domaine : ", x != nullptr ? Text(x->InstanceName()) : "");
+    DescEntityValueSpec* domain = EntityDomainOf(d);
+    if (domain == nullptr) {
+        fputs("NULL", stdout);
+    } else {
+        Tableau<BasicEntity*> const* entities = domain->GetDomain();
+        for (int i = 0; i < entities->size(); ++i) {
+            fputs("(", stdout);
+            ReportAddress((*entities)[i]);
+            fputs(") ", stdout);
+        }
+    }
+    EndReport();
+}
+
+[[noreturn]] void StringOutOfDomain(char const* kind, Descriptor const* d, char const* v)
+{
+    OutOfDomainHead("OutOfStringDomain", "'string'", kind, d);
+    printf("\n!!! valeur : %s\n!!! domaine : ", Text(v));
+    DescStringValueSpec* domain = StringDomainOf(d);
+    if (domain == nullptr) {
+        fputs("NULL", stdout);
+    } else {
+        Tableau<char*> const* texts = domain->GetDomain();
+        for (int i = 0; i < texts->size(); ++i)
+            printf("'%s\" ", Text((*texts)[i]));
+    }
+    EndReport();
+}
+
+} // namespace
+
+void OutOfEntityDomain(VariableDescriptor* d, BasicEntity* x)
+{
+    EntityOutOfDomain("variable", d, x);
+}
+
+void OutOfEntityDomain(ConstantDescriptor* d, BasicEntity* x)
+{
+    EntityOutOfDomain("constant", d, x);
+}
+
+void OutOfStringDomain(VariableDescriptor* d, char* v)
+{
+    StringOutOfDomain("variable", d, v);
+}
+
+void OutOfStringDomain(ConstantDescriptor* d, char* v)
+{
+    StringOutOfDomain("constant", d, v);
 }
 
 void BadIntervalBounds(int a, int b)
