@@ -70,10 +70,12 @@ public:
     void SetDefaultValue(const char* s) { Replace(mpDefault, s); }
     char* GetDefaultValue() const { return mpDefault; }
     void SetToDefaultValue() { Replace(mpValue, mpDefault); }
+    // s may be the held value or default: the value is copied from s first,
+    // the default from the value.
     void SetToDefaultValue(const char* s)
     {
-        Replace(mpDefault, s);
         Replace(mpValue, s);
+        Replace(mpDefault, mpValue);
     }
 
     // --- domain --------------------------------------------------------------------

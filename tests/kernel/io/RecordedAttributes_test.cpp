@@ -5,6 +5,7 @@
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/io/OutputFileMDescOS.h"
 #include "kernel/io/OutputFixture_test.h"
 
@@ -82,6 +83,44 @@ TEST_F(RecordedAttributes, FinalValues)
                                  "m1         \t20\t0.300\t4\n"
                                  "\n"
                                  "longMachine\t12\t0.000\t1\n"
+                                 "\n");
+}
+
+// A station with a text variable "state", listed by a final-value writer.
+class Station : public DescriptedEntity {
+public:
+    explicit Station(const char* name)
+    {
+        SetMetaClass(LINE);
+        AddInstanceToClass();
+        SetInstanceName(name);
+        AddVariableDescriptor(new StringVariableDescriptor(50, "state"));
+    }
+};
+
+TEST_F(RecordedAttributes, FinalTextValues)
+{
+    // A deleted station is recorded when it is destroyed, a living one when
+    // the output is written.
+    OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 0, 1, GRAPH_LINES, FINAL_VALUES);
+    w->RegisterEntityOS("line");
+    w->AddDescriptorOS("state", 0);
+    w->ConfigureOutputFile(Path("texts.txt").c_str(), NEW);
+    Station* s1 = new Station("s1");
+    Station* s2 = new Station("s2");
+    s1->SetStringValue(50, "busy");
+    s2->SetStringValue(50, "busy");
+    pCurrentSim->Clock(10);
+    s1->SetStringValue(50, "idle");
+    pCurrentSim->Clock(12);
+    delete s2;
+    pCurrentSim->Clock(20);
+    DisplayAllOutputSpecs();
+    delete s1;
+    EXPECT_EQ(Read("texts.txt"), "#line\tclock\tstate\n"
+                                 "s1  \t20\tidle\n"
+                                 "\n"
+                                 "s2  \t12\tbusy\n"
                                  "\n");
 }
 
