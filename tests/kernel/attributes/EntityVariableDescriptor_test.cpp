@@ -319,10 +319,18 @@ TEST(EntityVariableTrace, BothClassesWriteTheEntityTag)
     EntityVariableDescriptor* one = nullptr;
     EntityTabVariableDescriptor* table = nullptr;
     EntityTabVariableDescriptor* copy = nullptr;
+    EntitySpecVariableDescriptor* plan = nullptr;
+    EntitySpecVariableDescriptor* planCopy = nullptr;
     std::string a = zk_test::CaptureStdout([&] { one = new EntityVariableDescriptor(7, "boss"); });
     std::string b = zk_test::CaptureStdout([&] { table = new EntityTabVariableDescriptor(8); });
     std::string c = zk_test::CaptureStdout([&] { copy = new EntityTabVariableDescriptor(*table); });
+    std::string d = zk_test::CaptureStdout([&] { plan = new EntitySpecVariableDescriptor(9, "plan"); });
+    std::string f = zk_test::CaptureStdout([&] { planCopy = new EntitySpecVariableDescriptor(*plan); });
     g_ZK_TraceNewDelMode = 0;
+    EXPECT_EQ(d, "\n+Construction du -ESpecVD- plan\" " + zk_test::Address(plan));
+    EXPECT_EQ(f, "\n++copy construction de -ESpecVD- " + zk_test::Address(planCopy) + " <- " + zk_test::Address(plan));
+    delete plan;
+    delete planCopy;
     EXPECT_EQ(a, "\n+Construction du -EVD- boss : " + zk_test::Address(one));
     EXPECT_EQ(b, "\n+Construction de -EVD- " + zk_test::Address(table) + " (classe 8)");
     EXPECT_EQ(c, "\n++copy construction de -EVD- " + zk_test::Address(copy) + " <- " + zk_test::Address(table));
