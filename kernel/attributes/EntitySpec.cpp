@@ -451,9 +451,14 @@ void EntitySpec::DrawValues(BasicEntity* e)
         case DOUBLE:
             WithDescriptor(e, id)->SetDoubleValue(id, static_cast<DescDoubleValueSpec*>(s)->GetValueInDomain());
             break;
+        case STRING:
+            WithDescriptor(e, id)->SetStringValue(id, static_cast<DescStringValueSpec*>(s)->GetValueInDomain());
+            break;
+        case P_ENTITY:
+            WithDescriptor(e, id)->SetEntityValue(id, static_cast<DescEntityValueSpec*>(s)->GetValueInDomain());
+            break;
         default:
-            // String and entity values are stored once entities have string
-            // and entity setters; other types are not drawn.
+            // Other value types are not drawn.
             break;
         }
     }
