@@ -445,7 +445,9 @@ TEST_F(EntitySpecs, ACopyOwnsCopiesOfItsValueSpecificationsAndMethods)
     int valueSpecs = DescValueSpec::_nbConst - DescValueSpec::_nbDest;
     EntitySpec* s = new EntitySpec(PART);
     s->ClassName("spares");
-    s->AddDescValueSpec(new DescIntValueSpec(SIZE, IN, 1));
+    // No part has size 2, so the text specification (whose attribute parts
+    // lack) is never read.
+    s->AddDescValueSpec(new DescIntValueSpec(SIZE, IN, 2));
     s->AddDescValueSpec(new DescStringValueSpec(SIZE + 5, IN, strdup("x")));
     s->AssignSelectorPredicate(SizeZero);
     s->Expand();
@@ -460,7 +462,7 @@ TEST_F(EntitySpecs, ACopyOwnsCopiesOfItsValueSpecificationsAndMethods)
     delete s;
     gCalls = 0;
     copy->Expand();
-    EXPECT_EQ(gCalls, 0); // size 1 is not size 0
+    EXPECT_EQ(gCalls, 0); // no candidate passes the value specifications
     EXPECT_EQ(copy->ExpandedTabSize(), 0);
     delete copy;
     EXPECT_EQ(DescValueSpec::_nbConst - DescValueSpec::_nbDest, valueSpecs);
