@@ -48,7 +48,9 @@ class DeathSuiteNames : public ::testing::EmptyTestEventListener {
 
     void OnTestEnd(const ::testing::TestInfo& test) override
     {
-        if (::testing::internal::InDeathTestChild())
+        // A skipped test (a server the run does not have) forked nothing on
+        // purpose: the convention is checked on tests that ran.
+        if (::testing::internal::InDeathTestChild() || test.result()->Skipped())
             return;
         bool death = IsDeathSuite(test.test_suite_name());
         if (gForks > 0 && !death)
