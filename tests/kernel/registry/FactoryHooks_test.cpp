@@ -129,7 +129,7 @@ TEST_F(FactoryHookCalls, EnumerationWords)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Z_EnumToInt(c.word), c.value) << c.word;
-    // Without tables only the specification words are known.
+    // Without the name tables only the entity-specification words (ALLENT...) are known.
     ClassIdToCharTab.erase();
     EXPECT_EQ(Z_EnumToInt("ZK_ENTITY"), -9);
     EXPECT_EQ(Z_EnumToInt("ALLENT"), 2);
