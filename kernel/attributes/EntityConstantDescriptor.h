@@ -19,7 +19,7 @@
 // recorded constant once, when its entity is destroyed, with RecordValue.
 //
 // The entity-specification constant is a plain reference: no domain, no
-// value class, no record; a copy shares the specification.
+// value class, no record; a copy shares the entity specification.
 
 #include "kernel/attributes/EntityValueDescriptor.h"
 

@@ -369,7 +369,7 @@ void EntitySpec::TakeListAnswer(int classId, int maximum)
     m->SetArgValue(kListSizeArgument, maximum);
     m->SetArgValue(kReferenceArgument, mpReferentEntity);
     Tableau<BasicEntity*>* answer = m->Exec();
-    // The answered table becomes the specification's; the table it replaces
+    // The answered table becomes this entity specification's; the table it replaces
     // is deleted unless it was answered again. A null answer is an empty
     // expansion.
     if (answer == mpExpansion)

@@ -20,7 +20,7 @@
 //
 // Methods are indexed by id as in every method owner (MethodTable.h). A
 // method's flag (AssignSelectorPredicate ...) says that the model gave it a
-// body through the specification; a body given on the method itself
+// body through the entity specification; a body given on the method itself
 // (GetMethod(51)->AssignBody) leaves the flag 0. A flag whose method has no
 // body counts as unset.
 //
@@ -137,7 +137,7 @@ public:
     // Computes the expansion (see EntitySpec.cpp).
     void Expand();
     // Removes the engine-managed entities from the expansion, then answers
-    // the expansion table itself (still the specification's).
+    // the expansion table itself (still this entity specification's).
     Tableau<BasicEntity*>* GetExpansion();
     // The number of entities of the expansion, without removal.
     int ExpandedTabSize() const { return mpExpansion->size(); }
@@ -187,7 +187,7 @@ private:
     Tableau<BasicEntity*>* mpExpansion; // owned table (not its entities): the last Expand's result
     Tableau<Method*> mMethods;          // owned, in order of addition
     Tableau<int> mMethodIndex;          // by method id: position in mMethods, -9 for none
-    char* mpClassName;                  // owned; the specification's own name
+    char* mpClassName;                  // owned; this entity specification's own name
     int mSelectorAssigned;              // set by AssignSelectorPredicate
     int mInstantiatorAssigned;          // set by AssignEntityInstantiator
     int mListInstantiatorAssigned;      // set by AssignEntityListInstantiator

@@ -38,7 +38,7 @@
 // Copies take over the source's monitor when one is attached.
 //
 // The entity-specification variable is a plain reference: no monitor, no
-// flag forms, no domain, no record; a copy shares the specification.
+// flag forms, no domain, no record; a copy shares the entity specification.
 
 #include "kernel/attributes/DescValueMonitor.h"
 #include "kernel/attributes/EntityValueDescriptor.h"

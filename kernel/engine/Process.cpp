@@ -310,7 +310,7 @@ void Process::ProcessedEntity(BasicEntity* e)
 
 void Process::ProcessedEntitySpec(EntitySpec* s)
 {
-    // Accepted when the specification selects from strictly below the
+    // Accepted when the entity specification selects from strictly below the
     // processed class and answers one entity: it returns instances, or
     // creates exactly one.
     int k = s->GetReferenceClassId();

@@ -80,7 +80,7 @@ Tableau<BasicEntity*>* AnswerList(EntitySpecMethod* m)
 }
 Tableau<BasicEntity*>* AnswerNull(EntitySpecMethod*) { return nullptr; }
 Tableau<BasicEntity*>* AnswerNewTable(EntitySpecMethod*) { return new Tableau<BasicEntity*>(); }
-// Answers the table the specification holds.
+// Answers the table the entity specification holds.
 Tableau<BasicEntity*>* AnswerOwnExpansion(EntitySpecMethod* m)
 {
     return m->DescribedEntitySpec()->GetExpansion();
@@ -129,7 +129,7 @@ protected:
         }
         return at;
     }
-    // Entities the specification created, deleted at the end.
+    // Entities the entity specification created, deleted at the end.
     void Adopt(EntitySpec& s)
     {
         for (int i = 0; i < s.ExpandedTabSize(); ++i)
@@ -212,7 +212,7 @@ TEST_F(EntitySpecs, SelectionCases)
         s.Expand();
         EXPECT_EQ(Positions(s), c.expected) << c.what;
         EXPECT_EQ(gCalls, c.calls) << c.what;
-        // The list's table became the specification's: take it back.
+        // The list's table became the entity specification's: take it back.
         if (s.GetExpansion() == gList) {
             gList = new Tableau<BasicEntity*>(*gList);
             s.AssignEntityListInstantiator(AnswerNull);
