@@ -86,32 +86,10 @@ struct EntitySpecConstantTraits {
     static constexpr const char* kSeparator = "\" ";
 };
 
-class EntitySpecConstantDescriptor : public DescriptorFrame<EntitySpecConstantTraits> {
+class EntitySpecConstantDescriptor : public EntitySpecValueDescriptor<EntitySpecConstantTraits> {
 public:
-    using DescriptorFrame::DescriptorFrame;
+    using EntitySpecValueDescriptor::EntitySpecValueDescriptor;
     EntitySpecConstantDescriptor() = default;
-    // The same specification: value and default pointers.
-    EntitySpecConstantDescriptor(EntitySpecConstantDescriptor const& source)
-        : DescriptorFrame(source), mpValue(source.mpValue), mpDefault(source.mpDefault)
-    {
-    }
-    EntitySpecConstantDescriptor& operator=(EntitySpecConstantDescriptor const& source)
-    {
-        mpValue = source.mpValue;
-        return *this;
-    }
-
-    void SetValue(EntitySpec* s) { mpValue = s; }
-    EntitySpec* GetEntitySpecValue() const { return mpValue; }
-    EntitySpec* GetValue() const { return mpValue; }
-    void SetDefaultValue(EntitySpec* s) { mpDefault = s; }
-    EntitySpec* GetDefaultValue() const { return mpDefault; }
-    void SetToDefaultValue() { mpValue = mpDefault; }
-    void SetToDefaultValue(EntitySpec* s) { mpDefault = mpValue = s; }
-
-private:
-    EntitySpec* mpValue = nullptr;   // borrowed; null at construction
-    EntitySpec* mpDefault = nullptr; // borrowed; null at construction
 };
 
 #endif

@@ -229,4 +229,37 @@ extern template class SingleEntityDescriptor<EntityVariableTraits>;
 extern template class EntityTabDescriptor<EntityTabConstantTraits>;
 extern template class EntityTabDescriptor<EntityTabVariableTraits>;
 
+class EntitySpec;
+
+// An entity-specification value (P_ENTITYSPEC), constant or variable: value
+// and default are borrowed pointers, null at construction; a copy shares the
+// same entity specification for both, and assignment copies the value only.
+template <class Traits>
+class EntitySpecValueDescriptor : public DescriptorFrame<Traits> {
+public:
+    using DescriptorFrame<Traits>::DescriptorFrame;
+    EntitySpecValueDescriptor() = default;
+    EntitySpecValueDescriptor(EntitySpecValueDescriptor const& source)
+        : DescriptorFrame<Traits>(source), mpValue(source.mpValue), mpDefault(source.mpDefault)
+    {
+    }
+    EntitySpecValueDescriptor& operator=(EntitySpecValueDescriptor const& source)
+    {
+        mpValue = source.mpValue;
+        return *this;
+    }
+
+    void SetValue(EntitySpec* s) { mpValue = s; }
+    EntitySpec* GetEntitySpecValue() const { return mpValue; }
+    EntitySpec* GetValue() const { return mpValue; }
+    void SetDefaultValue(EntitySpec* s) { mpDefault = s; }
+    EntitySpec* GetDefaultValue() const { return mpDefault; }
+    void SetToDefaultValue() { mpValue = mpDefault; }
+    void SetToDefaultValue(EntitySpec* s) { mpDefault = mpValue = s; }
+
+private:
+    EntitySpec* mpValue = nullptr;   // borrowed; null at construction
+    EntitySpec* mpDefault = nullptr; // borrowed; null at construction
+};
+
 #endif

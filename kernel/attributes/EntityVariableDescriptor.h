@@ -118,32 +118,10 @@ struct EntitySpecVariableTraits {
     static constexpr const char* kSeparator = "\" ";
 };
 
-class EntitySpecVariableDescriptor : public DescriptorFrame<EntitySpecVariableTraits> {
+class EntitySpecVariableDescriptor : public EntitySpecValueDescriptor<EntitySpecVariableTraits> {
 public:
-    using DescriptorFrame::DescriptorFrame;
+    using EntitySpecValueDescriptor::EntitySpecValueDescriptor;
     EntitySpecVariableDescriptor() = default;
-    // The same specification: value and default pointers.
-    EntitySpecVariableDescriptor(EntitySpecVariableDescriptor const& source)
-        : DescriptorFrame(source), mpValue(source.mpValue), mpDefault(source.mpDefault)
-    {
-    }
-    EntitySpecVariableDescriptor& operator=(EntitySpecVariableDescriptor const& source)
-    {
-        mpValue = source.mpValue;
-        return *this;
-    }
-
-    void SetValue(EntitySpec* s) { mpValue = s; }
-    EntitySpec* GetEntitySpecValue() const { return mpValue; }
-    EntitySpec* GetValue() const { return mpValue; }
-    void SetDefaultValue(EntitySpec* s) { mpDefault = s; }
-    EntitySpec* GetDefaultValue() const { return mpDefault; }
-    void SetToDefaultValue() { mpValue = mpDefault; }
-    void SetToDefaultValue(EntitySpec* s) { mpDefault = mpValue = s; }
-
-private:
-    EntitySpec* mpValue = nullptr;   // borrowed; null at construction
-    EntitySpec* mpDefault = nullptr; // borrowed; null at construction
 };
 
 #endif
