@@ -1,14 +1,14 @@
 // The directive file: the first events of a run, posted on the agenda of the
 // current simulation.
 //
-//   PROCESS <name> <processClass> [ON <entity>]
+//   PROCESS <name> <processClass> [ON <entity>] [FILE <fileClass> <dataFile>]
 //
 //   EVENT <eventClass>
 //     AT <date>            | CLOCK <clock>
 //     PRIORITY <0..99>
 //     PROBABILITY <0..1>
 //     RECORDED <0|1>
-//     ACTION <INIT|EXEC|STOP|PROCEED> <process> [ON <entity>]
+//     ACTION <INIT|EXEC|STOP|PROCEED> <process> [ON <entity>] [FILE <fileClass> <dataFile>]
 //   END
 //
 // Events and processes are made by the model's factories (through the
@@ -17,7 +17,9 @@
 // continuous process), or else a process class, of which it makes a process
 // of its own: looking the process up by class name would hand over the
 // class's first process, already working for another entity. ON gives the
-// process its entity, found by instance name. At END the event goes on the agenda; an
+// process its entity, found by instance name; FILE gives a data-file process
+// its file class symbol and file name, a simple name being taken from the
+// simulation's input directory. At END the event goes on the agenda; an
 // event that the agenda refuses is deleted in depth (traced under
 // g_ZK_TraceParsingD).
 //
@@ -34,6 +36,8 @@
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/CoreTime.h"
+#include "kernel/engine/CoreContinuousProcess.h"
+#include "kernel/engine/CoreDiscreteProcess.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Process.h"
@@ -77,9 +81,11 @@ private:
     bool CloseEvent(const std::vector<Word>& words);
 
     // A process of that class from the model's factory, given the entity of
-    // "ON <entity>" found in words from position at on; null after an error.
+    // "ON <entity>" and the file of "FILE <class> <file>" found in words from
+    // position at on; null after an error.
     ::Process* MakeProcess(const Word& className, const std::vector<Word>& words, size_t at);
     bool SetEntity(::Process* p, const Word& name);
+    bool SetDataFile(::Process* p, const Word& fileClass, const Word& name);
 
     InputReader& mReader;
     Simulation* mSim;
@@ -141,12 +147,20 @@ bool DirectiveReader::Process(const std::vector<Word>& words)
 ::Process* DirectiveReader::MakeProcess(const Word& className, const std::vector<Word>& words, size_t at)
 {
     const Word* entity = nullptr;
-    if (at < words.size()) {
-        if (!Keyword(words[at], "ON") || at + 2 != words.size()) {
-            mReader.Fail("après la classe du processus, seul ON <entité> est permis");
+    const Word* fileClass = nullptr;
+    const Word* fileName = nullptr;
+    while (at < words.size()) {
+        if (Keyword(words[at], "ON") && entity == nullptr && at + 1 < words.size()) {
+            entity = &words[at + 1];
+            at += 2;
+        } else if (Keyword(words[at], "FILE") && fileClass == nullptr && at + 2 < words.size()) {
+            fileClass = &words[at + 1];
+            fileName = &words[at + 2];
+            at += 3;
+        } else {
+            mReader.Fail("après la classe du processus, seuls ON <entité> et FILE <classe> <fichier> sont permis");
             return nullptr;
         }
-        entity = &words[at + 1];
     }
     ::Process* p = zk_hooks::NewProcess(className.text.c_str());
     if (p == nullptr) {
@@ -154,6 +168,8 @@ bool DirectiveReader::Process(const std::vector<Word>& words)
         return nullptr;
     }
     if (entity != nullptr && !SetEntity(p, *entity))
+        return nullptr;
+    if (fileClass != nullptr && !SetDataFile(p, *fileClass, *fileName))
         return nullptr;
     return p;
 }
@@ -168,6 +184,56 @@ bool DirectiveReader::SetEntity(::Process* p, const Word& name)
         return mReader.Fail("l'entité " + Quoted(name.text) + " n'est pas de la classe traitée par le processus " +
                             Quoted(p->ClassName()));
     p->ProcessedEntity(e);
+    return true;
+}
+
+// The three data-file processes, by their kind flags.
+template <class Visit>
+bool WithDataFileProcess(::Process* p, Visit visit)
+{
+    if (p->Subclass() == CONTINUOUS_PROCESS) {
+        ContinuousProcess* c = static_cast<ContinuousProcess*>(p);
+        if (c->IsReadSDF()) {
+            visit(static_cast<ReadSequentialDataFileProcess*>(c));
+            return true;
+        }
+        return false;
+    }
+    DiscreteProcess* d = static_cast<DiscreteProcess*>(p);
+    if (d->IsInitSDRec()) {
+        visit(static_cast<InitFactualDataFileReadingProcess*>(d));
+        return true;
+    }
+    if (d->IsReadSDRec()) {
+        visit(static_cast<ReadFactualDataRecordProcess*>(d));
+        return true;
+    }
+    return false;
+}
+
+bool DirectiveReader::SetDataFile(::Process* p, const Word& fileClass, const Word& name)
+{
+    std::string message;
+    int id = 0;
+    if (!ReadInt(fileClass, id, message))
+        return mReader.Fail("FILE : classe de fichier : " + message);
+    if (name.text.empty())
+        return mReader.Fail("FILE : nom de fichier vide");
+    bool simple = name.text.find('/') == std::string::npos;
+    if (simple && mSim->GetInDir()[0] == '\0')
+        return mReader.Fail(Diagnostic::UNSPECIFIED_IN_DIR,
+                            "FILE : nom simple " + Quoted(name.text) + " sans répertoire d'entrée (IN_DIR)", name.text);
+    bool dataFileProcess = WithDataFileProcess(p, [&](auto* reader) {
+        reader->FileClassId(id);
+        if (simple) {
+            reader->SetFilePath(mSim->GetInDir());
+            reader->SetFileSimpleName(name.text.c_str());
+        } else {
+            reader->SetFileFullName(name.text.c_str());
+        }
+    });
+    if (!dataFileProcess)
+        return mReader.Fail("FILE : le processus " + Quoted(p->ClassName()) + " ne lit pas de fichier de données");
     return true;
 }
 
@@ -295,7 +361,7 @@ bool DirectiveReader::Action(const std::vector<Word>& words)
     auto declared = mDeclared.find(words[2].text);
     if (declared != mDeclared.end()) {
         if (words.size() != 3)
-            return mReader.Fail("ON se donne à la déclaration du processus " + Quoted(words[2].text));
+            return mReader.Fail("ON et FILE se donnent à la déclaration du processus " + Quoted(words[2].text));
         p = declared->second;
     } else {
         p = MakeProcess(words[2], words, 3);

@@ -8,10 +8,13 @@
 // Classes (parent in parentheses): 10 machine (0), 11 lathe (10), 12 drill
 // (10), 20 store (0).
 // Event factory: "event" (the kernel's), "breakdown" (class symbol 50).
-// Process factory (each process works on machines):
+// Process factory (each process works on machines, but the data-file ones):
 //   "machining"  discrete, class 100
 //   "feeder"     continuous, class 101, step 1
 //   "mover"      continuous, class 102, step 2
+//   "readSequentialDataFileProcess", "initFactualDataFileReadingProcess",
+//   "readFactualDataRecordProcess"
+//                the kernel's data-file processes
 // Every other name gives null.
 //
 // A plant: a current simulation beginning on 1 January 2024 at 00:00, one
@@ -24,6 +27,8 @@
 #include <vector>
 
 #include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreContinuousProcess.h"
+#include "kernel/engine/CoreDiscreteProcess.h"
 #include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
@@ -54,6 +59,12 @@ inline Process* PlantProcessFactory(char* name)
         ContinuousProcess* c = new ContinuousProcess(feeder ? 101 : 102, feeder ? "feeder" : "mover");
         c->Step(feeder ? 1 : 2);
         p = c;
+    } else if (strcmp(name, "readSequentialDataFileProcess") == 0) {
+        return new ReadSequentialDataFileProcess();
+    } else if (strcmp(name, "initFactualDataFileReadingProcess") == 0) {
+        return new InitFactualDataFileReadingProcess();
+    } else if (strcmp(name, "readFactualDataRecordProcess") == 0) {
+        return new ReadFactualDataRecordProcess();
     } else {
         return nullptr;
     }

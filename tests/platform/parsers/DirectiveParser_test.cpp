@@ -1,6 +1,6 @@
 // The directive file: good files post the events of the direct calls; an
-// action makes its own process unless it names a declared one; refused
-// events; each malformed statement ends the run at its line.
+// action makes its own process unless it names a declared one; data-file
+// names; refused events; each malformed statement ends the run at its line.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreContinuousProcess.h"
+#include "kernel/engine/CoreDiscreteProcess.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Process.h"
@@ -129,6 +131,31 @@ TEST_F(DirectiveParser, AnActionByClassMakesItsOwnProcess)
                                 "event t=0 p=99 prob=1.00 | EXEC machining#2 on lathe2\n");
 }
 
+TEST_F(DirectiveParser, DataFileNames)
+{
+    ParseDirectiveFile(dir.Write("d.dir", "PROCESS rates readSequentialDataFileProcess FILE 7 rates.txt\n"
+                                          "PROCESS orders initFactualDataFileReadingProcess FILE 8 /abs/orders.txt\n"
+                                          "EVENT event\n ACTION INIT rates\n ACTION EXEC orders\n"
+                                          " ACTION EXEC readFactualDataRecordProcess FILE 9 records.txt\nEND\n")
+                           .c_str());
+    ASSERT_EQ(pCurrentSim->AgendaEventSize(), 1);
+    Tableau<StructProcessAction*> pairs = pCurrentSim->AgendaEvents().front()->ListpProcessAction();
+    auto* rates = static_cast<ReadSequentialDataFileProcess*>(pairs[0]->process);
+    EXPECT_EQ(rates->FileClassId(), 7);
+    EXPECT_STREQ(rates->GetFilePath(), "data/");
+    EXPECT_STREQ(rates->GetFileSimpleName(), "rates.txt");
+    EXPECT_STREQ(rates->GetFileFullName(), "");
+    auto* orders = static_cast<InitFactualDataFileReadingProcess*>(pairs[1]->process);
+    EXPECT_EQ(orders->FileClassId(), 8);
+    EXPECT_STREQ(orders->GetFilePath(), "");
+    EXPECT_STREQ(orders->GetFileFullName(), "/abs/orders.txt");
+    auto* records = static_cast<ReadFactualDataRecordProcess*>(pairs[2]->process);
+    EXPECT_TRUE(static_cast<DiscreteProcess*>(pairs[2]->process)->IsReadSDRec());
+    EXPECT_EQ(records->FileClassId(), 9);
+    EXPECT_STREQ(records->GetFilePath(), "data/");
+    EXPECT_STREQ(records->GetFileSimpleName(), "records.txt");
+}
+
 TEST_F(DirectiveParser, ARefusedEventIsDeletedInDepthAndTraced)
 {
     pCurrentSim->SetEndClock(100);
@@ -172,12 +199,17 @@ TEST_F(DirectiveParserDeathTest, MalformedStatementsNameTheirLine)
         {"PROCESS p\n", "1: PROCESS attend un nom et une classe de processus"},
         {"PROCESS p feeder\nPROCESS p mover\n", "2: processus \"p\" déjà déclaré"},
         {"PROCESS p welding\n", "1: classe de processus inconnue de la fabrique : \"welding\""},
-        {"PROCESS p feeder ON\n", "1: après la classe du processus, seul ON <entité> est permis"},
-        {"PROCESS p feeder ON lathe1 ON lathe2\n", "1: après la classe du processus, seul ON <entité> est permis"},
-        {"PROCESS p feeder FILE 7 rates.txt\n", "1: après la classe du processus, seul ON <entité> est permis"},
+        {"PROCESS p feeder ON\n",
+         "1: après la classe du processus, seuls ON <entité> et FILE <classe> <fichier> sont permis"},
+        {"PROCESS p feeder ON lathe1 ON lathe2\n",
+         "1: après la classe du processus, seuls ON <entité> et FILE <classe> <fichier> sont permis"},
         {"PROCESS p feeder ON lathe9\n", "1: entité inconnue \"lathe9\""},
         {"PROCESS p feeder ON store1\n",
          "1: l'entité \"store1\" n'est pas de la classe traitée par le processus \"feeder\""},
+        {"PROCESS p feeder FILE 7 rates.txt\n",
+         "1: FILE : le processus \"feeder\" ne lit pas de fichier de données"},
+        {"PROCESS p readSequentialDataFileProcess FILE seven rates.txt\n",
+         "1: FILE : classe de fichier : entier attendu au lieu de \"seven\""},
         {"EVENT\n", "1: EVENT attend une classe d'événement"},
         {"EVENT party\n", "1: classe d'événement inconnue de la fabrique : \"party\""},
         {"EVENT event\n PROCESS p feeder\nEND\n",
@@ -202,7 +234,7 @@ TEST_F(DirectiveParserDeathTest, MalformedStatementsNameTheirLine)
         {"EVENT event\n ACTION INIT mover\n ACTION INIT feeder\n",
          "3: processus continu de pas plus petit que celui de l'action précédente de même type"},
         {"PROCESS f feeder\nEVENT event\n ACTION INIT f ON lathe1\n",
-         "3: ON se donne à la déclaration du processus \"f\""},
+         "3: ON et FILE se donnent à la déclaration du processus \"f\""},
         {"EVENT event\n ACTION EXEC machining\nEND now\n", "3: mots en trop après END"},
         {"EVENT event\nEND\n", "2: EVENT sans ACTION"},
         {"\nEVENT event\n ACTION EXEC machining\n", "2: EVENT sans END"},
@@ -212,6 +244,16 @@ TEST_F(DirectiveParserDeathTest, MalformedStatementsNameTheirLine)
         std::string path = dir.Write("bad.dir", c.text);
         ZK_EXPECT_FATAL(ParseDirectiveFile(path.c_str()), path + ":" + c.error + "\n");
     }
+}
+
+TEST_F(DirectiveParserDeathTest, ASimpleDataFileNameWithoutInputDirectoryIsUnspecifiedInPath)
+{
+    pCurrentSim->SetInDir("");
+    std::string path = dir.Write("d.dir", "PROCESS r readSequentialDataFileProcess FILE 7 rates.txt\n");
+    ZK_EXPECT_FATAL(ParseDirectiveFile(path.c_str()),
+                    path + ":1: FILE : nom simple \"rates.txt\" sans répertoire d'entrée (IN_DIR)\n\n!!!============== "
+                           "UnspecifiedInPath ==============\n!!! On affecte un nom simple à un fichier de données "
+                           "('rates.txt')");
 }
 
 } // namespace directive_parser_test

@@ -87,7 +87,7 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
             ADD_FAILURE() << "unknown kind of example " << e.kind;
         ++parsed;
     }
-    EXPECT_EQ(parsed, 4);
+    EXPECT_EQ(parsed, 5);
     // What the examples say they set.
     ParseParameterFile(dir.Path("plant.param").c_str());
     EXPECT_EQ(GetIntParameterValue("Shift", "count"), 3);
