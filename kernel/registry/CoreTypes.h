@@ -22,6 +22,11 @@ constexpr int Z_INT_UNSIGNIFICANT = -9;
 // Unbounded (an end clock, a number of attempts).
 constexpr int Z_INTMAX = 2147483647;
 constexpr int Z_INTMIN = -2147483647;
+// Minus and plus the largest float and double.
+constexpr float Z_FLOATMIN = -FLT_MAX;
+constexpr float Z_FLOATMAX = FLT_MAX;
+constexpr double Z_DOUBLEMIN = -DBL_MAX;
+constexpr double Z_DOUBLEMAX = DBL_MAX;
 // The smallest normal float and double.
 constexpr float Z_float_EPS = FLT_MIN;
 constexpr double Z_double_EPS = DBL_MIN;
