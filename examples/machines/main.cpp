@@ -8,12 +8,15 @@
 //   - the time series of parts and load of every machine,
 //   - every event and every process occurrence.
 //
-// Usage: machines OUTPUT_DIRECTORY
-// The files are written into OUTPUT_DIRECTORY, which must exist.
+// Usage: machines OUTPUT_DIRECTORY [-MR]
+// The files are written into OUTPUT_DIRECTORY, which must exist. The run
+// ends with the kernel's teardown, which prints the memory report under
+// "-MR".
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -28,6 +31,7 @@
 #include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 
 namespace {
 
@@ -110,11 +114,15 @@ void CreateOutputSpecifications()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        printf("usage: machines OUTPUT_DIRECTORY\n"
-               "Runs the machines example and writes its result files into OUTPUT_DIRECTORY.\n");
+    bool memoryReport = argc == 3 && strcmp(argv[2], "-MR") == 0;
+    if (argc != 2 && !memoryReport) {
+        printf("usage: machines OUTPUT_DIRECTORY [-MR]\n"
+               "Runs the machines example and writes its result files into OUTPUT_DIRECTORY;\n"
+               "with -MR, prints the memory report at the end.\n");
         return 0;
     }
+    if (memoryReport)
+        g_ZK_MemoryReportMode = 1;
     if (chdir(argv[1]) != 0) {
         perror(argv[1]);
         return 1;
@@ -142,13 +150,9 @@ int main(int argc, char** argv)
     pCurrentSim->Run();
 
     DisplayAllOutputSpecs();
-    delete lathe;
-    delete drill;
-    delete press;
-    DeleteOutputSpecs();
-    DeleteFileInstances();
-    delete pCurrentSim;
-    pCurrentSim = nullptr;
+    // The machines, the files, the output specifications and the simulation
+    // go with the teardown.
+    DeleteAll();
     printf("machines: run ended at clock %d; results written in %s\n", gFinalClock, argv[1]);
     return 0;
 }

@@ -70,6 +70,8 @@ public:
     // IN, negated under any other operator. Dispatches on the value type.
     int IsInDomain(DescriptedEntity* e);
 
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
     static int _nbConst; // constructions, copies and typed forms included
     static int _nbDest;  // destructions
 

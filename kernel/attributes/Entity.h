@@ -27,7 +27,7 @@
 //     own position.
 //
 // Nothing is virtual: the entity is deleted and copied as its kind
-// (DeleteOneEntity and CopyOneEntity of BasicEntity.cpp).
+// (DeleteEntity, CopyEntity and CopyEntityOfKind of Teardown.h).
 
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/engine/Method.h"

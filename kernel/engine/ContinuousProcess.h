@@ -54,6 +54,8 @@ public:
     // Non-zero ends the stepping before a step at clock t.
     int CheckForInterruption(int t, Event* e);
 
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
     static int _nbConst;
     static int _nbDest;
 

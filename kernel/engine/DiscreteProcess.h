@@ -32,6 +32,8 @@ public:
     int IsInitSDRec() const { return mIsInitSDRec; }
     void IsInitSDRec(int f) { mIsInitSDRec = f; }
 
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
     static int _nbConst;
     static int _nbDest;
 

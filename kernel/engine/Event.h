@@ -207,6 +207,8 @@ public:
 
     // --- counters --------------------------------------------------------------------------------
     static int mInstanceNumber; // only grows
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
     static int _nbConst;
     static int _nbDest;
 

@@ -100,6 +100,8 @@ public:
 
     static Tableau<File*> mpInstanceTab; // every live file, in construction order
     static int mInstanceNumber;          // number of live files
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
     static int _nbConst;                 // constructions, for the memory report
     static int _nbDest;                  // destructions, for the memory report
 

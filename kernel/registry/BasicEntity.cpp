@@ -18,6 +18,7 @@
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/OutputReporters.h"
 #include "kernel/registry/StructureRecord.h"
+#include "kernel/registry/Teardown.h"
 
 int BasicEntity::mInstanceNumber = 0;
 const char* gUnderscore = "_";
@@ -51,46 +52,6 @@ int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
         if (t[i] == e)
             ++n;
     return n;
-}
-
-// Deletes one entity as its kind (no destructor is virtual).
-void DeleteOneEntity(BasicEntity* e)
-{
-    switch (e->EntityType()) {
-    case 0:
-        delete e;
-        return;
-    case 1:
-        delete static_cast<DescriptedEntity*>(e);
-        return;
-    case 2:
-        delete static_cast<Entity*>(e);
-        return;
-    default:
-        StrangeEntity("DeleteEntity", e);
-    }
-}
-
-// A new copy of e made by the copy constructor of its kind.
-template <class Kind>
-BasicEntity* CopyAs(const BasicEntity* e, bool withFlag, bool monitorFlag)
-{
-    const Kind& source = *static_cast<const Kind*>(e);
-    return withFlag ? new Kind(source, monitorFlag) : new Kind(source);
-}
-
-BasicEntity* CopyOneEntity(const BasicEntity* e, bool withFlag, bool monitorFlag)
-{
-    switch (e->EntityType()) {
-    case 0:
-        return CopyAs<BasicEntity>(e, withFlag, monitorFlag);
-    case 1:
-        return CopyAs<DescriptedEntity>(e, withFlag, monitorFlag);
-    case 2:
-        return CopyAs<Entity>(e, withFlag, monitorFlag);
-    default:
-        StrangeEntity("CopyEntity", const_cast<BasicEntity*>(e));
-    }
 }
 
 } // namespace
@@ -167,7 +128,7 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
         }
         if (OnDepthPath(x))
             continue; // x contains the source: its copy is already being made
-        AddComponent(CopyOneEntity(x, withFlag, monitorFlag));
+        AddComponent(CopyEntityOfKind(x, withFlag, monitorFlag));
     }
     if (reportSteps)
         std::printf("\n\t étape %d Elements\n", source.mNumberOfElements);
@@ -181,7 +142,7 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
         }
         if (OnDepthPath(x))
             continue;
-        BasicEntity* copy = CopyOneEntity(x, withFlag, monitorFlag);
+        BasicEntity* copy = CopyEntityOfKind(x, withFlag, monitorFlag);
         if (withFlag)
             AddElement(copy, monitorFlag ? 1 : 0);
         else
@@ -306,7 +267,7 @@ void BasicEntity::DeleteInDepth()
             x->DeleteInDepth();
     }
     gDepthPath.remove(gDepthPath.position(this));
-    DeleteOneEntity(this);
+    DeleteEntity(this);
 }
 
 // --- class and registration --------------------------------------------------
