@@ -122,6 +122,21 @@ public:
     int IsEngineManaged() const { return mIsEngineManaged; }
     void IsEngineManaged(int flag) { mIsEngineManaged = flag; }
 
+    // --- whole-entity listing and copy (DescriptedEntityAttributes.cpp) --------------
+    // Debugging listing on standard output: identity, class, parent classes
+    // and structure, then every constant and every variable with its value
+    // (variables read with their monitors), private ones included; no
+    // newline at the end.
+    void DisplayAttributes() const;
+    // Copies into this entity the values of the attributes that carry the
+    // same id in both entities, constants from constants and variables from
+    // variables, through the ordinary typed reads and writes (monitors,
+    // domain tests and records run). Tables are copied, never shared, and
+    // each new table is built before the one it replaces goes, so a copy
+    // from this entity itself changes nothing. Entity specifications and
+    // value-specification tables are not copied.
+    void CopyDescriptorValuesFrom(DescriptedEntity* source);
+
     // --- typed access to scalar attributes: int, float, double ------------------------
     void SetIntValue(int id, int v);
     void SetIntValue(int id, int v, int flag);
@@ -282,6 +297,15 @@ private:
     // Destructor steps: record and delete one descriptor.
     void RecordAndDeleteConstant(ConstantDescriptor* d);
     void RecordAndDeleteVariable(VariableDescriptor* d);
+    // The typed read and write of a whole entity table of descriptor id of
+    // the given subclass (labels "get entitytab value" and "set entitytab
+    // value"); the write takes t over.
+    Tableau<BasicEntity*>* EntityTabOf(int id, DescriptorSubclassId subclass);
+    void SetEntityTabOf(int id, DescriptorSubclassId subclass, Tableau<BasicEntity*>* t);
+    // The copy of the values of one subclass's descriptors of source
+    // (CopyDescriptorValuesFrom).
+    template <class D>
+    void CopyValuesOfSubclass(DescriptedEntity* source, Tableau<D*> const& table, Tableau<int> const& positions);
     // Compare the sorting descriptor's values: -1, 0 or 1.
     int CompareForSorting(DescriptedEntity& other);
 

@@ -237,6 +237,10 @@ public:
     void DisplayShortInDepth(int level) const;
     // Class, parent classes and structure.
     void DisplayAttributes() const;
+    // The attribute view's opening rule, identity, class, parent classes
+    // and structure, without its closing rule; elementsMarker writes the
+    // basic entity's marker line before the elements.
+    void DisplayIdentityAndStructure(bool elementsMarker) const;
     // Addresses, respectively instance names, of the elements on one line.
     void DisplayElementTab() const;
     void DisplayElementNames() const;

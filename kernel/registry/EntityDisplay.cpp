@@ -231,6 +231,12 @@ void BasicEntity::DisplayShortInDepth(int level) const
 
 void BasicEntity::DisplayAttributes() const
 {
+    DisplayIdentityAndStructure(true);
+    std::printf("\n%s", kRule);
+}
+
+void BasicEntity::DisplayIdentityAndStructure(bool elementsMarker) const
+{
     const char* p = "";
     std::printf("\n%s%s", p, kRule);
     std::printf("\n%sEntité : %x, nom : %s", p, Low32(this), InstanceName());
@@ -259,7 +265,8 @@ void BasicEntity::DisplayAttributes() const
         std::fputs(")", stdout);
     }
     SuperSetLines(this, p);
-    std::fputs("\nDE avant HasElements ?\n", stdout);
+    if (elementsMarker)
+        std::fputs("\nDE avant HasElements ?\n", stdout);
     if (!mElementTab.empty()) {
         std::printf("\n%s%sclasse des éléments : %s", p, kUnit, mElementTab[0]->ClassName());
         std::printf("\n%s%séléments : (..", p, kUnit);
@@ -267,7 +274,6 @@ void BasicEntity::DisplayAttributes() const
             std::printf("%s%s%s (%x))", p, kUnit, mElementTab[i]->InstanceName(), Low32(mElementTab[i]));
         std::printf("\n%s%s..)", p, kUnit);
     }
-    std::printf("\n%s%s", p, kRule);
 }
 
 void BasicEntity::DisplayElementTab() const
