@@ -33,8 +33,20 @@ set(ZK_DEATH_TESTS "*DeathTest.*:*DeathTest/*")
 function(zk_add_test_executable name library sources)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${ZK_LATIN1})
+  # The tests of the activity layer's reporters expect UTF-8 texts, as the
+  # reporters write them: those files are compiled alone, in UTF-8.
+  foreach(src ${sources})
+    if(src MATCHES "/tests/activity/.*Reporters[^/]*_test\\.cpp$")
+      set_source_files_properties(${src} PROPERTIES
+        COMPILE_OPTIONS "${ZA_UTF8}" SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   # zk_test_support also supplies main() (tests/support/Main.cpp).
   target_link_libraries(${name} PRIVATE ${library} zk_test_support)
+  if(za_ui IN_LIST library)
+    # Where the layer's tests find the library file itself.
+    target_compile_definitions(${name} PRIVATE ZA_LIBRARY_PATH="$<TARGET_FILE:za_ui>")
+  endif()
   if(ZK_TEST_UNITY_BATCH GREATER 0)
     # g++ takes the test files included by a unity unit for headers, and
     # warns of fixtures in anonymous namespaces as it would in a header.
@@ -66,12 +78,18 @@ function(zk_add_test_folders)
     string(REPLACE "/" "_" base "test_${rel}")
     file(GLOB silent CONFIGURE_DEPENDS ${d}/*_test.cpp)
     file(GLOB ui CONFIGURE_DEPENDS ${d}/*_ui_test.cpp)
+    # The activity layer's tests load the layer beside the kernel, as a model
+    # program does: the layer names no kernel library of its own.
+    set(layer "")
+    if(rel MATCHES "^activity")
+      set(layer za_ui)
+    endif()
     if(ui)
       list(REMOVE_ITEM silent ${ui})
-      zk_add_test_executable(${base}_ui zk_ui "${ui}")
+      zk_add_test_executable(${base}_ui "${layer};zk_ui" "${ui}")
     endif()
     if(silent)
-      zk_add_test_executable(${base} zk "${silent}")
+      zk_add_test_executable(${base} "${layer};zk" "${silent}")
     endif()
   endforeach()
 endfunction()
