@@ -15,6 +15,7 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EntityTables.h"
 
 namespace {
 
@@ -621,6 +622,23 @@ void NotInUniqueRootPlan(Entity* activity, Tableau<BasicEntity*>* roots)
     Put("\nSi ces plans correspondent au même ActivityResourcesBlock,");
     Put("\nles lier par un opérateur, ou n'en déclarer qu'un seul.");
     Put("\nAutre cause possible : App_InstallMetaClasses n'a pas été invoqué.");
+}
+
+void SpecAttachedToSeveralInstructions(Entity* specification, Entity* activity, Tableau<BasicEntity*>* activities)
+{
+    if (!ActivityWarnings())
+        return;
+    if (activity != nullptr)
+        printf("\n!!! ATTENTION : on attache la spécification '%s' à l'activité :\n    %s\n    alors qu'elle l'est "
+               "déjà à la (ou les) activité(s) suivantes :\n",
+               Name(specification), Name(activity));
+    else
+        printf("\n!!! ATTENTION : la spécification '%s' est attachée à plusieurs activités :\n'", Name(specification));
+    Put("    ");
+    DisplayEntityNames(*activities);
+    Put("\n!!! Possibilité d'effets indésirables si deux de ces activités sont \n    dans la situation 'ouverte' en "
+        "même temps");
+    Put("\n");
 }
 
 void ActivityWithoutOperationSpec(Entity* primitiveActivity)

@@ -6,28 +6,23 @@
 // current simulation, and entities of the layer's classes made the way a
 // constructor chain makes them (kernel Entity, then class by class).
 //
-// Teardown, until the layer has its own: the entities made here, then the
-// simulation, then the metaclasses, the registry left empty. Switches the
-// tests change are theirs to restore; each test runs in a process of its own.
+// Teardown, until the layer has its own: the kernel's DeleteAll, which
+// deletes the entities that the instance tables list (every entity made here
+// is listed by one of its classes, when the chain names one that keeps a
+// table), entity specifications, files, the simulation and the metaclasses.
+// Switches the tests change are theirs to restore; each test runs in a
+// process of its own.
 
 #include <initializer_list>
-#include <vector>
 
 #include "activity/registry/ActivityLayer.h"
 #include "kernel/attributes/Entity.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 
 namespace zk_test {
-
-// Deletes every metaclass of the registry and empties it.
-inline void DeleteMetaClasses()
-{
-    for (int i = 0; i < gMetaClassTab.size(); ++i)
-        delete gMetaClassTab[i];
-    gMetaClassTab.erase();
-    gMetaClassIdTab.erase();
-}
 
 // Both installations and the hierarchy, as a model program's install routine
 // without classes of its own.
@@ -48,20 +43,13 @@ public:
         if (s == WITH_SIMULATION)
             pCurrentSim = new Simulation();
     }
-    ~ActivityWorld()
-    {
-        for (auto it = mEntities.rbegin(); it != mEntities.rend(); ++it)
-            delete *it;
-        delete pCurrentSim;
-        pCurrentSim = nullptr;
-        DeleteMetaClasses();
-    }
+    ~ActivityWorld() { DeleteAll(); }
     ActivityWorld(const ActivityWorld&) = delete;
     ActivityWorld& operator=(const ActivityWorld&) = delete;
 
     // An entity registered in each class of the chain in turn, named name;
-    // the world deletes it. Needs the simulation.
-    Entity* Make(std::initializer_list<int> chain, const char* name)
+    // the teardown deletes it. Needs the simulation.
+    static Entity* Make(std::initializer_list<int> chain, const char* name)
     {
         Entity* e = new Entity();
         for (int k : chain) {
@@ -69,12 +57,8 @@ public:
             e->AddInstanceToClass();
         }
         e->SetInstanceName(name);
-        mEntities.push_back(e);
         return e;
     }
-
-private:
-    std::vector<Entity*> mEntities; // made here, deleted last made first
 };
 
 } // namespace zk_test

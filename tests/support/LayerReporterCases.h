@@ -329,6 +329,16 @@ inline std::vector<WarningReportCase> LayerWarningCases(LayerReportWorld& w)
          "éléments d'aucune autre activité.\nSi ces plans correspondent au même ActivityResourcesBlock,\nles lier "
          "par un opérateur, ou n'en déclarer qu'un seul.\nAutre cause possible : App_InstallMetaClasses n'a pas "
          "été invoqué."},
+        {"SpecAttachedToSeveralInstructions(spec, activity)", &gTraceActivityWarnings,
+         [=] { SpecAttachedToSeveralInstructions(op, leaf, roots.get()); },
+         "\n!!! ATTENTION : on attache la spécification 'op1' à l'activité :\n    leaf\n    alors qu'elle l'est "
+         "déjà à la (ou les) activité(s) suivantes :\n    (outer leaf )\n!!! Possibilité d'effets indésirables si "
+         "deux de ces activités sont \n    dans la situation 'ouverte' en même temps\n"},
+        {"SpecAttachedToSeveralInstructions(spec, null)", &gTraceActivityWarnings,
+         [=] { SpecAttachedToSeveralInstructions(op, nullptr, roots.get()); },
+         "\n!!! ATTENTION : la spécification 'op1' est attachée à plusieurs activités :\n'    (outer leaf )\n!!! "
+         "Possibilité d'effets indésirables si deux de ces activités sont \n    dans la situation 'ouverte' en "
+         "même temps\n"},
         {"ActivityWithoutOperationSpec", &gTraceActivityWarnings, [=] { ActivityWithoutOperationSpec(leaf); },
          "\n!!! L'activité leaf (" + L + "), ne comporte pas de spécification d'opération."},
         {"UpdateStatusFailedInLoop(OPEN, down)", &gTraceActivityWarnings,

@@ -11,6 +11,7 @@
 
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 #include "support/ActivityWorld.h"
 #include "support/Report.h"
 
@@ -218,7 +219,7 @@ TEST_F(LayerInstallation, RecordsTheReservedIds)
 TEST_F(LayerInstallation, LeavesTheKernelNamesInPlace)
 {
     const std::vector<std::string> classes = Texts(ClassIdToCharTab);
-    zk_test::DeleteMetaClasses();
+    DeleteEntityClasses();
     Z_InstallMetaClasses();
     ASSERT_EQ(ClassIdToCharTab.size(), 7);
     for (int id = 0; id < 7; ++id)
@@ -261,7 +262,7 @@ struct InstalledState {
 TEST_F(LayerInstallation, InstallingBothAgainGivesTheSameTables)
 {
     InstalledState first = InstalledState::Take();
-    zk_test::DeleteMetaClasses();
+    DeleteEntityClasses();
     zk_test::InstallActivityLayer();
     InstalledState second = InstalledState::Take();
     EXPECT_EQ(first.classes, second.classes);
