@@ -591,6 +591,17 @@ TEST_F(DataFileProcessTest, AWholeFactualRunBalancesItsCounters)
     EXPECT_EQ(File::_nbConst - filesBuilt, File::_nbDest - filesGone);
 }
 
+TEST_F(DataFileProcessTest, DeletingNoProcessDoesNothing)
+{
+    int live = Process::mInstanceNumber;
+    int discrete = DiscreteProcess::getNbDest();
+    int continuous = ContinuousProcess::getNbDest();
+    EXPECT_EQ(zk_test::CaptureStdout([] { DeleteProcess(nullptr); }), "");
+    EXPECT_EQ(Process::mInstanceNumber, live);
+    EXPECT_EQ(DiscreteProcess::getNbDest(), discrete);
+    EXPECT_EQ(ContinuousProcess::getNbDest(), continuous);
+}
+
 class DataFileProcessDeathTest : public DataFileProcessTest {};
 
 TEST_F(DataFileProcessDeathTest, FactoriesThatKnowNoFile)
