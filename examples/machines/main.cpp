@@ -2,13 +2,14 @@
 // make parts. Each production event runs a discrete process that raises the
 // machine's parts counter (an int variable) and recomputes its load (a
 // double variable); a breakdown stops the drill's load for a while. The
-// output specifications, which a parser would read from the output
-// specification file, are created here in code, before the machines:
+// output specifications are read from an output-specification file when one
+// is given, else created here in code, before the machines; both ask for
 //   - the creations of machines,
 //   - the time series of parts and load of every machine,
-//   - every event and every process occurrence.
+//   - every event and every process occurrence
+// (machines.os beside this program is that file).
 //
-// Usage: machines OUTPUT_DIRECTORY [-MR]
+// Usage: machines OUTPUT_DIRECTORY [-MR] [OUTPUT_SPECIFICATION_FILE]
 // The files are written into OUTPUT_DIRECTORY, which must exist. The run
 // ends with the kernel's teardown, which prints the memory report under
 // "-MR".
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -28,6 +30,7 @@
 #include "kernel/io/EventOutputSpec.h"
 #include "kernel/io/File.h"
 #include "kernel/io/OutputFileMDescOS.h"
+#include "kernel/io/ParserFunction.h"
 #include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -114,12 +117,29 @@ void CreateOutputSpecifications()
 
 int main(int argc, char** argv)
 {
-    bool memoryReport = argc == 3 && strcmp(argv[2], "-MR") == 0;
-    if (argc != 2 && !memoryReport) {
-        printf("usage: machines OUTPUT_DIRECTORY [-MR]\n"
+    bool memoryReport = false;
+    std::string outputSpecFile;
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; ++i) {
+        if (strcmp(argv[i], "-MR") == 0 && !memoryReport && outputSpecFile.empty())
+            memoryReport = true;
+        else if (outputSpecFile.empty())
+            outputSpecFile = argv[i];
+        else
+            usage = true;
+    }
+    if (usage) {
+        printf("usage: machines OUTPUT_DIRECTORY [-MR] [OUTPUT_SPECIFICATION_FILE]\n"
                "Runs the machines example and writes its result files into OUTPUT_DIRECTORY;\n"
-               "with -MR, prints the memory report at the end.\n");
+               "with -MR, prints the memory report at the end; the output specifications\n"
+               "come from the file when one is given.\n");
         return 0;
+    }
+    // The file is named from the directory the program was started in.
+    if (!outputSpecFile.empty() && outputSpecFile[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) != nullptr)
+            outputSpecFile = std::string(cwd) + "/" + outputSpecFile;
     }
     if (memoryReport)
         g_ZK_MemoryReportMode = 1;
@@ -131,7 +151,10 @@ int main(int argc, char** argv)
     InstallClasses();
     pCurrentSim = new Simulation();
     pCurrentSim->SetEndClock(END_CLOCK);
-    CreateOutputSpecifications();
+    if (outputSpecFile.empty())
+        CreateOutputSpecifications();
+    else
+        ParseOutputSpecFile(outputSpecFile.c_str());
 
     Machine* lathe = new Machine("lathe");
     Machine* drill = new Machine("drill");

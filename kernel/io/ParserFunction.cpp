@@ -70,6 +70,16 @@ void ParseDirectiveFile(const char* path)
     ParseThrough(Directive_Parser, path);
 }
 
+void ParseOutputSpecFile(const char* path)
+{
+    ParseThrough(OutputSpec_Parser, path);
+}
+
+void ParseStructureFile(const char* path)
+{
+    ParseThrough(Structure_Parser, path);
+}
+
 void NLd() { Rule(g_ZK_TraceParsingD); }
 void TLd(const char* text) { Text(g_ZK_TraceParsingD, text); }
 void NLi() { Rule(g_ZK_TraceParsingI); }

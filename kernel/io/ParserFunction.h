@@ -30,6 +30,8 @@ class LexicalInputFile;
 int Param_Parser(LexicalInputFile* file);
 int Simu_Parser(LexicalInputFile* file);
 int Directive_Parser(LexicalInputFile* file);
+int OutputSpec_Parser(LexicalInputFile* file);
+int Structure_Parser(LexicalInputFile* file);
 
 // --- entry points -------------------------------------------------------------------------
 // Drops the parameters of an earlier parameter file from every lookup
@@ -38,6 +40,8 @@ int Directive_Parser(LexicalInputFile* file);
 void ParseParameterFile(const char* path);
 void ParseSimulationFile(const char* path);
 void ParseDirectiveFile(const char* path);
+void ParseOutputSpecFile(const char* path);
+void ParseStructureFile(const char* path);
 
 // --- the parameter hook ---------------------------------------------------------------
 // Null at load.

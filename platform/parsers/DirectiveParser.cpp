@@ -402,9 +402,7 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 
 Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in)
 {
-    NLd();
-    TLd((std::string("Fichier des directives ") + Quoted(file->GetFullName())).c_str());
-    NLd();
+    TraceHeading(NLd, TLd, "Fichier des directives", file->GetFullName());
     InputReader reader(file, in);
     if (pCurrentSim == nullptr) {
         reader.Fail("aucune simulation courante (pCurrentSim) pour recevoir les événements");
@@ -412,12 +410,7 @@ Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in)
     }
     {
         DirectiveReader directives(reader, pCurrentSim);
-        std::vector<Word> words;
-        bool ok = true;
-        while (ok && reader.Next(words))
-            ok = directives.Statement(words);
-        if (ok && !reader.Failed())
-            directives.Finish();
+        ReadStatements(reader, directives);
     }
     NLd();
     return reader.GetDiagnostic();

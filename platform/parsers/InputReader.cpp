@@ -410,11 +410,21 @@ void ReportAndExit(const Diagnostic& d)
     }
 }
 
-int RunParser(LexicalInputFile* file, Diagnostic (*core)(LexicalInputFile*, FILE*))
+void TraceHeading(void (*nl)(), void (*tl)(const char*), const std::string& title, const char* path)
+{
+    nl();
+    tl((title + " " + Quoted(path)).c_str());
+    nl();
+}
+
+int RunParser(LexicalInputFile* file, Diagnostic (*core)(LexicalInputFile*, FILE*),
+              void (*syntaxReport)(const Diagnostic&))
 {
     file->Open();
     Diagnostic d = core(file, file->GetPhysicalFile());
     file->Close();
+    if (d.kind == Diagnostic::SYNTAX && syntaxReport != nullptr)
+        syntaxReport(d);
     if (d.Failed())
         ReportAndExit(d);
     return 0;

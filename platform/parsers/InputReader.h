@@ -139,14 +139,35 @@ bool ReadUnit(const Word& w, int& unit, std::string& message);
 // The words' texts quoted for a trace or a message: "text".
 std::string Quoted(const std::string& text);
 
+// What every parser core does with its file: hands each statement to
+// parser.Statement until one fails (answers false), then, when the whole file
+// was read without error, calls parser.Finish (unclosed blocks).
+template <class Parser>
+void ReadStatements(InputReader& reader, Parser& parser)
+{
+    std::vector<Word> words;
+    bool ok = true;
+    while (ok && reader.Next(words))
+        ok = parser.Statement(words);
+    if (ok && !reader.Failed())
+        parser.Finish();
+}
+
+// The heading of a parser's traces: a rule, the title and the file's name
+// quoted, a rule; nl and tl are the parser's trace pair (NLs and TLs ...).
+void TraceHeading(void (*nl)(), void (*tl)(const char*), const std::string& title, const char* path);
+
 // Writes the diagnostic as "path:line: message" on standard error, then ends
 // the run: through UnexpectedEndInclude or UnspecifiedInPath for those kinds,
 // else through exitOnException, with status 1.
 [[noreturn]] void ReportAndExit(const Diagnostic& d);
 
 // What every *_Parser does: opens its file (File::Open, BadFileName when it
-// cannot), reads it with core, closes it, and reports a failure.
-int RunParser(LexicalInputFile* file, Diagnostic (*core)(LexicalInputFile*, FILE*));
+// cannot), reads it with core, closes it, and reports a failure: a SYNTAX
+// diagnostic through syntaxReport when one is given (it ends the run), any
+// other through ReportAndExit.
+int RunParser(LexicalInputFile* file, Diagnostic (*core)(LexicalInputFile*, FILE*),
+              void (*syntaxReport)(const Diagnostic&) = nullptr);
 
 } // namespace zk_parse
 

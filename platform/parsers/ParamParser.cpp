@@ -107,9 +107,7 @@ bool ReadParameter(InputReader& reader, const std::vector<Word>& words)
 
 Diagnostic ReadParameterFile(LexicalInputFile* file, FILE* in)
 {
-    NLp();
-    TLp((std::string("Fichier des paramètres ") + Quoted(file->GetFullName())).c_str());
-    NLp();
+    TraceHeading(NLp, TLp, "Fichier des paramètres", file->GetFullName());
     InputReader reader(file, in);
     std::vector<Word> words;
     while (reader.Next(words)) {

@@ -9,7 +9,8 @@
 // hand anything to the kernel they check what the kernel would refuse with a
 // fatal report, so that every error names its file and line.
 //
-// Param_Parser, Simu_Parser and Directive_Parser (declared with the entry
+// Param_Parser, Simu_Parser, Directive_Parser, Structure_Parser and
+// OutputSpec_Parser (declared with the entry
 // points in kernel/io/ParserFunction.h) are what the kernel calls: each opens
 // its file, runs its core and ends the run on a diagnostic with
 // "path:line: message" on standard error and status 1.
@@ -32,6 +33,11 @@ Diagnostic ReadSimulationFile(LexicalInputFile* file, FILE* in);
 // Directive file: posts the first events on the current simulation's agenda,
 // each at its END.
 Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in);
+// Structure file: creates the entities, runs each statement at once and each
+// outermost FOR loop at its ENDFOR.
+Diagnostic ReadStructureFile(LexicalInputFile* file, FILE* in);
+// Output-specification file: creates the output specifications and writers.
+Diagnostic ReadOutputSpecFile(LexicalInputFile* file, FILE* in);
 
 } // namespace zk_parse
 

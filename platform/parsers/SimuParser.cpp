@@ -176,9 +176,7 @@ void Apply(const Settings& s, Simulation* sim)
 
 Diagnostic ReadSimulationFile(LexicalInputFile* file, FILE* in)
 {
-    NLi();
-    TLi((std::string("Fichier de la simulation ") + Quoted(file->GetFullName())).c_str());
-    NLi();
+    TraceHeading(NLi, TLi, "Fichier de la simulation", file->GetFullName());
     InputReader reader(file, in);
     Settings settings;
     std::vector<Word> words;

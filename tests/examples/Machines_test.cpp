@@ -39,9 +39,11 @@ std::string RunExample(const std::string& options)
     return dir;
 }
 
-TEST(MachinesExample, ResultFilesMatchTheGoldens)
+// Runs the example with those options and compares its files with the
+// goldens.
+void ExpectTheGoldens(const std::string& options)
 {
-    std::string dir = RunExample("");
+    std::string dir = RunExample(options);
     for (const char* file : {"machines.txt", "machine_creations.txt", "events.txt", "processes.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(zk_test::ReadFile(dir + "/" + file), zk_test::ReadFile(zk_test::TestPath("examples/golden/") + file));
@@ -49,6 +51,18 @@ TEST(MachinesExample, ResultFilesMatchTheGoldens)
     EXPECT_EQ(zk_test::ReadFile(dir + "/stdout.log"),
               "machines: run ended at clock 30; results written in " + dir + "\n");
     EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+TEST(MachinesExample, ResultFilesMatchTheGoldens)
+{
+    ExpectTheGoldens("");
+}
+
+// The output-specification file of the example asks for what the program
+// otherwise creates in code: the same files result.
+TEST(MachinesExample, TheOutputSpecificationFileGivesTheSameResultFiles)
+{
+    ExpectTheGoldens("'" + std::string(ZK_SOURCE_DIR) + "/examples/machines/machines.os'");
 }
 
 // Under "-MR" the teardown's memory report closes the run: every family of

@@ -62,6 +62,8 @@ TEST_F(EntryPoints, NoLexicalInputFileIsLeftAfterAnEntryPoint)
     dir.Write("inc.param", "INT M b 2\n");
     dir.Write("inc.simu", "OUT_DIR o\n");
     dir.Write("inc.dir", "# none either\n");
+    dir.Write("inc.os", "# no output\n");
+    dir.Write("inc.str", "# no entity\n");
     struct Case {
         std::function<void(const char*)> entry;
         std::string text;
@@ -69,6 +71,8 @@ TEST_F(EntryPoints, NoLexicalInputFileIsLeftAfterAnEntryPoint)
         {ParseParameterFile, "INT M a 1\nINCLUDE inc.param\n"},
         {ParseSimulationFile, "UNIT DAY\nINCLUDE inc.simu\n"},
         {ParseDirectiveFile, "# no event\nINCLUDE inc.dir\n"},
+        {ParseOutputSpecFile, "MODE NEW\nINCLUDE inc.os\n"},
+        {ParseStructureFile, "# nothing made\nINCLUDE inc.str\n"},
     };
     for (const Case& c : cases) {
         int count = File::mInstanceNumber, built = File::_nbConst;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -12,9 +14,11 @@
 #include <vector>
 
 #include "kernel/engine/Simulation.h"
+#include "kernel/io/OutputSpec.h"
 #include "kernel/io/File.h"
 #include "kernel/io/Parameter.h"
 #include "kernel/io/ParserFunction.h"
+#include "support/CellModel.h"
 #include "support/PlantModel.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
@@ -73,8 +77,8 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     zk_test::Plant* plant = new zk_test::Plant();
     int parsed = 0;
     for (const Example& e : examples) {
-        if (e.included)
-            continue;
+        if (e.included || e.kind == "outputs" || e.kind == "structure")
+            continue; // on the cell model, below
         SCOPED_TRACE(e.file);
         std::string path = dir.Path(e.file);
         if (e.kind == "param")
@@ -101,6 +105,41 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     DeleteParameters();
     delete plant;
     zk_test::RemovePlantModel();
+}
+
+TEST(DocExamples, OutputAndStructureExamplesAreReadOnTheCellModel)
+{
+    std::vector<Example> examples = ExamplesOfTheDocs();
+    zk_test::ScratchDir dir;
+    for (const Example& e : examples)
+        dir.Write(e.file, e.text);
+    auto* model = new zk_test::CellModel();
+    pCurrentSim->SetOutDir(dir.Dir().c_str());
+    int parsed = 0;
+    // Output specifications first, as a run reads them.
+    for (const char* kind : {"outputs", "structure"}) {
+        for (const Example& e : examples) {
+            if (e.included || e.kind != kind)
+                continue;
+            SCOPED_TRACE(e.file);
+            if (e.kind == "outputs")
+                ParseOutputSpecFile(dir.Path(e.file).c_str());
+            else
+                ParseStructureFile(dir.Path(e.file).c_str());
+            ++parsed;
+        }
+    }
+    EXPECT_EQ(parsed, 3);
+    // What the examples say they make: 2 cells, 6 machines and their tools,
+    // the spare machine and its tool.
+    EXPECT_EQ(model->Entities().size(), 16u);
+    EXPECT_NE(model->Named("spare"), nullptr);
+    EXPECT_EQ(model->Named("cell2")->GetElementTab().size(), 3);
+    EXPECT_EQ(access(dir.Path("machines.txt").c_str(), F_OK), 0); // created by MODE NEW
+    // The entities go before the output specifications that record them.
+    delete model;
+    DeleteOutputSpecs();
+    DeleteFileInstances();
 }
 
 } // namespace doc_examples_test
