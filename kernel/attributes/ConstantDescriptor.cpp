@@ -7,6 +7,7 @@
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/EntityConstantDescriptor.h"
 #include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -23,10 +24,28 @@ ConstantDescriptor::ConstantDescriptor(ConstantDescriptor const& source) : Descr
 ConstantDescriptor::~ConstantDescriptor() {}
 
 namespace {
-std::string Formatted(const char* format, double v)
+// v goes through the variable arguments as the format expects: an int as
+// an int, a float widened to double.
+template <class V>
+std::string Formatted(const char* format, V v)
 {
     char text[64];
     snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+// The text of a number table: each element in format followed by one blank,
+// "no_value" for no table or an empty one.
+template <class E>
+std::string NumberTabText(const Tableau<E>* t, const char* format)
+{
+    if (t == nullptr || t->empty())
+        return "no_value";
+    std::string text;
+    for (int i = 0; i < t->size(); ++i) {
+        text += Formatted(format, (*t)[i]);
+        text += ' ';
+    }
     return text;
 }
 } // namespace
@@ -59,6 +78,15 @@ bool ConstantDescriptor::ValueText(std::string* text)
     }
     case ENTITY_TAB:
         *text = EntityTabValueText(static_cast<EntityTabConstantDescriptor*>(this)->GetEntityTabValue());
+        break;
+    case INT_TAB:
+        *text = NumberTabText(static_cast<IntTabConstantDescriptor*>(this)->GetIntTabValue(), "%10d");
+        break;
+    case FLOAT_TAB:
+        *text = NumberTabText(static_cast<FloatTabConstantDescriptor*>(this)->GetFloatTabValue(), "%10.5f");
+        break;
+    case DOUBLE_TAB:
+        *text = NumberTabText(static_cast<DoubleTabConstantDescriptor*>(this)->GetDoubleTabValue(), "%10.5f");
         break;
     default:
         text->clear();

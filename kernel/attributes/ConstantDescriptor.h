@@ -26,8 +26,10 @@ public:
     // The value of any constant as text: INT "%d", FLOAT and DOUBLE "%g",
     // STRING the text itself, P_ENTITY the entity's instance name ("no_name"
     // for none), ENTITY_TAB each instance name followed by one blank
-    // ("no_name" for an empty or missing table); other value types give the
-    // empty text. On a descriptor that is not a constant it writes
+    // ("no_name" for an empty or missing table), INT_TAB each element as
+    // "%10d" and FLOAT_TAB, DOUBLE_TAB as "%10.5f", each followed by one
+    // blank ("no_value" for an empty or missing table); other value types
+    // give the empty text. On a descriptor that is not a constant it writes
     // "\nsituation inattendue : appel ConstantDescriptor::ValueToString sur
     // descripteur variable" and a line break on standard output and gives ""
     // (the buffer form leaves the buffer untouched).

@@ -8,8 +8,10 @@
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/EntityConstantDescriptor.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
-#include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/IntervalTabDescriptor.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/DescTimeSeries.h"
 #include "kernel/io/DescriptorOS.h"
@@ -153,7 +155,22 @@ ConstantDescriptor* CopyConstantDescriptor(ConstantDescriptor const* d)
         return new EntityConstantDescriptor(*static_cast<EntityConstantDescriptor const*>(d));
     case ENTITY_TAB:
         return new EntityTabConstantDescriptor(*static_cast<EntityTabConstantDescriptor const*>(d));
+    case INTDOMAIN:
+        return new IntDomainConstantDescriptor(*static_cast<IntDomainConstantDescriptor const*>(d));
+    case FLOATDOMAIN:
+        return new FloatDomainConstantDescriptor(*static_cast<FloatDomainConstantDescriptor const*>(d));
+    case DOUBLEDOMAIN:
+        return new DoubleDomainConstantDescriptor(*static_cast<DoubleDomainConstantDescriptor const*>(d));
+    case STRING_TAB:
+        return new StringTabConstantDescriptor(*static_cast<StringTabConstantDescriptor const*>(d));
+    case INT_TAB:
+        return new IntTabConstantDescriptor(*static_cast<IntTabConstantDescriptor const*>(d));
+    case FLOAT_TAB:
+        return new FloatTabConstantDescriptor(*static_cast<FloatTabConstantDescriptor const*>(d));
+    case DOUBLE_TAB:
+        return new DoubleTabConstantDescriptor(*static_cast<DoubleTabConstantDescriptor const*>(d));
     default:
+        // P_ENTITYSPEC and DESCVALUESPEC_TAB are not copied.
         return nullptr;
     }
 }
@@ -182,6 +199,30 @@ void DeleteConstantDescriptor(ConstantDescriptor* d)
         break;
     case P_ENTITYSPEC:
         delete static_cast<EntitySpecConstantDescriptor*>(d);
+        break;
+    case INTDOMAIN:
+        delete static_cast<IntDomainConstantDescriptor*>(d);
+        break;
+    case FLOATDOMAIN:
+        delete static_cast<FloatDomainConstantDescriptor*>(d);
+        break;
+    case DOUBLEDOMAIN:
+        delete static_cast<DoubleDomainConstantDescriptor*>(d);
+        break;
+    case STRING_TAB:
+        delete static_cast<StringTabConstantDescriptor*>(d);
+        break;
+    case DESCVALUESPEC_TAB:
+        delete static_cast<DescValueSpecTabConstantDescriptor*>(d);
+        break;
+    case INT_TAB:
+        delete static_cast<IntTabConstantDescriptor*>(d);
+        break;
+    case FLOAT_TAB:
+        delete static_cast<FloatTabConstantDescriptor*>(d);
+        break;
+    case DOUBLE_TAB:
+        delete static_cast<DoubleTabConstantDescriptor*>(d);
         break;
     default:
         break;

@@ -19,7 +19,8 @@
 // and starts unowned, public, unrecorded (a variable also unplotted, with
 // the source's monitor when one is attached).
 //
-// Traits give: Base (ConstantDescriptor or VariableDescriptor), kValueType,
+// Traits give: Base (ConstantDescriptor or VariableDescriptor, or a class
+// derived from one of them), kValueType,
 // kTag, kCopyTag, kSeparator.
 //
 // Nothing here is virtual; the frame adds no field.
@@ -44,7 +45,7 @@ template <class Traits>
 class DescriptorFrame : public Traits::Base {
 public:
     using Base = typename Traits::Base;
-    static constexpr bool kIsConstant = std::is_same<Base, ConstantDescriptor>::value;
+    static constexpr bool kIsConstant = std::is_base_of<ConstantDescriptor, Base>::value;
 
     DescriptorFrame() { Construct(DESCRIPTOR_DEFAULT_FORM, 0, nullptr); }
     explicit DescriptorFrame(int id) { Construct(DESCRIPTOR_ID_FORM, id, nullptr); }

@@ -6,7 +6,9 @@
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/IntervalTabDescriptor.h"
 #include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -163,6 +165,21 @@ void DeleteVariableDescriptor(VariableDescriptor* d)
     case P_ENTITYSPEC:
         delete static_cast<EntitySpecVariableDescriptor*>(d);
         break;
+    case INTDOMAIN:
+        delete static_cast<IntDomainVariableDescriptor*>(d);
+        break;
+    case FLOATDOMAIN:
+        delete static_cast<FloatDomainVariableDescriptor*>(d);
+        break;
+    case DOUBLEDOMAIN:
+        delete static_cast<DoubleDomainVariableDescriptor*>(d);
+        break;
+    case STRING_TAB:
+        delete static_cast<StringTabVariableDescriptor*>(d);
+        break;
+    case DESCVALUESPEC_TAB:
+        delete static_cast<DescValueSpecTabVariableDescriptor*>(d);
+        break;
     default:
         break;
     }
@@ -183,6 +200,14 @@ VariableDescriptor* CopyVariableDescriptor(VariableDescriptor const* d)
         return new EntityVariableDescriptor(*static_cast<EntityVariableDescriptor const*>(d));
     case ENTITY_TAB:
         return new EntityTabVariableDescriptor(*static_cast<EntityTabVariableDescriptor const*>(d));
+    case INTDOMAIN:
+        return new IntDomainVariableDescriptor(*static_cast<IntDomainVariableDescriptor const*>(d));
+    case FLOATDOMAIN:
+        return new FloatDomainVariableDescriptor(*static_cast<FloatDomainVariableDescriptor const*>(d));
+    case DOUBLEDOMAIN:
+        return new DoubleDomainVariableDescriptor(*static_cast<DoubleDomainVariableDescriptor const*>(d));
+    case STRING_TAB:
+        return new StringTabVariableDescriptor(*static_cast<StringTabVariableDescriptor const*>(d));
     default:
         return nullptr;
     }
