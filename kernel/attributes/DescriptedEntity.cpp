@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
@@ -948,4 +949,360 @@ void DescriptedEntity::DecreaseIntValue(int id, int n) { ChangeIntBy(id, -n, 1, 
 void DescriptedEntity::DecreaseIntValue(int id, int n, int flag)
 {
     ChangeIntBy(id, -n, flag, "decr int value");
+}
+
+// --- table attributes: whole values ---------------------------------------------------------
+
+namespace {
+
+// The whole-value families of the table attributes, for the templates of the
+// scalar families. Their notices are written without a flush.
+template <class C, class V, ValueTypeId type>
+struct TableFamily {
+    using Constant = C;
+    using Variable = V;
+    using Value = decltype(std::declval<C>().GetValue());
+    static constexpr ValueTypeId kType = type;
+    static constexpr bool kSetNoticeFlushes = false;
+    static constexpr bool kGetNoticeFlushes = false;
+    static constexpr bool kHasFlag = true;
+};
+
+// The interval families add their element's types and the adding label.
+template <class C, class V, ValueTypeId type>
+struct DomainFamily : TableFamily<C, V, type> {
+    using Element = typename C::Interval*;
+    using Bound = typename C::Bound;
+};
+
+struct IntDomainFamily : DomainFamily<IntDomainConstantDescriptor, IntDomainVariableDescriptor, INTDOMAIN> {
+    static constexpr const char* kSetLabel = "set intdomain value";
+    static constexpr const char* kGetLabel = "get intdomain value";
+    static constexpr const char* kAddLabel = "add intdomain value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, pIntIntervalTab*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetIntDomainValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+};
+
+struct FloatDomainFamily
+    : DomainFamily<FloatDomainConstantDescriptor, FloatDomainVariableDescriptor, FLOATDOMAIN> {
+    static constexpr const char* kSetLabel = "set floatdomain value";
+    static constexpr const char* kGetLabel = "get floatdomain value";
+    static constexpr const char* kAddLabel = "add floatdomain value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, pFloatIntervalTab*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetFloatDomainValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+};
+
+struct DoubleDomainFamily
+    : DomainFamily<DoubleDomainConstantDescriptor, DoubleDomainVariableDescriptor, DOUBLEDOMAIN> {
+    static constexpr const char* kSetLabel = "set doubledomain value";
+    static constexpr const char* kGetLabel = "get doubledomain value";
+    static constexpr const char* kAddLabel = "add doubledomain value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, pDoubleIntervalTab*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetDoubleDomainValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+};
+
+struct StringTabFamily : TableFamily<StringTabConstantDescriptor, StringTabVariableDescriptor, STRING_TAB> {
+    static constexpr const char* kSetLabel = "set StringTab value";
+    static constexpr const char* kGetLabel = "get StringTab value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, pStringTab*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetStringTabValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+};
+
+struct EntityTabFamily : TableFamily<EntityTabConstantDescriptor, EntityTabVariableDescriptor, ENTITY_TAB> {
+    static constexpr const char* kSetLabel = "set entitytab value";
+    static constexpr const char* kGetLabel = "get entitytab value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, pEntityTab*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetEntityTabValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+};
+
+struct DescValueSpecTabFamily
+    : TableFamily<DescValueSpecTabConstantDescriptor, DescValueSpecTabVariableDescriptor, DESCVALUESPEC_TAB> {
+    static constexpr const char* kSetLabel = "set descValueSpecTab value";
+    static constexpr const char* kGetLabel = "get descValueSpecTab value";
+    static constexpr const char* kSetNotice =
+        "), avec SetValue(DescriptorId, pDescValueSpecTab*, Boolean) : le troisième argument n'a pas de sens.";
+    static constexpr const char* kGetNotice =
+        "), avec GetDescValueSpecTabValue(DescriptorId, Boolean) : le second argument n'a pas de sens.";
+};
+
+// The number tables, constants only.
+template <class C>
+struct NumberTabFamily {
+    using Constant = C;
+    using Element = typename C::Element;
+};
+struct IntTabFamily : NumberTabFamily<IntTabConstantDescriptor> {
+    static constexpr ValueTypeId kType = INT_TAB;
+    static constexpr const char* kSetLabel = "set inttab value";
+    static constexpr const char* kGetLabel = "get inttab value";
+    static constexpr const char* kAddLabel = "add int value";
+    static constexpr const char* kAddToVariable =
+        "!!! Tentative AddIntValueElement sur descripteur variable : \n    classe IntTabConstantDescriptor non "
+        "encore implémentée\n";
+};
+struct FloatTabFamily : NumberTabFamily<FloatTabConstantDescriptor> {
+    static constexpr ValueTypeId kType = FLOAT_TAB;
+    static constexpr const char* kSetLabel = "set floattab value";
+    static constexpr const char* kGetLabel = "get floattab value";
+    static constexpr const char* kAddLabel = "add float value";
+    static constexpr const char* kAddToVariable =
+        "!!! Tentative AddFloatValueElement sur descripteur variable : \n    classe FloatTabConstantDescriptor "
+        "non encore implémentée\n";
+};
+struct DoubleTabFamily : NumberTabFamily<DoubleTabConstantDescriptor> {
+    static constexpr ValueTypeId kType = DOUBLE_TAB;
+    static constexpr const char* kSetLabel = "set doubletab value";
+    static constexpr const char* kGetLabel = "get doubletab value";
+    static constexpr const char* kAddLabel = "add double value";
+    static constexpr const char* kAddToVariable =
+        "!!! Tentative AddDoubleValueElement sur descripteur variable : \n    classe DoubleTabConstantDescriptor "
+        "non encore implémentée\n";
+};
+
+// Runs op on d as the family's constant or variable class.
+template <class F, class Op>
+void OnConstantOrVariable(Descriptor* d, Op op)
+{
+    if (d->Subclass() == CONSTANT)
+        op(static_cast<typename F::Constant*>(d));
+    else
+        op(static_cast<typename F::Variable*>(d));
+}
+
+} // namespace
+
+// The ten members of one whole-value family, written once.
+#define ZK_TABLE_FAMILY_ACCESS(X, F, Table)                                                            \
+    void DescriptedEntity::Set##X##Value(int id, Table t) { SetFirst<F>(id, t, 1, false); }            \
+    void DescriptedEntity::Set##X##Value(int id, Table t, int flag) { SetFirst<F>(id, t, flag, true); } \
+    void DescriptedEntity::Set##X##VarValue(int id, Table t) { SetVar<F>(id, t, 1); }                   \
+    void DescriptedEntity::Set##X##VarValue(int id, Table t, int flag) { SetVar<F>(id, t, flag); }      \
+    void DescriptedEntity::Set##X##ConstValue(int id, Table t) { SetConst<F>(id, t); }                  \
+    Table DescriptedEntity::Get##X##Value(int id) { return GetFirst<F>(id, 1, false); }                 \
+    Table DescriptedEntity::Get##X##Value(int id, int flag) { return GetFirst<F>(id, flag, true); }     \
+    Table DescriptedEntity::Get##X##VarValue(int id) { return GetVar<F>(id, 1, F::kGetLabel); }         \
+    Table DescriptedEntity::Get##X##VarValue(int id, int flag) { return GetVar<F>(id, flag, F::kGetLabel); } \
+    Table DescriptedEntity::Get##X##ConstValue(int id) const { return GetConst<F>(id); }
+
+ZK_TABLE_FAMILY_ACCESS(IntDomain, IntDomainFamily, Tableau<IntInterval*>*)
+ZK_TABLE_FAMILY_ACCESS(FloatDomain, FloatDomainFamily, Tableau<FloatInterval*>*)
+ZK_TABLE_FAMILY_ACCESS(DoubleDomain, DoubleDomainFamily, Tableau<DoubleInterval*>*)
+ZK_TABLE_FAMILY_ACCESS(StringTab, StringTabFamily, Tableau<char*>*)
+ZK_TABLE_FAMILY_ACCESS(EntityTab, EntityTabFamily, Tableau<BasicEntity*>*)
+ZK_TABLE_FAMILY_ACCESS(DescValueSpecTab, DescValueSpecTabFamily, Tableau<DescValueSpec*>*)
+
+#undef ZK_TABLE_FAMILY_ACCESS
+
+// --- table attributes: intervals ---------------------------------------------------------------
+
+template <class F>
+void DescriptedEntity::AddDomainElement(int id, typename F::Bound low, typename F::Bound high)
+{
+    Descriptor* d = Checked(FindVariableFirst(id), F::kType, F::kAddLabel);
+    OnConstantOrVariable<F>(d, [&](auto* typed) { typed->AddValueElement(low, high); });
+}
+
+template <class F>
+typename F::Element DescriptedEntity::GetDomainElement(typename F::Value t, int i)
+{
+    return t != nullptr && i >= 0 && i < t->size() ? (*t)[i] : nullptr;
+}
+
+void DescriptedEntity::AddIntDomainValueElement(int id, int low, int high)
+{
+    AddDomainElement<IntDomainFamily>(id, low, high);
+}
+void DescriptedEntity::AddFloatDomainValueElement(int id, float low, float high)
+{
+    AddDomainElement<FloatDomainFamily>(id, low, high);
+}
+void DescriptedEntity::AddDoubleDomainValueElement(int id, double low, double high)
+{
+    AddDomainElement<DoubleDomainFamily>(id, low, high);
+}
+IntInterval* DescriptedEntity::GetIntDomainValueElement(int id, int i)
+{
+    return GetDomainElement<IntDomainFamily>(GetIntDomainValue(id), i);
+}
+IntInterval* DescriptedEntity::GetIntDomainValueElement(int id, int i, int flag)
+{
+    return GetDomainElement<IntDomainFamily>(GetIntDomainValue(id, flag), i);
+}
+FloatInterval* DescriptedEntity::GetFloatDomainValueElement(int id, int i)
+{
+    return GetDomainElement<FloatDomainFamily>(GetFloatDomainValue(id), i);
+}
+FloatInterval* DescriptedEntity::GetFloatDomainValueElement(int id, int i, int flag)
+{
+    return GetDomainElement<FloatDomainFamily>(GetFloatDomainValue(id, flag), i);
+}
+DoubleInterval* DescriptedEntity::GetDoubleDomainValueElement(int id, int i)
+{
+    return GetDomainElement<DoubleDomainFamily>(GetDoubleDomainValue(id), i);
+}
+DoubleInterval* DescriptedEntity::GetDoubleDomainValueElement(int id, int i, int flag)
+{
+    return GetDomainElement<DoubleDomainFamily>(GetDoubleDomainValue(id, flag), i);
+}
+
+// --- table attributes: texts, entities, value specifications -------------------------------------
+
+void DescriptedEntity::AddStringValueElement(int id, char* s)
+{
+    Descriptor* d = Checked(GetDescriptor(id), STRING_TAB, "add string value");
+    OnConstantOrVariable<StringTabFamily>(d, [&](auto* typed) { typed->AddValueElement(s); });
+}
+
+void DescriptedEntity::DepthDeleteStringTabValue(int id)
+{
+    Descriptor* d = Checked(FindVariableFirst(id), STRING_TAB, "depth delete StringTab value");
+    OnConstantOrVariable<StringTabFamily>(d, [](auto* typed) { typed->DepthDeleteValue(); });
+}
+
+void DescriptedEntity::AddEntityValueElement(int id, BasicEntity* e)
+{
+    Descriptor* d = Checked(GetDescriptor(id), ENTITY_TAB, "add entity value");
+    OnConstantOrVariable<EntityTabFamily>(d, [&](auto* typed) { typed->AddValueElement(e); });
+}
+
+void DescriptedEntity::AddEntityValueElement(int id, BasicEntity* e, int flag)
+{
+    Descriptor* d = Checked(FindVariable(id), ENTITY_TAB, "add entity value");
+    static_cast<EntityTabVariableDescriptor*>(d)->AddValueElement(e, flag);
+}
+
+void DescriptedEntity::AddEntityValueElements(int id, Tableau<BasicEntity*>* t)
+{
+    Descriptor* d = Checked(GetDescriptor(id), ENTITY_TAB, "add entity value tab");
+    OnConstantOrVariable<EntityTabFamily>(d, [&](auto* typed) { typed->AddValueElements(t); });
+}
+
+void DescriptedEntity::RemoveEntityValueElement(int id, BasicEntity* e)
+{
+    Descriptor* d = Checked(GetDescriptor(id), ENTITY_TAB, "rem entity value");
+    OnConstantOrVariable<EntityTabFamily>(d, [&](auto* typed) { typed->RemoveValue(e); });
+}
+
+void DescriptedEntity::ClearEntityTabValues(int id)
+{
+    Descriptor* d = GetDescriptor(id);
+    Checked(d, ENTITY_TAB, d->Subclass() == CONSTANT ? "clear entity value" : "clea entity value");
+    OnConstantOrVariable<EntityTabFamily>(d, [](auto* typed) { typed->ClearValues(); });
+}
+
+void DescriptedEntity::AddDescValueSpecValueElement(int id, DescValueSpec* s)
+{
+    Descriptor* d = Checked(GetDescriptor(id), DESCVALUESPEC_TAB, "add descValueSpec value");
+    OnConstantOrVariable<DescValueSpecTabFamily>(d, [&](auto* typed) { typed->AddValueElement(s); });
+}
+
+void DescriptedEntity::AddDescValueSpecValueElement(int id, DescValueSpec* s, int flag)
+{
+    Descriptor* d = Checked(FindVariable(id), DESCVALUESPEC_TAB, "add descValueSpec value");
+    static_cast<DescValueSpecTabVariableDescriptor*>(d)->AddValueElement(s, flag);
+}
+
+void DescriptedEntity::AddDescValueSpecValueElements(int id, Tableau<DescValueSpec*>* t)
+{
+    Descriptor* d = Checked(GetDescriptor(id), DESCVALUESPEC_TAB, "add descValueSpec value tab");
+    if (t == nullptr)
+        return;
+    // A copy, so that adding a table to itself visits its specifications once.
+    Tableau<DescValueSpec*> specs(*t);
+    OnConstantOrVariable<DescValueSpecTabFamily>(d, [&](auto* typed) {
+        for (int i = 0; i < specs.size(); ++i)
+            typed->AddValueElement(specs[i]);
+    });
+}
+
+void DescriptedEntity::RemoveDescValueSpecValueElement(int id, DescValueSpec* s)
+{
+    Descriptor* d = Checked(GetDescriptor(id), DESCVALUESPEC_TAB, "rem descValueSpec value");
+    OnConstantOrVariable<DescValueSpecTabFamily>(d, [&](auto* typed) { typed->RemoveValue(s); });
+}
+
+void DescriptedEntity::ClearDescValueSpecTabValues(int id)
+{
+    Descriptor* d = Checked(GetDescriptor(id), DESCVALUESPEC_TAB, "clear descValueSpec value");
+    OnConstantOrVariable<DescValueSpecTabFamily>(d, [](auto* typed) { typed->ClearValues(); });
+}
+
+// --- number tables ----------------------------------------------------------------------------------
+
+template <class F>
+typename F::Constant* DescriptedEntity::NumberTab(int id, bool constOnly, const char* op) const
+{
+    ConstantDescriptor* d = constOnly ? FindConstantOnly(id) : FindConstant(id);
+    return static_cast<typename F::Constant*>(Checked(d, F::kType, op));
+}
+
+template <class F>
+void DescriptedEntity::AddNumber(int id, typename F::Element v)
+{
+    Descriptor* d = GetDescriptor(id);
+    if (d->Subclass() != CONSTANT) {
+        fputs(F::kAddToVariable, stdout);
+        return;
+    }
+    static_cast<typename F::Constant*>(Checked(d, F::kType, F::kAddLabel))->AddValueElement(v);
+}
+
+// The eight members of one number-table family, written once: the forms
+// without Const look among the constants alone (true), the Const forms
+// through GetConstantDescriptor (false).
+#define ZK_NUMBER_TAB_ACCESS(X, F, E)                                                                      \
+    void DescriptedEntity::Set##X##TabValue(int id, Tableau<E>* t)                                        \
+    {                                                                                                      \
+        NumberTab<F>(id, true, F::kSetLabel)->SetValue(t);                                                 \
+    }                                                                                                      \
+    void DescriptedEntity::Set##X##TabConstValue(int id, Tableau<E>* t)                                   \
+    {                                                                                                      \
+        NumberTab<F>(id, false, F::kSetLabel)->SetValue(t);                                                \
+    }                                                                                                      \
+    Tableau<E>* DescriptedEntity::Get##X##TabValue(int id) const                                          \
+    {                                                                                                      \
+        return NumberTab<F>(id, true, F::kGetLabel)->GetValue();                                           \
+    }                                                                                                      \
+    Tableau<E>* DescriptedEntity::Get##X##TabConstValue(int id) const                                     \
+    {                                                                                                      \
+        return NumberTab<F>(id, false, F::kGetLabel)->GetValue();                                          \
+    }                                                                                                      \
+    void DescriptedEntity::Set##X##ValueElement(int id, int i, E v)                                       \
+    {                                                                                                      \
+        NumberTab<F>(id, true, F::kSetLabel)->SetValueElement(i, v);                                       \
+    }                                                                                                      \
+    void DescriptedEntity::Set##X##ConstValueElement(int id, int i, E v)                                  \
+    {                                                                                                      \
+        NumberTab<F>(id, false, F::kSetLabel)->SetValueElement(i, v);                                      \
+    }                                                                                                      \
+    E DescriptedEntity::Get##X##ValueElement(int id, int i) const                                         \
+    {                                                                                                      \
+        return NumberTab<F>(id, true, F::kGetLabel)->GetValueElement(i);                                   \
+    }                                                                                                      \
+    E DescriptedEntity::Get##X##ConstValueElement(int id, int i) const                                    \
+    {                                                                                                      \
+        return NumberTab<F>(id, false, F::kGetLabel)->GetValueElement(i);                                  \
+    }                                                                                                      \
+    void DescriptedEntity::Add##X##ValueElement(int id, E v) { AddNumber<F>(id, v); }
+
+ZK_NUMBER_TAB_ACCESS(Int, IntTabFamily, int)
+ZK_NUMBER_TAB_ACCESS(Float, FloatTabFamily, float)
+ZK_NUMBER_TAB_ACCESS(Double, DoubleTabFamily, double)
+
+#undef ZK_NUMBER_TAB_ACCESS
+
+void DescriptedEntity::ClearFloatTabValues(int id)
+{
+    static_cast<FloatTabConstantDescriptor*>(Checked(GetDescriptor(id), FLOAT_TAB, "clear float value"))
+        ->ClearValues();
 }

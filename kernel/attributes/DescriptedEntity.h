@@ -46,7 +46,11 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/DescriptorReporters.h"
 
+class DescValueSpec;
+class DoubleInterval;
 class EntitySpec;
+class FloatInterval;
+class IntInterval;
 
 class DescriptedEntity : public BasicEntity {
 public:
@@ -229,6 +233,158 @@ public:
     void DecreaseIntValue(int id, int n);
     void DecreaseIntValue(int id, int n, int flag);
 
+    // --- typed access to table attributes: whole values ----------------------------------
+    // A write hands the table itself to the attribute, which keeps it as its
+    // value (what it does with the table it held is its class's rule); a
+    // read returns the table held, not a copy. The flag forms reaching a
+    // constant print the notice, with no flush.
+    void SetIntDomainValue(int id, Tableau<IntInterval*>* t);
+    void SetIntDomainValue(int id, Tableau<IntInterval*>* t, int flag);
+    void SetIntDomainVarValue(int id, Tableau<IntInterval*>* t);
+    void SetIntDomainVarValue(int id, Tableau<IntInterval*>* t, int flag);
+    void SetIntDomainConstValue(int id, Tableau<IntInterval*>* t);
+    Tableau<IntInterval*>* GetIntDomainValue(int id);
+    Tableau<IntInterval*>* GetIntDomainValue(int id, int flag);
+    Tableau<IntInterval*>* GetIntDomainVarValue(int id);
+    Tableau<IntInterval*>* GetIntDomainVarValue(int id, int flag);
+    Tableau<IntInterval*>* GetIntDomainConstValue(int id) const;
+
+    void SetFloatDomainValue(int id, Tableau<FloatInterval*>* t);
+    void SetFloatDomainValue(int id, Tableau<FloatInterval*>* t, int flag);
+    void SetFloatDomainVarValue(int id, Tableau<FloatInterval*>* t);
+    void SetFloatDomainVarValue(int id, Tableau<FloatInterval*>* t, int flag);
+    void SetFloatDomainConstValue(int id, Tableau<FloatInterval*>* t);
+    Tableau<FloatInterval*>* GetFloatDomainValue(int id);
+    Tableau<FloatInterval*>* GetFloatDomainValue(int id, int flag);
+    Tableau<FloatInterval*>* GetFloatDomainVarValue(int id);
+    Tableau<FloatInterval*>* GetFloatDomainVarValue(int id, int flag);
+    Tableau<FloatInterval*>* GetFloatDomainConstValue(int id) const;
+
+    void SetDoubleDomainValue(int id, Tableau<DoubleInterval*>* t);
+    void SetDoubleDomainValue(int id, Tableau<DoubleInterval*>* t, int flag);
+    void SetDoubleDomainVarValue(int id, Tableau<DoubleInterval*>* t);
+    void SetDoubleDomainVarValue(int id, Tableau<DoubleInterval*>* t, int flag);
+    void SetDoubleDomainConstValue(int id, Tableau<DoubleInterval*>* t);
+    Tableau<DoubleInterval*>* GetDoubleDomainValue(int id);
+    Tableau<DoubleInterval*>* GetDoubleDomainValue(int id, int flag);
+    Tableau<DoubleInterval*>* GetDoubleDomainVarValue(int id);
+    Tableau<DoubleInterval*>* GetDoubleDomainVarValue(int id, int flag);
+    Tableau<DoubleInterval*>* GetDoubleDomainConstValue(int id) const;
+
+    // The texts of a table handed to a write become the attribute's.
+    void SetStringTabValue(int id, Tableau<char*>* t);
+    void SetStringTabValue(int id, Tableau<char*>* t, int flag);
+    void SetStringTabVarValue(int id, Tableau<char*>* t);
+    void SetStringTabVarValue(int id, Tableau<char*>* t, int flag);
+    void SetStringTabConstValue(int id, Tableau<char*>* t);
+    Tableau<char*>* GetStringTabValue(int id);
+    Tableau<char*>* GetStringTabValue(int id, int flag);
+    Tableau<char*>* GetStringTabVarValue(int id);
+    Tableau<char*>* GetStringTabVarValue(int id, int flag);
+    Tableau<char*>* GetStringTabConstValue(int id) const;
+
+    void SetEntityTabValue(int id, Tableau<BasicEntity*>* t);
+    void SetEntityTabValue(int id, Tableau<BasicEntity*>* t, int flag);
+    void SetEntityTabVarValue(int id, Tableau<BasicEntity*>* t);
+    void SetEntityTabVarValue(int id, Tableau<BasicEntity*>* t, int flag);
+    void SetEntityTabConstValue(int id, Tableau<BasicEntity*>* t);
+    Tableau<BasicEntity*>* GetEntityTabValue(int id);
+    Tableau<BasicEntity*>* GetEntityTabValue(int id, int flag);
+    Tableau<BasicEntity*>* GetEntityTabVarValue(int id);
+    Tableau<BasicEntity*>* GetEntityTabVarValue(int id, int flag);
+    Tableau<BasicEntity*>* GetEntityTabConstValue(int id) const;
+
+    void SetDescValueSpecTabValue(int id, Tableau<DescValueSpec*>* t);
+    void SetDescValueSpecTabValue(int id, Tableau<DescValueSpec*>* t, int flag);
+    void SetDescValueSpecTabVarValue(int id, Tableau<DescValueSpec*>* t);
+    void SetDescValueSpecTabVarValue(int id, Tableau<DescValueSpec*>* t, int flag);
+    void SetDescValueSpecTabConstValue(int id, Tableau<DescValueSpec*>* t);
+    Tableau<DescValueSpec*>* GetDescValueSpecTabValue(int id);
+    Tableau<DescValueSpec*>* GetDescValueSpecTabValue(int id, int flag);
+    Tableau<DescValueSpec*>* GetDescValueSpecTabVarValue(int id);
+    Tableau<DescValueSpec*>* GetDescValueSpecTabVarValue(int id, int flag);
+    Tableau<DescValueSpec*>* GetDescValueSpecTabConstValue(int id) const;
+
+    // --- typed access to table attributes: elements ----------------------------------------
+    // Appends [low, high] (variable first); BadIntervalBounds when low > high.
+    void AddIntDomainValueElement(int id, int low, int high);
+    void AddFloatDomainValueElement(int id, float low, float high);
+    void AddDoubleDomainValueElement(int id, double low, double high);
+    // The interval at index i of the table read by GetXDomainValue; null
+    // without a table or for i outside it.
+    IntInterval* GetIntDomainValueElement(int id, int i);
+    IntInterval* GetIntDomainValueElement(int id, int i, int flag);
+    FloatInterval* GetFloatDomainValueElement(int id, int i);
+    FloatInterval* GetFloatDomainValueElement(int id, int i, int flag);
+    DoubleInterval* GetDoubleDomainValueElement(int id, int i);
+    DoubleInterval* GetDoubleDomainValueElement(int id, int i, int flag);
+
+    // Takes s over (an allocated text, freed here): the attribute keeps its
+    // own copy unless it holds an equal text.
+    void AddStringValueElement(int id, char* s);
+    // Frees the value table with its texts, unless it is also the default,
+    // which keeps it; the attribute then holds no value table.
+    void DepthDeleteStringTabValue(int id);
+
+    // Entities are held by pointer, never deleted here. A variable runs its
+    // monitor's hooks and records its value; the flag 0 (variables only)
+    // runs no hook and records nothing.
+    void AddEntityValueElement(int id, BasicEntity* e);
+    void AddEntityValueElement(int id, BasicEntity* e, int flag);
+    void AddEntityValueElements(int id, Tableau<BasicEntity*>* t);
+    void RemoveEntityValueElement(int id, BasicEntity* e);
+    void ClearEntityTabValues(int id);
+
+    // Value specifications are held by pointer. The constant appends even a
+    // specification it holds, the variable adds it once.
+    void AddDescValueSpecValueElement(int id, DescValueSpec* s);
+    void AddDescValueSpecValueElement(int id, DescValueSpec* s, int flag);
+    void AddDescValueSpecValueElements(int id, Tableau<DescValueSpec*>* t);
+    void RemoveDescValueSpecValueElement(int id, DescValueSpec* s);
+    void ClearDescValueSpecTabValues(int id);
+
+    // --- typed access to number tables (constants only) -------------------------------------
+    // The forms without Const look among the constants alone and report an
+    // absent one as InexistantDescriptor; the Const forms report as
+    // GetConstantDescriptor does. Element reads outside the table end the
+    // run through TabIndexOutOfRange.
+    void SetIntTabValue(int id, Tableau<int>* t);
+    void SetIntTabConstValue(int id, Tableau<int>* t);
+    Tableau<int>* GetIntTabValue(int id) const;
+    Tableau<int>* GetIntTabConstValue(int id) const;
+    void SetIntValueElement(int id, int i, int v);
+    void SetIntConstValueElement(int id, int i, int v);
+    int GetIntValueElement(int id, int i) const;
+    int GetIntConstValueElement(int id, int i) const;
+
+    void SetFloatTabValue(int id, Tableau<float>* t);
+    void SetFloatTabConstValue(int id, Tableau<float>* t);
+    Tableau<float>* GetFloatTabValue(int id) const;
+    Tableau<float>* GetFloatTabConstValue(int id) const;
+    void SetFloatValueElement(int id, int i, float v);
+    void SetFloatConstValueElement(int id, int i, float v);
+    float GetFloatValueElement(int id, int i) const;
+    float GetFloatConstValueElement(int id, int i) const;
+
+    void SetDoubleTabValue(int id, Tableau<double>* t);
+    void SetDoubleTabConstValue(int id, Tableau<double>* t);
+    Tableau<double>* GetDoubleTabValue(int id) const;
+    Tableau<double>* GetDoubleTabConstValue(int id) const;
+    void SetDoubleValueElement(int id, int i, double v);
+    void SetDoubleConstValueElement(int id, int i, double v);
+    double GetDoubleValueElement(int id, int i) const;
+    double GetDoubleConstValueElement(int id, int i) const;
+
+    // Appends v to the constant (variable first, through GetDescriptor); an
+    // id that a variable carries gets a line on standard output and nothing
+    // is added.
+    void AddIntValueElement(int id, int v);
+    void AddFloatValueElement(int id, float v);
+    void AddDoubleValueElement(int id, double v);
+    // Empties the FLOAT_TAB constant's table (variable first: a variable
+    // with that id is of another value type).
+    void ClearFloatTabValues(int id);
+
 private:
     // The slot of id in a position table, -9 outside it.
     static int Slot(Tableau<int> const& positions, int id)
@@ -284,6 +440,24 @@ private:
     typename F::Value GetConst(int id) const;
     template <class V>
     void SetCast(int id, V v);
+    // The table families' shared parts (DescriptedEntity.cpp).
+    template <class F>
+    typename F::Element GetDomainElement(typename F::Value t, int i);
+    template <class F>
+    void AddDomainElement(int id, typename F::Bound low, typename F::Bound high);
+    template <class F>
+    typename F::Constant* NumberTab(int id, bool constOnly, const char* op) const;
+    template <class F>
+    void AddNumber(int id, typename F::Element v);
+    // The constant of id among the constants alone; InexistantDescriptor
+    // when there is none.
+    ConstantDescriptor* FindConstantOnly(int id) const
+    {
+        int slot = Slot(mConstantPositionTab, id);
+        if (slot < 0)
+            InexistantDescriptor(this, id, "");
+        return mConstantDescriptorTab[slot];
+    }
     void ChangeIntBy(int id, int delta, int flag, const char* op);
 
     // Add, equip and own d in one table.

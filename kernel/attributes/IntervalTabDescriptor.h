@@ -28,6 +28,7 @@
 // None has a domain, a record or a monitor: the forms with a flag (the
 // variables', and the float and double constants') act as the forms without.
 
+#include <cassert>
 #include <type_traits>
 
 #include "Tableau.h"
@@ -90,9 +91,13 @@ public:
 
     // --- value ------------------------------------------------------------------
     // Takes t over (with its intervals); the table held is deleted, unless
-    // it is t.
-    void SetValue(Table* t) { Replace(mpValue, t); }
-    void SetValue(Table* t, int) { Replace(mpValue, t); }
+    // it is t. A variable is handed a table, never null.
+    void SetValue(Table* t)
+    {
+        assert(this->kIsConstant || t != nullptr);
+        Replace(mpValue, t);
+    }
+    void SetValue(Table* t, int) { SetValue(t); }
     // Appends [low, high].
     void AddValueElement(Bound low, Bound high);
     // Inserts [low, high] before the first interval whose lower bound is
@@ -101,6 +106,10 @@ public:
     // 1 when an interval of the value holds v, bounds included; 0 without a
     // value table.
     int IsInValue(Bound v) const;
+    // The value table under the name every typed class shares (the attribute
+    // store's typed access reads it so); the flag changes nothing.
+    Table* GetValue() const { return mpValue; }
+    Table* GetValue(int) const { return mpValue; }
 
     // --- default -------------------------------------------------------------------
     void SetDefaultValue(Table* t) { Replace(mpDefault, t); }

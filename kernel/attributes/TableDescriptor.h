@@ -256,6 +256,8 @@ public:
         this->ReleaseUnlessHeld(old);
     }
     Table* GetStringTabValue() const { return this->mpValue; }
+    // The same table under the name every typed class shares.
+    Table* GetValue() const { return this->mpValue; }
 };
 
 class StringTabConstantDescriptor : public TextTabDescriptor<StringTabConstantTraits> {
@@ -271,6 +273,8 @@ public:
     // No monitor: the flag changes nothing (no text is ever out of domain).
     void SetValue(Table* t, int) { SetValue(t); }
     Table* GetStringTabValue(int) const { return mpValue; }
+    using TextTabDescriptor::GetValue;
+    Table* GetValue(int) const { return mpValue; }
 };
 
 // --- value specifications ----------------------------------------------------------------------
@@ -290,6 +294,7 @@ public:
             mpValue->remove_first(s);
     }
     Table* GetDescValueSpecTabValue() const { return mpValue; }
+    Table* GetValue() const { return mpValue; }
 };
 
 // The variable runs its monitor's hooks (when-set 27, when-get 37, when-add
@@ -317,6 +322,8 @@ public:
     void RemoveValue(DescValueSpec* s, int flag) { Remove(s, flag != 0); }
     Table* GetDescValueSpecTabValue() const { return Read(true); }
     Table* GetDescValueSpecTabValue(int flag) const { return Read(flag != 0); }
+    Table* GetValue() const { return Read(true); }
+    Table* GetValue(int flag) const { return Read(flag != 0); }
     void ClearValues();
 
 private:
@@ -351,6 +358,8 @@ public:
     // The element at index i; an index outside the table, or no table, is
     // reported through TabIndexOutOfRange.
     Element GetValueElement(int i) const;
+    // The value table (null when there is none).
+    Table* GetValue() const { return this->mpValue; }
 };
 
 class IntTabConstantDescriptor : public NumberTabConstantDescriptor<IntTabConstantTraits> {
