@@ -8,8 +8,6 @@
 #include <string>
 
 #include "kernel/attributes/Entity.h"
-#include "kernel/attributes/EntityConstantDescriptor.h"
-#include "kernel/attributes/EntityVariableDescriptor.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/io/ParserFunction.h"
@@ -185,17 +183,33 @@ bool Accepts(int kind, int type)
 // The table kinds: one element added to a table attribute of type type.
 bool AddTableValue(ExternEntityDescAffectationSpec* a, Entity* c, int id, int type)
 {
-    if (a->mValueKind == ENTITY_TAB) {
+    switch (a->mValueKind) {
+    case INTDOMAIN:
+        c->AddIntDomainValueElement(id, a->mIntValue, a->mSecondIntValue);
+        Trace("\t\tintervalle : (%d %d)\n", a->mIntValue, a->mSecondIntValue);
+        break;
+    case ENTITY_TAB: {
         Trace("\t\tentité décrite : %s (%x)\n", c->InstanceName(), Low32(c));
         Entity* e = NewEntityOf(a, a->mpClassName);
         if (e == nullptr)
             return false;
-        Descriptor* d = c->GetDescriptor(id);
-        if (d->IsVariable())
-            static_cast<EntityTabVariableDescriptor*>(d)->AddValueElement(e);
-        else
-            static_cast<EntityTabConstantDescriptor*>(d)->AddValueElement(e);
+        c->AddEntityValueElement(id, e);
         Trace("\t\tvaleur : %s (%x)\n", e->InstanceName(), Low32(e));
+        break;
+    }
+    case INT_TAB:
+        c->AddIntValueElement(id, a->mIntValue);
+        Trace("\t\tvaleur : %d \n", a->mIntValue);
+        break;
+    case FLOAT_TAB:
+        if (type == FLOAT_TAB)
+            c->AddFloatValueElement(id, static_cast<float>(a->mRealValue));
+        else
+            c->AddDoubleValueElement(id, a->mRealValue);
+        Trace("\t\tvaleur : %f \n", a->mRealValue);
+        break;
+    default:
+        break;
     }
     return true;
 }

@@ -8,8 +8,10 @@
 //   20 cell     elements: machines
 //   21 machine  one component slot for a tool; variables parts (INT, 60), speed (FLOAT, 61), load (DOUBLE,
 //               62), label (STRING, 63), tool (P_ENTITY, 64), tools
-//               (ENTITY_TAB, 65), plan (P_ENTITYSPEC, 66); the predicate
-//               method isReady (70), without body
+//               (ENTITY_TAB, 65), plan (P_ENTITYSPEC, 66); constants windows
+//               (INTDOMAIN, 67), times (INT_TAB, 68), rates (FLOAT_TAB, 69),
+//               weights (DOUBLE_TAB, 71); the predicate method isReady (70),
+//               without body
 //   22 tool     nothing of its own
 // Entity factory: "cell", "machine", "tool"; every other name gives null.
 // Entity-specification factory: "toolSpec" (an entity specification of
@@ -26,7 +28,9 @@
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/IntervalTabDescriptor.h"
 #include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
@@ -46,6 +50,10 @@ enum CellModelId : int {
     CELL_TOOL_VALUE = 64,
     CELL_TOOLS = 65,
     CELL_PLAN = 66,
+    CELL_WINDOWS = 67,
+    CELL_TIMES = 68,
+    CELL_RATES = 69,
+    CELL_WEIGHTS = 71,
     CELL_IS_READY = 70
 };
 
@@ -118,6 +126,10 @@ public:
             e->AddVariableDescriptor(new EntityVariableDescriptor(CELL_TOOL_VALUE, "tool"));
             e->AddVariableDescriptor(new EntityTabVariableDescriptor(CELL_TOOLS, "tools"));
             e->AddVariableDescriptor(new EntitySpecVariableDescriptor(CELL_PLAN, "plan"));
+            e->AddConstantDescriptor(new IntDomainConstantDescriptor(CELL_WINDOWS, "windows"));
+            e->AddConstantDescriptor(new IntTabConstantDescriptor(CELL_TIMES, "times"));
+            e->AddConstantDescriptor(new FloatTabConstantDescriptor(CELL_RATES, "rates"));
+            e->AddConstantDescriptor(new DoubleTabConstantDescriptor(CELL_WEIGHTS, "weights"));
             e->AddMethod(new EntityPredicate(CELL_IS_READY, "isReady"));
         }
         mEntities.push_back(e);

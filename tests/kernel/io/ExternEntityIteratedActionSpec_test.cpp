@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/Interval.h"
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/io/ParserFunction.h"
@@ -56,6 +58,16 @@ ExternEntityIterationSpec* Loop(int level, int first, int last, std::vector<Exte
     for (ExternEntityIteratedActionSpec* a : block)
         loop->addAction(a);
     return loop;
+}
+
+// The values of a table attribute, in order.
+template <class T>
+std::vector<T> Items(const Tableau<T>* t)
+{
+    std::vector<T> items;
+    for (int i = 0; i < t->size(); ++i)
+        items.push_back((*t)[i]);
+    return items;
 }
 
 class IteratedActions : public ::testing::Test {
@@ -124,6 +136,12 @@ TEST_F(IteratedActions, ALastBelowTheFirstRunsNothing)
     EXPECT_EQ(out, "DEBUT TRAITEMENT BOUCLE FOR niveau 2\tnombre d'iterations = -1 \nFIN TRAITEMENT BOUCLE FOR\n");
 }
 
+TEST_F(IteratedActions, ALoopEndingAtTheLargestIntEnds)
+{
+    Run(Loop(1, INT_MAX - 1, INT_MAX, {Addition(0, "machine", "m", true), EndAddition()}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"m2147483646", "m2147483647"}));
+}
+
 TEST_F(IteratedActions, ValuesByKindAndDescriptorType)
 {
     auto* floatFromIterator = Value("speed", INT, true);
@@ -161,6 +179,34 @@ TEST_F(IteratedActions, EntityAndEntitySpecificationValues)
     ASSERT_EQ(tab->GetEntityTabValue()->size(), 1);
     EXPECT_EQ((*tab->GetEntityTabValue())[0], model.Entities()[2]);
     EXPECT_EQ(m->GetEntitySpecValue(zk_test::CELL_PLAN), spec);
+}
+
+TEST_F(IteratedActions, TableValuesGetOneElementPerIteration)
+{
+    g_ZK_TraceParsingS = 1;
+    auto* window = Value("windows", INTDOMAIN, false);
+    window->mIntValue = 2;
+    window->mSecondIntValue = 5;
+    auto* time = Value("times", INT_TAB, false);
+    time->mIntValue = 7;
+    auto* rate = Value("rates", FLOAT_TAB, false);
+    rate->mRealValue = 0.5;
+    auto* weight = Value("weights", FLOAT_TAB, false);
+    weight->mRealValue = 1.25;
+    Entity* m = model.Make("machine");
+    stack.push_front(m);
+    std::string out = zk_test::CaptureStdout([&] { Run(Loop(1, 1, 2, {window, time, rate, weight})); });
+    EXPECT_STREQ(gErrorString, "");
+    Tableau<IntInterval*>* windows = m->GetIntDomainValue(zk_test::CELL_WINDOWS);
+    ASSERT_EQ(windows->size(), 2);
+    EXPECT_EQ((*windows)[1]->low, 2);
+    EXPECT_EQ((*windows)[1]->high, 5);
+    EXPECT_EQ(Items(m->GetIntTabValue(zk_test::CELL_TIMES)), (std::vector<int>{7, 7}));
+    EXPECT_EQ(Items(m->GetFloatTabValue(zk_test::CELL_RATES)), (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_EQ(Items(m->GetDoubleTabValue(zk_test::CELL_WEIGHTS)), (std::vector<double>{1.25, 1.25}));
+    EXPECT_NE(out.find("\t\tdescripteur : windows\n\t\tintervalle : (2 5)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\t\tdescripteur : times\n\t\tvaleur : 7 \n"), std::string::npos);
+    EXPECT_NE(out.find("\t\tdescripteur : rates\n\t\tvaleur : 0.500000 \n"), std::string::npos);
 }
 
 TEST_F(IteratedActions, ComponentsElementsAndBodies)
@@ -223,29 +269,29 @@ TEST_F(IteratedActions, EveryRefusedKindAndTypeWritesItsMessage)
         std::vector<const char*> descriptors; // each refuses the kind
         const char* message;
     } cases[] = {
-        {INT, false, {"label", "tool", "tools", "plan", "absent"}, integer},
+        {INT, false, {"label", "tool", "tools", "plan", "windows", "times", "rates", "weights", "absent"}, integer},
         {INT, true, {"label", "tool", "absent"}, integer},
-        {DOUBLE, false, {"label", "tool", "tools", "plan", "absent"}, real},
-        {STRING, false, {"parts", "speed", "load", "tool", "tools", "plan", "absent"}, text},
+        {DOUBLE, false, {"label", "tool", "tools", "plan", "windows", "times", "rates", "weights", "absent"}, real},
+        {STRING, false, {"parts", "speed", "load", "tool", "tools", "plan", "windows", "times", "rates", "weights", "absent"}, text},
         {STRING, true, {"parts", "absent"}, text},
         {INTDOMAIN, true, {"parts"}, "\n!!! Affectation dynamique d'une valeur intervalle d'entiers : doit être statique !!!\n"},
-        {INTDOMAIN, false, {"parts", "speed", "load", "label", "tool", "tools", "plan", "absent"},
+        {INTDOMAIN, false, {"parts", "speed", "load", "label", "tool", "tools", "plan", "times", "rates", "weights", "absent"},
          "\n!!! Ajout d'une valeur intervalle d'entiers à un descripteur d'un autre type !!!\n"},
         {P_ENTITY, true, {"tool"}, "\n!!! Affectation dynamique d'une valeur 'entité' : doit être statique !!!\n"},
-        {P_ENTITY, false, {"parts", "speed", "load", "label", "tools", "plan", "absent"},
+        {P_ENTITY, false, {"parts", "speed", "load", "label", "tools", "plan", "windows", "times", "rates", "weights", "absent"},
          "\n!!! Affectation d'une valeur 'entité' à un descripteur d'un autre type !!!\n"},
         {ENTITY_TAB, true, {"tools"}, "\n!!! Ajout dynamique d'un élément valeur 'entité' : doit être statique !!!\n"},
-        {ENTITY_TAB, false, {"parts", "speed", "load", "label", "tool", "plan", "absent"},
+        {ENTITY_TAB, false, {"parts", "speed", "load", "label", "tool", "plan", "windows", "times", "rates", "weights", "absent"},
          "\n!!! Ajout d'une valeur 'entité' à un descripteur d'un autre type !!!\n"},
         {P_ENTITYSPEC, true, {"plan"},
          "\n!!! Affectation dynamique d'une valeur 'spécification d'entités' : doit être statique !!!\n"},
-        {P_ENTITYSPEC, false, {"parts", "speed", "load", "label", "tool", "tools", "absent"},
+        {P_ENTITYSPEC, false, {"parts", "speed", "load", "label", "tool", "tools", "windows", "times", "rates", "weights", "absent"},
          "\n!!! Affectation d'une valeur 'spécification d'entités' à un descripteur d'un autre type !!!\n"},
         {INT_TAB, true, {"parts"}, "\n!!! Ajout dynamique d'un élément valeur entière : doit être statique !!!\n"},
-        {INT_TAB, false, {"parts", "speed", "load", "label", "tool", "tools", "plan", "absent"},
+        {INT_TAB, false, {"parts", "speed", "load", "label", "tool", "tools", "plan", "windows", "rates", "weights", "absent"},
          "\n!!! Ajout d'une valeur entière à un descripteur d'un autre type que INT_TAB !!!\n"},
         {FLOAT_TAB, true, {"speed"}, "\n!!! Ajout dynamique d'un élément valeur flottante : doit être statique !!!\n"},
-        {FLOAT_TAB, false, {"parts", "speed", "load", "label", "tool", "tools", "plan", "absent"},
+        {FLOAT_TAB, false, {"parts", "speed", "load", "label", "tool", "tools", "plan", "windows", "times", "absent"},
          "\n!!! Ajout d'une valeur réelle à un descripteur d'un autre type que FLOAT_TAB ou DOUBLE_TAB !!!\n"},
     };
     Entity* m = model.Make("machine");

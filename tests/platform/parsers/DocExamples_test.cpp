@@ -131,8 +131,8 @@ TEST(DocExamples, OutputAndStructureExamplesAreReadOnTheCellModel)
     }
     EXPECT_EQ(parsed, 3);
     // What the examples say they make: 2 cells, 6 machines and their tools,
-    // the spare machine and its tool.
-    EXPECT_EQ(model->Entities().size(), 16u);
+    // the spare machine and its two tools.
+    EXPECT_EQ(model->Entities().size(), 17u);
     EXPECT_NE(model->Named("spare"), nullptr);
     EXPECT_EQ(model->Named("cell2")->GetElementTab().size(), 3);
     EXPECT_EQ(access(dir.Path("machines.txt").c_str(), F_OK), 0); // created by MODE NEW

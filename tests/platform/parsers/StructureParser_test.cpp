@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/Interval.h"
 #include "kernel/io/ExternEntityIteratedActionSpec.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
@@ -89,6 +91,11 @@ TEST_F(StructureParser, NestedLoopsBuildTheExpectedTree)
                                               "  SET plan ENTITYSPEC toolSpec\n"
                                               "  BODY isReady TRUE\n"
                                               "  SET label STRING \"a $ sign\"\n"
+                                              "  SET windows INTDOMAIN 8 17\n"
+                                              "  SET times INT_TAB 3\n"
+                                              "  SET rates FLOAT_TAB 0.25\n"
+                                              "  SET weights FLOAT_TAB 4\n"
+                                              "  SET tools ENTITY_TAB tool\n"
                                               "END\n")
                            .c_str());
     EXPECT_EQ(DescribeEntities(model), "cell1 cell\n"
@@ -103,7 +110,19 @@ TEST_F(StructureParser, NestedLoopsBuildTheExpectedTree)
                                        "t2 tool on m2\n"
                                        "t0 tool\n"
                                        "spare machine load=2.500000 label=a $ sign tool=#12 plan isReady=true\n"
+                                       "tool_N tool\n"
                                        "tool_N tool\n");
+    Entity* spare = model.Named("spare");
+    Tableau<IntInterval*>* windows = spare->GetIntDomainValue(zk_test::CELL_WINDOWS);
+    ASSERT_EQ(windows->size(), 1);
+    EXPECT_EQ((*windows)[0]->low, 8);
+    EXPECT_EQ((*windows)[0]->high, 17);
+    EXPECT_EQ((*spare->GetIntTabValue(zk_test::CELL_TIMES))[0], 3);
+    EXPECT_EQ((*spare->GetFloatTabValue(zk_test::CELL_RATES))[0], 0.25f);
+    EXPECT_EQ((*spare->GetDoubleTabValue(zk_test::CELL_WEIGHTS))[0], 4.0);
+    auto* tools = static_cast<EntityTabVariableDescriptor*>(spare->GetDescriptor(zk_test::CELL_TOOLS));
+    ASSERT_EQ(tools->GetEntityTabValue()->size(), 1);
+    EXPECT_EQ((*tools->GetEntityTabValue())[0], model.Entities().back());
     EXPECT_EQ(ExternEntityIteratedActionSpec::_nbConst - built, ExternEntityIteratedActionSpec::_nbDest - gone);
     EXPECT_GT(ExternEntityIteratedActionSpec::_nbConst - built, 0);
 }
