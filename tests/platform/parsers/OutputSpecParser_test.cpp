@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kernel/io/AltPostgresqlMDescOS.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/io/DescriptorOS.h"
 #include "kernel/io/EntityOutputSpec.h"
 #include "kernel/io/EventOutputSpec.h"
@@ -23,6 +24,7 @@
 #include "kernel/registry/CoreException.h"
 #include "platform/parsers/Parsers.h"
 #include "support/CellModel.h"
+#include "support/Postgres.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
 
@@ -184,6 +186,45 @@ TEST_F(OutputSpecParser, NoTraceNorMessageShowsAPassword)
     fclose(in);
     EXPECT_EQ(d.Text(), "memory.os:2: PASSWORD attend un seul mot, non vide");
     EXPECT_EQ(out.find("s3cr3t"), std::string::npos) << out;
+}
+
+// Database writers of a parsed file, given neither database, user nor
+// password, reach the test server through the client library's defaults
+// (the PG* settings of scripts/with-postgres) and store the same rows.
+TEST(OutputSpecParserDatabase, ParsedWritersUseTheLibraryDefaults)
+{
+    ZK_REQUIRE_POSTGRES();
+    zk_test::PgSession session;
+    std::string copyTable = zk_test::TestTableName("_copy");
+    std::string insertTable = zk_test::TestTableName("_insert");
+    for (const std::string& t : {copyTable, insertTable}) {
+        session.Exec("DROP TABLE IF EXISTS " + t);
+        session.Exec("CREATE TABLE " + t + " (id serial, instanceName text, T int, parts int)");
+    }
+    zk_test::ScratchDir dir;
+    auto* model = new zk_test::CellModel();
+    ParseOutputSpecFile(dir.Write("db.os", "WRITER COPY machine\n  COLUMN parts 0\n  TABLE " + copyTable +
+                                               "\nEND\nWRITER INSERT machine\n  COLUMN parts 0\n  TABLE " +
+                                               insertTable + "\nEND\n")
+                            .c_str());
+    Entity* m = model->Make("machine");
+    m->SetInstanceName("m1");
+    m->SetIntValue(zk_test::CELL_PARTS, 4);
+    pCurrentSim->Clock(5);
+    m->SetIntValue(zk_test::CELL_PARTS, 6);
+    zk_test::StreamsOutput out = zk_test::CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+    // The entities go before the output specifications that record them.
+    delete model;
+    DeleteOutputSpecs();
+    DeleteFileInstances();
+    EXPECT_EQ(out.err, "");
+    const std::string read = "SELECT instanceName, T, parts FROM ";
+    std::vector<zk_test::PgRow> rows = session.Query(read + copyTable + " ORDER BY id");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), (zk_test::PgRow{"m1", "5", "6"}));
+    EXPECT_EQ(session.Query(read + insertTable + " ORDER BY id"), rows);
+    for (const std::string& t : {copyTable, insertTable})
+        session.Exec("DROP TABLE " + t);
 }
 
 using OutputSpecParserDeathTest = OutputSpecParser;
