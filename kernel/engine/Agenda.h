@@ -49,11 +49,10 @@
 //   the event under the cursor moves the cursor to the next event.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
-#include "platform/Pool.h"
+#include "platform/BTreeMap.h"
 
 // Set to 1 by an ordering function when its two events tie (neither goes
 // first), to 0 otherwise; read right after each call.
@@ -129,11 +128,10 @@ public:
                 DropIndex();
             else {
                 LinkBefore(n, nullptr);
-                auto it = mIndex.find(n->key);
-                if (it == mIndex.end())
-                    mIndex.emplace_hint(mIndex.end(), n->key, Group{n, n});
+                if (Group* g = mIndex.Find(n->key))
+                    g->last = n;
                 else
-                    it->second.last = n;
+                    mIndex.Insert(n->key, Group{n, n});
                 return 1;
             }
         }
@@ -247,10 +245,11 @@ private:
         Node* first;
         Node* last;
     };
-    // The map's nodes come from the pool: a group appears and vanishes at
-    // almost every step when clocks are spread, and its node is then the one
-    // the last vanished group gave back.
-    typedef std::map<int64_t, Group, std::less<int64_t>, zk_pool::Allocator<std::pair<const int64_t, Group>>> Index;
+    // A B+ tree: with clocks spread, nearly every insertion searches for the
+    // group that follows a new key among all the groups, and a tree of wide
+    // contiguous nodes does that in a few cache lines where a binary tree of
+    // scattered nodes takes a miss per level. Its nodes come from the pool.
+    typedef BTreeMap<Group> Index;
 
     bool Owns(Node* n) const { return n->owner == this; }
 
@@ -302,14 +301,14 @@ private:
     void LeaveGroup(Node* n)
     {
         // The head is always the first of the first group.
-        auto it = n == mpHead ? mIndex.begin() : mIndex.find(n->key);
-        Group& g = it->second;
-        if (g.first == n && g.last == n)
-            mIndex.erase(it);
-        else if (g.first == n)
-            g.first = n->next;
-        else if (g.last == n)
-            g.last = n->prev;
+        int64_t k;
+        Group* g = n == mpHead ? mIndex.First(&k) : mIndex.Find(n->key);
+        if (g->first == n && g->last == n)
+            mIndex.Erase(n->key);
+        else if (g->first == n)
+            g->first = n->next;
+        else if (g->last == n)
+            g->last = n->prev;
     }
 
     // n's event has a new (clock, degree) and stays where it is. With a
@@ -335,11 +334,11 @@ private:
             return;
         }
         if (n->prev != nullptr && n->prev->key == k)
-            mIndex.find(k)->second.last = n;
+            mIndex.Find(k)->last = n;
         else if (n->next != nullptr && n->next->key == k)
-            mIndex.find(k)->second.first = n;
+            mIndex.Find(k)->first = n;
         else
-            mIndex.emplace(k, Group{n, n});
+            mIndex.Insert(k, Group{n, n});
     }
 
     // Unlinks n from the list and from its group. The cursor, when on n,
@@ -369,7 +368,7 @@ private:
     void DropIndex()
     {
         if (mIndexValid) {
-            mIndex.clear();
+            mIndex.Clear();
             mIndexValid = false;
         }
     }
@@ -406,21 +405,21 @@ private:
     int InsertIndexed(E* e, TieTest& ties)
     {
         int64_t k = Key(e);
-        auto it = mIndex.lower_bound(k);
-        if (it != mIndex.end() && it->first == k) {
-            Group& g = it->second;
-            if (ties.Duplicate(g.first->event))
+        int64_t found;
+        Group* g = mIndex.LowerBound(k, &found);
+        if (g != nullptr && found == k) {
+            if (ties.Duplicate(g->first->event))
                 return 0;
-            ties.Tie(g.first->event);
+            ties.Tie(g->first->event);
             Node* n = NewNode(e);
-            LinkBefore(n, g.first->next);
-            if (g.last == g.first)
-                g.last = n;
+            LinkBefore(n, g->first->next);
+            if (g->last == g->first)
+                g->last = n;
             return 1;
         }
         Node* n = NewNode(e);
-        LinkBefore(n, it == mIndex.end() ? nullptr : it->second.first);
-        mIndex.emplace_hint(it, k, Group{n, n});
+        LinkBefore(n, g == nullptr ? nullptr : g->first);
+        mIndex.Insert(k, Group{n, n});
         return 1;
     }
 
@@ -440,25 +439,24 @@ private:
                 return 1;
             }
             LinkBefore(n, follower);
-            auto it = mIndex.lower_bound(n->key);
-            if (it != mIndex.end() && it->first == n->key)
-                it->second.last = n;   // pred belongs to n's group
+            if (Group* g = mIndex.Find(n->key))
+                g->last = n;   // pred belongs to n's group
             else
-                mIndex.emplace_hint(it, n->key, Group{n, n});
+                mIndex.Insert(n->key, Group{n, n});
             return 1;
         }
         // The follower does not come after n (n->key >= follower's key): with
         // a sorted list, n goes at the end of its group, or before the next
         // group.
-        auto it = mIndex.lower_bound(n->key);
-        if (it != mIndex.end() && it->first == n->key) {
-            Group& g = it->second;
-            LinkBefore(n, g.last->next);
-            g.last = n;
+        int64_t found;
+        Group* g = mIndex.LowerBound(n->key, &found);
+        if (g != nullptr && found == n->key) {
+            LinkBefore(n, g->last->next);
+            g->last = n;
             return 1;
         }
-        LinkBefore(n, it == mIndex.end() ? nullptr : it->second.first);
-        mIndex.emplace_hint(it, n->key, Group{n, n});
+        LinkBefore(n, g == nullptr ? nullptr : g->first);
+        mIndex.Insert(n->key, Group{n, n});
         return 1;
     }
 

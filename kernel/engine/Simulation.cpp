@@ -127,12 +127,12 @@ Simulation::~Simulation()
     gFinalClock = mClock;
     while (!mAgenda.Empty())
         mAgenda.PopFront()->DeleteInDepth();
-    // Every process that still exists goes, whether or not an event names it.
+    // Every process that still exists goes, whether or not an event names it,
+    // first registered first. The copy is read in place: taking its front
+    // each time would shift the whole table at every process.
     Tableau<Process*> processes = Process::mpInstanceTab;
-    while (processes.size() > 0) {
-        Process* p = processes.pop_front();
-        DeleteProcessInDepth(p);
-    }
+    for (int i = 0; i < processes.size(); ++i)
+        DeleteProcessInDepth(processes[i]);
     free(mpInDir);
     free(mpOutDir);
     DeleteClockAndCalendar();

@@ -1,0 +1,348 @@
+#ifndef ZK_BTREE_MAP_H
+#define ZK_BTREE_MAP_H
+
+// BTreeMap<V>: an ordered map from 64-bit integer keys to small values, for
+// the indexes that the run loop searches at every step (the agenda's index
+// of (clock, degree) groups).
+//
+// Why it is built this way
+// A balanced binary tree (std::map) answers lower_bound by walking about
+// log2(n) nodes that were allocated one by one and lie anywhere in memory:
+// with a million pending events that is some twenty cache misses per search,
+// and the search is most of an insertion into the agenda. A B+ tree keeps up
+// to kLeafKeys keys side by side in one leaf and up to kInnerChildren children
+// in one inner node, so a search reads four or five nodes at that size, each
+// a few neighbouring cache lines searched by halves.
+//
+// Layout
+// - Leaves hold the keys in increasing order and their values in a parallel
+//   array; they are linked both ways in key order, so that the next key after
+//   a leaf's last one is one step away and the first key is always mFirst's.
+// - An inner node holds nc children and nc - 1 separators: every key under
+//   child[i] is below keys[i], every key under child[i + 1] is at or above
+//   keys[i]. Separators are bounds, not copies of live keys: erasing a key
+//   leaves them as they are.
+// - Every node is non-empty, except a root leaf of an empty map. A leaf left
+//   with few keys by an erase is folded into a neighbour of the same parent
+//   when both fit in one leaf, so leaves stay reasonably full under the
+//   agenda's pattern (erase at the front, insert anywhere); inner nodes are
+//   removed only when they lose their last child.
+// - Nodes come from zk_pool (a step that splits or drops a node reuses the
+//   block another one gave back), and the root's height is kept, so a search
+//   knows when it has reached a leaf.
+//
+// Contract
+// - V is trivially copyable (it is moved with plain assignment).
+// - Insert(k, v) requires k absent. Erase(k) requires k present.
+// - A V* answered by a query stays valid until the next Insert, Erase or
+//   Clear: values move between nodes when nodes split or fold.
+// - Not copyable; one thread.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Pool.h"
+
+template <class V>
+class BTreeMap {
+public:
+    static constexpr int kLeafKeys = 30;      // keys per leaf at most
+    static constexpr int kInnerChildren = 32; // children per inner node at most
+
+    BTreeMap() : mpRoot(NewLeaf()), mpFirst(static_cast<Leaf*>(mpRoot)) {}
+    ~BTreeMap()
+    {
+        FreeTree(mpRoot, mHeight);
+    }
+    BTreeMap(const BTreeMap&) = delete;
+    BTreeMap& operator=(const BTreeMap&) = delete;
+
+    // --- queries -------------------------------------------------------------
+    std::int64_t Size() const { return mSize; }
+    bool Empty() const { return mSize == 0; }
+    // Value of k, or null when k is absent.
+    V* Find(std::int64_t k)
+    {
+        Leaf* l = LeafFor(k);
+        int i = LeafLowerBound(l, k);
+        return i < l->n && l->keys[i] == k ? &l->vals[i] : nullptr;
+    }
+    // Value of the smallest key at or above k, or null when there is none;
+    // *key receives that key.
+    V* LowerBound(std::int64_t k, std::int64_t* key)
+    {
+        Leaf* l = LeafFor(k);
+        int i = LeafLowerBound(l, k);
+        if (i == l->n) {
+            l = l->next;
+            if (l == nullptr)
+                return nullptr;
+            i = 0;
+        }
+        *key = l->keys[i];
+        return &l->vals[i];
+    }
+    // Value of the smallest key, or null when empty; *key receives that key.
+    V* First(std::int64_t* key)
+    {
+        if (mSize == 0)
+            return nullptr;
+        *key = mpFirst->keys[0];
+        return &mpFirst->vals[0];
+    }
+
+    // --- changes ---------------------------------------------------------------
+    // Adds k with value v (k must be absent); answers where v is stored.
+    V* Insert(std::int64_t k, const V& v)
+    {
+        Path path;
+        Leaf* l = Descend(k, path);
+        int i = LeafLowerBound(l, k);
+        ++mSize;
+        if (l->n < kLeafKeys)
+            return PutInLeaf(l, i, k, v);
+        // Full: the upper half goes to a new leaf on the right, and the new
+        // key to whichever half its place falls in.
+        Leaf* r = NewLeaf();
+        const int half = kLeafKeys / 2;
+        r->n = kLeafKeys - half;
+        std::memcpy(r->keys, l->keys + half, sizeof(std::int64_t) * r->n);
+        std::copy(l->vals + half, l->vals + kLeafKeys, r->vals);
+        l->n = half;
+        r->next = l->next;
+        r->prev = l;
+        if (l->next != nullptr)
+            l->next->prev = r;
+        l->next = r;
+        V* at = i <= half ? PutInLeaf(l, i, k, v) : PutInLeaf(r, i - half, k, v);
+        AddChild(path, mHeight - 1, r->keys[0], r);
+        return at;
+    }
+
+    // Removes k (k must be present).
+    void Erase(std::int64_t k)
+    {
+        Path path;
+        Leaf* l = Descend(k, path);
+        int i = LeafLowerBound(l, k);
+        std::memmove(l->keys + i, l->keys + i + 1, sizeof(std::int64_t) * (l->n - i - 1));
+        std::copy(l->vals + i + 1, l->vals + l->n, l->vals + i);
+        --l->n;
+        --mSize;
+        if (mHeight == 0 || l->n >= kLeafKeys / 4)
+            return;
+        // A thin leaf folds into a neighbour under the same parent when both
+        // fit in one leaf; an empty leaf simply goes.
+        int level = mHeight - 1;
+        Inner* parent = path.node[level];
+        int at = path.slot[level];
+        if (l->n > 0) {
+            if (at > 0) {
+                Leaf* left = static_cast<Leaf*>(parent->child[at - 1]);
+                if (left->n + l->n > kLeafKeys)
+                    return;
+                std::memcpy(left->keys + left->n, l->keys, sizeof(std::int64_t) * l->n);
+                std::copy(l->vals, l->vals + l->n, left->vals + left->n);
+                left->n += l->n;
+            } else if (at + 1 < parent->nc) {
+                Leaf* right = static_cast<Leaf*>(parent->child[at + 1]);
+                if (right->n + l->n > kLeafKeys)
+                    return;
+                std::memmove(right->keys + l->n, right->keys, sizeof(std::int64_t) * right->n);
+                std::copy_backward(right->vals, right->vals + right->n, right->vals + right->n + l->n);
+                std::memcpy(right->keys, l->keys, sizeof(std::int64_t) * l->n);
+                std::copy(l->vals, l->vals + l->n, right->vals);
+                right->n += l->n;
+            } else {
+                return;
+            }
+        }
+        // l is empty or folded: out of the leaf chain and out of its parent.
+        if (l->prev != nullptr)
+            l->prev->next = l->next;
+        else
+            mpFirst = l->next;
+        if (l->next != nullptr)
+            l->next->prev = l->prev;
+        zk_pool::Release(l);
+        RemoveChild(path, level);
+    }
+
+    // Removes every key.
+    void Clear()
+    {
+        FreeTree(mpRoot, mHeight);
+        mpRoot = NewLeaf();
+        mpFirst = static_cast<Leaf*>(mpRoot);
+        mHeight = 0;
+        mSize = 0;
+    }
+
+    // Levels of inner nodes above the leaves (0: the root is a leaf).
+    int Height() const { return mHeight; }
+
+private:
+    struct Leaf {
+        int n;                           // keys held, 0..kLeafKeys
+        Leaf* prev;                      // leaf of the next smaller keys, null for the first
+        Leaf* next;                      // leaf of the next larger keys, null for the last
+        std::int64_t keys[kLeafKeys];    // increasing
+        V vals[kLeafKeys];               // vals[i] belongs to keys[i]
+    };
+    struct Inner {
+        int nc;                              // children, 1..kInnerChildren
+        std::int64_t keys[kInnerChildren - 1]; // separators, see the layout above
+        void* child[kInnerChildren];         // Inner* above the last level, Leaf* on it
+    };
+    static constexpr int kMaxHeight = 24;
+    // The inner nodes met on the way down and the child taken in each.
+    struct Path {
+        Inner* node[kMaxHeight];
+        int slot[kMaxHeight];
+    };
+
+    static Leaf* NewLeaf()
+    {
+        Leaf* l = static_cast<Leaf*>(zk_pool::Allocate(sizeof(Leaf)));
+        l->n = 0;
+        l->prev = l->next = nullptr;
+        return l;
+    }
+    static Inner* NewInner()
+    {
+        Inner* p = static_cast<Inner*>(zk_pool::Allocate(sizeof(Inner)));
+        p->nc = 0;
+        return p;
+    }
+    static void FreeTree(void* node, int height)
+    {
+        if (height > 0) {
+            Inner* p = static_cast<Inner*>(node);
+            for (int i = 0; i < p->nc; ++i)
+                FreeTree(p->child[i], height - 1);
+        }
+        zk_pool::Release(node);
+    }
+
+    // Index of the child of p whose keys may include k.
+    static int ChildFor(const Inner* p, std::int64_t k)
+    {
+        return (int)(std::upper_bound(p->keys, p->keys + p->nc - 1, k) - p->keys);
+    }
+    static int LeafLowerBound(const Leaf* l, std::int64_t k)
+    {
+        return (int)(std::lower_bound(l->keys, l->keys + l->n, k) - l->keys);
+    }
+
+    Leaf* LeafFor(std::int64_t k) const
+    {
+        void* node = mpRoot;
+        for (int level = 0; level < mHeight; ++level) {
+            const Inner* p = static_cast<const Inner*>(node);
+            node = p->child[ChildFor(p, k)];
+        }
+        return static_cast<Leaf*>(node);
+    }
+    Leaf* Descend(std::int64_t k, Path& path)
+    {
+        void* node = mpRoot;
+        for (int level = 0; level < mHeight; ++level) {
+            Inner* p = static_cast<Inner*>(node);
+            int c = ChildFor(p, k);
+            path.node[level] = p;
+            path.slot[level] = c;
+            node = p->child[c];
+        }
+        return static_cast<Leaf*>(node);
+    }
+
+    static V* PutInLeaf(Leaf* l, int i, std::int64_t k, const V& v)
+    {
+        std::memmove(l->keys + i + 1, l->keys + i, sizeof(std::int64_t) * (l->n - i));
+        std::copy_backward(l->vals + i, l->vals + l->n, l->vals + l->n + 1);
+        l->keys[i] = k;
+        l->vals[i] = v;
+        ++l->n;
+        return &l->vals[i];
+    }
+    // Puts `node`, whose keys are all at or above `sep`, right after the
+    // child path.slot[level] of path.node[level] (a new root when level < 0).
+    void AddChild(Path& path, int level, std::int64_t sep, void* node)
+    {
+        if (level < 0) {
+            Inner* root = NewInner();
+            root->nc = 2;
+            root->child[0] = mpRoot;
+            root->child[1] = node;
+            root->keys[0] = sep;
+            mpRoot = root;
+            ++mHeight;
+            return;
+        }
+        Inner* p = path.node[level];
+        int at = path.slot[level] + 1; // node becomes child[at], sep keys[at - 1]
+        if (p->nc < kInnerChildren) {
+            PutInInner(p, at, sep, node);
+            return;
+        }
+        // Full: the upper half of the children go to a new node on the right;
+        // the separator between the halves goes up.
+        Inner* r = NewInner();
+        const int half = kInnerChildren / 2; // children kept on the left
+        std::int64_t up = p->keys[half - 1];
+        r->nc = kInnerChildren - half;
+        std::memcpy(r->child, p->child + half, sizeof(void*) * r->nc);
+        std::memcpy(r->keys, p->keys + half, sizeof(std::int64_t) * (r->nc - 1));
+        p->nc = half;
+        if (at <= half)
+            PutInInner(p, at, sep, node);
+        else
+            PutInInner(r, at - half, sep, node);
+        AddChild(path, level - 1, up, r);
+    }
+    static void PutInInner(Inner* p, int at, std::int64_t sep, void* node)
+    {
+        std::memmove(p->child + at + 1, p->child + at, sizeof(void*) * (p->nc - at));
+        std::memmove(p->keys + at, p->keys + at - 1, sizeof(std::int64_t) * (p->nc - at));
+        p->child[at] = node;
+        p->keys[at - 1] = sep;
+        ++p->nc;
+    }
+
+    // Takes the child path.slot[level] out of path.node[level] (its storage
+    // is already released); an inner node left without children goes too,
+    // and a root left with one child gives way to it.
+    void RemoveChild(Path& path, int level)
+    {
+        Inner* p = path.node[level];
+        int at = path.slot[level];
+        std::memmove(p->child + at, p->child + at + 1, sizeof(void*) * (p->nc - at - 1));
+        // The separator that bounded the removed child goes: the one on its
+        // left, or the one on its right for the first child.
+        int sep = at > 0 ? at - 1 : 0;
+        if (p->nc > 1)
+            std::memmove(p->keys + sep, p->keys + sep + 1, sizeof(std::int64_t) * (p->nc - 2 - sep));
+        --p->nc;
+        if (p->nc == 0) {
+            // Only an inner node below the root can empty: the root keeps at
+            // least two children, or gives way below.
+            zk_pool::Release(p);
+            RemoveChild(path, level - 1);
+            return;
+        }
+        while (mHeight > 0 && static_cast<Inner*>(mpRoot)->nc == 1) {
+            Inner* root = static_cast<Inner*>(mpRoot);
+            mpRoot = root->child[0];
+            zk_pool::Release(root);
+            --mHeight;
+        }
+    }
+
+    void* mpRoot;            // a Leaf when mHeight is 0, else an Inner
+    Leaf* mpFirst;           // leaf of the smallest keys (the root leaf when empty)
+    int mHeight = 0;         // inner levels above the leaves
+    std::int64_t mSize = 0;  // keys held
+};
+
+#endif

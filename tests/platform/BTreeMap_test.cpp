@@ -1,0 +1,248 @@
+// BTreeMap: an ordered map of 64-bit keys. What its users rely on: Find and
+// LowerBound answer as a sorted map would, First is the smallest key, values
+// survive the splits and folds that insertions and erasures cause, and the
+// tree grows and shrinks back. Checked on tables of cases and against
+// std::map under long random runs.
+
+#include "platform/BTreeMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct BTreeMapValue {
+    std::int64_t tag;
+    int extra;
+};
+
+typedef BTreeMap<BTreeMapValue> BTreeMapUnderTest;
+
+// Every (key, tag) in increasing key order, read through First and
+// LowerBound alone.
+std::vector<std::pair<std::int64_t, std::int64_t>> BTreeMapContents(BTreeMapUnderTest& m)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    std::int64_t k;
+    BTreeMapValue* v = m.First(&k);
+    while (v != nullptr) {
+        out.emplace_back(k, v->tag);
+        if (k == INT64_MAX)
+            break;
+        v = m.LowerBound(k + 1, &k);
+    }
+    return out;
+}
+
+TEST(BTreeMap, AnEmptyMapFindsNothing)
+{
+    BTreeMapUnderTest m;
+    std::int64_t k = 99;
+    EXPECT_TRUE(m.Empty());
+    EXPECT_EQ(m.Find(0), nullptr);
+    EXPECT_EQ(m.First(&k), nullptr);
+    EXPECT_EQ(m.LowerBound(INT64_MIN, &k), nullptr);
+    EXPECT_EQ(k, 99);
+}
+
+TEST(BTreeMap, FindAndLowerBoundAnswerAsASortedMap)
+{
+    BTreeMapUnderTest m;
+    for (std::int64_t key : {40LL, -10LL, 20LL, 1000000000000LL, 0LL})
+        m.Insert(key, BTreeMapValue{key * 3, 0});
+    struct Case {
+        std::int64_t asked;
+        bool found;             // Find(asked) answers
+        bool bounded;           // LowerBound(asked) answers
+        std::int64_t boundKey;  // the key it answers
+    };
+    const Case cases[] = {
+        {INT64_MIN, false, true, -10},
+        {-10, true, true, -10},
+        {-9, false, true, 0},
+        {0, true, true, 0},
+        {21, false, true, 40},
+        {40, true, true, 40},
+        {41, false, true, 1000000000000LL},
+        {1000000000000LL, true, true, 1000000000000LL},
+        {1000000000001LL, false, false, 0},
+        {INT64_MAX, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        BTreeMapValue* f = m.Find(c.asked);
+        EXPECT_EQ(f != nullptr, c.found);
+        if (f != nullptr) {
+            EXPECT_EQ(f->tag, c.asked * 3);
+        }
+        std::int64_t k = 0;
+        BTreeMapValue* b = m.LowerBound(c.asked, &k);
+        EXPECT_EQ(b != nullptr, c.bounded);
+        if (b != nullptr) {
+            EXPECT_EQ(k, c.boundKey);
+            EXPECT_EQ(b->tag, c.boundKey * 3);
+        }
+    }
+    std::int64_t first;
+    ASSERT_NE(m.First(&first), nullptr);
+    EXPECT_EQ(first, -10);
+    EXPECT_EQ(m.Size(), 5);
+}
+
+TEST(BTreeMap, AValueChangedThroughItsPointerStays)
+{
+    BTreeMapUnderTest m;
+    for (std::int64_t key = 0; key < 10; ++key)
+        m.Insert(key, BTreeMapValue{0, 0});
+    m.Find(7)->tag = 77;
+    std::int64_t k;
+    m.LowerBound(3, &k)->extra = 5;
+    // Enough insertions around them to split their leaf several times.
+    for (std::int64_t key = 10; key < 2000; ++key)
+        m.Insert(key, BTreeMapValue{0, 0});
+    EXPECT_EQ(m.Find(7)->tag, 77);
+    EXPECT_EQ(m.Find(3)->extra, 5);
+    EXPECT_EQ(m.Find(8)->tag, 0);
+}
+
+// Orders of insertion and erasure that stress different splits and folds:
+// each row inserts keys 0..count-1 (times a stride) in one order, erases
+// some in another, and expects the rest in increasing order.
+TEST(BTreeMap, GrowsAndShrinksBackInEveryOrder)
+{
+    enum Order { kRising, kFalling, kOutsideIn };
+    struct Case {
+        const char* name;
+        int count;
+        Order insertOrder;
+        Order eraseOrder;
+        int erased;   // how many of the keys are erased, in eraseOrder
+    };
+    const Case cases[] = {
+        {"rising, erase all rising", 5000, kRising, kRising, 5000},
+        {"falling, erase all falling", 5000, kFalling, kFalling, 5000},
+        {"rising, erase all falling", 5000, kRising, kFalling, 5000},
+        {"outside in, erase all rising", 5000, kOutsideIn, kRising, 5000},
+        {"rising, erase the first half", 5000, kRising, kRising, 2500},
+        {"falling, erase the last third", 6000, kFalling, kFalling, 2000},
+        {"outside in, erase outside in", 7001, kOutsideIn, kOutsideIn, 7000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto nth = [&](Order o, int i) -> std::int64_t {
+            int j = o == kRising ? i : o == kFalling ? c.count - 1 - i : (i % 2 == 0 ? i / 2 : c.count - 1 - i / 2);
+            return (std::int64_t)j * 65536 + 7;
+        };
+        BTreeMapUnderTest m;
+        std::map<std::int64_t, std::int64_t> expected;
+        for (int i = 0; i < c.count; ++i) {
+            std::int64_t key = nth(c.insertOrder, i);
+            m.Insert(key, BTreeMapValue{key ^ 0x5555, 0});
+            expected[key] = key ^ 0x5555;
+        }
+        EXPECT_GE(m.Height(), 2);
+        for (int i = 0; i < c.erased; ++i) {
+            std::int64_t key = nth(c.eraseOrder, i);
+            m.Erase(key);
+            expected.erase(key);
+        }
+        EXPECT_EQ(m.Size(), (std::int64_t)expected.size());
+        std::vector<std::pair<std::int64_t, std::int64_t>> want(expected.begin(), expected.end());
+        EXPECT_EQ(BTreeMapContents(m), want);
+        if (expected.empty()) {
+            EXPECT_EQ(m.Height(), 0);
+            std::int64_t k;
+            EXPECT_EQ(m.First(&k), nullptr);
+        }
+    }
+}
+
+TEST(BTreeMap, ClearEmptiesAndTheMapIsUsableAgain)
+{
+    BTreeMapUnderTest m;
+    for (std::int64_t key = 0; key < 3000; ++key)
+        m.Insert(key * 2, BTreeMapValue{key, 0});
+    m.Clear();
+    EXPECT_TRUE(m.Empty());
+    EXPECT_EQ(m.Height(), 0);
+    EXPECT_EQ(m.Find(10), nullptr);
+    m.Insert(5, BTreeMapValue{1, 2});
+    std::int64_t k;
+    ASSERT_NE(m.First(&k), nullptr);
+    EXPECT_EQ(k, 5);
+}
+
+// The agenda's pattern and a uniform one, against std::map: the smallest key
+// erased, keys inserted anywhere (the hold model), then arbitrary erasures.
+TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
+{
+    struct Case {
+        const char* name;
+        int pending;        // keys held in the steady state
+        int steps;
+        bool eraseFirst;    // erase the smallest key (else a random present key)
+        std::int64_t span;  // new keys drawn in [now, now + span)
+    };
+    const Case cases[] = {
+        {"hold, spread", 2000, 60000, true, 4000},
+        {"hold, narrow (many near keys)", 40, 60000, true, 64},
+        {"random erasures", 3000, 60000, false, 1000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937_64 rng(12345);
+        BTreeMapUnderTest m;
+        std::map<std::int64_t, std::int64_t> ref;
+        std::int64_t now = 0;
+        auto add = [&]() {
+            std::int64_t key;
+            do
+                key = now + (std::int64_t)(rng() % (std::uint64_t)c.span);
+            while (ref.count(key) != 0);
+            m.Insert(key, BTreeMapValue{key * 5, 0});
+            ref[key] = key * 5;
+        };
+        for (int i = 0; i < c.pending; ++i)
+            add();
+        for (int step = 0; step < c.steps; ++step) {
+            std::int64_t victim;
+            if (c.eraseFirst) {
+                std::int64_t k;
+                ASSERT_NE(m.First(&k), nullptr);
+                ASSERT_EQ(k, ref.begin()->first);
+                victim = k;
+                now = k;
+            } else {
+                auto it = ref.lower_bound((std::int64_t)(rng() % (std::uint64_t)c.span));
+                victim = it == ref.end() ? ref.begin()->first : it->first;
+            }
+            m.Erase(victim);
+            ref.erase(victim);
+            add();
+            std::int64_t probe = now + (std::int64_t)(rng() % (std::uint64_t)c.span);
+            std::int64_t k = 0;
+            BTreeMapValue* b = m.LowerBound(probe, &k);
+            auto it = ref.lower_bound(probe);
+            ASSERT_EQ(b != nullptr, it != ref.end());
+            if (b != nullptr) {
+                ASSERT_EQ(k, it->first);
+                ASSERT_EQ(b->tag, it->second);
+            }
+            ASSERT_EQ(m.Find(probe) != nullptr, ref.count(probe) != 0);
+        }
+        std::vector<std::pair<std::int64_t, std::int64_t>> want(ref.begin(), ref.end());
+        EXPECT_EQ(BTreeMapContents(m), want);
+        while (!ref.empty()) {
+            m.Erase(ref.begin()->first);
+            ref.erase(ref.begin());
+        }
+        EXPECT_EQ(m.Height(), 0);
+        EXPECT_TRUE(m.Empty());
+    }
+}
+
+} // namespace
