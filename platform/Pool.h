@@ -28,6 +28,11 @@
 // - Requests above kMaxPooled, and every request once the region is used up
 //   (or could not be reserved), go to ::operator new; Release tells them by
 //   their address and gives them to ::operator delete.
+// - The region is made accessible kCommitBytes at a time, on 2 MiB
+//   boundaries, and is marked for transparent huge pages: a million pending
+//   events occupy gigabytes, and in 4 KiB pages their first touch costs a
+//   page fault every few objects and their later reads a TLB miss nearly
+//   every time. Where the system gives no huge pages the hint is ignored.
 // - Blocks are never given back to the system: a class keeps what its
 //   largest population needed.
 //
@@ -63,6 +68,7 @@ constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;        // what a class takes at a time
 constexpr std::size_t kRegionBytes = std::size_t(64) << 30; // address space reserved
 constexpr std::size_t kRegionChunks = kRegionBytes / kChunkBytes;
+constexpr std::size_t kCommitBytes = std::size_t(2) << 20; // made accessible at a time (a huge page)
 
 // The size class of a request of n bytes (1 <= n <= kMaxPooled): class c
 // serves blocks of (c + 1) * kGranule bytes.
@@ -77,6 +83,7 @@ struct State {
     char* base = nullptr;              // start of the reserved region; null before the first use
     std::size_t used = 0;              // bytes of the region given to classes (whole chunks)
     std::size_t limit = 0;             // bytes reserved (0 when the reservation failed)
+    std::size_t committed = 0;         // bytes made accessible, from base; whole kCommitBytes
     bool tried = false;                // the reservation was attempted
     std::size_t inUse = 0;             // bytes of the pooled blocks given out and not released
     FreeBlock* free[kClasses] = {};    // released blocks of each class, last released first
@@ -113,17 +120,26 @@ inline void* Refill(std::size_t c)
 {
     if (!gState.tried) {
         gState.tried = true;
-        void* r = mmap(nullptr, kRegionBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        // One commit unit more than the region, so that the region can start
+        // on a huge-page boundary.
+        void* r = mmap(nullptr, kRegionBytes + kCommitBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                       -1, 0);
         if (r != MAP_FAILED) {
-            gState.base = static_cast<char*>(r);
+            std::uintptr_t at = reinterpret_cast<std::uintptr_t>(r);
+            at = (at + kCommitBytes - 1) & ~(std::uintptr_t)(kCommitBytes - 1);
+            gState.base = reinterpret_cast<char*>(at);
             gState.limit = kRegionBytes;
+            madvise(gState.base, kRegionBytes, MADV_HUGEPAGE); // a hint: its failure changes nothing
         }
     }
     if (gState.used + kChunkBytes > gState.limit)
         return nullptr;
     char* chunk = gState.base + gState.used;
-    if (mprotect(chunk, kChunkBytes, PROT_READ | PROT_WRITE) != 0)
-        return nullptr;
+    if (gState.used + kChunkBytes > gState.committed) {
+        if (mprotect(gState.base + gState.committed, kCommitBytes, PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
+        gState.committed += kCommitBytes;
+    }
     gState.chunkClass[gState.used / kChunkBytes] = static_cast<std::uint8_t>(c);
     gState.used += kChunkBytes;
     std::size_t block = (c + 1) * kGranule;

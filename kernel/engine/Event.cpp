@@ -256,6 +256,21 @@ Event& Event::operator=(const Event& other)
     return *this;
 }
 
+void Event::PrefetchObject() const { zk_prefetch::Lines(this, sizeof(Event)); }
+
+void Event::PrefetchTables() const
+{
+    mMethodTable.Prefetch();
+    for (int i = 0; i < mPairs.size() && i < 2; ++i)
+        __builtin_prefetch(mPairs[i]);
+}
+
+void Event::PrefetchProcesses() const
+{
+    for (int i = 0; i < mPairs.size() && i < 2; ++i)
+        zk_prefetch::Lines(mPairs[i]->process, sizeof(Process)); // the address only: nothing of it is read
+}
+
 Event::~Event()
 {
     if (g_ZK_TraceNewDelMode)

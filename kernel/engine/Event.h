@@ -173,6 +173,15 @@ public:
     Tableau<int> DualMethodTab() const { return mMethodTable.IndexCopy(); }
     // Whether a raw copy still shares this event's method table (for tests).
     bool SharesMethodTable() const { return mMethodTable.IsShared(); }
+
+    // --- prefetching for the run loop (hints: nothing observable changes) ---------------
+    // The events next in line were filed long before their turn and are cold.
+    // The run loop asks for their memory a few steps ahead, one stage per
+    // step, each stage reading only pointers that the previous step's stage
+    // brought into the cache.
+    void PrefetchObject() const;        // this event's fields
+    void PrefetchTables() const;        // its method block and its first two pair records
+    void PrefetchProcesses() const;     // the processes of those pairs (their addresses only are read)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Pool.h"
+#include "platform/Prefetch.h"
 #include "platform/Tableau.h"
 
 class Method;
@@ -93,6 +94,9 @@ public:
     // position by position, as far as both go (AssignMethod).
     void AssignFrom(const Table& other) const;
     void DeleteMethods();
+    // Asks for the block's first lines (header, index and method pointers of
+    // a predefined table) ahead of a lookup; a hint, nothing is read.
+    void Prefetch() const { zk_prefetch::Lines(mpBlock, 3 * zk_prefetch::kLine); }
     // Forgets the tables (the methods are not deleted).
     void Drop()
     {

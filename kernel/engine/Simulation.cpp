@@ -288,6 +288,21 @@ void Simulation::DeleteEventInDepth(Event* e)
     e->DeleteInDepth();
 }
 
+void Simulation::PrefetchComingEvents() const
+{
+    const Agenda<Event>::Node* n = mAgenda.First();
+    if (n == nullptr)
+        return;
+    n->event->PrefetchProcesses();
+    if ((n = Agenda<Event>::Next(n)) == nullptr)
+        return;
+    n->event->PrefetchTables();
+    if ((n = Agenda<Event>::Next(n)) == nullptr)
+        return;
+    n->event->PrefetchObject();
+    __builtin_prefetch(Agenda<Event>::Next(n));
+}
+
 void Simulation::RunCore(int& iteration)
 {
     mIterationCounter = ++iteration;
@@ -300,6 +315,7 @@ void Simulation::RunCore(int& iteration)
         DisplayAgendaEvents();
     }
     Event* e = DepileAgendaEvents();
+    PrefetchComingEvents();
     if (e->OccurrenceClockTime() > pCurrentSim->EndClock()) {
         mStop = 1;
         return;

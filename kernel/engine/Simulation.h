@@ -67,6 +67,14 @@ public:
     void Run(int n);
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
+    // Prefetch hints for the events next in line, one stage per place: the
+    // first event's processes, the second's method block and pair records,
+    // the third event itself and the fourth node. Each stage reads only what
+    // the stage before it asked for one step earlier, so a step waits on no
+    // miss that an earlier step could hide. Only the events and their own
+    // records are read, never a process: a pending event may name a process
+    // that model code has deleted, which only its application may touch.
+    void PrefetchComingEvents() const;
     int GetIterationCounter() const { return mIterationCounter; }
     Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }
 
