@@ -6,7 +6,7 @@ event resumes its process, which touches its entity and yields a timeout at
 a delay drawn uniformly in [1, 2n]. One step of env.step() is one such
 event. Prints one line per measurement, "key=value" separated by blanks:
 
-  simpy n=<n> events_per_s=<steady-state events per second>
+  simpy n=<n> events_per_s=<steady-state events per CPU second>
   simpy_create n=<n> create_s=<seconds> bytes_per_triple=<heap growth / n>
 
 Usage: /usr/bin/python3 bench/hold_simpy.py [n ...]   (default 100 10000 1000000)
@@ -50,10 +50,13 @@ def steady(n):
     for _ in range(warm):
         env.step()
     steps = 300000 if n >= 1000000 else 1000000
-    start = time.perf_counter()
+    # CPU time of this process, as the kernel's benchmark counts its rate:
+    # on a shared machine wall time also counts the time spent waiting for
+    # a processor.
+    start = time.process_time()
     for _ in range(steps):
         env.step()
-    elapsed = time.perf_counter() - start
+    elapsed = time.process_time() - start
     print("simpy n=%d events_per_s=%.0f" % (n, steps / elapsed), flush=True)
 
 
