@@ -471,11 +471,6 @@ private:
     // Destructor steps: record and delete one descriptor.
     void RecordAndDeleteConstant(ConstantDescriptor* d);
     void RecordAndDeleteVariable(VariableDescriptor* d);
-    // The typed read and write of a whole entity table of descriptor id of
-    // the given subclass (labels "get entitytab value" and "set entitytab
-    // value"); the write takes t over.
-    Tableau<BasicEntity*>* EntityTabOf(int id, DescriptorSubclassId subclass);
-    void SetEntityTabOf(int id, DescriptorSubclassId subclass, Tableau<BasicEntity*>* t);
     // The copy of the values of one subclass's descriptors of source
     // (CopyDescriptorValuesFrom).
     template <class D>

@@ -7,6 +7,7 @@
 // one piece of code for both subclasses.
 
 #include <cstdio>
+#include <type_traits>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
@@ -14,7 +15,9 @@
 #include "kernel/attributes/EntityConstantDescriptor.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/IntervalTabDescriptor.h"
 #include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 #include "kernel/registry/CoreTypes.h"
 
 namespace {
@@ -28,8 +31,12 @@ struct ConstantClasses {
     using Entity = EntityConstantDescriptor;
     using Spec = EntitySpecConstantDescriptor;
     using EntityTab = EntityTabConstantDescriptor;
+    using StringTab = StringTabConstantDescriptor;
+    using SpecTab = DescValueSpecTabConstantDescriptor;
     // A constant entity reference is listed with the descriptor's address.
     static constexpr bool kEntityWithAddress = true;
+    // Number tables are constants only.
+    static constexpr bool kNumberTables = true;
 };
 struct VariableClasses {
     using Int = IntVariableDescriptor;
@@ -39,7 +46,10 @@ struct VariableClasses {
     using Entity = EntityVariableDescriptor;
     using Spec = EntitySpecVariableDescriptor;
     using EntityTab = EntityTabVariableDescriptor;
+    using StringTab = StringTabVariableDescriptor;
+    using SpecTab = DescValueSpecTabVariableDescriptor;
     static constexpr bool kEntityWithAddress = false;
+    static constexpr bool kNumberTables = false;
 };
 
 // --- listing ---------------------------------------------------------------------
@@ -58,11 +68,32 @@ auto ValueOf(Descriptor* d)
     return static_cast<D*>(d)->GetValue();
 }
 
-void ShowEntityTab(const char* name, const Tableau<BasicEntity*>* t)
+// A table of pointers (entities, value specifications) as addresses, or
+// of texts: "name =(" then each item and ", ", then ")"; an absent table
+// shows nothing between the parentheses.
+template <class T>
+void ShowTable(const char* name, const Tableau<T>* t)
 {
     std::printf("\n%s%s%s =(", kOuter, kInner, name);
-    for (int i = 0; t != nullptr && i < t->size(); ++i)
-        std::printf("%x, ", Low32((*t)[i]));
+    for (int i = 0; t != nullptr && i < t->size(); ++i) {
+        if constexpr (std::is_same_v<T, char*>)
+            std::printf("%s, ", (*t)[i]);
+        else
+            std::printf("%x, ", Low32((*t)[i]));
+    }
+    std::fputs(")", stdout);
+}
+
+// A number table: "name = (" then each number and ", ", then ")"; without a
+// table "name = ()".
+template <class N>
+void ShowNumbers(const char* name, const Tableau<N>* t, const char* format)
+{
+    std::printf("\n%s%s%s = (", kOuter, kInner, name);
+    for (int i = 0; t != nullptr && i < t->size(); ++i) {
+        std::printf(format, (*t)[i]);
+        std::fputs(", ", stdout);
+    }
     std::fputs(")", stdout);
 }
 
@@ -102,17 +133,60 @@ void ShowAttribute(Descriptor* d)
         return;
     }
     case ENTITY_TAB:
-        ShowEntityTab(name, ValueOf<typename C::EntityTab>(d));
+        ShowTable(name, ValueOf<typename C::EntityTab>(d));
+        return;
+    case DESCVALUESPEC_TAB:
+        ShowTable(name, ValueOf<typename C::SpecTab>(d));
+        return;
+    case STRING_TAB:
+        ShowTable(name, ValueOf<typename C::StringTab>(d));
         return;
     default:
-        return;
+        break;
+    }
+    if constexpr (C::kNumberTables) {
+        switch (d->ClassType()) {
+        case INT_TAB:
+            ShowNumbers(name, ValueOf<IntTabConstantDescriptor>(d), "%d");
+            return;
+        case FLOAT_TAB:
+            ShowNumbers(name, ValueOf<FloatTabConstantDescriptor>(d), "%f");
+            return;
+        case DOUBLE_TAB:
+            ShowNumbers(name, ValueOf<DoubleTabConstantDescriptor>(d), "%f");
+            return;
+        default:
+            return;
+        }
     }
 }
 
-// A new table holding the entities of t, or null for no table.
-Tableau<BasicEntity*>* CopyOfTable(const Tableau<BasicEntity*>* t)
+// New tables for the copy, or null for no table: the same items (numbers,
+// entities); copies of the texts (a text table owns its texts); copies of
+// the intervals (an interval table owns its intervals).
+template <class T>
+Tableau<T>* CopyOfTable(const Tableau<T>* t)
 {
-    return t != nullptr ? new Tableau<BasicEntity*>(*t) : nullptr;
+    return t != nullptr ? new Tableau<T>(*t) : nullptr;
+}
+Tableau<char*>* CopyOfTexts(const Tableau<char*>* t)
+{
+    if (t == nullptr)
+        return nullptr;
+    Tableau<char*>* copy = new Tableau<char*>();
+    for (int i = 0; i < t->size(); ++i)
+        copy->push_back(CopyText((*t)[i]));
+    return copy;
+}
+template <class I>
+Tableau<I*>* CopyOfIntervals(const Tableau<I*>* t)
+{
+    if (t == nullptr)
+        return nullptr;
+    Tableau<I*>* copy = new Tableau<I*>();
+    for (int i = 0; i < t->size(); ++i)
+        copy->push_back(new I(*(*t)[i]));
+    return copy;
 }
 
 } // namespace
@@ -130,23 +204,6 @@ void DescriptedEntity::DisplayAttributes() const
 }
 
 // --- copy --------------------------------------------------------------------------------
-
-Tableau<BasicEntity*>* DescriptedEntity::EntityTabOf(int id, DescriptorSubclassId subclass)
-{
-    const char* op = "get entitytab value";
-    if (subclass == CONSTANT)
-        return static_cast<EntityTabConstantDescriptor*>(Checked(FindConstant(id), ENTITY_TAB, op))->GetValue();
-    return static_cast<EntityTabVariableDescriptor*>(Checked(FindVariable(id), ENTITY_TAB, op))->GetValue();
-}
-
-void DescriptedEntity::SetEntityTabOf(int id, DescriptorSubclassId subclass, Tableau<BasicEntity*>* t)
-{
-    const char* op = "set entitytab value";
-    if (subclass == CONSTANT)
-        static_cast<EntityTabConstantDescriptor*>(Checked(FindConstant(id), ENTITY_TAB, op))->SetValue(t);
-    else
-        static_cast<EntityTabVariableDescriptor*>(Checked(FindVariable(id), ENTITY_TAB, op))->SetValue(t);
-}
 
 // One subclass's part of the copy: table and positions are the source's
 // descriptors and this entity's position table of that subclass, both taken
@@ -193,7 +250,44 @@ void DescriptedEntity::CopyValuesOfSubclass(DescriptedEntity* source, Tableau<D*
                 SetEntityVarValue(id, source->GetBasicEntityVarValue(id));
             break;
         case ENTITY_TAB:
-            SetEntityTabOf(id, d->Subclass(), CopyOfTable(source->EntityTabOf(id, d->Subclass())));
+            if (constant)
+                SetEntityTabConstValue(id, CopyOfTable(source->GetEntityTabConstValue(id)));
+            else
+                SetEntityTabVarValue(id, CopyOfTable(source->GetEntityTabVarValue(id)));
+            break;
+        case STRING_TAB:
+            if (constant)
+                SetStringTabConstValue(id, CopyOfTexts(source->GetStringTabConstValue(id)));
+            else
+                SetStringTabVarValue(id, CopyOfTexts(source->GetStringTabVarValue(id)));
+            break;
+        case INTDOMAIN:
+            if (constant)
+                SetIntDomainConstValue(id, CopyOfIntervals(source->GetIntDomainConstValue(id)));
+            else
+                SetIntDomainVarValue(id, CopyOfIntervals(source->GetIntDomainVarValue(id)));
+            break;
+        case FLOATDOMAIN:
+            if (constant)
+                SetFloatDomainConstValue(id, CopyOfIntervals(source->GetFloatDomainConstValue(id)));
+            else
+                SetFloatDomainVarValue(id, CopyOfIntervals(source->GetFloatDomainVarValue(id)));
+            break;
+        case DOUBLEDOMAIN:
+            if (constant)
+                SetDoubleDomainConstValue(id, CopyOfIntervals(source->GetDoubleDomainConstValue(id)));
+            else
+                SetDoubleDomainVarValue(id, CopyOfIntervals(source->GetDoubleDomainVarValue(id)));
+            break;
+        // Number tables are constants only.
+        case INT_TAB:
+            SetIntTabConstValue(id, CopyOfTable(source->GetIntTabConstValue(id)));
+            break;
+        case FLOAT_TAB:
+            SetFloatTabConstValue(id, CopyOfTable(source->GetFloatTabConstValue(id)));
+            break;
+        case DOUBLE_TAB:
+            SetDoubleTabConstValue(id, CopyOfTable(source->GetDoubleTabConstValue(id)));
             break;
         default:
             break;

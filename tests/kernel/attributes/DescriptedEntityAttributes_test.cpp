@@ -4,6 +4,7 @@
 
 #include "kernel/attributes/DescriptedEntity.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "kernel/attributes/EntityConstantDescriptor.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/IntervalTabDescriptor.h"
 #include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -27,15 +30,22 @@ using namespace zk_test;
 //   constants 20 int "count", 21 float "ratio", 22 double "mass",
 //             23 string "label", 24 entity "peer", 25 entity "link",
 //             26 entity specification "plan", 27 entity table "crew",
-//             28 entity table "spare"
+//             28 entity table "spare" (private), 50 int table "marks",
+//             51 float table "weights", 52 double table "sizes",
+//             53 text table "tags", 54 value-specification table "rules",
+//             55 int interval table "windows"
 //   variables 30 int "parts", 31 float "speed", 32 double "load",
 //             33 string "state", 34 entity "target", 35 entity
-//             specification "order", 36 entity table "team"
+//             specification "order", 36 entity table "team", 60 text
+//             table "notes", 61 float interval table "slots", 62
+//             value-specification table "filters"
 class AttributeWorld : public ::testing::Test {
 protected:
     enum : int { ROBOT = 40, ARM = 41, HAND = 42, LEG = 43 };
     enum : int { COUNT = 20, RATIO, MASS, LABEL, PEER, LINK, PLAN, CREW, SPARE };
     enum : int { PARTS = 30, SPEED, LOAD, STATE, TARGET, ORDER, TEAM };
+    enum : int { MARKS = 50, WEIGHTS, SIZES, TAGS, RULES, WINDOWS };
+    enum : int { NOTES = 60, SLOTS, FILTERS };
 
     void SetUp() override
     {
@@ -85,6 +95,12 @@ protected:
         r->AddConstantDescriptor(new EntitySpecConstantDescriptor(PLAN, "plan"));
         r->AddConstantDescriptor(new EntityTabConstantDescriptor(CREW, "crew"));
         r->AddConstantDescriptor(new EntityTabConstantDescriptor(SPARE, "spare"), 1);
+        r->AddConstantDescriptor(new IntTabConstantDescriptor(MARKS, "marks"));
+        r->AddConstantDescriptor(new FloatTabConstantDescriptor(WEIGHTS, "weights"));
+        r->AddConstantDescriptor(new DoubleTabConstantDescriptor(SIZES, "sizes"));
+        r->AddConstantDescriptor(new StringTabConstantDescriptor(TAGS, "tags"));
+        r->AddConstantDescriptor(new DescValueSpecTabConstantDescriptor(RULES, "rules"));
+        r->AddConstantDescriptor(new IntDomainConstantDescriptor(WINDOWS, "windows"));
         r->AddVariableDescriptor(new IntVariableDescriptor(PARTS, "parts"));
         r->AddVariableDescriptor(new FloatVariableDescriptor(SPEED, "speed"));
         r->AddVariableDescriptor(new DoubleVariableDescriptor(LOAD, "load"));
@@ -92,6 +108,9 @@ protected:
         r->AddVariableDescriptor(new EntityVariableDescriptor(TARGET, "target"));
         r->AddVariableDescriptor(new EntitySpecVariableDescriptor(ORDER, "order"));
         r->AddVariableDescriptor(new EntityTabVariableDescriptor(TEAM, "team"));
+        r->AddVariableDescriptor(new StringTabVariableDescriptor(NOTES, "notes"));
+        r->AddVariableDescriptor(new FloatDomainVariableDescriptor(SLOTS, "slots"));
+        r->AddVariableDescriptor(new DescValueSpecTabVariableDescriptor(FILTERS, "filters"));
         mMade.push_back(r);
         return r;
     }
@@ -153,6 +172,11 @@ TEST_F(AttributeWorld, ListingOfEveryValueType)
     mSpecs.push_back(spec);
     r->SetEntitySpecVarValue(ORDER, spec);
     VarTab(r, TEAM)->SetValue(Table({a2}));
+    r->AddFloatValueElement(WEIGHTS, 1.5f);
+    r->AddStringValueElement(TAGS, CopyText("red"));
+    r->AddStringValueElement(TAGS, CopyText("blue"));
+    r->AddIntDomainValueElement(WINDOWS, 1, 5);
+    r->AddStringValueElement(NOTES, CopyText("oiled"));
 
     std::string expected =
         "\n---------------------"
@@ -173,6 +197,11 @@ TEST_F(AttributeWorld, ListingOfEveryValueType)
         "\n    plan = inconnu"
         "\n    crew =({a1}, {a2}, )"
         "\n    spare =()"
+        "\n    marks = ()"
+        "\n    weights = (1.500000, )"
+        "\n    sizes = ()"
+        "\n    tags =(red, blue, )"
+        "\n    rules =()"
         "\n    currentElementIndex = 0"
         "\n    parts = 12"
         "\n    speed =    0.12500"
@@ -181,6 +210,8 @@ TEST_F(AttributeWorld, ListingOfEveryValueType)
         "\n    target = inconnu"
         "\n    order = entitySpec"
         "\n    team =({a2}, )"
+        "\n    notes =(oiled, )"
+        "\n    filters =()"
         "\n---------------------";
     std::string out = CaptureStdout([&] { r->DisplayAttributes(); });
     EXPECT_EQ(out, WithAddresses(expected, {{"r1", r},
@@ -188,6 +219,16 @@ TEST_F(AttributeWorld, ListingOfEveryValueType)
                                             {"a2", a2},
                                             {"peer", r->GetConstantDescriptor(PEER)},
                                             {"link", r->GetConstantDescriptor(LINK)}}));
+}
+
+TEST_F(AttributeWorld, ListingOfAnIntTableBeforeAndAfterItsFirstValue)
+{
+    DescriptedEntity* r = Robot("r1");
+    std::string before = CaptureStdout([&] { r->DisplayAttributes(); });
+    EXPECT_NE(before.find("\n    marks = ()\n"), std::string::npos) << before;
+    r->AddIntValueElement(MARKS, 7);
+    std::string after = CaptureStdout([&] { r->DisplayAttributes(); });
+    EXPECT_NE(after.find("\n    marks = (7, )\n"), std::string::npos) << after;
 }
 
 TEST_F(AttributeWorld, ListingRunsTheWhenGetMethods)
@@ -263,6 +304,57 @@ TEST_F(AttributeWorld, CopyBetweenEntitiesOfOneClass)
     EXPECT_STREQ(to->GetStringConstValue(LABEL), "big");
 }
 
+TEST_F(AttributeWorld, CopyOfTableAttributes)
+{
+    DescriptedEntity* from = Robot("from");
+    DescriptedEntity* to = Robot("to");
+    from->AddIntValueElement(MARKS, 7);
+    from->AddIntValueElement(MARKS, 8);
+    from->AddFloatValueElement(WEIGHTS, 1.5f);
+    from->AddDoubleValueElement(SIZES, 2.25);
+    from->AddStringValueElement(TAGS, CopyText("red"));
+    from->AddStringValueElement(TAGS, CopyText("blue"));
+    from->AddIntDomainValueElement(WINDOWS, 1, 5);
+    from->AddStringValueElement(NOTES, CopyText("oiled"));
+    from->AddFloatDomainValueElement(SLOTS, 0.5f, 1.5f);
+    to->AddIntValueElement(MARKS, 99);
+
+    to->CopyDescriptorValuesFrom(from);
+    // Equal values in tables of the copy's own.
+    std::vector<int> marks;
+    for (int i = 0; i < to->GetIntTabConstValue(MARKS)->size(); ++i)
+        marks.push_back(to->GetIntValueElement(MARKS, i));
+    EXPECT_EQ(marks, (std::vector<int>{7, 8}));
+    EXPECT_NE(to->GetIntTabConstValue(MARKS), from->GetIntTabConstValue(MARKS));
+    EXPECT_EQ(to->GetFloatValueElement(WEIGHTS, 0), 1.5f);
+    EXPECT_NE(to->GetFloatTabConstValue(WEIGHTS), from->GetFloatTabConstValue(WEIGHTS));
+    EXPECT_EQ(to->GetDoubleValueElement(SIZES, 0), 2.25);
+    EXPECT_NE(to->GetDoubleTabConstValue(SIZES), from->GetDoubleTabConstValue(SIZES));
+    Tableau<char*>* tags = to->GetStringTabConstValue(TAGS);
+    ASSERT_EQ(tags->size(), 2);
+    EXPECT_STREQ((*tags)[0], "red");
+    EXPECT_STREQ((*tags)[1], "blue");
+    EXPECT_NE((*tags)[0], (*from->GetStringTabConstValue(TAGS))[0]);
+    Tableau<IntInterval*>* windows = to->GetIntDomainConstValue(WINDOWS);
+    ASSERT_EQ(windows->size(), 1);
+    EXPECT_EQ((*windows)[0]->low, 1);
+    EXPECT_EQ((*windows)[0]->high, 5);
+    EXPECT_NE((*windows)[0], (*from->GetIntDomainConstValue(WINDOWS))[0]);
+    EXPECT_STREQ((*to->GetStringTabVarValue(NOTES))[0], "oiled");
+    EXPECT_NE(to->GetStringTabVarValue(NOTES), from->GetStringTabVarValue(NOTES));
+    Tableau<FloatInterval*>* slots = to->GetFloatDomainVarValue(SLOTS);
+    ASSERT_EQ(slots->size(), 1);
+    EXPECT_EQ((*slots)[0]->high, 1.5f);
+
+    // Deleting the source leaves the copy's tables whole.
+    mMade.erase(std::find(mMade.begin(), mMade.end(), from));
+    delete from;
+    EXPECT_EQ(to->GetIntValueElement(MARKS, 1), 8);
+    EXPECT_STREQ((*to->GetStringTabConstValue(TAGS))[1], "blue");
+    EXPECT_EQ((*to->GetIntDomainConstValue(WINDOWS))[0]->low, 1);
+    EXPECT_STREQ((*to->GetStringTabVarValue(NOTES))[0], "oiled");
+}
+
 TEST_F(AttributeWorld, CopyFromItselfChangesNothing)
 {
     DescriptedEntity* r = Robot("r");
@@ -288,12 +380,12 @@ TEST_F(AttributeWorld, CopyLeavesAttributesOfOneSideAlone)
     DescriptedEntity* to = new DescriptedEntity();
     mMade.push_back(to);
     to->AddVariableDescriptor(new IntVariableDescriptor(COUNT, "count"));
-    to->AddConstantDescriptor(new IntConstantDescriptor(50, const_cast<char*>("other")));
-    to->SetIntConstValue(50, 1);
+    to->AddConstantDescriptor(new IntConstantDescriptor(70, const_cast<char*>("other")));
+    to->SetIntConstValue(70, 1);
     std::string out = CaptureStdout([&] { to->CopyDescriptorValuesFrom(from); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(to->GetIntVarValue(COUNT), 0);
-    EXPECT_EQ(to->GetIntConstValue(50), 1);
+    EXPECT_EQ(to->GetIntConstValue(70), 1);
 }
 
 TEST_F(AttributeWorld, CopyRunsEachMonitorOnce)
