@@ -7,11 +7,12 @@
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/io/ParserFunction.h"
 
 int g_ZK_TraceActionMode = 0;
 int g_ZK_TraceTableauMode = 0;
 int g_ZK_TraceListeMode = 0;
-DesignOfExperiment* g_ZK_DOE = nullptr;
+FactorialDesignOfExperiment* g_ZK_DOE = nullptr;
 
 namespace {
 
@@ -75,13 +76,8 @@ int ParseMainArguments(int argc, char** argv, int printCommandLine)
             g_ZK_TraceListeMode = 1;
         else if (strcmp(w, "-IDN") == 0)
             gCurrentSimNumId = atoi(ValueOf(argc, argv, i));
-        else if (strcmp(w, "-EXPE") == 0) {
-            const char* file = ValueOf(argc, argv, i);
-            (void)file;
-            // The design-of-experiments file is parsed here, at once, by the
-            // parse entry point of the input files (ParseExpeFile), which
-            // sets g_ZK_DOE; it is connected when designs of experiments land.
-        }
+        else if (strcmp(w, "-EXPE") == 0)
+            ParseExpeFile(ValueOf(argc, argv, i)); // sets g_ZK_DOE
     }
     if (printCommandLine)
         PrintCommandLine(argc, argv);
@@ -102,7 +98,7 @@ void PrintCommandLine(int argc, char** argv)
         printf("%s ", argv[i]);
 }
 
-DesignOfExperiment* GetDesignOfExperiment()
+FactorialDesignOfExperiment* GetDesignOfExperiment()
 {
     return g_ZK_DOE;
 }

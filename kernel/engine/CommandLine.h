@@ -15,20 +15,23 @@
 // kMaxActionLogValue characters, is reported (BadCommandLineOption) and ends
 // the run.
 
-class DesignOfExperiment;
+class FactorialDesignOfExperiment;
 
 // Switches set by the options (0 at load unless said).
 extern int g_ZK_TraceActionMode;      // "-V"; read by nothing in the kernel
 extern int g_ZK_TraceTableauMode;     // "-T"; read by nothing in the kernel
 extern int g_ZK_TraceListeMode;       // "-L"; read by nothing in the kernel
-// The design read by "-EXPE" (null at load).
-extern DesignOfExperiment* g_ZK_DOE;
+// The current design of experiments (null at load): the one that the
+// design-file parser of "-EXPE" built. Deleted by DeleteExpeSpecifications
+// and by the file teardown (DeleteFileInstances).
+extern FactorialDesignOfExperiment* g_ZK_DOE;
 
 // Longest "-V" value accepted.
 constexpr int kMaxActionLogValue = 29;
 
 // Reads the command line; answers 1, or 0 after writing the usage (fewer than
-// five file names, or "-h" first). With printCommandLine, then writes the
+// five file names, or "-h" first). "-EXPE <file>" reads the design file at
+// once (ParseExpeFile), before classes, hooks and simulation exist. With printCommandLine, then writes the
 // working directory and the command line. Never ends the process but for a
 // malformed option.
 int ParseMainArguments(int argc, char** argv, int printCommandLine);
@@ -38,7 +41,7 @@ int ParseMainArguments(int argc, char** argv);
 void PrintCommandLine(int argc, char** argv);
 
 // The design read by "-EXPE", or null.
-DesignOfExperiment* GetDesignOfExperiment();
+FactorialDesignOfExperiment* GetDesignOfExperiment();
 
 // Fatal report of a malformed option: its banner and the French line naming
 // the option and what is wrong with it.

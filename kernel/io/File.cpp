@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/io/FactualDataFile.h"
 #include "kernel/io/OutputFile.h"
 #include "kernel/io/SequentialDataFile.h"
@@ -196,4 +197,6 @@ void DeleteFileInstances()
             break;
         }
     }
+    // The design of experiments goes with the files of the run.
+    DeleteExpeSpecifications();
 }

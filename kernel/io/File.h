@@ -129,7 +129,8 @@ File* GetSerialDataFile(int id);
 // End-of-run deletion of the registered files, from the newest to the
 // oldest, each as its kind: sequential data files, factual data files and
 // output files are deleted; lexical input files, serial data files and the
-// activity layer's buffered files stay.
+// activity layer's buffered files stay. Then the current design of
+// experiments, if any (DeleteExpeSpecifications): none is current after.
 void DeleteFileInstances();
 
 #endif

@@ -80,6 +80,11 @@ void ParseStructureFile(const char* path)
     ParseThrough(Structure_Parser, path);
 }
 
+void ParseExpeFile(const char* path)
+{
+    ParseThrough(Expe_Parser, path);
+}
+
 void NLd() { Rule(g_ZK_TraceParsingD); }
 void TLd(const char* text) { Text(g_ZK_TraceParsingD, text); }
 void NLi() { Rule(g_ZK_TraceParsingI); }

@@ -32,6 +32,8 @@ int Simu_Parser(LexicalInputFile* file);
 int Directive_Parser(LexicalInputFile* file);
 int OutputSpec_Parser(LexicalInputFile* file);
 int Structure_Parser(LexicalInputFile* file);
+// Builds the design of experiments and makes it current (g_ZK_DOE).
+int Expe_Parser(LexicalInputFile* file);
 
 // --- entry points -------------------------------------------------------------------------
 // Drops the parameters of an earlier parameter file from every lookup
@@ -42,6 +44,9 @@ void ParseSimulationFile(const char* path);
 void ParseDirectiveFile(const char* path);
 void ParseOutputSpecFile(const char* path);
 void ParseStructureFile(const char* path);
+// Read while the command line is read ("-EXPE"), before classes, factory
+// hooks and simulation exist.
+void ParseExpeFile(const char* path);
 
 // --- the parameter hook ---------------------------------------------------------------
 // Null at load.

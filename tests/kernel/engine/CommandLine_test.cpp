@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "support/Report.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -134,6 +136,30 @@ TEST(CommandLine, RunNumberTakesTheNextWordEvenWhenItIsAnOption)
     Parse(Files({"-IDN", "-M"}), 0, &answer);
     EXPECT_EQ(gCurrentSimNumId, 0);
     EXPECT_EQ(g_ZK_TraceNewDelMode, 1);
+}
+
+TEST(CommandLine, TheDesignFileIsReadAtOnce)
+{
+    zk_test::ScratchDir dir;
+    std::string path = dir.Write("plant.expe", "REPLICATIONS 3\nFACTOR f\nVAR INT Machine speed\nLEVEL 1\nEND\n");
+    EXPECT_EQ(GetDesignOfExperiment(), nullptr);
+    int answer = -1;
+    Parse(Files({"-EXPE", path, "-M"}), 0, &answer);
+    EXPECT_EQ(answer, 1);
+    ASSERT_NE(GetDesignOfExperiment(), nullptr);
+    EXPECT_EQ(GetDesignOfExperiment(), g_ZK_DOE);
+    EXPECT_EQ(GetDesignOfExperiment()->GetNbReplications(), 3);
+    EXPECT_EQ(g_ZK_TraceNewDelMode, 1); // the options after it are read too
+    g_ZK_TraceNewDelMode = 0;
+    DeleteExpeSpecifications();
+}
+
+TEST(CommandLineDeathTest, AMalformedDesignFileNamesItsLine)
+{
+    zk_test::ScratchDir dir;
+    std::string path = dir.Write("bad.expe", "FACTOR f\nVAR INT Machine speed\nLEVEL 1 2\nEND\n");
+    ZK_EXPECT_FATAL(ParseOnly(Files({"-EXPE", path}), 0),
+                    path + ":3: LEVEL attend 1 valeur(s), une par VAR, et en donne 2\n");
 }
 
 TEST(CommandLineDeathTest, AnOptionWithoutItsValueIsReported)

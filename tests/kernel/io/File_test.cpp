@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "kernel/engine/CommandLine.h"
+#include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/OutputFile.h"
@@ -115,6 +117,27 @@ TEST(File, DeleteFileInstancesKeepsLexicalInputFiles)
     EXPECT_EQ(input->ClassType(), LEXICAL_INPUT_FILE);
     EXPECT_EQ(input->GetCurrentRecordIndex(), 1);
     delete input;
+}
+
+TEST(File, DeleteFileInstancesDeletesTheDesignOfExperiments)
+{
+    for (int serialDesigns : {2, 0}) {
+        FactorialDesignOfExperiment* design = new FactorialDesignOfExperiment();
+        for (int i = 0; i < serialDesigns; ++i) {
+            SerialDesignOfExperiment* factor = new SerialDesignOfExperiment();
+            factor->SetName("f");
+            SerialDesignOfExperiment::AddInstance(factor);
+            design->AddElement(factor);
+        }
+        g_ZK_DOE = design;
+        new OutputFile("a.txt", NEW);
+        DeleteFileInstances();
+        EXPECT_EQ(GetDesignOfExperiment(), nullptr);
+        EXPECT_EQ(SerialDesignOfExperiment::mpInstanceTab.size(), 0);
+        EXPECT_EQ(File::mpInstanceTab.size(), 0);
+    }
+    DeleteFileInstances(); // no design: nothing more to delete
+    EXPECT_EQ(g_ZK_DOE, nullptr);
 }
 
 TEST(File, Traces)

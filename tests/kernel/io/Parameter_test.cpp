@@ -17,29 +17,13 @@
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "support/Report.h"
+#include "support/UnifiedValues.h"
 
 namespace parameter_test {
 
-UnifiedValue IntValue(int v)
-{
-    UnifiedValue u;
-    u.intValue = v;
-    return u;
-}
-
-UnifiedValue RealValue(double v)
-{
-    UnifiedValue u;
-    u.doubleValue = v;
-    return u;
-}
-
-UnifiedValue TextValue(const char* v)
-{
-    UnifiedValue u;
-    u.stringValue = const_cast<char*>(v);
-    return u;
-}
+using zk_test::IntValue;
+using zk_test::RealValue;
+using zk_test::TextValue;
 
 UnifiedValue DateValue(int day, int month, int year)
 {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/engine/CommandLine.h"
+#include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/OutputSpec.h"
 #include "kernel/io/File.h"
@@ -26,7 +28,7 @@
 namespace doc_examples_test {
 
 struct Example {
-    std::string kind;  // param, simulation, directives
+    std::string kind;  // param, simulation, directives, expe
     std::string file;
     bool included;     // read only through an INCLUDE
     std::string text;
@@ -87,11 +89,13 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
             ParseSimulationFile(path.c_str());
         else if (e.kind == "directives")
             ParseDirectiveFile(path.c_str());
+        else if (e.kind == "expe")
+            ParseExpeFile(path.c_str());
         else
             ADD_FAILURE() << "unknown kind of example " << e.kind;
         ++parsed;
     }
-    EXPECT_EQ(parsed, 5);
+    EXPECT_EQ(parsed, 6);
     // What the examples say they set.
     ParseParameterFile(dir.Path("plant.param").c_str());
     EXPECT_EQ(GetIntParameterValue("Shift", "count"), 3);
@@ -102,6 +106,10 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     int events = pCurrentSim->AgendaEventSize();
     ParseDirectiveFile(dir.Path("plant.dir").c_str());
     EXPECT_EQ(pCurrentSim->AgendaEventSize(), events + 2);
+    ASSERT_NE(GetDesignOfExperiment(), nullptr);
+    EXPECT_EQ(GetDesignOfExperiment()->GetNbReplications(), 5);
+    EXPECT_EQ(GetDesignOfExperiment()->GetNbFactors(), 2);
+    DeleteExpeSpecifications();
     DeleteParameters();
     delete plant;
     zk_test::RemovePlantModel();

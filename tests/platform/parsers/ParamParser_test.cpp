@@ -15,6 +15,7 @@
 #include "platform/parsers/Parsers.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
+#include "support/UnifiedValues.h"
 
 namespace param_parser_test {
 
@@ -44,26 +45,9 @@ std::string DescribeParameters()
     return s;
 }
 
-UnifiedValue Int(int v)
-{
-    UnifiedValue u;
-    u.intValue = v;
-    return u;
-}
-
-UnifiedValue Real(double v)
-{
-    UnifiedValue u;
-    u.doubleValue = v;
-    return u;
-}
-
-UnifiedValue Text(const char* v)
-{
-    UnifiedValue u;
-    u.stringValue = const_cast<char*>(v);
-    return u;
-}
+using zk_test::IntValue;
+using zk_test::RealValue;
+using zk_test::TextValue;
 
 UnifiedValue When(int day, int month, int year, int hour, int minute, int second)
 {
@@ -93,14 +77,14 @@ TEST_F(ParamParser, AFileGivesTheParametersOfTheDirectCalls)
     std::string parsed = DescribeParameters();
     DeleteParameters();
 
-    CreateParameter(INT, "Machine", "capacity", Int(4), "rates");
-    CreateParameter(DOUBLE, "Machine", "speed", Real(2.5), "rates");
-    CreateParameter(STRING, "Machine", "site", Text("north yard"));
+    CreateParameter(INT, "Machine", "capacity", IntValue(4), "rates");
+    CreateParameter(DOUBLE, "Machine", "speed", RealValue(2.5), "rates");
+    CreateParameter(STRING, "Machine", "site", TextValue("north yard"));
     CreateParameter(VOID, "Plant", "opening", When(15, 3, 2024, 8, 30, 0));
-    CreateParameter(INT, "Shift", "length", Int(8), "shifts");
-    CreateParameter(STRING, "Shift", "name", Text("a \"b\" c"));
+    CreateParameter(INT, "Shift", "length", IntValue(8), "shifts");
+    CreateParameter(STRING, "Shift", "name", TextValue("a \"b\" c"));
     CreateParameter(VOID, "Plant", "audit", When(30, 6, 2024, 0, 0, 0), "audit dates");
-    CreateParameter(INT, "Shift", "length", Int(9));
+    CreateParameter(INT, "Shift", "length", IntValue(9));
     EXPECT_EQ(parsed, DescribeParameters());
     EXPECT_EQ(GetIntParameterValue("Shift", "length"), 8); // the first one read wins
 }
