@@ -87,6 +87,20 @@ function(zk_add_test_folders)
     if(ui)
       list(REMOVE_ITEM silent ${ui})
       zk_add_test_executable(${base}_ui "${layer};zk_ui" "${ui}")
+      # Model programs that the folder's interactive tests start and drive
+      # on pipes (tests/support/FrontEndDriver.h): models/<name>.cpp becomes
+      # the program <name> in ZK_TEST_MODEL_DIR, linked with libzk_ui.
+      file(GLOB models CONFIGURE_DEPENDS ${d}/models/*.cpp)
+      foreach(model ${models})
+        get_filename_component(mname ${model} NAME_WE)
+        add_executable(${mname} ${model})
+        target_compile_options(${mname} PRIVATE ${ZK_LATIN1})
+        target_link_libraries(${mname} PRIVATE ${layer} zk_ui)
+        set_target_properties(${mname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_models)
+        add_dependencies(${base}_ui ${mname})
+      endforeach()
+      target_compile_definitions(${base}_ui PRIVATE ZK_TEST_MODEL_DIR="${CMAKE_BINARY_DIR}/test_models"
+        ZK_LIBZK_PATH="$<TARGET_FILE:zk>" ZK_LIBZK_UI_PATH="$<TARGET_FILE:zk_ui>")
     endif()
     if(silent)
       zk_add_test_executable(${base} "${layer};zk" "${silent}")

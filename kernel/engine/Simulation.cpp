@@ -12,6 +12,7 @@
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/RandomHelpers.h"
+#include "kernel/frontend/FrontEnd.h"
 #include "kernel/io/EventOutputSpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
@@ -266,14 +267,69 @@ void Simulation::Run()
 
 void Simulation::Run(int n)
 {
-    // The loop of libzk. In libzk_ui the front end is asked before every step
-    // and paused after it, and is served once more at the end; that part of
-    // the loop belongs to the front end (kernel/frontend) and is connected
-    // here through gZK_Interactive when it lands.
+    // The loop of libzk: nothing is read, nothing is written by the loop.
+    if (gZK_Interactive) {
+        RunWithFrontEnd(n);
+        return;
+    }
     mMaxSteps = n;
     int iteration = 0;
     while (mStop == 0 && !mAgenda.Empty() && mClock <= mEndClock && iteration < n)
         RunCore(iteration);
+}
+
+void Simulation::WriteEndOfRun(bool stopped)
+{
+    if (mytp != nullptr) {
+        PauseChrono();
+        MilliPrintChrono();
+        printf(stopped ? "\nDUREE EXECUTION %s\n" : "DUREE EXECUTION : %s\n", gTimeString);
+    }
+    fputs("FIN RUN\n", stdout);
+    fflush(stdout);
+}
+
+void Simulation::RunWithFrontEnd(int n)
+{
+    mMaxSteps = n;
+    // The progress of the date lines: by hundredths of the end clock when an
+    // end date is set, else by hundredths of a bounded step count.
+    if (mEndTime > 0) {
+        mProgressStep = mEndClock / 100;
+        mProgressThreshold = mProgressStep;
+    } else if (n != Z_INTMAX && n >= 1) {
+        mProgressStep = n / 100;
+        mProgressThreshold = mProgressStep;
+    }
+    gZK_FrontEnd->beginInput();
+    int iteration = 0;
+    while (mStop == 0 && !mAgenda.Empty() && mClock <= mEndClock && iteration < n) {
+        int r = gZK_FrontEnd->interact(*this, iteration);
+        if (r == -1) {
+            fflush(stdout);
+            gZK_FrontEnd->restoreInput();
+            exit(0);
+        }
+        if (r == 0) {
+            WriteEndOfRun(true);
+            gZK_FrontEnd->restoreInput();
+            return;
+        }
+        if (mytp != nullptr && iteration == 0) {
+            PauseChrono();
+            CloseChrono();
+            InitChrono();
+            StartChrono();
+        }
+        RunCore(iteration);
+        Zorva_millisleep(mStepDelay > 0 ? mStepDelay : 1);
+    }
+    WriteEndOfRun(false);
+    // The front end may still inspect the finished run; its answer, EXIT
+    // included, ends nothing more than this last serve.
+    mFrontEndMode = PAUSE;
+    gZK_FrontEnd->interact(*this, iteration);
+    gZK_FrontEnd->restoreInput();
 }
 
 void Simulation::DeleteEventShallow(Event* e)
@@ -321,8 +377,9 @@ void Simulation::RunCore(int& iteration)
         return;
     }
     mClock = e->OccurrenceClockTime();
-    // libzk_ui: in CONTINU mode the front end receives the date line here
-    // (with the front end).
+    // libzk_ui: in CONTINU mode the front end follows the clock step by step.
+    if (gZK_Interactive && mFrontEndMode == CONTINU)
+        gZK_FrontEnd->sendDate(*this, iteration);
     Event* next = e->ApplyConsequences();
     if (next == e && e->HasPostConsequence()) {
         Method* m = e->GetMethod(11);

@@ -132,6 +132,20 @@ public:
     FrontEndMode GetFrontEndMode() const { return mFrontEndMode; }
     void SetFrontEndMode(FrontEndMode m) { mFrontEndMode = m; }
     int GetMaxSteps() const { return mMaxSteps; }
+    int GetStepDelay() const { return mStepDelay; }
+    int GetUserStep() const { return mUserStep; }
+    // Defined by libzk_ui only (kernel/frontend); libzk has none of them.
+    // The dialogue before one step (iteration: the run loop's count, read
+    // only): 1 runs the step, 0 ends the run, -1 ends the process.
+    int InteractWithUser(int& iteration);
+    // The full-depth structure tree of name.
+    void SendStringForWord(char* name);
+    // The one-level tree of name when depth is not 0, an empty one when 0.
+    void SendStringForWord(char* name, int depth);
+    // "\nUPDATE DATE {...}\n" with the progress of the run.
+    void SendDateToIHM(int iteration);
+    // 1 while the front end asks for structure notices.
+    int IsStructureUpdated();
 
     // --- clock and calendar ---
     // Defined in SimulationClock.cpp (with ConstructClockAndCalendar,
@@ -204,6 +218,16 @@ private:
     // Deletes a finished event as the outcome of its application says.
     void DeleteEventShallow(Event* e);
     void DeleteEventInDepth(Event* e);
+    // The run loop of libzk_ui: the front end is served before every step.
+    void RunWithFrontEnd(int n);
+    // The closing lines of a run: "DUREE EXECUTION" (with the chronometer)
+    // and "FIN RUN"; stopped tells a run that the front end ended.
+    void WriteEndOfRun(bool stopped);
+    // libzk_ui: the answer to "QUERY sub ..." (without the QUERY's closing
+    // newline), and MODIFY's setting; 0 when the front end went away
+    // before all the words came.
+    int AnswerQuery(const char* sub);
+    void ModifyDescriptor(const char* entity, const char* descriptor, const char* value);
 
     int mNumId;                     // run number, copied from gCurrentSimNumId
     int mIterationCounter;          // number of the last step run

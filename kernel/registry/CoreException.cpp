@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kernel/build/Build.h"
+#include "kernel/frontend/FrontEnd.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -16,6 +17,8 @@ void exitOnException(int status)
         fputs("ERROR ", stdout);
         fputs("\n", stdout);
         fflush(stdout);
+        // Standard input is shared with whatever started the model.
+        gZK_FrontEnd->restoreInput();
     } else {
         fputs("\n!!!============================\n", stdout);
     }

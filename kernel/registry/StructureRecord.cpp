@@ -7,6 +7,7 @@
 #include "kernel/build/Build.h"
 #include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/frontend/FrontEnd.h"
 #include "kernel/io/DescriptorOS.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
@@ -124,19 +125,16 @@ void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEnt
     fflush(stdout);
     printf("%s%s%s%s%s}\n", openings[kind], owner->InstanceName(), minSep, item->InstanceName(), majSep);
     fflush(stdout);
-    // The additions are followed by "ANSWER STRUCTURE " and the item's
-    // structure word, which the front end's Simulation::SendStringForWord
-    // writes; it comes with the front-end protocol.
 }
 
 void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)
 {
     // Only libzk_ui writes notices, and only while the front end asks for
-    // the permanent structure (a flag of the simulation that the front-end
-    // protocol sets and exposes; until it does, nothing is asked).
-    if (!gZK_Interactive || pCurrentSim == nullptr)
+    // the permanent structure.
+    if (!gZK_Interactive || pCurrentSim == nullptr || !gZK_FrontEnd->isStructureUpdated(*pCurrentSim))
         return;
-    (void)kind;
-    (void)owner;
-    (void)item;
+    WriteStructureNotice(kind, owner, item);
+    // An addition is followed by the added entity's full tree.
+    if (kind == COMPADD || kind == ELEMADD)
+        gZK_FrontEnd->sendAddedTree(*pCurrentSim, item);
 }
