@@ -37,6 +37,18 @@ struct DialogueModel {
         }
         return lines;
     }
+    // The lines that begin with prefix, up to the line last (or the end of
+    // the child's output).
+    std::vector<std::string> LinesUntil(const std::string& prefix, const std::string& last)
+    {
+        std::vector<std::string> lines;
+        bool found = true;
+        std::string line;
+        while (found && (line = driver.NextLine(&found)) != last)
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                lines.push_back(line);
+        return lines;
+    }
     // Ends the child with EXIT and answers its wait status.
     int Exit()
     {
@@ -133,6 +145,23 @@ TEST(Dialogue, EventStepThenModifyThenCurrentValue)
     m.driver.Send("QUERY DESCRIPTOR lathe parts HISTORY\n");
     EXPECT_EQ(m.Lines(2),
               (std::vector<std::string>{"ANSWER DESCRIPTOR lathe parts I 0 2147483647 -9 -9 1 1 {1 ; 42 | } ", ""}));
+    EXPECT_TRUE(ExitedWith(m.Exit(), 0));
+}
+
+TEST(Dialogue, PermanentAgendaListsTheSubscribedCountAtEachPause)
+{
+    DialogueModel m("five");
+    m.driver.Send("QUERY PERMANENTAGENDA 2\nEXEC EVENTSTEP\n");
+    EXPECT_EQ(m.Lines(6), (std::vector<std::string>{
+                              "", "", "", "UPDATE DATE {jour 1 ; 1h0' | UT 1}",
+                              "ANSWER AGENDA {jour 1 ; 1h0' | UT 1 | \"production\" ; 2 ; 99 | \"production\" ; 3 ; 99 | } ",
+                              "WAIT MESSAGE"}));
+    m.driver.Send("UNQUERY PERMANENTAGENDA\nEXEC EVENTSTEP\n");
+    EXPECT_EQ(m.Lines(4), (std::vector<std::string>{"", "", "UPDATE DATE {jour 1 ; 2h0' | UT 2}", "WAIT MESSAGE"}));
+    // QUERY AGENDA ends the subscription too.
+    m.driver.Send("QUERY PERMANENTAGENDA 0\nQUERY AGENDA 1\nEXEC EVENTSTEP\n");
+    EXPECT_EQ(m.Lines(7), (std::vector<std::string>{"", "ANSWER AGENDA {jour 1 ; 2h0' | UT 2 | \"production\" ; 3 ; 99 | } ",
+                                                   "", "", "", "UPDATE DATE {jour 1 ; 3h0' | UT 3}", "WAIT MESSAGE"}));
     EXPECT_TRUE(ExitedWith(m.Exit(), 0));
 }
 
@@ -253,12 +282,7 @@ TEST(Dialogue, SamplingThreePlotsEveryThirdChange)
 {
     DialogueModel m("hourly");
     m.driver.Send("QUERY GRAPH lathe parts\nSET SAMPLING lathe parts 3\nEXEC USERSTEP 0 10\n");
-    std::vector<std::string> plotted;
-    std::string line;
-    bool found = true;
-    while (found && (line = m.driver.NextLine(&found)) != "WAIT MESSAGE")
-        if (line.compare(0, 12, "UPDATE GRAPH") == 0)
-            plotted.push_back(line);
+    std::vector<std::string> plotted = m.LinesUntil("UPDATE GRAPH", "WAIT MESSAGE");
     // The sampling counts every change since the descriptor was made, two
     // of which (its setting up) came before the run: the first step's
     // change is the third.
@@ -271,13 +295,7 @@ TEST(Dialogue, SamplingThreePlotsEveryThirdChange)
 std::vector<std::string> ContinuDates(DialogueModel& m)
 {
     m.driver.Send("EXEC CONTINU 0\n");
-    std::vector<std::string> dates;
-    std::string line;
-    bool found = true;
-    while (found && (line = m.driver.NextLine(&found)) != "FIN RUN")
-        if (line.compare(0, 11, "UPDATE DATE") == 0)
-            dates.push_back(line);
-    return dates;
+    return m.LinesUntil("UPDATE DATE", "FIN RUN");
 }
 
 TEST(Dialogue, ProgressByEndDate)
