@@ -454,6 +454,7 @@ TEST_F(LayerAttributes, TheThreeEntitySpecificationAttributesHoldOneSpecificatio
         selector->SetArgValue(41, static_cast<BasicEntity*>(nullptr));
         EXPECT_TRUE(selector->Exec());
     }
+    DeleteEntity(candidate);
     DeleteEntity(carrier);
 }
 
@@ -509,4 +510,5 @@ TEST_F(LayerAttributesDeathTest, AnEntityOutsideTheValueClassIsRefusedBySetter)
     expectRefused(activities, "constant", [&] { activities->AddValueElement(stranger); });
     auto* goals = new GoalList();
     expectRefused(goals, "variable", [&] { goals->AddValueElement(stranger); });
+    DeleteEntity(stranger);
 }
