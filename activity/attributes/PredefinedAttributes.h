@@ -35,7 +35,9 @@
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/EntityConstantDescriptor.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
+#include "kernel/attributes/IntervalTabDescriptor.h"
 #include "kernel/attributes/StringDescriptor.h"
+#include "kernel/attributes/TableDescriptor.h"
 
 // clang-format off
 #define ZA_PREDEFINED_ATTRIBUTES(X) \
@@ -118,6 +120,7 @@
     X(98, SetAllocationAttribute, "setAllocationAttribute", EntityConstantDescriptor, "E-constant", true, ValueClassId(42)) \
     X(99, SetAllocationsAttribute, "setAllocationsAttribute", EntityTabConstantDescriptor, "ETab-constant", true, ValueClassId(42)) \
     X(100, StateAvailabilityAttribute, "stateAvailabilityAttribute", EntityTabConstantDescriptor, "ETab-constant", false, ValueClassId(127)) \
+    X(101, StateDomain, "stateDomain", DescValueSpecTabConstantDescriptor, "DVSTab-constant", false, ) \
     X(102, Step, "step", IntConstantDescriptor, "I-constant", false, SetToDefaultValue(1)) \
     X(103, SuspensionThreshold, "suspensionThreshold", FloatConstantDescriptor, "F-constant", false, SetToDefaultValue(1.0f)) \
     X(104, TargetWeight, "targetWeight", FloatConstantDescriptor, "F-constant", true, ) \
@@ -138,6 +141,8 @@
     X(155, AllocatedOperation, "allocatedOperation", EntityVariableDescriptor, "E-Variable", true, ValueClassId(71)) \
     X(156, AvailabilityStatus, "availabilityStatus", IntVariableDescriptor, "I-variable", false, SetToDefaultValue(1)) \
     X(157, BegDate, "begDate", IntVariableDescriptor, "I-Variable", false, SetToDefaultValue(-9)) \
+    X(158, CloseToCloseDelays, "closeToCloseDelays", IntDomainVariableDescriptor, "ID-variable", false, ) \
+    X(159, CloseToOpenDelays, "closeToOpenDelays", IntDomainVariableDescriptor, "ID-variable", true, ) \
     X(160, ClosedYetValidated, "closedYetValidated", IntVariableDescriptor, "I-variable", false, SetToDefaultValue(0)) \
     X(161, ConstrainedEntityClassId, "constrainedEntityClassId", IntVariableDescriptor, "I-variable", false, SetToDefaultValue(2)) \
     X(162, DestinationSpecAttribute, "destinationSpecAttribute", EntityVariableDescriptor, "E-Variable", true, ValueClassId(61)) \
@@ -184,6 +189,8 @@
     X(203, NonOperatedProportion, "nonOperatedProportion", FloatVariableDescriptor, "F-variable", false, SetToDefaultValue(1.0f)) \
     X(204, NonOperatedIntQuantity, "nonOperatedIntQuantity", IntVariableDescriptor, "I-variable", false, SetToDefaultValue(0)) \
     X(205, NonOperatedFloatQuantity, "nonOperatedFloatQuantity", FloatVariableDescriptor, "F-variable", false, SetToDefaultValue(0.0f)) \
+    X(206, OpenToCloseDelays, "openToCloseDelays", IntDomainVariableDescriptor, "ID-variable", false, ) \
+    X(207, OpenToOpenDelays, "openToOpenDelays", IntDomainVariableDescriptor, "ID-variable", true, ) \
     X(208, OperatedEntityList, "operatedEntityList", EntityTabVariableDescriptor, "ETab-variable", false, ) \
     X(209, OperatedObjectSpecAttribute, "operatedObjectSpecAttribute", EntityVariableDescriptor, "E-Variable", true, ValueClassId(61)) \
     X(210, OperatedProportion, "operatedProportion", FloatVariableDescriptor, "F-variable", false, SetToDefaultValue(0.0f)) \

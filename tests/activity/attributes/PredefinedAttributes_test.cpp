@@ -219,12 +219,11 @@ const ExpectedAttribute kExpectedAttributes[] = {
 };
 // clang-format on
 
-// The rows whose kernel base is a table attribute of the kernel still to come
-// (interval tables, value-specification tables) or whose initial value is an
-// instruction set (77): not built yet.
+// The row whose initial value is an instruction set (77), a class still to
+// come: not built yet.
 bool AwaitsItsKernelBase(int id)
 {
-    return id == 77 || id == 101 || id == 158 || id == 159 || id == 206 || id == 207;
+    return id == 77;
 }
 
 // One built class: its id, its name and a maker.
@@ -354,6 +353,20 @@ TEST_F(LayerAttributes, EveryRowHasItsIdNameTypeValueAndValueClass)
         case BASE_ENTITY_SPEC:
             EXPECT_EQ(d->ClassType(), P_ENTITYSPEC);
             break;
+        case BASE_DESC_VALUE_SPEC_TAB: {
+            EXPECT_EQ(d->ClassType(), DESCVALUESPEC_TAB);
+            auto* t = static_cast<DescValueSpecTabConstantDescriptor*>(d);
+            EXPECT_TRUE(t->GetValue() == nullptr || t->GetValue()->size() == 0);
+            EXPECT_TRUE(t->GetDefaultValue() == nullptr || t->GetDefaultValue()->size() == 0);
+            break;
+        }
+        case BASE_INT_DOMAIN: {
+            EXPECT_EQ(d->ClassType(), INTDOMAIN);
+            auto* t = static_cast<IntDomainVariableDescriptor*>(d);
+            EXPECT_TRUE(t->GetValue() == nullptr || t->GetValue()->size() == 0);
+            EXPECT_TRUE(t->GetDefaultValue() == nullptr || t->GetDefaultValue()->size() == 0);
+            break;
+        }
         case BASE_STRING:
             EXPECT_EQ(d->ClassType(), STRING);
             EXPECT_STREQ(static_cast<StringVariableDescriptor*>(d)->GetValue(0), "");
