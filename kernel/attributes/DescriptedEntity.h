@@ -37,6 +37,13 @@
 // before the operation goes on. A descriptor of another value type ends the
 // run with a label naming the operation.
 //
+// Table attributes (intervals, texts, entities, value specifications,
+// numbers) are read and written as whole tables, handed over and returned
+// as held (no copy), and by element. Their element operations look for the
+// id as their rows say: among the variables first (most), the variables
+// alone (the element forms with a flag), or the constants alone (the number
+// tables, which exist only as constants).
+//
 // No operation is virtual; the destructor records the last values of
 // recorded attributes, then deletes every descriptor as its typed class.
 
