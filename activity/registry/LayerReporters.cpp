@@ -86,7 +86,7 @@ bool ResourceWarnings()
 }
 
 // The four reports of a specification whose reference class is unknown: the
-// kind names the specification ("d'opération" ...).
+// kind word says which family of specification it is ("d'opération" ...).
 [[noreturn]] void NoInformationForClass(const char* name, const char* kind, Entity* specification,
                                         const char* className)
 {

@@ -103,8 +103,8 @@ enum C_UpDown : int;
 
 // --- warnings under "-ActWarn" ---------------------------------------------------------------
 void NotInUniqueRootPlan(Entity* activity, Tableau<BasicEntity*>* roots);
-// activity may be null: the specification is then said to be attached to
-// several activities.
+// activity may be null: the report then says that this specification is
+// attached to several activities.
 void SpecAttachedToSeveralInstructions(Entity* specification, Entity* activity, Tableau<BasicEntity*>* activities);
 void ActivityWithoutOperationSpec(Entity* primitiveActivity);
 void UpdateStatusFailedInLoop(C_StateId tested, Entity* activity, C_UpDown direction, Entity* origin);

@@ -305,8 +305,8 @@ public:
 //   - when-set: the table that becomes the value (the table held before is
 //     not released);
 //   - when-get: the table returned, not stored;
-//   - when-add, when-remove: the specification added or removed in place of
-//     the caller's.
+//   - when-add, when-remove: the value specification added or removed in
+//     place of the caller's.
 // ClearValues runs no hook: with a when-set or when-remove hook active it
 // warns (MonitorNotSupportedForEraseDescValueSpecTabDescriptor, under
 // "-Warn") and empties the table all the same.
