@@ -35,7 +35,7 @@
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/CoreMethod.h"
-#include "kernel/io/ExternEntityIteratedActionSpec.h"
+#include "kernel/io/IteratedActions.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
 #include "kernel/registry/FactoryHooks.h"

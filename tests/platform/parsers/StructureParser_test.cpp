@@ -9,7 +9,7 @@
 
 #include "kernel/attributes/EntityVariableDescriptor.h"
 #include "kernel/attributes/Interval.h"
-#include "kernel/io/ExternEntityIteratedActionSpec.h"
+#include "kernel/io/IteratedActions.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
 #include "platform/parsers/Parsers.h"

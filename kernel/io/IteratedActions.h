@@ -1,5 +1,5 @@
-#ifndef ZK_EXTERN_ENTITY_ITERATED_ACTION_SPEC_H
-#define ZK_EXTERN_ENTITY_ITERATED_ACTION_SPEC_H
+#ifndef ZK_ITERATED_ACTIONS_H
+#define ZK_ITERATED_ACTIONS_H
 
 // The records of the structure file's actions, and their execution.
 //

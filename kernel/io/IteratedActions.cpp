@@ -1,4 +1,4 @@
-#include "kernel/io/ExternEntityIteratedActionSpec.h"
+#include "kernel/io/IteratedActions.h"
 
 #include <climits>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the iterator table, values by kind and descriptor type, the messages that
 // stop a loop, traces, deletion by type and counters.
 
-#include "kernel/io/ExternEntityIteratedActionSpec.h"
+#include "kernel/io/IteratedActions.h"
 
 #include <gtest/gtest.h>
 
