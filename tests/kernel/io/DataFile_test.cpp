@@ -24,36 +24,34 @@ int gAnswer = 0;
 int AnswerSequential(SequentialDataFile*) { return gAnswer; }
 int AnswerFactual(FactualDataFile*) { return gAnswer; }
 
-// A model's reading function: records "int double word" into the data table.
-int ReadIntDoubleWord(SequentialDataFile* f)
+// Reads one "int double word" record from in into the fields that field(k)
+// answers: the shape of a model's reading function.
+template <typename FieldOf>
+int ReadIntDoubleWordInto(FILE* in, FieldOf field)
 {
     int i;
     double d;
     char word[128];
-    int n = fscanf(f->GetPhysicalFile(), "%d %lf %127s", &i, &d, word);
+    int n = fscanf(in, "%d %lf %127s", &i, &d, word);
     if (n == EOF)
         return -1;
-    f->GetDataField(0)->value.i = i;
-    f->GetDataField(1)->value.d = d;
-    StructField* s = f->GetDataField(2);
+    field(0)->value.i = i;
+    field(1)->value.d = d;
+    StructField* s = field(2);
     snprintf(s->value.s, s->size, "%s", word);
     return n;
+}
+
+// A model's reading function: records "int double word" into the data table.
+int ReadIntDoubleWord(SequentialDataFile* f)
+{
+    return ReadIntDoubleWordInto(f->GetPhysicalFile(), [f](int k) { return f->GetDataField(k); });
 }
 
 // The same record shape read into a factual file's read table.
 int ReadFactualIntDoubleWord(FactualDataFile* f)
 {
-    int i;
-    double d;
-    char word[128];
-    int n = fscanf(f->GetPhysicalFile(), "%d %lf %127s", &i, &d, word);
-    if (n == EOF)
-        return -1;
-    f->GetReadField(0)->value.i = i;
-    f->GetReadField(1)->value.d = d;
-    StructField* s = f->GetReadField(2);
-    snprintf(s->value.s, s->size, "%s", word);
-    return n;
+    return ReadIntDoubleWordInto(f->GetPhysicalFile(), [f](int k) { return f->GetReadField(k); });
 }
 
 std::string Hex(const void* p)
