@@ -93,8 +93,9 @@ TEST(Random, EveryDrawAtOneHundredFollowsTheSinglePrecisionFormula)
     }
     EXPECT_EQ(mended, 64);
     // The answers that a computation exact on 64 bits would change.
-    if (stride == 1)
+    if (stride == 1) {
         EXPECT_EQ(otherThanExact, 4923);
+    }
 }
 
 TEST(Random, ZeroBoundDrawsNothing)

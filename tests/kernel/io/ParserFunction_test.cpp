@@ -134,8 +134,9 @@ TEST(ParsingTraces, EachPairWritesUnderItsOwnSwitch)
         EXPECT_EQ(zk_test::CaptureStdout([&] { p.text("100%d %s %n"); }), "100%d %s %n");
         // The other switches stay off.
         for (const Pair& q : pairs) {
-            if (q.traceSwitch != p.traceSwitch)
+            if (q.traceSwitch != p.traceSwitch) {
                 EXPECT_EQ(zk_test::CaptureStdout([&] { q.newLine(); }), "");
+            }
         }
         *p.traceSwitch = 0;
     }
