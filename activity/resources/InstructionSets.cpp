@@ -1,0 +1,239 @@
+#include "activity/resources/InstructionSets.h"
+
+#include <cstdio>
+
+#include "activity/attributes/PredefinedAttributes.h"
+#include "kernel/attributes/PredefinedAttributes.h"
+
+int InstructionSet::_nbConst = 0;
+int InstructionSet::_nbDest = 0;
+
+// --- InstructionSet -------------------------------------------------------------------------
+
+InstructionSet::InstructionSet()
+{
+    ++_nbConst;
+    SetMetaClass(ZA_INSTRUCTION_SET_CLASS);
+    AddInstanceToClass();
+    AddConstantDescriptor(new ObjectSetType());
+    ElementClassId(ZA_INSTRUCTION_SET_CLASS);
+    SuperSetClassId(ZA_INSTRUCTION_SET_CLASS);
+}
+
+InstructionSet::InstructionSet(const InstructionSet& source) : Entity(source, 0) { ++_nbConst; }
+
+InstructionSet::~InstructionSet() { ++_nbDest; }
+
+void InstructionSet::DeleteNode() { delete this; }
+
+void InstructionSet::DeleteInDepth()
+{
+    // The live table, last element first: deleting an element unlinks it
+    // from every set that holds it, this one included.
+    while (mNumberOfElements > 0) {
+        InstructionSet* e = Element(mNumberOfElements - 1);
+        if (e->IsSingle())
+            static_cast<SingleInstructionSet*>(e)->DeleteInDepth();
+        else
+            e->DeleteInDepth();
+    }
+    // A conjunction's set allocation (98) and history (99) come with the
+    // allocation records; until then they are null and empty.
+    DeleteNode();
+}
+
+int InstructionSet::HasSingleRequiredAsElement() const
+{
+    Tableau<BasicEntity*> singles = GetDepthElementTab(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS);
+    for (int i = 0; i < singles.size(); ++i)
+        if (static_cast<InstructionSet*>(singles[i])->GetType() == ZA_IS_REQUIRED_SINGLE)
+            return 1;
+    return 0;
+}
+
+int InstructionSet::HasSingleWithOperationToContinueAsElement() const
+{
+    Tableau<BasicEntity*> singles = GetDepthElementTab(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS);
+    for (int i = 0; i < singles.size(); ++i) {
+        auto* activity = static_cast<Entity*>(static_cast<SingleInstructionSet*>(singles[i])->ActEntity());
+        if (activity == nullptr)
+            continue;
+        auto* operation = static_cast<Entity*>(activity->GetBasicEntityValue(155));
+        if (operation == nullptr)
+            continue;
+        float achievement = operation->GetFloatValue(151);
+        if (achievement < 1.0f && achievement > operation->GetFloatValue(103))
+            return 1;
+    }
+    return 0;
+}
+
+InstructionSet* InstructionSet::CopyByKind(const InstructionSet* e)
+{
+    switch (e->GetType()) {
+    case ZA_IS_DISJUNCTION:
+        return new InstructionSetDisjunction(*static_cast<const InstructionSetDisjunction*>(e));
+    case ZA_IS_SPLITTABLE:
+        return new SplittableInstructionSet(*static_cast<const SplittableInstructionSet*>(e));
+    case ZA_IS_UNSPLITTABLE:
+        return new UnsplittableInstructionSet(*static_cast<const UnsplittableInstructionSet*>(e));
+    case ZA_IS_SINGLE:
+    case ZA_IS_REQUIRED_SINGLE:
+        return new SingleInstructionSet(*static_cast<const SingleInstructionSet*>(e));
+    default:
+        return nullptr;
+    }
+}
+
+InstructionSet* InstructionSet::ReducedCopy() const
+{
+    switch (GetType()) {
+    case ZA_IS_DISJUNCTION:
+        return static_cast<const InstructionSetDisjunction*>(this)->ReducedCopy();
+    case ZA_IS_CONJUNCTION:
+        static_cast<const InstructionSetConjunction*>(this)->ReducedCopy();
+    case ZA_IS_SPLITTABLE:
+        return static_cast<const SplittableInstructionSet*>(this)->ReducedCopy();
+    case ZA_IS_UNSPLITTABLE:
+        return static_cast<const UnsplittableInstructionSet*>(this)->ReducedCopy();
+    case ZA_IS_SINGLE:
+    case ZA_IS_REQUIRED_SINGLE:
+        return static_cast<const SingleInstructionSet*>(this)->ReducedCopy();
+    default:
+        return nullptr;
+    }
+}
+
+void InstructionSet::AppendCopiesOfElementsOf(const InstructionSet& source)
+{
+    for (int i = 0; i < source.NumberOfElements(); ++i) {
+        InstructionSet* copy = CopyByKind(source.Element(i));
+        if (copy == nullptr) {
+            printf("\n!!! dans copie-constr. du ISConj %s, type d'élément non géré : %d", source.InstanceName(),
+                   source.Element(i)->GetType());
+            continue;
+        }
+        AddElementNoCheckIfNew(copy);
+    }
+}
+
+// --- singles ----------------------------------------------------------------------------------
+
+SingleInstructionSet::SingleInstructionSet()
+{
+    SetMetaClass(ZA_SINGLE_INSTRUCTION_SET_CLASS);
+    AddInstanceToClass();
+    AddConstantDescriptor(new PrimitiveActivityAttribute());
+    AddConstantDescriptor(new AllocationAttribute());
+    AddConstantDescriptor(new ResourceExclusionListAttribute());
+    AddVariableDescriptor(new IsAllocated());
+    AddVariableDescriptor(new Situation());
+}
+
+SingleInstructionSet::SingleInstructionSet(const SingleInstructionSet& source) : InstructionSet(source)
+{
+    // The copy of the source's allocation comes with the allocation records.
+    SetEntityConstValue(26, nullptr);
+}
+
+void SingleInstructionSet::DeleteInDepth()
+{
+    // The allocation (26) is deleted in depth here once allocations exist;
+    // until then it is null.
+    DeleteNode();
+}
+
+SinglePrimitiveInstructionSet::SinglePrimitiveInstructionSet()
+{
+    SetMetaClass(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS);
+    AddInstanceToClass();
+    SetType(ZA_IS_SINGLE);
+}
+
+SingleInstructionSet* ALQ_CopySingleInstructionSet(SingleInstructionSet& s) { return new SingleInstructionSet(s); }
+
+SingleInstructionSet* ALQ_CopySingleInstructionSet2(SingleInstructionSet& s) { return new SingleInstructionSet(s); }
+
+// --- multiple sets ----------------------------------------------------------------------------
+
+MultipleInstructionSet::MultipleInstructionSet()
+{
+    SetMetaClass(ZA_MULTIPLE_INSTRUCTION_SET_CLASS);
+    AddInstanceToClass();
+}
+
+bool MultipleInstructionSet::operator==(const MultipleInstructionSet& other) const
+{
+    int n = NumberOfElements();
+    if (n != other.NumberOfElements())
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const InstructionSet* mine = Element(i);
+        const InstructionSet* theirs = other.Element(i);
+        if (theirs->IsSingle()) {
+            if (!mine->IsSingle() || mine->GetType() != theirs->GetType() ||
+                static_cast<const SingleInstructionSet*>(mine)->ActEntity() !=
+                    static_cast<const SingleInstructionSet*>(theirs)->ActEntity())
+                return false;
+        } else if (!(*static_cast<const MultipleInstructionSet*>(theirs) ==
+                     *static_cast<const MultipleInstructionSet*>(mine))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+InstructionSetDisjunction::InstructionSetDisjunction()
+{
+    SetMetaClass(ZA_DISJUNCTION_CLASS);
+    AddInstanceToClass();
+    SetType(ZA_IS_DISJUNCTION);
+}
+
+InstructionSetDisjunction::InstructionSetDisjunction(const InstructionSetDisjunction& source)
+    : MultipleInstructionSet(source)
+{
+    AppendCopiesOfElementsOf(source);
+}
+
+InstructionSetConjunction::InstructionSetConjunction()
+{
+    SetMetaClass(ZA_CONJUNCTION_CLASS);
+    AddInstanceToClass();
+    SetType(ZA_IS_CONJUNCTION);
+    AddConstantDescriptor(new ArbAttribute());
+    AddConstantDescriptor(new SetAllocationAttribute());
+    AddConstantDescriptor(new SetAllocationsAttribute());
+    AddConstantDescriptor(new GlobalTargetValue());
+    AddConstantDescriptor(new GlobalAntiTargetValue());
+    AddVariableDescriptor(new AnonymousFloatAttribute());
+    AddVariableDescriptor(new AnonymousIntAttribute());
+    AddVariableDescriptor(new AnonymousDoubleAttribute());
+    AddVariableDescriptor(new IsAllocated());
+    AddVariableDescriptor(new InstructionSetConsistency());
+    AddVariableDescriptor(new InstructionSetMaximality());
+}
+
+InstructionSetConjunction::InstructionSetConjunction(const InstructionSetConjunction& source)
+    : MultipleInstructionSet(source)
+{
+    // The copies of the set allocation (98) and of the history (99) come
+    // with the allocation records: until then the copy has neither.
+    SetEntityConstValue(98, nullptr);
+    ClearEntityTabValues(99);
+    AppendCopiesOfElementsOf(source);
+}
+
+SplittableInstructionSet::SplittableInstructionSet()
+{
+    SetMetaClass(ZA_SPLITTABLE_CLASS);
+    AddInstanceToClass();
+    SetType(ZA_IS_SPLITTABLE);
+}
+
+UnsplittableInstructionSet::UnsplittableInstructionSet()
+{
+    SetMetaClass(ZA_UNSPLITTABLE_CLASS);
+    AddInstanceToClass();
+    SetType(ZA_IS_UNSPLITTABLE);
+}

@@ -1,0 +1,290 @@
+#ifndef ZA_INSTRUCTION_SETS_H
+#define ZA_INSTRUCTION_SETS_H
+
+// Instruction sets: the unit of choice of the decision cycle. An instruction
+// set is a tree of kernel entities whose leaves are singles (one primitive
+// activity each) and whose inner nodes are disjunctions (alternatives: one of
+// them is carried out) and conjunctions (carried out together; splittable
+// when a subset may be carried out when the whole cannot, else
+// unsplittable).
+//
+// Kinds. Nothing is virtual: the kind of a set is its constant attribute 74
+// (objectSetType), and every operation that depends on it switches on it:
+//   0 disjunction, 1 conjunction base (never found in a tree), 2 splittable,
+//   3 unsplittable, 4 single, 5 required single (an activity whose operation
+//   stopped part-way and is to be continued).
+// The classes add no data member: every field is an attribute of the
+// kernel's attribute store, so a set of any class has the layout of an
+// Entity and is deleted as an InstructionSet (whose destructor counts).
+//
+// Classes (symbol, parent, kind set by the constructor):
+//   InstructionSet 31 (entity 2, 0), SingleInstructionSet 32 (31),
+//   SinglePrimitiveInstructionSet 33 (32, 4), MultipleInstructionSet 35
+//   (31), InstructionSetDisjunction 36 (35, 0), InstructionSetConjunction 37
+//   (35, 1), SplittableInstructionSet 38 (37, 2), UnsplittableInstructionSet
+//   39 (37, 3). Class 31 keeps the instance table; every set is listed there.
+//
+// Structure and ownership:
+// - a multiple set's elements are instruction sets, linked by the kernel's
+//   element and super-set links; one set may be an element of several sets
+//   (the sums and products share elements);
+// - a single refers to its activity (attribute 81) and does not own it; it
+//   owns the allocation of its attribute 26; a conjunction owns the set
+//   allocation of 98 and every record of 99. (Allocations are not built yet:
+//   26 and 98 stay null and 99 empty.)
+// - the copy constructors copy the entity without its structure, then copy
+//   what the class owns; a copy keeps the class and kind of its source;
+// - destructors destroy the node only; DeleteInDepth destroys the tree below
+//   it, shared elements included, so callers apply it to trees they own;
+// - ReducedCopy and Split give new objects owned by the caller; the sums and
+//   products of a disjunction change it in place (see each).
+//
+// Counters: every construction (copies included) and destruction of a set of
+// any kind is counted in InstructionSet::_nbConst and _nbDest.
+//
+// The algebra is in InstructionSetAlgebra.cpp, the trace dump in
+// InstructionSetDisplay.cpp. Texts are ISO-8859-1; "%x" is the low 32 bits
+// of an address.
+
+#include "kernel/attributes/Entity.h"
+#include "platform/Tableau.h"
+
+class PrimitiveActivity;
+
+// Values of objectSetType (74).
+enum ZA_InstructionSetKind : int {
+    ZA_IS_DISJUNCTION = 0,
+    ZA_IS_CONJUNCTION = 1,
+    ZA_IS_SPLITTABLE = 2,
+    ZA_IS_UNSPLITTABLE = 3,
+    ZA_IS_SINGLE = 4,
+    ZA_IS_REQUIRED_SINGLE = 5
+};
+
+// Class symbols of the family.
+enum ZA_InstructionSetClass : int {
+    ZA_INSTRUCTION_SET_CLASS = 31,
+    ZA_SINGLE_INSTRUCTION_SET_CLASS = 32,
+    ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS = 33,
+    ZA_MULTIPLE_INSTRUCTION_SET_CLASS = 35,
+    ZA_DISJUNCTION_CLASS = 36,
+    ZA_CONJUNCTION_CLASS = 37,
+    ZA_SPLITTABLE_CLASS = 38,
+    ZA_UNSPLITTABLE_CLASS = 39
+};
+
+class InstructionSet : public Entity {
+public:
+    // --- construction, copy, deletion --------------------------------------------
+    // Class 31, registered in its class; objectSetType 74 (0); element class
+    // and super-set class 31. Counts one construction.
+    InstructionSet();
+    // The entity's copy without components and elements (same class, new
+    // number and name, attributes copied); counts one construction.
+    InstructionSet(const InstructionSet& source);
+    InstructionSet& operator=(const InstructionSet&) = delete;
+    // Counts one destruction; the entity's destructor unlinks the node.
+    // Elements and allocations stay.
+    ~InstructionSet();
+    // Deletes the elements from the last to the first (singles by
+    // SingleInstructionSet::DeleteInDepth, other sets by this one), then the
+    // node. The walk reads the live element table, so an element that
+    // another element's deletion already took is not met again.
+    void DeleteInDepth();
+
+    // --- queries -----------------------------------------------------------------------
+    int GetType() const { return GetIntConstValue(74); }
+    void SetType(int kind) { SetIntConstValue(74, kind); }
+    // Kind 4 or 5.
+    bool IsSingle() const { return IsSingleKind(GetType()); }
+    static bool IsSingleKind(int kind) { return kind == ZA_IS_SINGLE || kind == ZA_IS_REQUIRED_SINGLE; }
+    // Both singles or both multiple sets.
+    bool SameFamily(const InstructionSet* other) const { return IsSingle() == other->IsSingle(); }
+    // 1 when a single of kind 5 lies among the elements of class 33 at any
+    // depth.
+    int HasSingleRequiredAsElement() const;
+    // 1 when, among the elements of class 33 at any depth, one's activity
+    // has an operation (155) whose achievement (151) lies strictly between
+    // its suspensionThreshold (103) and 1.
+    int HasSingleWithOperationToContinueAsElement() const;
+    // Elements as instruction sets, read in place.
+    InstructionSet* Element(int rank) const { return static_cast<InstructionSet*>(mElementTab[rank]); }
+    int NumberOfElements() const { return mNumberOfElements; }
+
+    // --- algebra by kind -----------------------------------------------------------------
+    // A new copy of e by the copy constructor of its kind (0 disjunction, 2
+    // splittable, 3 unsplittable, 4 and 5 single); null for another kind,
+    // which the caller reports.
+    static InstructionSet* CopyByKind(const InstructionSet* e);
+    // The reduced copy of this set by its kind (0, 2, 3, 4, 5; 1 is the plain
+    // conjunction's, which ends the run); null for another kind.
+    InstructionSet* ReducedCopy() const;
+
+    // --- trace dump (InstructionSetDisplay.cpp) --------------------------------------------
+    // The tree on standard output, from level 0 or from the given level.
+    void SpecialDisplay() const { SpecialDisplay(0); }
+    void SpecialDisplay(int level) const;
+
+    // --- counters ------------------------------------------------------------------------------
+    static int getNbConst() { return _nbConst; }
+    static int getNbDest() { return _nbDest; }
+    static int _nbConst; // constructions of sets of every kind, copies included
+    static int _nbDest;  // destructions of sets of every kind
+
+protected:
+    // The node alone, as its destructor chain gives it (no element).
+    void DeleteNode();
+    // Appends a copy of each element of source, by kind; an element of
+    // another kind is reported with the copy constructor's message.
+    void AppendCopiesOfElementsOf(const InstructionSet& source);
+};
+
+class SingleInstructionSet : public InstructionSet {
+public:
+    // Class 32; attributes 81 (activity), 26 (allocation), 92 (excluded
+    // resources) constant, 181 (isAllocated) and 227 (situation) variable.
+    SingleInstructionSet();
+    // The entity's copy. The allocation (26) of the source is not copied:
+    // allocations come with the allocation records, and until then a copy's
+    // 26 is null.
+    SingleInstructionSet(const SingleInstructionSet& source);
+    SingleInstructionSet& operator=(const SingleInstructionSet&) = delete;
+    ~SingleInstructionSet() = default;
+    // Deletes the allocation in depth (none exists yet), then the node.
+    void DeleteInDepth();
+    void DeleteInDepth100917() { DeleteInDepth(); }
+    void DeleteInDepth100918() { DeleteInDepth(); }
+
+    // The primitive activity (attribute 81). Templates so that this header
+    // needs no plan header: they are instantiated where PrimitiveActivity is
+    // a complete type.
+    template <class A = PrimitiveActivity>
+    void SetAct(A* a)
+    {
+        SetEntityConstValue(81, a);
+    }
+    template <class A = PrimitiveActivity>
+    A* GetAct() const
+    {
+        return static_cast<A*>(GetBasicEntityConstValue(81));
+    }
+    BasicEntity* ActEntity() const { return GetBasicEntityConstValue(81); }
+
+    // Same activity.
+    bool operator==(const SingleInstructionSet& other) const { return ActEntity() == other.ActEntity(); }
+    // A new copy of this single.
+    SingleInstructionSet* ReducedCopy() const { return new SingleInstructionSet(*this); }
+};
+
+class SinglePrimitiveInstructionSet : public SingleInstructionSet {
+public:
+    // Class 33, kind 4.
+    SinglePrimitiveInstructionSet();
+    SinglePrimitiveInstructionSet(const SinglePrimitiveInstructionSet& source) : SingleInstructionSet(source) {}
+    SinglePrimitiveInstructionSet& operator=(const SinglePrimitiveInstructionSet&) = delete;
+};
+
+class MultipleInstructionSet : public InstructionSet {
+public:
+    // Class 35.
+    MultipleInstructionSet();
+    MultipleInstructionSet(const MultipleInstructionSet& source) : InstructionSet(source) {}
+    MultipleInstructionSet& operator=(const MultipleInstructionSet&) = delete;
+    // Same number of elements and, position by position: where other's
+    // element is a single, this set's is a single of the same kind with the
+    // same activity; otherwise other's element equals this set's by this
+    // comparison (asked of other's element). The kinds of multiple sets are
+    // not compared.
+    bool operator==(const MultipleInstructionSet& other) const;
+};
+
+class InstructionSetDisjunction : public MultipleInstructionSet {
+public:
+    // Class 36, kind 0.
+    InstructionSetDisjunction();
+    // The entity's copy, then a copy of each element by kind.
+    InstructionSetDisjunction(const InstructionSetDisjunction& source);
+    InstructionSetDisjunction& operator=(const InstructionSetDisjunction&) = delete;
+
+    // --- algebra (InstructionSetAlgebra.cpp) ----------------------------------------------
+    // Appends x's elements themselves (shared).
+    void SumEqual(InstructionSet* x);
+    // Appends a copy of each element of x, by kind.
+    void SumCopyEqual(InstructionSet* x);
+    // Empty: takes x's elements (shared); x empty: unchanged; otherwise the
+    // n x m splittable pairs {a, b} of the elements themselves, a-major, in
+    // place of the former elements (which stay alive).
+    void ProdEqual(InstructionSet* x);
+    // The same with copies: each pair holds a copy of a then a copy of b;
+    // the former elements are deleted in depth.
+    void ProdCopyEqual(InstructionSet* x);
+    // A new normalised deep copy; this disjunction is left unchanged.
+    InstructionSet* ReducedCopy() const;
+};
+
+class InstructionSetConjunction : public MultipleInstructionSet {
+public:
+    // Class 37, kind 1; attributes 29, 98, 99, 52, 51 constant, the kernel's
+    // 14, 13 and 15, then 181, 176, 177 variable.
+    InstructionSetConjunction();
+    // The entity's copy, then the allocations (98 null and 99 empty until
+    // allocations exist), then a copy of each element by kind.
+    InstructionSetConjunction(const InstructionSetConjunction& source);
+    InstructionSetConjunction& operator=(const InstructionSetConjunction&) = delete;
+    // Not supported on the plain conjunction: its message, and the run ends.
+    [[noreturn]] InstructionSet* ReducedCopy() const;
+};
+
+class SplittableInstructionSet : public InstructionSetConjunction {
+public:
+    // Class 38, kind 2.
+    SplittableInstructionSet();
+    SplittableInstructionSet(const SplittableInstructionSet& source) : InstructionSetConjunction(source) {}
+    SplittableInstructionSet& operator=(const SplittableInstructionSet&) = delete;
+    // A new normalised copy (InstructionSetAlgebra.cpp); an empty set ends
+    // the run.
+    InstructionSet* ReducedCopy() const;
+    // A new table of new splittable sets, the candidate subsets tried when
+    // the set cannot be allocated whole (InstructionSetAlgebra.cpp).
+    Tableau<SplittableInstructionSet*>* Split() const;
+};
+
+class UnsplittableInstructionSet : public InstructionSetConjunction {
+public:
+    // Class 39, kind 3.
+    UnsplittableInstructionSet();
+    UnsplittableInstructionSet(const UnsplittableInstructionSet& source) : InstructionSetConjunction(source) {}
+    UnsplittableInstructionSet& operator=(const UnsplittableInstructionSet&) = delete;
+    // A new normalised copy; an empty set ends the run.
+    InstructionSet* ReducedCopy() const;
+    // An empty new table.
+    Tableau<SplittableInstructionSet*>* Split() const { return new Tableau<SplittableInstructionSet*>(); }
+};
+
+// A new copy of a single made by its copy constructor (the two names serve
+// the two callers of the allocation search).
+SingleInstructionSet* ALQ_CopySingleInstructionSet(SingleInstructionSet& s);
+SingleInstructionSet* ALQ_CopySingleInstructionSet2(SingleInstructionSet& s);
+
+// --- dropping repetitions (InstructionSetAlgebra.cpp) ---------------------------------------
+//
+// Two items repeat each other when they are of the same family and equal:
+// two singles when they have the same kind and the same activity, two
+// multiple sets by MultipleInstructionSet::operator== asked of the earlier
+// one. ZA_SortOutRepetitions splits items, in order, into kept (each item
+// that repeats no earlier kept one) and dropped (the others), both in item
+// order. It indexes the kept items by a hash of exactly what the comparison
+// reads (family, element counts, singles' kinds and activities), so each
+// item is compared only with the kept items of its bucket, and with the few
+// kept items whose comparison is not structural (an empty multiple set or a
+// single with elements below the top: their equality depends on which side
+// is asked). ZA_SortOutRepetitionsLiteral is the plain walk over every kept
+// item, kept as the reference of the indexed one.
+void ZA_SortOutRepetitions(const Tableau<InstructionSet*>& items, Tableau<InstructionSet*>& kept,
+                           Tableau<InstructionSet*>& dropped);
+void ZA_SortOutRepetitionsLiteral(const Tableau<InstructionSet*>& items, Tableau<InstructionSet*>& kept,
+                                  Tableau<InstructionSet*>& dropped);
+// Whether item repeats the earlier kept one.
+bool ZA_Repeats(const InstructionSet* kept, const InstructionSet* item);
+
+#endif
