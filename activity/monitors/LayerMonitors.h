@@ -13,10 +13,11 @@
 // and delete them at teardown; a second call creates a new set and
 // re-points the globals (objects built before keep the monitors they got).
 //
-// Each monitor receives its hook bodies with the classes it watches (the
-// activity dates with the activities, availability and stocks with the
-// resources, situations and achievements with the operations, goals and
-// weights with the goals); until then it carries none.
+// The activities' four date monitors and the iterations' two replication
+// monitors carry their bodies (ActivityMonitorBodies.h). Each other monitor
+// receives its hook bodies with the classes it watches (availability and
+// stocks with the resources, situations and achievements with the
+// operations, goals and weights with the goals); until then it carries none.
 //
 // One row per global: X(global, kernel monitor class, monitor name).
 

@@ -1,0 +1,194 @@
+#ifndef ZA_ACTIVITY_H
+#define ZA_ACTIVITY_H
+
+// Activity: the node of a plan. A plan is a tree of activities whose leaves
+// are primitive activities (one operation each) and whose inner nodes are
+// relations (the fourteen classes above NonPrimitiveActivity).
+//
+// Tree. The sons of a node are its elements, in order; its mothers are its
+// super-sets other than ActivitySet (class 30), in the order of its
+// super-set table. A node without a mother is a root. Every walk up the tree
+// goes through ForEachMother, which reads the super-set table in place (no
+// copy) and skips the activity sets; an activity set carries no attribute
+// but typeAttribute, so nothing reads or writes a situation on it.
+//
+// Kinds. Nothing is virtual: the node's kind is its constant attribute 1
+// (typeAttribute), the class id of its concrete class (table in
+// PlanTypes.h), and every class-specific operation is a dispatcher that
+// looks the kind up in a table of routes (ActivityDispatch.cpp): one table
+// per operation, 31 slots indexed by kind, each holding the member of the
+// class that answers. An empty slot (kinds 0, 11, 14, 29, 30, and the
+// relations' hooks that their classes do not supply yet) and a kind beyond
+// the table write the operation's message and end the run.
+//
+// Attributes (all held by the kernel's attribute store, so the class adds no
+// data member): constants 1, 55, 54, 71, variables 157, 197, 193, 166, 198,
+// 194, 227, 220, 230, 191, 189, 190, 184, 183, 182, 185, 186, 226, 165, in
+// this order. The four own date bounds and readyToRun carry the layer's
+// monitors.
+//
+// Ownership: a node owns the instruction-set disjunction of its attribute
+// 55 (deleted with DeleteDisjunctionInDepth, at closing and by the
+// destructors of the primitive and relation classes); it does not own its
+// sons, which the layer's deletion functions delete.
+//
+// Deletion goes through C_DeleteEntity (LayerTeardown.h), which picks the
+// destructor of the object's family; ~Activity itself does nothing beyond
+// the entity's destructor.
+
+#include "activity/plans/PlanTypes.h"
+#include "activity/registry/Enumerations.h"
+#include "kernel/attributes/Entity.h"
+#include "platform/Tableau.h"
+
+class Activity : public Entity {
+public:
+    // --- construction, copy, destruction ------------------------------------------
+    // Class 11, registered in its class, class 30 allowed as super-set class,
+    // the attributes, monitors and predicates 101 to 104. Under "-M" writes
+    // "\n+construction de l'activité " and its address first.
+    Activity();
+    // The entity's copy, then (under "-M") "\n++copy construction de <class
+    // name> <copy> <- <source>". The copy of the primitives' operation
+    // specifications comes with the specification classes.
+    Activity(const Activity& source);
+    Activity& operator=(const Activity&) = delete;
+    ~Activity() = default;
+
+    // --- kind and plain attributes --------------------------------------------------
+    int Type() const { return GetIntConstValue(ZA_TYPE_ATTRIBUTE); }
+    static int TypeOf(BasicEntity* e) { return static_cast<Activity*>(e)->Type(); }
+    bool IsPrimitive() const { int k = Type(); return k == ZA_PRIMITIVE_ACTIVITY || k == ZA_TRANSFER_ACTIVITY; }
+    C_StateId Situation() { return static_cast<C_StateId>(GetIntVarValue(ZA_SITUATION)); }
+    // OPEN or IN_COURSE; OPEN alone.
+    bool IsOpen();
+    bool IsJustOpen();
+    // The instruction-set disjunction (attribute 55), or null.
+    Entity* Disjunction() const;
+    // Null-safe instance name, for messages.
+    static const char* NameOf(BasicEntity* e);
+
+    // --- tree -------------------------------------------------------------------------
+    // Calls f(mother) for each mother in super-set order, activity sets
+    // skipped, reading the table in place; stops at the first mother for
+    // which f answers true and returns it (null when none did).
+    template <class F>
+    Activity* FindMother(F f) const
+    {
+        for (int r = 0; r < mSuperSetTab.size(); ++r) {
+            Activity* m = static_cast<Activity*>(mSuperSetTab[r]);
+            if (m->Type() != ZA_ACTIVITY_SET && f(m))
+                return m;
+        }
+        return nullptr;
+    }
+    template <class F>
+    void ForEachMother(F f) const
+    {
+        FindMother([&](Activity* m) { f(m); return false; });
+    }
+    bool HasMother() const { return FindMother([](Activity*) { return true; }) != nullptr; }
+    Activity* Son(int rank) const { return static_cast<Activity*>(mElementTab[rank]); }
+    int NumberOfSons() const { return mNumberOfElements; }
+
+    // --- operands (the model's plan building) --------------------------------------------
+    void AddOperand(Activity* a);
+    void RemoveOperand(Activity* a);
+    int GetNumberOfOperands();
+    Activity* GetOperand(int i);
+    Activity* GetOperand() { return GetOperand(0); }
+    int GetOperandPosition(Activity* a);
+    Activity* GetLastOperand();
+
+    // --- roots -----------------------------------------------------------------------------
+    // A new table (the caller deletes it) of the roots above this node, also
+    // recorded in rootTab (226), each root once.
+    Tableau<BasicEntity*>* SearchRoots();
+    // The single root; none: the failed access is reported
+    // (TabIndexOutOfRange); several: NotInUniqueRootPlan warns and the first
+    // is given.
+    Activity* RootActivity();
+
+    // --- containment -------------------------------------------------------------------------
+    bool IsOptional() const;
+    bool IsImmediateOptional() const;
+    Tableau<BasicEntity*>* GetOptionalContainers() const;
+    Activity* IsInBeforeOrMeetingAny() const;
+    Activity* IsIterated() const;
+    Activity* IsImmediateIterated() const;
+    // BadIterationSpecification (fatal) when two iterations or more.
+    Tableau<BasicEntity*>* GetIterationContainers() const;
+
+    // --- dispatch (ActivityDispatch.cpp) ------------------------------------------------------
+    bool IsOrMayBeUniqueLast(Activity* son);
+    void PropagateWaitingToSons(Activity* from);
+    void PropagateOpenToSons(Activity* from);
+    void PropagateClosedToSons(Activity* from);
+    void UpdateIfSonWaiting(Activity* son);
+    void UpdateIfSonOpen(Activity* son);
+    void UpdateIfSonClosed(Activity* son);
+    void UpdateIfSonNoLongerOpenable(Activity* son);
+    bool CheckSonsIfWaiting();
+    bool CheckSonsIfOpen();
+    bool CheckSonsIfClosed();
+    bool CheckSonsIfWaiting(Activity* son);
+    bool CheckSonsIfOpen(Activity* son);
+    bool CheckSonsIfClosed(Activity* son);
+    bool CheckIfSonWaiting(Activity* son);
+    bool CheckIfSonOpen(Activity* son);
+    bool CheckIfSonClosed(Activity* son);
+    int GetMinBegDateFromDown();
+    int GetMaxBegDateFromDown();
+    int GetMinEndDateFromDown();
+    int GetMaxEndDateFromDown();
+    bool HasOperationNotBegunAtMaxBegDate();
+    bool HasOperationNotBegun();
+
+    // --- state machine (ActivityStates.cpp) -----------------------------------------------------
+    void TurnToSleeping();
+    void SetInDepthSituationsToSleeping();
+    void TurnToWaiting(int dir, Activity* from);
+    void TurnToOpen(int dir, Activity* from);
+    void TurnToInCourse();
+    void TurnToClosed(int dir, Activity* from);
+    void TurnToNoLongerOpenable(int dir, Activity* from);
+    void PropagateNoLongerOpenableToSons(Activity* from);
+    void MakeReadyToRun();
+    void PropagateSituationChangeToMothers();
+    void DeleteDisjunctionInDepth();
+
+    // --- validation chain -------------------------------------------------------------------------
+    // Removes the first occurrence of a from validationFrom (230) here and on
+    // every ancestor, activity sets skipped.
+    void RemoveFromValidationFromChain(Activity* a);
+
+    // --- date bounds ------------------------------------------------------------------------------
+    // Narrows bound id (197, 198: earliest, raised only; 193, 194: latest,
+    // lowered only) against its stored value unchanged, so that an unset
+    // bound (-9) is always raised and never lowered; the write runs the date
+    // monitors. 1 when the candidate was written.
+    int NarrowDateBound(int id, int candidate);
+
+    // Ends the run after an unexpected case's own message (status 1).
+    [[noreturn]] static void EndRun();
+
+    // Words of a direction in the logs: "down", "up", "this".
+    static const char* DirectionWord(int dir);
+
+protected:
+    // The walks of containment tests, over the mothers in order.
+    Activity* ContainerOfTypes(int a, int b) const;
+    void CollectContainers(int type, Tableau<BasicEntity*>* into) const;
+    // The transitions' common tail: the propagation hook, then the update
+    // hook of every mother (but from when dir is 1).
+    void Notify(C_StateId s, int dir, Activity* from);
+    // Deletes the disjunction of attribute 55, when there is one, in depth
+    // (its alternatives with it) or alone, and sets 55 to null.
+    void DeleteOwnDisjunction(bool inDepth);
+    // The three cached validation answers back to 0.
+    void ClearValidationAnswers();
+    // The clock of the current simulation.
+    static int Clock();
+};
+
+#endif

@@ -1,0 +1,208 @@
+// Dispatch of the class-specific operations of plan nodes, and the operand
+// operations.
+//
+// Each operation has one table of routes: 31 slots indexed by the node's
+// kind (its typeAttribute), each holding the member of the class that
+// answers for that kind, as a plain function. One routine per operation
+// family (RouteTo) reads the slot; an empty slot, or a kind outside the
+// table, writes the operation's message (its exact text is part of the
+// table) and ends the run with status 1. Kinds 0, 11, 14, 29 and 30 have no
+// member; the relations' state, check, date and operation-not-begun hooks
+// and the operands of the any-order sequences fill their slots as their
+// classes supply them.
+
+#include <cstdio>
+
+#include "activity/plans/Activity.h"
+#include "activity/plans/NonPrimitiveActivity.h"
+#include "activity/plans/PrimitiveActivity.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+
+namespace {
+
+// The routes of one operation: its message and its members by kind.
+template <class Hook>
+struct Routes {
+    const char* message;
+    Hook byKind[ZA_KIND_SLOTS];
+
+    Routes(const char* text) : message(text), byKind() {}
+    Routes& Set(int first, int last, Hook h)
+    {
+        for (int k = first; k <= last; ++k)
+            byKind[k] = h;
+        return *this;
+    }
+    // Primitive and transfer activities.
+    Routes& Primitives(Hook h) { return Set(ZA_PRIMITIVE_ACTIVITY, ZA_TRANSFER_ACTIVITY, h); }
+    // The fourteen relations.
+    Routes& Relations(Hook h) { return Set(ZA_ACTIVITY_BEFORE, ZA_ACTIVITY_REQUIRED, h); }
+};
+
+// What a message prints of an operation's argument.
+const char* Printable(Activity* a) { return Activity::NameOf(a); }
+
+// The member for the node's kind; an empty slot ends the run with the
+// operation's message (node, the argument when the operation has one, kind).
+template <class Hook, class... Args>
+Hook RouteTo(const Routes<Hook>& routes, Activity* self, Args... args)
+{
+    int kind = self->Type();
+    Hook h = kind >= 0 && kind < ZA_KIND_SLOTS ? routes.byKind[kind] : nullptr;
+    if (h == nullptr) {
+        printf(routes.message, self->InstanceName(), Printable(args)..., kind);
+        Activity::EndRun();
+    }
+    return h;
+}
+
+using VoidHook = void (*)(Activity*, Activity*);
+using CheckHook = bool (*)(Activity*);
+using SonCheckHook = bool (*)(Activity*, Activity*);
+using DateHook = int (*)(Activity*);
+
+PrimitiveActivity* AsPrimitive(Activity* a) { return static_cast<PrimitiveActivity*>(a); }
+
+// Members of the primitive classes, as routes.
+void PrimitiveIgnores(Activity* a, Activity* other) { AsPrimitive(a)->IgnoreHook(other); }
+bool PrimitiveAccepts(Activity* a) { return AsPrimitive(a)->AcceptCheck(); }
+bool PrimitiveAcceptsSon(Activity* a, Activity* son) { return AsPrimitive(a)->AcceptCheck(son); }
+int PrimitiveDate(Activity* a) { return AsPrimitive(a)->GetDateFromDown(); }
+bool PrimitiveUniqueLast(Activity* a, Activity* son) { return AsPrimitive(a)->IsOrMayBeUniqueLast(son); }
+bool RelationUniqueLast(Activity* a, Activity* son)
+{
+    return static_cast<NonPrimitiveActivity*>(a)->IsOrMayBeUniqueLast(son);
+}
+
+Routes<VoidHook> HookRoutes(const char* message) { return Routes<VoidHook>(message).Primitives(PrimitiveIgnores); }
+Routes<CheckHook> CheckRoutes(const char* message) { return Routes<CheckHook>(message).Primitives(PrimitiveAccepts); }
+Routes<SonCheckHook> SonCheckRoutes(const char* message)
+{
+    return Routes<SonCheckHook>(message).Primitives(PrimitiveAcceptsSon);
+}
+Routes<DateHook> DateRoutes(const char* message) { return Routes<DateHook>(message).Primitives(PrimitiveDate); }
+
+// clang-format off
+const Routes<VoidHook> kPropagateWaiting = HookRoutes("\n!!! Dans'%s'::PropagateWaitingToSons('%s'), cas inattendu : type = %d\n");
+const Routes<VoidHook> kPropagateOpen = HookRoutes("\n!!! Dans'%s'::PropagateOpenToSons('%s'), cas inattendu : type = %d\n");
+const Routes<VoidHook> kPropagateClosed = HookRoutes("\n!!! Dans'%s'::PropagateClosedToSons('%s'), cas inattendu : type = %d\n");
+const Routes<VoidHook> kUpdateWaiting = HookRoutes("\n!!! Dans'%s'::UpdateIfSonWaiting('%s'), cas inattendu : type = %d\n");
+const Routes<VoidHook> kUpdateOpen = HookRoutes("\n!!! Dans'%s'::UpdateIfSonOpen('%s'), cas inattendu : type = %d\n");
+const Routes<VoidHook> kUpdateClosed = HookRoutes("\n!!! Dans'%s'::UpdateIfSonClosed('%s'), cas inattendu : type = %d\n");
+const Routes<VoidHook> kUpdateNoLongerOpenable = HookRoutes("\n!!! Dans'%s'::UpdateIfSonNoLongerOpenable('%s'), cas inattendu : type = %d\n");
+
+const Routes<CheckHook> kCheckSonsWaiting = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfWaiting(), cas inattendu : type = %d\n");
+const Routes<CheckHook> kCheckSonsOpen = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfOpen(), cas inattendu : type = %d\n");
+const Routes<CheckHook> kCheckSonsClosed = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfClosed(), cas inattendu : type = %d\n");
+const Routes<SonCheckHook> kCheckOtherSonsWaiting = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfWaiting('%s'), cas inattendu : type = %d\n");
+const Routes<SonCheckHook> kCheckOtherSonsOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfOpen('%s'), cas inattendu : type = %d\n");
+const Routes<SonCheckHook> kCheckOtherSonsClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfClosed('%s'), cas inattendu : type = %d\n");
+const Routes<SonCheckHook> kCheckSonWaiting = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonWaiting('%s'), cas inattendu : type = %d\n");
+const Routes<SonCheckHook> kCheckSonOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonOpen('%s'), cas inattendu : type = %d\n");
+const Routes<SonCheckHook> kCheckSonClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonClosed('%s'), cas inattendu : type = %d\n");
+
+const Routes<DateHook> kMinBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMinBegDateFromDown(), cas inattendu : type = %d\n");
+const Routes<DateHook> kMaxBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxBegDateFromDown(), cas inattendu : type = %d\n");
+const Routes<DateHook> kMinEndFromDown = DateRoutes("\n!!! Dans'%s'::GetMinEndDateFromDown(), cas inattendu : type = %d\n");
+const Routes<DateHook> kMaxEndFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxEndDateFromDown(), cas inattendu : type = %d\n");
+
+// The answers of the primitives come with the opening conditions.
+const Routes<CheckHook> kNotBegunAtMaxBeg("\n!!! Dans'%s'::HasOperationNotBegunAtMaxBegDate(), cas inattendu : type = %d\n");
+const Routes<CheckHook> kNotBegun("\n!!! Dans'%s'::HasOperationNotBegun(), cas inattendu : type = %d\n");
+
+const Routes<SonCheckHook> kUniqueLast = Routes<SonCheckHook>("\n!!! Dans'%s'::IsOrMayBeUniqueLast(), cas inattendu : type = %d\n")
+    .Primitives(PrimitiveUniqueLast).Relations(RelationUniqueLast);
+// clang-format on
+
+} // namespace
+
+// IsOrMayBeUniqueLast names no argument in its message.
+bool Activity::IsOrMayBeUniqueLast(Activity* son) { return RouteTo(kUniqueLast, this)(this, son); }
+
+void Activity::PropagateWaitingToSons(Activity* from) { RouteTo(kPropagateWaiting, this, from)(this, from); }
+void Activity::PropagateOpenToSons(Activity* from) { RouteTo(kPropagateOpen, this, from)(this, from); }
+void Activity::PropagateClosedToSons(Activity* from) { RouteTo(kPropagateClosed, this, from)(this, from); }
+void Activity::UpdateIfSonWaiting(Activity* son) { RouteTo(kUpdateWaiting, this, son)(this, son); }
+void Activity::UpdateIfSonOpen(Activity* son) { RouteTo(kUpdateOpen, this, son)(this, son); }
+void Activity::UpdateIfSonClosed(Activity* son) { RouteTo(kUpdateClosed, this, son)(this, son); }
+void Activity::UpdateIfSonNoLongerOpenable(Activity* son) { RouteTo(kUpdateNoLongerOpenable, this, son)(this, son); }
+
+bool Activity::CheckSonsIfWaiting() { return RouteTo(kCheckSonsWaiting, this)(this); }
+bool Activity::CheckSonsIfOpen() { return RouteTo(kCheckSonsOpen, this)(this); }
+bool Activity::CheckSonsIfClosed() { return RouteTo(kCheckSonsClosed, this)(this); }
+bool Activity::CheckSonsIfWaiting(Activity* son) { return RouteTo(kCheckOtherSonsWaiting, this, son)(this, son); }
+bool Activity::CheckSonsIfOpen(Activity* son) { return RouteTo(kCheckOtherSonsOpen, this, son)(this, son); }
+bool Activity::CheckSonsIfClosed(Activity* son) { return RouteTo(kCheckOtherSonsClosed, this, son)(this, son); }
+bool Activity::CheckIfSonWaiting(Activity* son) { return RouteTo(kCheckSonWaiting, this, son)(this, son); }
+bool Activity::CheckIfSonOpen(Activity* son) { return RouteTo(kCheckSonOpen, this, son)(this, son); }
+bool Activity::CheckIfSonClosed(Activity* son) { return RouteTo(kCheckSonClosed, this, son)(this, son); }
+
+int Activity::GetMinBegDateFromDown() { return RouteTo(kMinBegFromDown, this)(this); }
+int Activity::GetMaxBegDateFromDown() { return RouteTo(kMaxBegFromDown, this)(this); }
+int Activity::GetMinEndDateFromDown() { return RouteTo(kMinEndFromDown, this)(this); }
+int Activity::GetMaxEndDateFromDown() { return RouteTo(kMaxEndFromDown, this)(this); }
+
+bool Activity::HasOperationNotBegunAtMaxBegDate() { return RouteTo(kNotBegunAtMaxBeg, this)(this); }
+bool Activity::HasOperationNotBegun() { return RouteTo(kNotBegun, this)(this); }
+
+// --- operands --------------------------------------------------------------------------------------
+// The element group (12, 13, 15, 16, 19 to 28) works on the node's elements;
+// the any-order sequences (17, 18) keep their operands in a structure of
+// their own, whose operations come with their classes.
+
+namespace {
+
+bool InElementGroup(int k)
+{
+    return k == ZA_PRIMITIVE_ACTIVITY || k == ZA_TRANSFER_ACTIVITY || k == ZA_ACTIVITY_BEFORE ||
+           k == ZA_ACTIVITY_MEETING || (k >= ZA_ACTIVITY_OVERLAPPING && k <= ZA_ACTIVITY_REQUIRED);
+}
+
+template <class... Args>
+void CheckOperandRoute(Activity* self, const char* message, Args... args)
+{
+    int kind = self->Type();
+    if (!InElementGroup(kind)) {
+        printf(message, self->InstanceName(), args..., kind);
+        Activity::EndRun();
+    }
+}
+
+} // namespace
+
+void Activity::AddOperand(Activity* a)
+{
+    CheckOperandRoute(this, "\n!!! Dans'%s'::AddOperand('%s'), cas inattendu : type = %d\n", NameOf(a));
+    AddElement(a);
+}
+
+void Activity::RemoveOperand(Activity* a)
+{
+    CheckOperandRoute(this, "\n!!! Dans'%s'::RemoveOperand('%s'), cas inattendu : type = %d\n", NameOf(a));
+    RemoveElement(a);
+}
+
+int Activity::GetNumberOfOperands()
+{
+    CheckOperandRoute(this, "\n!!! Dans'%s'::GetNumberOfOperands(), cas inattendu : type = %d\n");
+    return GetNumberOfElements();
+}
+
+Activity* Activity::GetOperand(int i)
+{
+    CheckOperandRoute(this, "\n!!! Dans'%s'::GetOperand(%d), cas inattendu : type = %d\n", i);
+    return static_cast<Activity*>(GetElement(i));
+}
+
+int Activity::GetOperandPosition(Activity* a)
+{
+    CheckOperandRoute(this, "\n!!! Dans'%s'::GetOperandPosition(%s), cas inattendu : type = %d\n", NameOf(a));
+    return GetElementPosition(a);
+}
+
+Activity* Activity::GetLastOperand()
+{
+    CheckOperandRoute(this, "\n!!! Dans'%s'::GetlastOperand(), cas inattendu : type = %d\n");
+    return static_cast<Activity*>(GetLastElement());
+}

@@ -1,0 +1,55 @@
+#ifndef ZA_NON_PRIMITIVE_ACTIVITY_H
+#define ZA_NON_PRIMITIVE_ACTIVITY_H
+
+// NonPrimitiveActivity: the base of the fourteen relations, the inner nodes
+// of a plan. Its sons (elements, class 11 and below) are ordered; a relation
+// may be the son of a relation (super-set class 14). It adds no attribute
+// and no method; a plain NonPrimitiveActivity (kind 14) is never a node:
+// the dispatchers refuse it.
+//
+// The relation classes (RelationActivities.h) are thin: each constructor
+// adds its own attributes and methods from one row of a table.
+//
+// Hook conventions shared by the relations' hooks:
+// - DelayInterval reads interval k of a delay table (207, 159, 206, 158)
+//   without copy; an index beyond a non-empty table is handed to
+//   TabIndexOutOfRange with the hook's qualified name, which ends the run;
+// - OfferUpdateMethod offers a model update method (106, 108 to 111) with
+//   the son's rank before the default computation;
+// - LogCheck writes a check's "-ActLog" line.
+//
+// Ownership: the relation owns its disjunction (55) and not its sons.
+// Destruction through C_DeleteEntity (family 14).
+
+#include "activity/plans/Activity.h"
+
+class IntInterval;
+
+class NonPrimitiveActivity : public Activity {
+public:
+    NonPrimitiveActivity();
+    NonPrimitiveActivity(const NonPrimitiveActivity& source) = default;
+    NonPrimitiveActivity& operator=(const NonPrimitiveActivity&) = delete;
+    // Under "-M" "\n-destruction de l'instruction non primitive " and the
+    // address; deletes the disjunction in depth; leaves the validation
+    // chains.
+    ~NonPrimitiveActivity();
+
+    // --- hook conventions ------------------------------------------------------------
+    IntInterval* DelayInterval(int id, int k, const char* hook);
+    // True when method id has a body and ran with the son's rank (argument
+    // 54 for 108 and 109, 55 for 110 and 111, none for 106); false when the
+    // hook's default computation is to run.
+    bool OfferUpdateMethod(int id, int sonRank);
+    // Under "-ActLog": "\n\t\tt = <clock> '<relation>'::<operation>(...) ->
+    // <answer>"; the parentheses hold nothing without a son, the son's name
+    // in quotes, or a null son in hexadecimal when nullSon is set.
+    void LogCheck(const char* operation, Activity* son, bool withSon, int answer);
+
+    // --- unique last ----------------------------------------------------------------
+    // By kind: the last son (15 to 19), the first son (20), always (22, 24,
+    // 25, 27), never (21, 23, 28), always after a warning (26).
+    bool IsOrMayBeUniqueLast(Activity* son);
+};
+
+#endif

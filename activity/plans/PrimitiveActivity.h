@@ -1,0 +1,76 @@
+#ifndef ZA_PRIMITIVE_ACTIVITY_H
+#define ZA_PRIMITIVE_ACTIVITY_H
+
+// PrimitiveActivity: a leaf of a plan, the unit of work that one operation
+// performs with the resources its allocation gives it. TransferActivity: a
+// primitive activity that moves operated objects to a destination.
+//
+// Attributes added after the node's, in this order: constants 72, 63, 64,
+// 26, 27, 115, variables 209, 215, 213, 214, 216, 200, 155, 187, 174 (and,
+// for a transfer, 162 and 229). The method setUserOperationName (105).
+//
+// Ownership: the activity owns its instruction-set disjunction (55), its
+// allocation (26) and its three specifications (209, 215, 216). The
+// allocation, the operation and the specifications are made by the
+// allocation and decision classes; until they exist those attributes stay
+// null and nothing here reads inside them.
+//
+// A primitive has no sons: it answers the plan's class-specific questions
+// with fixed values (dates -9, checks true, not the unique last, hooks that
+// do nothing), the same for both classes.
+//
+// Destruction: through C_DeleteEntity (family 12, which also serves the
+// transfer activity) or DeleteInDepth.
+
+#include "activity/plans/Activity.h"
+
+class PrimitiveActivity : public Activity {
+public:
+    // --- construction, copy, destruction ------------------------------------------
+    PrimitiveActivity();
+    PrimitiveActivity(const PrimitiveActivity& source);
+    PrimitiveActivity& operator=(const PrimitiveActivity&) = delete;
+    // Under "-M" "\n-destruction de l'instruction " and the address; deletes
+    // the disjunction object (not its alternatives); warns of an activity
+    // still open at the end of the run; takes the activity out of the
+    // validation chains and marks the change on its mothers.
+    ~PrimitiveActivity();
+    // The disjunctions, the allocation and the specifications, the
+    // validation chains of its containers, then the activity itself.
+    void DeleteInDepth();
+
+    // --- specifications ----------------------------------------------------------------
+    // Resets the involved quantities, the allocation attribute and the
+    // number of involved entities; warns of a missing operation
+    // specification (unless noOperationSpec is 1).
+    void ClearSpecifications();
+    // Deletes the three specifications and sets their attributes to null.
+    void DeleteSpecifications();
+
+    // --- accessors -----------------------------------------------------------------------
+    Entity* GetAllocatedOperation();
+    int GetNbInvolvedEntities() { return GetIntVarValue(ZA_NB_INVOLVED_ENTITIES); }
+    void SetInvolvedIntQuantity(int q) { SetIntConstValue(ZA_INVOLVED_INT_QUANTITY, q); }
+    int GetInvolvedIntQuantity() const { return GetIntConstValue(ZA_INVOLVED_INT_QUANTITY); }
+    void SetInvolvedFloatQuantity(float q) { SetFloatConstValue(ZA_INVOLVED_FLOAT_QUANTITY, q); }
+    float GetInvolvedFloatQuantity() const { return GetFloatConstValue(ZA_INVOLVED_FLOAT_QUANTITY); }
+
+    // --- the class-specific answers (reached through the dispatch) -------------------------
+    int GetDateFromDown() const { return -9; }
+    void IgnoreHook(Activity*) {}
+    bool AcceptCheck() const { return true; }
+    bool AcceptCheck(Activity*) const { return true; }
+    bool IsOrMayBeUniqueLast(Activity*) const { return false; }
+};
+
+class TransferActivity : public PrimitiveActivity {
+public:
+    TransferActivity();
+    TransferActivity(const TransferActivity& source);
+    TransferActivity& operator=(const TransferActivity&) = delete;
+    // Reached only by a direct deletion: C_DeleteEntity runs the primitive
+    // destructor alone.
+    ~TransferActivity();
+};
+
+#endif

@@ -1,0 +1,35 @@
+#include "activity/registry/LayerTeardown.h"
+
+#include "activity/plans/NonPrimitiveActivity.h"
+#include "activity/plans/PrimitiveActivity.h"
+#include "kernel/registry/Teardown.h"
+
+namespace {
+
+// One destructor family: the class that names it and the deletion through
+// that class's destructor.
+struct DestructorFamily {
+    int classId;
+    void (*destroy)(BasicEntity*);
+};
+
+// Tested in this order; the first found among the class and its ancestors
+// decides.
+const DestructorFamily kFamilies[] = {
+    {14, [](BasicEntity* e) { delete static_cast<NonPrimitiveActivity*>(e); }},
+    {12, [](BasicEntity* e) { delete static_cast<PrimitiveActivity*>(e); }},
+};
+
+} // namespace
+
+void C_DeleteEntity(BasicEntity* e)
+{
+    Tableau<int> lineage = e->AncestorIds();
+    lineage.push_front(e->ClassId());
+    for (const DestructorFamily& family : kFamilies)
+        if (lineage.position(family.classId) != -9) {
+            family.destroy(e);
+            return;
+        }
+    DeleteEntity(e);
+}
