@@ -1,0 +1,254 @@
+// Cost of the instruction-set algebra, each case next to a plain deep copy of
+// the same tree (the disjunction's copy constructor) in the same run:
+//   - Product: the product (ProdCopyEqual) of k disjunctions of m singles,
+//     then its ReducedCopy, m^k alternatives (k 2 to 6, m 2 to 4);
+//   - Reduce: the ReducedCopy of a disjunction of N alternatives (splittable
+//     sets of three singles) of which half repeat an earlier one;
+//   - ReduceLiteral: the same repetitions sorted out by the literal walk
+//     (each copy against every kept one), for comparison with the index;
+//   - Split: the Split of a splittable set of n singles (n subsets of n - 1
+//     shared elements, so n(n - 1) links by nature).
+// Every case deletes what it made inside the timed loop, as a caller does.
+// The counter "per_alt" is the time per alternative (per element for Split)
+// in nanoseconds.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "activity/attributes/PredefinedAttributes.h"
+#include "activity/registry/ActivityLayer.h"
+#include "activity/resources/InstructionSets.h"
+#include "kernel/attributes/Entity.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
+
+namespace {
+
+// The layer installed with a simulation and a pool of activities.
+struct Plant {
+    explicit Plant(int activities)
+    {
+        Z_InstallMetaClasses();
+        C_InstallMetaClasses();
+        SetHierarchy();
+        pCurrentSim = new Simulation();
+        for (int i = 0; i < activities; ++i) {
+            auto* a = new Entity();
+            a->SetMetaClass(11);
+            a->AddInstanceToClass();
+            a->SetMetaClass(12);
+            a->AddInstanceToClass();
+            acts.push_back(a);
+        }
+    }
+    ~Plant() { DeleteAll(); }
+
+    SingleInstructionSet* Single(int act) const
+    {
+        auto* s = new SinglePrimitiveInstructionSet();
+        s->SetEntityConstValue(81, acts[act]);
+        return s;
+    }
+
+    std::vector<Entity*> acts;
+};
+
+void FreeTree(InstructionSet* x)
+{
+    if (x->IsSingle())
+        static_cast<SingleInstructionSet*>(x)->DeleteInDepth();
+    else
+        x->DeleteInDepth();
+}
+
+// The k disjunctions of m singles, each single on its own activity.
+std::vector<InstructionSetDisjunction*> Factors(const Plant& p, int k, int m)
+{
+    std::vector<InstructionSetDisjunction*> factors;
+    for (int f = 0; f < k; ++f) {
+        auto* d = new InstructionSetDisjunction();
+        for (int j = 0; j < m; ++j)
+            d->AddElementNoCheckIfNew(p.Single(f * m + j));
+        factors.push_back(d);
+    }
+    return factors;
+}
+
+InstructionSetDisjunction* Product(const std::vector<InstructionSetDisjunction*>& factors)
+{
+    auto* product = new InstructionSetDisjunction();
+    for (InstructionSetDisjunction* d : factors)
+        product->ProdCopyEqual(d);
+    return product;
+}
+
+long Power(int m, int k)
+{
+    long n = 1;
+    for (int i = 0; i < k; ++i)
+        n *= m;
+    return n;
+}
+
+void SetPerAlternative(benchmark::State& state, long alternatives)
+{
+    state.counters["alts"] = static_cast<double>(alternatives);
+    state.counters["per_alt"] = benchmark::Counter(static_cast<double>(alternatives) * 1e-9,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// Product then reduced copy; args (k, m).
+void BM_ProductThenReducedCopy(benchmark::State& state)
+{
+    int k = static_cast<int>(state.range(0));
+    int m = static_cast<int>(state.range(1));
+    Plant p(k * m);
+    std::vector<InstructionSetDisjunction*> factors = Factors(p, k, m);
+    for (auto _ : state) {
+        InstructionSetDisjunction* product = Product(factors);
+        InstructionSet* reduced = product->ReducedCopy();
+        benchmark::DoNotOptimize(reduced);
+        FreeTree(reduced);
+        FreeTree(product);
+    }
+    SetPerAlternative(state, Power(m, k));
+}
+
+// The same product, then a plain deep copy of it.
+void BM_ProductThenDeepCopy(benchmark::State& state)
+{
+    int k = static_cast<int>(state.range(0));
+    int m = static_cast<int>(state.range(1));
+    Plant p(k * m);
+    std::vector<InstructionSetDisjunction*> factors = Factors(p, k, m);
+    for (auto _ : state) {
+        InstructionSetDisjunction* product = Product(factors);
+        auto* copy = new InstructionSetDisjunction(*product);
+        benchmark::DoNotOptimize(copy);
+        FreeTree(copy);
+        FreeTree(product);
+    }
+    SetPerAlternative(state, Power(m, k));
+}
+
+void ProductArgs(benchmark::internal::Benchmark* b)
+{
+    for (int m = 2; m <= 4; ++m)
+        for (int k = 2; k <= 6; ++k)
+            b->Args({k, m});
+}
+
+// N alternatives, splittable sets of three singles; alternative i repeats
+// alternative i - 1 when i is odd, so half of them repeat.
+InstructionSetDisjunction* HalfRepeated(const Plant& p, int n)
+{
+    auto* d = new InstructionSetDisjunction();
+    int pool = static_cast<int>(p.acts.size());
+    for (int i = 0; i < n; ++i) {
+        int j = i / 2;
+        auto* s = new SplittableInstructionSet();
+        s->AddElementNoCheckIfNew(p.Single(j % pool));
+        s->AddElementNoCheckIfNew(p.Single((j / pool) % pool));
+        s->AddElementNoCheckIfNew(p.Single((j / pool / pool + 1) % pool));
+        d->AddElementNoCheckIfNew(s);
+    }
+    return d;
+}
+
+void BM_ReducedCopyHalfRepeated(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Plant p(64);
+    InstructionSetDisjunction* d = HalfRepeated(p, n);
+    for (auto _ : state) {
+        InstructionSet* reduced = d->ReducedCopy();
+        benchmark::DoNotOptimize(reduced);
+        FreeTree(reduced);
+    }
+    SetPerAlternative(state, n);
+}
+
+void BM_DeepCopyHalfRepeated(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Plant p(64);
+    InstructionSetDisjunction* d = HalfRepeated(p, n);
+    for (auto _ : state) {
+        auto* copy = new InstructionSetDisjunction(*d);
+        benchmark::DoNotOptimize(copy);
+        FreeTree(copy);
+    }
+    SetPerAlternative(state, n);
+}
+
+// Sorting out the repetitions of the N alternatives themselves: the index
+// against the literal walk (nothing is copied or deleted).
+template <bool literal>
+void BM_SortOutRepetitions(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Plant p(64);
+    InstructionSetDisjunction* d = HalfRepeated(p, n);
+    Tableau<InstructionSet*> items;
+    for (int i = 0; i < d->NumberOfElements(); ++i)
+        items.push_back(d->Element(i));
+    for (auto _ : state) {
+        Tableau<InstructionSet*> kept, dropped;
+        if (literal)
+            ZA_SortOutRepetitionsLiteral(items, kept, dropped);
+        else
+            ZA_SortOutRepetitions(items, kept, dropped);
+        benchmark::DoNotOptimize(kept.size());
+    }
+    SetPerAlternative(state, n);
+}
+
+void BM_Split(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Plant p(n);
+    auto* set = new SplittableInstructionSet();
+    for (int i = 0; i < n; ++i)
+        set->AddElementNoCheckIfNew(p.Single(i));
+    for (auto _ : state) {
+        Tableau<SplittableInstructionSet*>* subsets = set->Split();
+        benchmark::DoNotOptimize(subsets);
+        // The subsets share the elements: their nodes alone go.
+        for (int i = 0; i < subsets->size(); ++i)
+            delete (*subsets)[i];
+        delete subsets;
+    }
+    SetPerAlternative(state, n);
+}
+
+void BM_SplitDeepCopy(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Plant p(n);
+    auto* set = new SplittableInstructionSet();
+    for (int i = 0; i < n; ++i)
+        set->AddElementNoCheckIfNew(p.Single(i));
+    for (auto _ : state) {
+        auto* copy = new SplittableInstructionSet(*set);
+        benchmark::DoNotOptimize(copy);
+        FreeTree(copy);
+    }
+    SetPerAlternative(state, n);
+}
+
+} // namespace
+
+BENCHMARK(BM_ProductThenReducedCopy)->Apply(ProductArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProductThenDeepCopy)->Apply(ProductArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReducedCopyHalfRepeated)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeepCopyHalfRepeated)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SortOutRepetitions, false)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SortOutRepetitions, true)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Split)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplitDeepCopy)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
