@@ -2,6 +2,7 @@
 
 #include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/resources/InstructionSets.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct DestructorFamily {
 const DestructorFamily kFamilies[] = {
     {14, [](BasicEntity* e) { delete static_cast<NonPrimitiveActivity*>(e); }},
     {12, [](BasicEntity* e) { delete static_cast<PrimitiveActivity*>(e); }},
+    {31, [](BasicEntity* e) { delete static_cast<InstructionSet*>(e); }},
 };
 
 } // namespace

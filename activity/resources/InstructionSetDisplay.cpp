@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "activity/plans/Activity.h"
 #include "activity/resources/InstructionSets.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -12,13 +13,10 @@ namespace {
 // The step of indentation.
 const char kStep[] = "    ";
 
-// An activity is open when its situation (227) is OPEN (3) or IN_COURSE (4).
+// OPEN or IN_COURSE; a single without activity is not open.
 bool IsOpenActivity(BasicEntity* activity)
 {
-    if (activity == nullptr)
-        return false;
-    int situation = static_cast<Entity*>(activity)->GetIntValue(227);
-    return situation == 3 || situation == 4;
+    return activity != nullptr && static_cast<Activity*>(activity)->IsOpen();
 }
 
 const char* NameOf(const BasicEntity* e) { return e != nullptr ? e->InstanceName() : "NULL"; }

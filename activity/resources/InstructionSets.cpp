@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "activity/attributes/PredefinedAttributes.h"
+#include "activity/plans/PrimitiveActivity.h"
 #include "kernel/attributes/PredefinedAttributes.h"
 
 int InstructionSet::_nbConst = 0;
@@ -134,6 +135,13 @@ SingleInstructionSet::SingleInstructionSet(const SingleInstructionSet& source) :
 {
     // The copy of the source's allocation comes with the allocation records.
     SetEntityConstValue(26, nullptr);
+}
+
+void SingleInstructionSet::SetAct(PrimitiveActivity* a) { SetEntityConstValue(81, a); }
+
+PrimitiveActivity* SingleInstructionSet::GetAct() const
+{
+    return static_cast<PrimitiveActivity*>(GetBasicEntityConstValue(81));
 }
 
 void SingleInstructionSet::DeleteInDepth()

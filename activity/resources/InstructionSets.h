@@ -155,19 +155,10 @@ public:
     void DeleteInDepth100917() { DeleteInDepth(); }
     void DeleteInDepth100918() { DeleteInDepth(); }
 
-    // The primitive activity (attribute 81). Templates so that this header
-    // needs no plan header: they are instantiated where PrimitiveActivity is
-    // a complete type.
-    template <class A = PrimitiveActivity>
-    void SetAct(A* a)
-    {
-        SetEntityConstValue(81, a);
-    }
-    template <class A = PrimitiveActivity>
-    A* GetAct() const
-    {
-        return static_cast<A*>(GetBasicEntityConstValue(81));
-    }
+    // The primitive activity (attribute 81), not owned.
+    void SetAct(PrimitiveActivity* a);
+    PrimitiveActivity* GetAct() const;
+    // The same, as the entity the attribute holds.
     BasicEntity* ActEntity() const { return GetBasicEntityConstValue(81); }
 
     // Same activity.

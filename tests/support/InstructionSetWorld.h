@@ -9,32 +9,30 @@
 // Shape(x) writes a tree back as text ("Split{A, R(B), Unsplit{C, D}}"), so
 // that a test compares a result with the expected tree in one line.
 //
-// The activities are entities registered in the classes 11 and 12 and carry
-// a situation (227), SLEEPING unless a test opens them; the teardown deletes
-// them with every instruction set still registered (the kernel's teardown).
+// The activities are primitive activities, SLEEPING unless a test opens
+// them; the teardown (PlanWorld's) deletes them with every instruction set
+// still registered.
 
 #include <initializer_list>
 #include <string>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/resources/InstructionSets.h"
-#include "support/ActivityWorld.h"
+#include "support/PlanWorld.h"
 
 namespace zk_test {
 
-class InstructionSetWorld : public ActivityWorld {
+class InstructionSetWorld : public PlanWorld {
 public:
     InstructionSetWorld()
     {
         const char* names[] = {"A", "B", "C", "D", "E", "F"};
-        for (int i = 0; i < 6; ++i) {
-            acts[i] = Make({11, 12}, names[i]);
-            acts[i]->AddVariableDescriptor(new Situation());
-        }
+        for (int i = 0; i < 6; ++i)
+            acts[i] = New<PrimitiveActivity>(names[i]);
     }
 
     // The activity named by its letter.
-    Entity* Act(char letter) const { return acts[letter - 'A']; }
+    PrimitiveActivity* Act(char letter) const { return acts[letter - 'A']; }
     // Opens (3) or closes (5) an activity.
     void SetSituation(char letter, int situation) { Act(letter)->SetIntVarValue(227, situation); }
 
@@ -44,7 +42,7 @@ public:
     SingleInstructionSet* Single(char letter, int kind) const
     {
         auto* s = new SinglePrimitiveInstructionSet();
-        s->SetEntityConstValue(81, Act(letter));
+        s->SetAct(Act(letter));
         s->SetType(kind);
         return s;
     }
@@ -106,7 +104,7 @@ public:
     // Instruction sets alive now.
     static int Alive() { return InstructionSet::getNbConst() - InstructionSet::getNbDest(); }
 
-    Entity* acts[6];
+    PrimitiveActivity* acts[6];
 };
 
 } // namespace zk_test

@@ -4,25 +4,29 @@
 
 #include "kernel/attributes/PredefinedAttributes.h"
 #include "kernel/registry/MetaClass.h"
-#include "support/ActivityWorld.h"
+#include "support/PlanWorld.h"
 #include "support/Report.h"
 
 using zk_test::ActivityWorld;
+using zk_test::PlanWorld;
 
 TEST(ActivitySetClass, HoldsActivitiesAndSaysItIsASet)
 {
-    ActivityWorld world;
+    PlanWorld world;
     auto* set = new ActivitySet();
     EXPECT_EQ(set->ClassSymbol(), 30);
     EXPECT_EQ(set->GetIntConstValue(Z_TYPE_ATTRIBUTE), 30);
     EXPECT_EQ(set->ElementClassId(), 11);
     EXPECT_EQ(GetMetaClass(30)->InstanceTab().position(set), 0);
-    Entity* a = ActivityWorld::Make({11, 12}, "A");
-    Entity* b = ActivityWorld::Make({11}, "B");
+    PrimitiveActivity* a = PlanWorld::New<PrimitiveActivity>("A");
+    ActivityBefore* b = PlanWorld::New<ActivityBefore>("B");
     EXPECT_EQ(set->AddElement(a), nullptr);
     EXPECT_EQ(set->AddElement(b), nullptr);
     EXPECT_EQ(set->GetNumberOfElements(), 2);
     EXPECT_EQ(a->GetSuperSet(), set);
+    // Not a mother: the activities stay roots.
+    EXPECT_FALSE(a->HasMother());
+    EXPECT_FALSE(b->HasMother());
     // It owns none of them.
     delete set;
     EXPECT_EQ(a->GetNumberOfSuperSets(), 0);

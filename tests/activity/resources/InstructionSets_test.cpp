@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
+#include "activity/registry/LayerTeardown.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/InstructionSetWorld.h"
 #include "support/Report.h"
@@ -93,6 +94,7 @@ TEST(InstructionSetClasses, DefaultsOfTheSingleAndConjunctionAttributes)
 {
     InstructionSetWorld world;
     SingleInstructionSet* s = world.S('A');
+    EXPECT_EQ(s->GetAct(), world.Act('A'));
     EXPECT_EQ(s->ActEntity(), world.Act('A'));
     EXPECT_EQ(s->GetEntityConstValue(26), nullptr);
     EXPECT_TRUE(s->GetEntityTabConstValue(92)->empty());
@@ -160,7 +162,6 @@ TEST(InstructionSetClasses, SingleWithOperationToContinue)
         SCOPED_TRACE(c.achievement);
         InstructionSetWorld world;
         Entity* a = world.Act('A');
-        a->AddVariableDescriptor(new AllocatedOperation());
         if (c.withOperation) {
             Entity* op = InstructionSetWorld::Make({71}, "op");
             op->AddVariableDescriptor(new AchievementDegree());
@@ -169,7 +170,6 @@ TEST(InstructionSetClasses, SingleWithOperationToContinue)
             op->SetFloatConstValue(103, c.threshold);
             a->SetEntityVarValue(155, op);
         }
-        world.Act('B')->AddVariableDescriptor(new AllocatedOperation());
         auto* set = InstructionSetWorld::Split({world.S('B'), InstructionSetWorld::Alt({world.S('A')})});
         EXPECT_EQ(set->HasSingleWithOperationToContinueAsElement(), c.expected);
     }
@@ -288,4 +288,20 @@ TEST(InstructionSetClasses, SingleCopyWrappers)
         EXPECT_EQ(c->GetType(), ZA_IS_REQUIRED_SINGLE);
         EXPECT_EQ(c->ActEntity(), world.Act('A'));
     }
+}
+
+TEST(InstructionSetClasses, TheLayersDeletionRunsTheFamilysDestructor)
+{
+    InstructionSetWorld world;
+    SingleInstructionSet* a = world.S('A');
+    auto* set = InstructionSetWorld::Unsplit({a});
+    int destroyed = InstructionSet::getNbDest();
+    int listed = GetMetaClass(31)->InstanceNumber();
+    C_DeleteEntity(set);
+    EXPECT_EQ(InstructionSet::getNbDest(), destroyed + 1);
+    EXPECT_EQ(GetMetaClass(31)->InstanceNumber(), listed - 1);
+    // The node only.
+    EXPECT_EQ(a->GetNumberOfSuperSets(), 0);
+    C_DeleteEntity(a);
+    EXPECT_EQ(InstructionSet::getNbDest(), destroyed + 2);
 }
