@@ -9,7 +9,7 @@
 #include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/plans/RelationActivities.h"
-#include "kernel/attributes/PredefinedAttributes.h"
+#include "activity/resources/ActivitySet.h"
 #include "support/ActivityWorld.h"
 
 namespace zk_test {
@@ -26,16 +26,9 @@ public:
         a->SetInstanceName(name);
         return a;
     }
-    // A plain set of activities (class 30, typeAttribute 30), as the model
-    // groups activities outside the plan's relations.
-    static Entity* NewActivitySet(const char* name)
-    {
-        Entity* s = Make({ZA_ACTIVITY_SET}, name);
-        s->AddConstantDescriptor(new TypeAttribute());
-        s->SetIntConstValue(ZA_TYPE_ATTRIBUTE, ZA_ACTIVITY_SET);
-        s->ElementClassId(ZA_ACTIVITY);
-        return s;
-    }
+    // A plain set of activities, as the model groups activities outside the
+    // plan's relations.
+    static ActivitySet* NewActivitySet(const char* name) { return New<ActivitySet>(name); }
     // A relation holding the sons in order.
     template <class T>
     static T* Holding(const char* name, std::initializer_list<Activity*> sons)

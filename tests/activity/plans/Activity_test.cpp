@@ -246,7 +246,7 @@ TEST_F(PlanNode, AnIterationWarnsOfTheUniqueLastQuestionUnderActWarn)
 
 TEST_F(PlanNode, AnActivitySetIsNeverAMother)
 {
-    Entity* set = PlanWorld::NewActivitySet("set");
+    ActivitySet* set = PlanWorld::NewActivitySet("set");
     PrimitiveActivity* p = PlanWorld::New<PrimitiveActivity>("p");
     ActivityBefore* seq = PlanWorld::Holding<ActivityBefore>("seq", {p});
     set->AddElement(p);
@@ -305,7 +305,7 @@ TEST_F(PlanNode, SeveralRootsWarnAndGiveTheFirst)
 
 TEST_F(PlanNode, ANodeInASetOnlyHasNoRootToGive)
 {
-    Entity* set = PlanWorld::NewActivitySet("set");
+    ActivitySet* set = PlanWorld::NewActivitySet("set");
     PrimitiveActivity* p = PlanWorld::New<PrimitiveActivity>("p");
     set->AddElement(p);
     Activity* root = p;
