@@ -2,6 +2,7 @@
 
 #include "activity/registry/ConstructionTrace.h"
 #include "activity/registry/Enumerations.h"
+#include "activity/resources/InstructionSets.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/registry/CoreTypes.h"
@@ -35,6 +36,14 @@ void InstallEntitySpec(EntitySpecConstantDescriptor* d, const char* name, int cl
     spec->ClassName(name);
     static_cast<EntitySpecPredicate*>(spec->GetMethod(51))->AssignBody(gAlwaysTrue);
     d->SetToDefaultValue(spec);
+}
+
+// 77: value class 37 (InstructionSetConjunction); its value, not its
+// default (which stays null), is a new splittable instruction set.
+void SetUpOperatedPack(EntityConstantDescriptor* d)
+{
+    d->ValueClassId(ZA_CONJUNCTION_CLASS);
+    d->SetValue(new SplittableInstructionSet());
 }
 
 // The kernel's converse type takes a writable text; the state names are

@@ -19,13 +19,15 @@
 //   base's operations: SetToDefaultValue(v) sets value and default at once,
 //   ValueClassId(c) the single class an entity (or each element of a
 //   table) must be an instance of. An empty set-up leaves the base's zero.
-//   The few rows whose set-up is a call (32, 73, 80, 91, 227) are written out
-//   in PredefinedAttributes.cpp.
+//   The few rows whose set-up is a call (32, 73, 77, 80, 91, 227) are written
+//   out in PredefinedAttributes.cpp.
 //
 // Ownership: a carrying entity owns the attribute it is handed
 // (AddConstantDescriptor / AddVariableDescriptor). The entity specifications
 // that rows 73, 80 and 91 create are not owned by the attribute: they are
 // registered with the kernel's entity specifications and deleted with them.
+// Likewise the splittable instruction set that row 77 creates is listed by
+// its class (31) and deleted with the instances at teardown.
 //
 // Ids: constants 21 to 115 (114 has a name and no class), variables 151 to
 // 231 (222 and 223 have neither). The ids are shared with the layer's name
@@ -97,6 +99,7 @@
     X(74, ObjectSetType, "objectSetType", IntConstantDescriptor, "I-constant", true, SetToDefaultValue(0)) \
     X(75, OccurrenceCrossDomainAttribute, "occurrenceCrossDomainAttribute", EntityConstantDescriptor, "E-constant", true, ValueClassId(137)) \
     X(76, OperatedEntityId, "operatedEntityId", IntConstantDescriptor, "I-constant", false, SetToDefaultValue(2)) \
+    X(77, OperatedPackAttribute, "operatedPackAttribute", EntityConstantDescriptor, "E-constant", true, SetUpOperatedPack(this)) \
     X(78, OperationSpecContainer, "operationSpecContainer", EntityConstantDescriptor, "E-constant", true, ValueClassId(62)) \
     X(79, OperationUsed, "operationUsed", EntityConstantDescriptor, "E-constant", false, ValueClassId(71)) \
     X(80, PerformerEntitySpecAttribute, "performerEntitySpecAttribute", EntitySpecConstantDescriptor, "ES-constant", false, InstallEntitySpec(this, "performerEntitySpec", 101)) \

@@ -6,11 +6,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "activity/resources/InstructionSets.h"
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/Method.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
 #include "kernel/registry/Teardown.h"
 #include "support/ActivityWorld.h"
 #include "support/LayerNameRule.h"
@@ -219,12 +221,8 @@ const ExpectedAttribute kExpectedAttributes[] = {
 };
 // clang-format on
 
-// The row whose initial value is an instruction set (77), a class still to
-// come: not built yet.
-bool AwaitsItsKernelBase(int id)
-{
-    return id == 77;
-}
+// The row whose value (not its default) is a new splittable instruction set.
+constexpr int kOperatedPack = 77;
 
 // One built class: its id, its name and a maker.
 struct BuiltAttribute {
@@ -271,8 +269,7 @@ TEST_F(LayerAttributes, TheTablesHold94ConstantsAnd79VariablesOnceEach)
     }
     EXPECT_EQ(constants, 94);
     EXPECT_EQ(variables, 79);
-    // Every built class is a row of the tables, and every row is built but
-    // those that wait for their kernel base.
+    // Every built class is a row of the tables, and every row is built.
     for (const BuiltAttribute& b : kBuiltAttributes) {
         bool found = false;
         for (const ExpectedAttribute& a : kExpectedAttributes)
@@ -280,7 +277,7 @@ TEST_F(LayerAttributes, TheTablesHold94ConstantsAnd79VariablesOnceEach)
         EXPECT_TRUE(found) << b.className;
     }
     for (const ExpectedAttribute& a : kExpectedAttributes)
-        EXPECT_EQ(BuiltAttributeOf(a.id) != nullptr, !AwaitsItsKernelBase(a.id)) << a.id;
+        EXPECT_NE(BuiltAttributeOf(a.id), nullptr) << a.id;
     EXPECT_EQ(BuiltAttributeOf(114), nullptr);
     EXPECT_EQ(BuiltAttributeOf(222), nullptr);
     EXPECT_EQ(BuiltAttributeOf(223), nullptr);
@@ -333,7 +330,13 @@ TEST_F(LayerAttributes, EveryRowHasItsIdNameTypeValueAndValueClass)
                                       : static_cast<EntityVariableDescriptor*>(d)->GetValue(0);
             BasicEntity* def = constant ? static_cast<EntityConstantDescriptor*>(d)->GetDefaultValue()
                                         : static_cast<EntityVariableDescriptor*>(d)->GetDefaultValue();
-            EXPECT_EQ(v, nullptr);
+            if (a.id == kOperatedPack) {
+                ASSERT_NE(v, nullptr);
+                EXPECT_EQ(v->ClassSymbol(), 38);
+                EXPECT_EQ(static_cast<InstructionSet*>(v)->GetType(), ZA_IS_SPLITTABLE);
+            } else {
+                EXPECT_EQ(v, nullptr);
+            }
             EXPECT_EQ(def, nullptr);
             break;
         }
@@ -413,13 +416,16 @@ TEST_F(LayerAttributes, UnderTheConstructionTraceEachRowWritesItsTagAfterItsBase
                                : "\n+Construction de -" + std::string(a->className) + "- (" + a->tag + ") ";
         std::string expected = text + zk_test::Address(d) + (a->endsLine ? "\n" : "");
         // The base's lines come first; the line closes the output, but for
-        // the entity-specification rows, whose specification is made after
-        // it and writes its own lines.
+        // the entity-specification rows and the operated pack, whose
+        // specification or instruction set is made after it and writes its
+        // own lines.
         size_t at = out.find(expected);
         ASSERT_NE(at, std::string::npos) << out;
         EXPECT_GT(at, 0u);
         if (a->base == BASE_ENTITY_SPEC)
             EXPECT_EQ(out.substr(at + expected.size()).rfind("\n+Construction de la EntitySpec ", 0), 0u) << out;
+        else if (a->id == kOperatedPack)
+            EXPECT_EQ(out.substr(at + expected.size()).rfind("\n+Construction de l'entité de base ", 0), 0u) << out;
         else
             EXPECT_EQ(at + expected.size(), out.size()) << out;
     }
@@ -524,4 +530,19 @@ TEST_F(LayerAttributesDeathTest, AnEntityOutsideTheValueClassIsRefusedBySetter)
     auto* goals = new GoalList();
     expectRefused(goals, "variable", [&] { goals->AddValueElement(stranger); });
     DeleteEntity(stranger);
+}
+
+TEST_F(LayerAttributes, TheOperatedPackHoldsANewSplittableSetAndDefaultsToNull)
+{
+    auto* carrier = new Entity();
+    auto* first = new OperatedPackAttribute();
+    auto* second = new OperatedPackAttribute();
+    carrier->AddConstantDescriptor(first);
+    carrier->AddConstantDescriptor(second);
+    // One set each, listed by the instruction sets' class.
+    EXPECT_NE(first->GetValue(), second->GetValue());
+    EXPECT_NE(GetMetaClass(31)->InstanceTab().position(first->GetValue()), -9);
+    first->SetToDefaultValue();
+    EXPECT_EQ(first->GetValue(), nullptr);
+    DeleteEntity(carrier);
 }
