@@ -65,9 +65,9 @@ namespace factory {
 
 enum ClassId : int { PART = 10, BUFFER = 11, MACHINE = 12 };
 enum DescriptorId : int { ARRIVAL = 40, ARRIVED = 41, LOST = 42, LEVEL = 43, BUSY = 44, DONE = 45, LABEL = 46 };
-const int PROCESSING = 20;    // process class of a machine's processing
+const int PROCESSING = 20;        // process class of a machine's processing
 const int END_OF_PROCESSING = 20; // event class that ends it
-const int ARRIVALS_FILE = 1;  // file class symbol of the arrivals file
+const int ARRIVALS_FILE = 1;      // file class symbol of the arrivals file
 
 // --- run parameters, copied by InitParameterGlobalVariables -----------------------------
 
@@ -272,9 +272,9 @@ void InstallClasses()
 }
 
 // One run: a new simulation numbered run (0 keeps the number that "-IDN"
-// gave),
-// the four files after the parameters, the run, its results, then the
-// teardown of what the run made. Answers the output directory.
+// gave), the four files after the parameters, the run, its results, then the
+// teardown of what the run made (not DeleteAll, which would also delete the
+// parameters and the design). Answers the output directory.
 std::string RunOnce(char** files, int run)
 {
     if (run > 0)
