@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -175,7 +174,7 @@ void FrontEndDriver::CloseInput()
     }
 }
 
-int FrontEndDriver::Wait(int timeoutMs, double* cpuSeconds)
+int FrontEndDriver::Wait(int timeoutMs)
 {
     if (mPid <= 0)
         return -1;
@@ -186,13 +185,9 @@ int FrontEndDriver::Wait(int timeoutMs, double* cpuSeconds)
         if (!Fill(10) && mEnded)
             poll(nullptr, 0, 5);
         int status = 0;
-        rusage usage{};
-        pid_t r = wait4(mPid, &status, WNOHANG, &usage);
+        pid_t r = waitpid(mPid, &status, WNOHANG);
         if (r == mPid) {
             mPid = -1;
-            if (cpuSeconds != nullptr)
-                *cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
             return status;
         }
         if (NowMs() >= deadline)

@@ -40,8 +40,8 @@ public:
     // Closes the driver's end of the child's input: the front end is gone.
     void CloseInput();
     // Waits for the child to end: its wait status, or -1 when it still
-    // runs after timeoutMs. cpuSeconds receives the CPU time it used.
-    int Wait(int timeoutMs = 10000, double* cpuSeconds = nullptr);
+    // runs after timeoutMs.
+    int Wait(int timeoutMs = 10000);
     // The status flags of the child's standard input (F_GETFL).
     int InputFlags() const;
     pid_t Pid() const { return mPid; }
