@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "activity/resources/InstructionSets.h"
 #include "kernel/engine/Event.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -99,17 +100,38 @@ TEST_F(LayerDeletion, AnOpenPrimitiveIsReportedOnlyAtTheEndOfTheRun)
     EXPECT_EQ(before, "");
 }
 
-TEST_F(LayerDeletion, DeletingInDepthLeavesTheContainersChains)
+TEST_F(LayerDeletion, AnOpenPrimitiveDeletesItsDisjunctionButNotTheAlternatives)
 {
     PrimitiveActivity* p = PlanWorld::New<PrimitiveActivity>("p");
+    p->SetIntVarValue(227, WAITING);
+    p->TurnToOpen(FROM_THIS, nullptr);
+    BasicEntity* alternative = p->Disjunction()->GetElement(0);
+    int gone = InstructionSet::getNbDest();
+    C_DeleteEntity(p);
+    EXPECT_EQ(InstructionSet::getNbDest() - gone, 1);
+    // The alternative lives on, without its disjunction.
+    EXPECT_EQ(alternative->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(alternative->GetNumberOfElements(), 1);
+    static_cast<InstructionSet*>(alternative)->DeleteInDepth();
+    EXPECT_EQ(InstructionSet::getNbDest() - gone, 3);
+}
+
+TEST_F(LayerDeletion, DeletingInDepthLeavesTheContainersChains)
+{
+    // Opened alone: the conjunction's own hooks come with its class.
+    PrimitiveActivity* p = PlanWorld::New<PrimitiveActivity>("p");
+    p->SetIntVarValue(227, WAITING);
+    p->TurnToOpen(FROM_THIS, nullptr);
     ActivityConjunction* c = PlanWorld::Holding<ActivityConjunction>("c", {p});
     c->AddEntityValueElement(230, p);
+    int gone = InstructionSet::getNbDest();
     g_ZK_TraceNewDelMode = 1;
     std::string out = zk_test::CaptureStdout([&] { p->DeleteInDepth(); });
     g_ZK_TraceNewDelMode = 0;
     char head[80];
     snprintf(head, sizeof head, "\n-destruction profonde de l'instruction %x p ", Low32(p));
     EXPECT_EQ(out.find(head), 0u);
+    EXPECT_EQ(InstructionSet::getNbDest() - gone, 3); // the disjunction with its alternatives
     EXPECT_EQ(c->GetEntityTabVarValue(230)->size(), 0);
     EXPECT_EQ(c->NumberOfSons(), 0);
 }
