@@ -45,6 +45,9 @@ public:
     // specification (unless noOperationSpec is 1).
     void ClearSpecifications();
     // Deletes the three specifications and sets their attributes to null.
+    // The entries of their developed lists (and the operation
+    // specification's required resources) are deleted with them once the
+    // specification classes exist; until then no specification holds any.
     void DeleteSpecifications();
 
     // --- accessors -----------------------------------------------------------------------
