@@ -157,6 +157,15 @@ public:
     void PropagateSituationChangeToMothers();
     void DeleteDisjunctionInDepth();
 
+    // --- disjunction rebuild (Rebuilds.cpp) ----------------------------------------------------
+    // Rebuilds the disjunctions (55) below and at this relation: each son
+    // that is a relation with hasSituationChanged 1 first, in son order (its
+    // flag then 0), then this node by its kind: sum (15 to 18, 24), product
+    // (19 to 23, 25), unary (26 to 28). This node's own flag is left to the
+    // caller. A primitive or another kind writes its message and ends the
+    // run.
+    void ResetDisjunctionInDepth();
+
     // --- validation chain -------------------------------------------------------------------------
     // Removes the first occurrence of a from validationFrom (230) here and on
     // every ancestor, activity sets skipped.

@@ -46,6 +46,21 @@ public:
     // in quotes, or a null son in hexadecimal when nullSon is set.
     void LogCheck(const char* operation, Activity* son, bool withSon, int answer);
 
+    // --- disjunction rebuilds (Rebuilds.cpp) ----------------------------------------------
+    // Each replaces attribute 55 from the disjunctions of the open sons
+    // whose disjunction has an alternative, in son order.
+    // Sum: the copies of every counted son's alternatives side by side,
+    // reduced; the working set and the former disjunction are deleted.
+    void ResetSumDisjunction();
+    // Product (nothing without a disjunction): the former alternatives are
+    // deleted, the counted sons' disjunctions multiplied into it by copies,
+    // the result reduced; the former disjunction is deleted.
+    void ResetProductDisjunction();
+    // Unary: a new disjunction holding a splittable copy of each alternative
+    // of the first son, when that son is open and has a disjunction; not
+    // reduced.
+    void ResetUnaryDisjunction();
+
     // --- unique last ----------------------------------------------------------------
     // By kind: the last son (15 to 19), the first son (20), always (22, 24,
     // 25, 27), never (21, 23, 28), always after a warning (26).
