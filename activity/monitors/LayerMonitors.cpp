@@ -1,6 +1,7 @@
 #include "activity/monitors/LayerMonitors.h"
 
 #include "activity/monitors/ActivityMonitorBodies.h"
+#include "activity/monitors/ResourceMonitors.h"
 
 #define ZA_DEFINE_LAYER_MONITOR(Global, Class, Name) Class* Global = nullptr;
 ZA_LAYER_MONITORS(ZA_DEFINE_LAYER_MONITOR)
@@ -19,4 +20,5 @@ void C_DefineMonitors()
         activityIterationMinNumberOfReplications_whenSetInt_Body);
     ActivityIterationMaxNumberOfReplicationsMonitor->AssignWhenSetIntMethod(
         activityIterationMaxNumberOfReplications_whenSetInt_Body);
+    C_AssignResourceMonitorBodies();
 }

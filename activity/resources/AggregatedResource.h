@@ -1,0 +1,120 @@
+#ifndef ZA_AGGREGATED_RESOURCE_H
+#define ZA_AGGREGATED_RESOURCE_H
+
+// Aggregated resources: several resources taken together, with isSingle 0.
+//
+// A homogeneous aggregate (82 and below) holds resources as its elements (and
+// may itself be an element of another); a heterogeneous aggregate (91 and
+// below) holds them as its components, one per slot, the slots being
+// declared by the model. Their availability status is derived from their
+// parts whenever it is read (ResourceAvailabilityStatusMonitor); their
+// checks ask their parts.
+//
+// A capacitated homogeneous aggregate (86 and below) has, like a capacitated
+// single, a demand, a supply and a standard capacity constraint of its own,
+// all three private; it owns them and its destructor (family 86 of
+// C_DeleteEntity) deletes them, under the same rule as the single's
+// (SingleResource.h).
+//
+// Layout: Entity's (LayerClass.h).
+
+#include "activity/resources/Resource.h"
+
+// 82: elements of class 81.
+class HomogeneousAggregatedResource : public Resource {
+public:
+    HomogeneousAggregatedResource();
+    HomogeneousAggregatedResource(HomogeneousAggregatedResource const& source);
+    // 1 when every element, in order, answers 1 to its time check; the
+    // first 0 ends the walk. No element: 1.
+    int CheckTimeAvailabilityConstraint();
+};
+
+// 83: the state check over the elements; the capacity check answers 1
+// (warning under "-RscWarn").
+class HomogeneousAggregatedDiscreteStateResource : public HomogeneousAggregatedResource {
+public:
+    HomogeneousAggregatedDiscreteStateResource();
+    HomogeneousAggregatedDiscreteStateResource(HomogeneousAggregatedDiscreteStateResource const& source);
+    int CheckStateAvailabilityConstraints();
+    int CheckCapacityAvailabilityConstraints();
+};
+
+class HomogeneousAggregatedDiscreteStateReusableResource : public HomogeneousAggregatedDiscreteStateResource { // 84
+public:
+    HomogeneousAggregatedDiscreteStateReusableResource();
+    HomogeneousAggregatedDiscreteStateReusableResource(HomogeneousAggregatedDiscreteStateReusableResource const& source);
+};
+
+class HomogeneousAggregatedDiscreteStateConsumableResource
+    : public HomogeneousAggregatedDiscreteStateResource { // 85
+public:
+    HomogeneousAggregatedDiscreteStateConsumableResource();
+    HomogeneousAggregatedDiscreteStateConsumableResource(
+        HomogeneousAggregatedDiscreteStateConsumableResource const& source);
+};
+
+// 86: supply, demand, standard constraint; the state check answers 1
+// (warning under "-RscWarn"), the capacity check asks its own constraints.
+class HomogeneousAggregatedCapacitatedResource : public HomogeneousAggregatedResource {
+public:
+    HomogeneousAggregatedCapacitatedResource();
+    HomogeneousAggregatedCapacitatedResource(HomogeneousAggregatedCapacitatedResource const& source);
+    ~HomogeneousAggregatedCapacitatedResource();
+    int CheckStateAvailabilityConstraints();
+    int CheckCapacityAvailabilityConstraints();
+};
+
+class HomogeneousAggregatedCapacitatedReusableResource : public HomogeneousAggregatedCapacitatedResource { // 87
+public:
+    HomogeneousAggregatedCapacitatedReusableResource();
+    HomogeneousAggregatedCapacitatedReusableResource(HomogeneousAggregatedCapacitatedReusableResource const& source);
+};
+
+class HomogeneousAggregatedCapacitatedConsumableResource : public HomogeneousAggregatedCapacitatedResource { // 88
+public:
+    HomogeneousAggregatedCapacitatedConsumableResource();
+    HomogeneousAggregatedCapacitatedConsumableResource(
+        HomogeneousAggregatedCapacitatedConsumableResource const& source);
+};
+
+// 89: power (217) set to 0.0; may be an element of an allocated performer
+// set (56).
+class HomogeneousAggregatedPerformer : public HomogeneousAggregatedDiscreteStateReusableResource {
+public:
+    HomogeneousAggregatedPerformer();
+    HomogeneousAggregatedPerformer(HomogeneousAggregatedPerformer const& source);
+};
+
+class HomogeneousLaborTeam : public HomogeneousAggregatedPerformer { // 90
+public:
+    HomogeneousLaborTeam();
+    HomogeneousLaborTeam(HomogeneousLaborTeam const& source);
+};
+
+// 91: parts are components; each check walks the slots in order, skipping
+// empty ones. The state check asks only discrete-state singles,
+// heterogeneous aggregates and homogeneous discrete-state aggregates.
+class HeterogeneousAggregatedResource : public Resource {
+public:
+    HeterogeneousAggregatedResource();
+    HeterogeneousAggregatedResource(HeterogeneousAggregatedResource const& source);
+    int CheckTimeAvailabilityConstraint();
+    int CheckStateAvailabilityConstraints();
+    int CheckCapacityAvailabilityConstraints();
+};
+
+// 92: power (217, 1.0); may be an element of a 56.
+class HeterogeneousAggregatedPerformer : public HeterogeneousAggregatedResource {
+public:
+    HeterogeneousAggregatedPerformer();
+    HeterogeneousAggregatedPerformer(HeterogeneousAggregatedPerformer const& source);
+};
+
+class HeterogeneousLaborTeam : public HeterogeneousAggregatedPerformer { // 93
+public:
+    HeterogeneousLaborTeam();
+    HeterogeneousLaborTeam(HeterogeneousLaborTeam const& source);
+};
+
+#endif
