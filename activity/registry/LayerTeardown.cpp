@@ -2,7 +2,9 @@
 
 #include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/resources/AggregatedResource.h"
 #include "activity/resources/InstructionSets.h"
+#include "activity/resources/SingleResource.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -20,6 +22,8 @@ const DestructorFamily kFamilies[] = {
     {14, [](BasicEntity* e) { delete static_cast<NonPrimitiveActivity*>(e); }},
     {12, [](BasicEntity* e) { delete static_cast<PrimitiveActivity*>(e); }},
     {31, [](BasicEntity* e) { delete static_cast<InstructionSet*>(e); }},
+    {86, [](BasicEntity* e) { delete static_cast<HomogeneousAggregatedCapacitatedResource*>(e); }},
+    {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
 };
 
 } // namespace
