@@ -78,11 +78,14 @@ TEST_F(Availability, FollowsTheStatusRules)
 
 TEST_F(Availability, AnOperatedObjectStandingForNoResourceReadsOne)
 {
+    // A plain entity is listed by no instance table: the test deletes it.
+    Entity* thing = zk_test::ActivityWorld::Make({2}, "thing");
     auto* other = new OperatedObject();
-    other->SetEntityConstValue(89, zk_test::ActivityWorld::Make({2}, "thing"));
+    other->SetEntityConstValue(89, thing);
     auto* nothing = new OperatedObject();
     EXPECT_EQ(Read(other), 1);
     EXPECT_EQ(Read(nothing), 1);
+    DeleteEntity(thing);
 }
 
 TEST_F(Availability, ANestedTeamPassesTheZeroUpTheChain)

@@ -97,6 +97,12 @@ TEST(OperatedObject, AccessorsReadAndWriteTheirAttributes)
     EXPECT_EQ(job->GetEntityConstValue(90), op);
     job->SetSubOperatedObjects(&parts);
     EXPECT_EQ(job->GetSubOperatedObjects(), nullptr);
+    // Plain entities are listed by no instance table: the test deletes them.
+    job->ClearEntityTabValues(202);
+    for (int i = 0; i < parts.size(); ++i)
+        DeleteEntity(parts[i]);
+    for (int i = 0; i < more.size(); ++i)
+        DeleteEntity(more[i]);
 }
 
 TEST(OperatedObject, InvolvedEntitiesIsTheResourceOrItsElementsOfTheClassAsked)

@@ -25,6 +25,8 @@ TEST(ResourceSet, EachSetTakesTheMembersOfItsElementClass)
     auto* team = new HomogeneousLaborTeam();
     auto* hetero = new HeterogeneousLaborTeam();
     auto* conjunction = new ResourcePoolConjunction();
+    // Operation sets are listed by no instance table: the test deletes its own.
+    auto* operations = new AllocatedOperationSet();
     struct Case {
         const char* what;
         Entity* set;
@@ -42,12 +44,13 @@ TEST(ResourceSet, EachSetTakesTheMembersOfItsElementClass)
         {"56 a worker", new AllocatedPerformerSet(), worker},
         {"56 a homogeneous performer aggregate", new AllocatedPerformerSet(), team},
         {"56 a heterogeneous performer aggregate", new AllocatedPerformerSet(), hetero},
-        {"57 an operation", new AllocatedOperationSet(), zk_test::ActivityWorld::Make({71}, "op")},
+        {"57 an operation", operations, zk_test::ActivityWorld::Make({71}, "op")},
     };
     for (const Case& c : cases) {
         c.set->AddElement(c.member);
         EXPECT_EQ(c.set->HasAsElement(c.member), c.member) << c.what;
     }
+    DeleteEntity(operations);
 }
 
 TEST(ResourceSetDeathTest, AMemberOfAnotherClassIsRefused)
@@ -114,6 +117,8 @@ TEST(ResourceSet, ConstructorsWriteTheirLines)
         std::string out = zk_test::CaptureStdout([&] { made = c.make(); });
         g_ZK_TraceNewDelMode = 0;
         EXPECT_NE(out.find(std::string(c.line) + zk_test::Address(made)), std::string::npos) << c.what << out;
+        if (made->ClassId() == 57) // listed by no instance table
+            DeleteEntity(made);
     }
     // The resource set writes its address in bare hexadecimal and its name,
     // the pool conjunction nothing of its own.
@@ -148,6 +153,7 @@ TEST(ResourceSet, TheAllocatedSetsTraceTheirDestructionAndTheOperationSetItsCopy
     EXPECT_NE(deleted.find("\n-Destruction du AllocatedResourceSet " + address), std::string::npos) << deleted;
     EXPECT_NE(deletedCopy.find("\n-Destruction du AllocatedOperationSet " + operationAddress), std::string::npos)
         << deletedCopy;
+    delete operations;
 }
 
 } // namespace

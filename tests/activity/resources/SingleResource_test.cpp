@@ -99,6 +99,7 @@ TEST_F(CountedStock, EachElementAddedOrRemovedMovesTheLevelAndItsRooms)
     bin->RemoveElement(a);
     EXPECT_EQ(Level(), 1);
     EXPECT_EQ(Supplied(bin, 0)->GetIntValue(180), 1);
+    DeleteEntity(a); // a plain entity, listed by no instance table
 }
 
 using CountedStockDeathTest = CountedStock;
