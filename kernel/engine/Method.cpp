@@ -17,8 +17,8 @@ int Method::_nbDest = 0;
 // --- construction, copy, destruction ---
 
 Method::Method(ObjectClassId kind)
-    : mObjectClass(kind), mType(VOID), mId(-9), mName(nullptr),
-      mShortComment(CopyOwnedText("")), mHasBody(false)
+    : mObjectClass((unsigned char)kind), mType((unsigned char)VOID), mHasBody(false), mId(-9), mName(nullptr),
+      mShortComment(CopyOwnedText(""))
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de la méthode ", stdout);
@@ -28,8 +28,8 @@ Method::Method(ObjectClassId kind)
 }
 
 Method::Method(const Method& s)
-    : mObjectClass(s.mObjectClass), mType(s.mType), mId(s.mId), mName(s.mName),
-      mShortComment(CopyOwnedText(s.mShortComment)), mHasBody(s.mHasBody)
+    : mObjectClass(s.mObjectClass), mType(s.mType), mHasBody(s.mHasBody), mId(s.mId), mName(s.mName),
+      mShortComment(CopyOwnedText(s.mShortComment))
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Copie construction de la méthode ", stdout);

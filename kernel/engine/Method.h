@@ -66,9 +66,9 @@ public:
     ZK_POOLED_CLASS
 
     // --- identity ---
-    ObjectClassId ObjectClass() const { return mObjectClass; }
-    ValueTypeId ClassType() const { return mType; }
-    void ClassType(ValueTypeId t) { mType = t; }
+    ObjectClassId ObjectClass() const { return (ObjectClassId)mObjectClass; }
+    ValueTypeId ClassType() const { return (ValueTypeId)mType; }
+    void ClassType(ValueTypeId t) { mType = (unsigned char)t; }
     int ClassSymbol() const { return mId; }
     void ClassSymbol(int id) { mId = id; }
     char* ClassName() const { return const_cast<char*>(mName); }
@@ -158,13 +158,16 @@ protected:
     // else UnsupportedArgumentType(className, argument) ends the run.
     void AssignArguments(const Method& s, const char* className, unsigned accepted);
 
-    ObjectClassId mObjectClass; // owner kind, set by the family
-    ValueTypeId mType;          // return type, set by the typed class
+    // Every event and process carries seven methods, so their size counts:
+    // the two codes and the flag share one word with the id (a typed method
+    // with its owner and body pointers is then 48 bytes, not 64).
+    unsigned char mObjectClass; // owner kind (an ObjectClassId), set by the family
+    unsigned char mType;        // return type (a ValueTypeId), set by the typed class
+    bool mHasBody;              // a body is assigned
     int mId;                    // method id: key of the owner's method index
     const char* mName;          // the caller's text, never copied or freed
     char* mShortComment;        // owned copy (the shared empty text for "")
     ArgumentTable mArgs;        // arguments (owned) in order of addition, and their position by id (-9 for none)
-    bool mHasBody;              // a body is assigned
 };
 
 // Bit of a type code in an `accepted` mask.
@@ -267,7 +270,7 @@ public:
     // body.
     TypedMethod(int id, const char* name) : Family(), mBody(nullptr)
     {
-        this->mType = Code;
+        this->mType = (unsigned char)Code;
         this->mId = id;
         this->mName = name;
     }
