@@ -17,31 +17,39 @@ Table::Block* Table::NewBlock(int capacity, int indexCapacity)
     b->refs = 1;
     b->count = 0;
     b->capacity = capacity;
-    b->indexSize = 0;
+    b->indexBase = 0;
+    b->indexEnd = 0;
     b->indexCapacity = indexCapacity;
-    b->unused = 0;
     return b;
 }
 
-void Table::Own(int methods, int ids)
+void Table::Own(int methods, int base, int end)
 {
-    if (mpBlock != nullptr && mpBlock->refs == 1 && methods <= mpBlock->capacity && ids <= mpBlock->indexCapacity)
-        return;
     Block* old = mpBlock;
-    int capacity = RoundUp4(methods);
-    int indexCapacity = RoundUp4(ids);
-    if (old != nullptr) {
-        if (capacity < old->capacity)
-            capacity = old->capacity;
-        if (indexCapacity < old->indexCapacity)
-            indexCapacity = old->indexCapacity;
+    if (old != nullptr && old->refs == 1 && methods <= old->capacity && end - base <= old->indexCapacity) {
+        if (old->indexEnd == 0) // an empty index starts where it is asked to
+            old->indexBase = old->indexEnd = base;
+        if (base == old->indexBase) {
+            while (old->indexEnd < end)
+                old->Index()[old->indexEnd++ - base] = -9;
+            return;
+        }
     }
+    int capacity = RoundUp4(methods);
+    int indexCapacity = RoundUp4(end - base);
+    if (old != nullptr && capacity < old->capacity)
+        capacity = old->capacity;
     Block* b = NewBlock(capacity, indexCapacity);
+    b->indexBase = base;
+    b->indexEnd = end;
+    for (int id = base; id < end; ++id)
+        b->Index()[id - base] = -9;
     if (old != nullptr) {
         b->count = old->count;
-        b->indexSize = old->indexSize;
         std::memcpy(b->Methods(), old->Methods(), old->count * sizeof(Method*));
-        std::memcpy(b->Index(), old->Index(), old->indexSize * sizeof(int));
+        if (old->indexEnd > 0)
+            std::memcpy(b->Index() + (old->indexBase - base), old->Index(),
+                        (old->indexEnd - old->indexBase) * sizeof(int));
     }
     Drop();
     mpBlock = b;
@@ -57,16 +65,17 @@ int Table::Add(Method* m)
         if (mpBlock->Methods()[i] == m)
             position = i;
     int count = Size();
-    int indexSize = mpBlock != nullptr ? mpBlock->indexSize : 0;
-    Own(position < 0 ? count + 1 : count, id + 1 > indexSize ? id + 1 : indexSize);
+    int methods = position < 0 ? count + 1 : count;
+    if (mpBlock == nullptr || mpBlock->indexEnd == 0)
+        Own(methods, id, id + 1);
+    else
+        Own(methods, id < mpBlock->indexBase ? id : mpBlock->indexBase,
+            id + 1 > mpBlock->indexEnd ? id + 1 : mpBlock->indexEnd);
     if (position < 0) {
         position = mpBlock->count++;
         mpBlock->Methods()[position] = m;
     }
-    int* index = mpBlock->Index();
-    while (mpBlock->indexSize <= id)
-        index[mpBlock->indexSize++] = -9;
-    index[id] = position;
+    mpBlock->Index()[id - mpBlock->indexBase] = position;
     return position;
 }
 
@@ -92,10 +101,10 @@ Tableau<Method*> Table::MethodsCopy() const
 
 Tableau<int> Table::IndexCopy() const
 {
-    int n = mpBlock != nullptr ? mpBlock->indexSize : 0;
+    int n = mpBlock != nullptr ? mpBlock->indexEnd : 0;
     Tableau<int> t(n);
-    for (int i = 0; i < n; ++i)
-        t.push_back(mpBlock->Index()[i]);
+    for (int id = 0; id < n; ++id)
+        t.push_back(RecordedPosition(id));
     return t;
 }
 
@@ -121,10 +130,10 @@ void Table::ReportBadId(int id, const char* where) const
 {
     // The reports name the table read, as the Tableau lookups do: the index
     // for an id outside it, the method table for an id without a method.
-    int indexSize = mpBlock != nullptr ? mpBlock->indexSize : 0;
+    int indexSize = mpBlock != nullptr ? mpBlock->indexEnd : 0;
     if (id < 0 || id >= indexSize)
         TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, where, IndexCopy(), id, true);
-    TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, where, MethodsCopy(), mpBlock->Index()[id], true);
+    TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, where, MethodsCopy(), RecordedPosition(id), true);
     throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE); // not reached: the reports end the run
 }
 

@@ -28,7 +28,7 @@ namespace zk_method_table {
 //   free for tables the copy reads exactly as the source did, when the source
 //   is usually deleted at once.
 // - The block comes from the pool and is sized to what it holds (methods
-//   rounded up to 4, index up to 4 ids).
+//   rounded up to 4, index up to 4 ids, from the smallest id on).
 //
 // Contract
 // - Size(), operator[] (0 <= i < Size()), Has(id) and Position(id, where)
@@ -53,12 +53,13 @@ public:
     Method* operator[](int i) const { return mpBlock->Methods()[i]; }
     bool Has(int id) const
     {
-        return mpBlock != nullptr && id >= 0 && id < mpBlock->indexSize && mpBlock->Index()[id] >= 0;
+        return mpBlock != nullptr && id >= mpBlock->indexBase && id < mpBlock->indexEnd &&
+               mpBlock->Index()[id - mpBlock->indexBase] >= 0;
     }
     int Position(int id, const char* where) const
     {
-        if (mpBlock != nullptr && id >= 0 && id < mpBlock->indexSize) {
-            int position = mpBlock->Index()[id];
+        if (mpBlock != nullptr && id >= mpBlock->indexBase && id < mpBlock->indexEnd) {
+            int position = mpBlock->Index()[id - mpBlock->indexBase];
             if (position >= 0 && position < mpBlock->count)
                 return position;
         }
@@ -72,7 +73,8 @@ public:
     }
     // The first method of that name, or null (a null name matches none).
     Method* Named(const char* name) const;
-    // Copies of the tables, as Tableau.
+    // Copies of the tables, as Tableau (the index from id 0 on, -9 below
+    // the first id covered).
     Tableau<Method*> MethodsCopy() const;
     Tableau<int> IndexCopy() const;
 
@@ -109,20 +111,29 @@ public:
 
 private:
     // The header, then `capacity` method pointers, then `indexCapacity` ints.
+    // The index covers the ids from indexBase (the smallest id recorded) to
+    // indexEnd: an event's methods have ids 11 to 17, and an index from id 0
+    // would be mostly -9.
     struct Block {
         int refs;           // holders sharing this block
         int count;          // methods held
         int capacity;       // room for methods
-        int indexSize;      // ids covered by the index (largest id + 1)
-        int indexCapacity;  // room for ids
-        int unused;         // keeps the method pointers 8-byte aligned
+        int indexBase;      // first id covered (0 while the index is empty)
+        int indexEnd;       // ids covered end there (largest id + 1; 0 while empty)
+        int indexCapacity;  // room for ids (indexEnd - indexBase <= indexCapacity)
         Method** Methods() { return reinterpret_cast<Method**>(this + 1); }
         int* Index() { return reinterpret_cast<int*>(Methods() + capacity); }
     };
     static Block* NewBlock(int capacity, int indexCapacity);
     // Gives this holder a block of its own with room for `methods` methods
-    // and ids below `ids`.
-    void Own(int methods, int ids);
+    // and an index covering the ids from `base` to `end` (the ids newly
+    // covered get -9).
+    void Own(int methods, int base, int end);
+    // The position recorded for id, -9 for an id below the end without one.
+    int RecordedPosition(int id) const
+    {
+        return id < mpBlock->indexBase ? -9 : mpBlock->Index()[id - mpBlock->indexBase];
+    }
     [[noreturn]] void ReportBadId(int id, const char* where) const;
 
     Block* mpBlock = nullptr;   // null until the first method

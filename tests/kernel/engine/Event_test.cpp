@@ -192,6 +192,35 @@ TEST_F(EventTest, TheRawCopySharesTheMethodTableUntilOneSideChangesIt)
     copy->DeleteInDepth();
 }
 
+TEST_F(EventTest, MethodsAddedBelowAndAboveThePredefinedIdsAreFoundAndIndexedFromIdZero)
+{
+    // The index starts at the smallest id recorded: a method with a smaller
+    // id than the predefined ones moves its start, one beyond them its end.
+    Event* e = new Event(5, "ids");
+    Method* low = new VoidEventMethod(3, "low");
+    Method* high = new VoidEventMethod(40, "high");
+    Method* zero = new VoidEventMethod(0, "zero");
+    e->AddMethod(low);
+    e->AddMethod(high);
+    e->AddMethod(zero);
+    EXPECT_EQ(e->GetMethod(3), low);
+    EXPECT_EQ(e->GetMethod(40), high);
+    EXPECT_EQ(e->GetMethod(0), zero);
+    Tableau<int> index = e->DualMethodTab();
+    ASSERT_EQ(index.size(), 41);
+    // Seven predefined methods first (12, 11, 13, 14, 15, 16, 17), then the
+    // three added; every other id has no method.
+    const int positions[][2] = {{12, 0}, {11, 1}, {13, 2}, {14, 3}, {15, 4}, {16, 5}, {17, 6}, {3, 7}, {40, 8}, {0, 9}};
+    std::vector<int> expected(41, -9);
+    for (const auto& p : positions)
+        expected[p[0]] = p[1];
+    for (int id = 0; id < 41; ++id)
+        EXPECT_EQ(index[id], expected[id]) << "id " << id;
+    for (const auto& p : positions)
+        EXPECT_EQ(e->MethodTab()[p[1]]->ClassSymbol(), p[0]);
+    e->DeleteInDepth();
+}
+
 TEST_F(EventTest, AShallowDeletionLeavesTheCopyItsTable)
 {
     Event* e = Execution(Discrete("D"), 3);

@@ -1,5 +1,6 @@
 #include "kernel/engine/Method.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -439,6 +440,41 @@ TEST(Method, AnArgumentAddedLaterWithTheSameIdShadowsTheFirstAndBothAreDestroyed
     int destroyed = Argument::getNbDest();
     DeleteMethod(m);
     EXPECT_EQ(Argument::getNbDest(), destroyed + 2);
+}
+
+TEST(MethodDeathTest, ArgumentsAreFoundByIdWhateverTheOrderAndSpreadOfTheirIds)
+{
+    // The index covers the ids from the smallest recorded on: arguments
+    // added below, above and between the first one's id keep every earlier
+    // one reachable.
+    MakeArgumentIdToCharTab();
+    MakeMethodIdToCharTab();
+    const std::vector<std::vector<int>> orders = {
+        {13}, {11, 12}, {12, 11}, {0}, {40, 2, 17}, {2, 40, 17, 0}, {30, 29, 28, 27, 26, 1},
+    };
+    for (const auto& ids : orders) {
+        IntEntityMethod m(1, "m");
+        std::vector<Argument*> args;
+        for (int id : ids) {
+            args.push_back(new IntArgument(id, "a"));
+            m.AddArg(args.back());
+        }
+        ASSERT_EQ(m.ArgumentTab().size(), (int)ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(m.GetArg(ids[i]), args[i]) << "id " << ids[i] << " of order " << i;
+            EXPECT_EQ(m.ArgumentTab()[(int)i], args[i]);
+        }
+        int largest = *std::max_element(ids.begin(), ids.end());
+        // An id inside the covered range that no argument took.
+        for (int gap = 0; gap < largest; ++gap) {
+            if (std::find(ids.begin(), ids.end(), gap) == ids.end()) {
+                ZK_EXPECT_FATAL_REPORT(m.GetArg(gap), "InexistantArgument", "Un tel argument n'existe pas.");
+                break;
+            }
+        }
+        ZK_EXPECT_FATAL_REPORT(m.GetArg(largest + 1), "TabIndexOutOfRange",
+            "\n!!! Dans 'Method::GetArg', accès à l'indice " + std::to_string(largest + 1));
+    }
 }
 
 // --- copy ---
