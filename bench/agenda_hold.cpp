@@ -20,11 +20,11 @@ namespace {
 struct HoldEvent {
     int clock = 0;
     short degree = 99;
-    void* locator = nullptr;
+    AgendaNode<HoldEvent> locator{};
     int OccurrenceClockTime() const { return clock; }
     void SetOccurrenceClockTime(int c) { clock = c; }
     short PriorityDegree() const { return degree; }
-    void*& AgendaLocator() { return locator; }
+    AgendaNode<HoldEvent>& AgendaLocator() { return locator; }
 };
 
 int ByClockDegree(HoldEvent* a, HoldEvent* b)

@@ -19,9 +19,9 @@
 // node of each group, and inserts, removes and pops in O(log n) (the index is
 // touched only when a group appears or vanishes or its ends change).
 //
-// The list itself stays the truth: a doubly linked list of nodes, each event
-// knowing its node (its locator), so that removal of a given event and the
-// cursor cost O(1). Whenever the list can leave the sorted state (a
+// The list itself stays the truth: a doubly linked list of nodes, each node
+// kept inside its event (AgendaNode.h), so that removal of a given event and
+// the cursor cost O(1), and an event costs no storage of the agenda's own. Whenever the list can leave the sorted state (a
 // replacement ordering function, a push-back of an event that comes before
 // the tail, a negative delay that makes an event come before its neighbour,
 // a listed event's clock or degree changed in place out of order),
@@ -32,8 +32,9 @@
 //
 // Contract
 // - E provides OccurrenceClockTime(), SetOccurrenceClockTime(int),
-//   PriorityDegree() (a short) and AgendaLocator() (a void*& that the agenda
-//   alone writes; null while the event is on no agenda).
+//   PriorityDegree() (a short) and AgendaLocator() (an AgendaNode<E>& inside
+//   the event, that the agenda alone writes; without owner while the event
+//   is on no agenda).
 // - The agenda does not delete events; its owner does.
 // - An event is on at most one agenda, at most once: inserting or pushing an
 //   event that is already on an agenda is refused.
@@ -49,9 +50,8 @@
 //   the event under the cursor moves the cursor to the next event.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
+#include "kernel/engine/AgendaNode.h"
 #include "platform/BTreeMap.h"
 
 // Set to 1 by an ordering function when its two events tie (neither goes
@@ -65,14 +65,8 @@ public:
     // gEquallyPlacedEventFlag.
     typedef int (*Order)(E*, E*);
 
-    // One place of the list.
-    struct Node {
-        E* event;
-        Node* prev;
-        Node* next;
-        int64_t key;   // (clock, degree) as last filed (placed, delayed or re-keyed)
-        Agenda* owner; // the agenda that holds the node
-    };
+    // One place of the list, inside its event.
+    typedef AgendaNode<E> Node;
 
     explicit Agenda(bool indexed = true) : mIndexed(indexed), mIndexValid(indexed) {}
     ~Agenda() { Clear(); }
@@ -84,7 +78,7 @@ public:
     bool Empty() const { return mSize == 0; }
     E* Front() const { return mpHead ? mpHead->event : nullptr; }
     E* Back() const { return mpTail ? mpTail->event : nullptr; }
-    bool Contains(E* e) const { return e->AgendaLocator() != nullptr; }
+    bool Contains(E* e) const { return e->AgendaLocator().owner != nullptr; }
     // Whether operations currently go through the index (false: literal walk).
     bool IsIndexed() const { return mIndexValid; }
     // Walk from the head: first node, next node, null after the last.
@@ -144,18 +138,18 @@ public:
     // and never moves before its old place. Answers 0 when e is not here.
     int Delay(E* e, int delay, Order before, bool defaultOrder)
     {
-        Node* n = (Node*)e->AgendaLocator();
-        if (n == nullptr || !Owns(n))
+        Node* n = &e->AgendaLocator();
+        if (!Owns(n))
             return 0;
         if (!defaultOrder)
             DropIndex();
         Node* follower = n->next;
         Unlink(n);
-        // Unlinked, n is no event's node while the clock moves: the setter's
-        // call of Rekey finds nothing to file.
-        e->AgendaLocator() = nullptr;
+        // Unlinked, n has no owner while the clock moves: the setter's call
+        // of Rekey finds nothing to file.
+        n->owner = nullptr;
         e->SetOccurrenceClockTime(e->OccurrenceClockTime() + delay);
-        e->AgendaLocator() = n;
+        n->owner = this;
         n->key = Key(e);
         if (mIndexValid)
             return DelayIndexed(n, follower);
@@ -170,8 +164,8 @@ public:
     // it was there.
     int Remove(E* e)
     {
-        Node* n = (Node*)e->AgendaLocator();
-        if (n == nullptr || !Owns(n))
+        Node* n = &e->AgendaLocator();
+        if (!Owns(n))
             return 0;
         Unlink(n);
         FreeNode(n);
@@ -204,8 +198,8 @@ public:
     // its neighbours, and is dropped otherwise.
     static void Rekey(E* e)
     {
-        Node* n = (Node*)e->AgendaLocator();
-        if (n != nullptr)
+        Node* n = &e->AgendaLocator();
+        if (n->owner != nullptr)
             n->owner->RekeyNode(n);
     }
 
@@ -214,8 +208,8 @@ public:
     // pointing at freed memory.
     static void Detach(E* e)
     {
-        Node* n = (Node*)e->AgendaLocator();
-        if (n != nullptr)
+        Node* n = &e->AgendaLocator();
+        if (n->owner != nullptr)
             n->owner->Remove(e);
     }
 
@@ -253,33 +247,18 @@ private:
 
     bool Owns(Node* n) const { return n->owner == this; }
 
-    // --- nodes: allocated from a free list, so that the hot path does not
-    // go to the heap once the agenda has reached its working size.
+    // --- nodes: each event's own, taken when it is listed and left when it
+    // is unlinked.
     Node* NewNode(E* e)
     {
-        Node* n;
-        if (mFree.empty()) {
-            mChunks.emplace_back(new Node[kChunk]);
-            Node* chunk = mChunks.back().get();
-            for (int i = kChunk - 1; i >= 0; --i)
-                mFree.push_back(&chunk[i]);
-        }
-        n = mFree.back();
-        mFree.pop_back();
+        Node* n = &e->AgendaLocator();
         n->event = e;
         n->prev = n->next = nullptr;
         n->key = Key(e);
         n->owner = this;
-        e->AgendaLocator() = n;
         return n;
     }
-    void FreeNode(Node* n)
-    {
-        n->event->AgendaLocator() = nullptr;
-        n->event = nullptr;
-        n->owner = nullptr;
-        mFree.push_back(n);
-    }
+    static void FreeNode(Node* n) { n->owner = nullptr; }
 
     // Links n before `at` (at the end when `at` is null). List only.
     void LinkBefore(Node* n, Node* at)
@@ -460,8 +439,6 @@ private:
         return 1;
     }
 
-    static constexpr int kChunk = 256;
-
     bool mIndexed;          // this agenda may use the index
     bool mIndexValid;       // the index describes the list (the list is sorted)
     Node* mpHead = nullptr; // first event (the next to be applied)
@@ -469,8 +446,6 @@ private:
     Node* mpCursor = nullptr; // the cursor, null when off the list
     int mSize = 0;          // number of events
     Index mIndex;           // (clock, degree) -> group, while mIndexValid
-    std::vector<Node*> mFree;                   // nodes ready for reuse
-    std::vector<std::unique_ptr<Node[]>> mChunks; // storage of every node
 };
 
 #endif

@@ -71,14 +71,13 @@ void Event::InstallMethods(bool postConsequence, bool generation, bool postConse
 
 // The fields every counted constructor starts from.
 #define ZK_EVENT_DEFAULTS                                                                      \
-    mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""), mThisInstanceNumber(0),                 \
-        mMinOccurrenceClock(Z_INT_UNSIGNIFICANT),                      \
-        mMaxOccurrenceClock(Z_INT_UNSIGNIFICANT), mOccurrenceClock(0),                          \
-        mOccurrenceProbability(1.0f), mPriorityDegree(99), mIsAutoGenerate(0),                  \
-        mpNextEventClassName(nullptr), mpNextEvent(nullptr), mMinDelayNextEvent(1),             \
-        mMaxDelayNextEvent(1), mNextEventOccurrenceProbability(1.0f), mHasPostConsequence(0),   \
-        mIsRecorded(0), mpOutputSpec(nullptr), mIsPoppingToSuspend(0), mIsPoppingToResume(0),   \
-        mpAgendaNode(nullptr)
+    mAgendaNode(), mOccurrenceClock(0), mPriorityDegree(99), mIsAutoGenerate(0),                \
+        mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),              \
+        mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),                           \
+        mpNextEventClassName(nullptr), mThisInstanceNumber(0),                                  \
+        mMinOccurrenceClock(Z_INT_UNSIGNIFICANT), mMaxOccurrenceClock(Z_INT_UNSIGNIFICANT),     \
+        mOccurrenceProbability(1.0f), mMinDelayNextEvent(1), mMaxDelayNextEvent(1),             \
+        mNextEventOccurrenceProbability(1.0f), mIsPoppingToSuspend(0), mIsPoppingToResume(0)
 
 Event::Event() : ZK_EVENT_DEFAULTS
 {
@@ -173,16 +172,15 @@ void Event::CopyPairsFrom(const Event& other, bool raw)
 }
 
 Event::Event(const Event& other)
-    : mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName), mThisInstanceNumber(0),
-      mMinOccurrenceClock(other.mMinOccurrenceClock),
-      mMaxOccurrenceClock(other.mMaxOccurrenceClock), mOccurrenceClock(other.mOccurrenceClock),
-      mOccurrenceProbability(other.mOccurrenceProbability), mPriorityDegree(other.mPriorityDegree),
-      mIsAutoGenerate(0), mpNextEventClassName(nullptr), mpNextEvent(other.mpNextEvent),
-      mMinDelayNextEvent(other.mMinDelayNextEvent), mMaxDelayNextEvent(other.mMaxDelayNextEvent),
-      mNextEventOccurrenceProbability(other.mNextEventOccurrenceProbability), mHasPostConsequence(0),
-      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec),
-      mIsPoppingToSuspend(other.mIsPoppingToSuspend), mIsPoppingToResume(other.mIsPoppingToResume),
-      mpAgendaNode(nullptr)
+    : mAgendaNode(), mOccurrenceClock(other.mOccurrenceClock), mPriorityDegree(other.mPriorityDegree),
+      mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(other.mIsRecorded),
+      mClassSymbol(other.mClassSymbol), mpOutputSpec(other.mpOutputSpec), mpClassName(other.mpClassName),
+      mpNextEvent(other.mpNextEvent), mpNextEventClassName(nullptr), mThisInstanceNumber(0),
+      mMinOccurrenceClock(other.mMinOccurrenceClock), mMaxOccurrenceClock(other.mMaxOccurrenceClock),
+      mOccurrenceProbability(other.mOccurrenceProbability), mMinDelayNextEvent(other.mMinDelayNextEvent),
+      mMaxDelayNextEvent(other.mMaxDelayNextEvent),
+      mNextEventOccurrenceProbability(other.mNextEventOccurrenceProbability),
+      mIsPoppingToSuspend(other.mIsPoppingToSuspend), mIsPoppingToResume(other.mIsPoppingToResume)
 {
     if (g_ZK_TraceNewDelMode)
         printf("\n++copy construction de l'event %p <- %p", (void*)this, (const void*)&other);
@@ -245,7 +243,7 @@ Event& Event::operator=(const Event& other)
     mNextEventOccurrenceProbability = other.mNextEventOccurrenceProbability;
     mIsRecorded = other.mIsRecorded;
     mpOutputSpec = other.mpOutputSpec;
-    if (mpAgendaNode != nullptr)
+    if (mAgendaNode.owner != nullptr)
         AgendaKeyChanged();
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
@@ -381,7 +379,7 @@ void Event::SetMaxOccurrenceClockTime(int max)
         mOccurrenceClock = ExecIntCoreMethod(15);
     }
     mMaxOccurrenceClock = max;
-    if (mpAgendaNode != nullptr)
+    if (mAgendaNode.owner != nullptr)
         AgendaKeyChanged();
 }
 
@@ -439,7 +437,7 @@ void Event::SetPriorityDegree(short d)
     if (d < 0 || d > 99)
         UnexpectedPriorityDegree(this, d);
     mPriorityDegree = d;
-    if (mpAgendaNode != nullptr)
+    if (mAgendaNode.owner != nullptr)
         AgendaKeyChanged();
 }
 

@@ -22,6 +22,7 @@
 // deletion, e->DeleteInDepth() the deep one.
 
 #include "kernel/attributes/ValueTypeId.h"
+#include "kernel/engine/AgendaNode.h"
 #include "platform/Tableau.h"
 #include "kernel/engine/SharedMethodTable.h"
 #include "kernel/engine/StructProcessAction.h"
@@ -93,7 +94,7 @@ public:
     void SetOccurrenceClockTime(int c)
     {
         mOccurrenceClock = c;
-        if (mpAgendaNode != nullptr)
+        if (mAgendaNode.owner != nullptr)
             AgendaKeyChanged();
     }
     int MinOccurrenceClockTime() const { return mMinOccurrenceClock; }
@@ -212,7 +213,7 @@ public:
     int GenerateNextEventCore();
 
     // --- agenda locator (written by the agenda only) ---
-    void*& AgendaLocator() { return mpAgendaNode; }
+    AgendaNode<Event>& AgendaLocator() { return mAgendaNode; }
 
     // --- counters --------------------------------------------------------------------------------
     static int mInstanceNumber; // only grows
@@ -242,29 +243,34 @@ private:
     // agenda accepted, or null.
     Event* Postpone(Process* p, int t);
 
+    // Layout: what the agenda and the run loop read of an event that is not
+    // the one being applied comes first (its agenda node, its clock and
+    // degree, its pairs, its method table): a neighbour met by an insertion
+    // or an event popped cold is read from its first lines. The other fields
+    // follow, packed by size: 208 bytes, a size class of the pool exactly.
+    AgendaNode<Event> mAgendaNode;    // the event's place on an agenda (written by the agenda only)
+    int mOccurrenceClock;             // when the event occurs
+    short mPriorityDegree;            // 0..99, smaller first on one clock
+    SmallTable<StructProcessAction*, 2> mPairs; // owned records, processes not owned; two inline
+    zk_method_table::Table mMethodTable; // methods (owned; shared with a raw copy) and their index by id
+    int mIsAutoGenerate;              // a successor is built after application
+    int mHasPostConsequence;          // method 11 runs after application
+    int mIsRecorded;                  // occurrences are recorded
     int mClassSymbol;                 // event class id; -9 when unset
+    EventOutputSpec* mpOutputSpec;    // where occurrences go; not owned
     const char* mpClassName;          // not owned
+    Event* mpNextEvent;               // the last successor built; not owned
+    char* mpNextEventClassName;       // owned copy (the shared empty text for "")
     int mThisInstanceNumber;          // from mInstanceNumber at construction
-    InlineText<24> mInstanceName;     // owned: class name, "_", number; kept inline when short
     int mMinOccurrenceClock;          // lower bound of a drawn clock; -9
     int mMaxOccurrenceClock;          // upper bound of a drawn clock; -9
-    int mOccurrenceClock;             // when the event occurs
     float mOccurrenceProbability;     // chance of acceptance by the agenda
-    short mPriorityDegree;            // 0..99, smaller first on one clock
-    int mIsAutoGenerate;              // a successor is built after application
-    char* mpNextEventClassName;       // owned copy (the shared empty text for "")
-    Event* mpNextEvent;               // the last successor built; not owned
     int mMinDelayNextEvent;           // delays to the successor
     int mMaxDelayNextEvent;
     float mNextEventOccurrenceProbability; // kept for successor builders
-    int mHasPostConsequence;          // method 11 runs after application
-    SmallTable<StructProcessAction*, 2> mPairs; // owned records, processes not owned; two inline
-    int mIsRecorded;                  // occurrences are recorded
-    EventOutputSpec* mpOutputSpec;    // where occurrences go; not owned
     int mIsPoppingToSuspend;          // kept for model code
     int mIsPoppingToResume;           // kept for model code
-    zk_method_table::Table mMethodTable; // methods (owned; shared with a raw copy) and their index by id
-    void* mpAgendaNode;               // the agenda's node of this event; null off the agenda
+    InlineText<24> mInstanceName;     // owned: class name, "_", number; kept inline when short
 };
 
 #endif

@@ -22,12 +22,12 @@ struct FakeEvent {
     short degree = 99;
     int process = 0;   // stands for (first process class name, entity)
     std::string name;
-    void* locator = nullptr;
+    AgendaNode<FakeEvent> locator{};
 
     int OccurrenceClockTime() const { return clock; }
     void SetOccurrenceClockTime(int c) { clock = c; }
     short PriorityDegree() const { return degree; }
-    void*& AgendaLocator() { return locator; }
+    AgendaNode<FakeEvent>& AgendaLocator() { return locator; }
 };
 
 int ByClockDegree(FakeEvent* a, FakeEvent* b)
@@ -281,7 +281,8 @@ TEST_F(AgendaTest, AnEventDetachedWhereverItIsListedLeavesItsAgenda)
     Agenda<FakeEvent>::Detach(e);
     Agenda<FakeEvent>::Detach(off);
     EXPECT_EQ(Names(a), "B");
-    EXPECT_EQ(e->locator, nullptr);
+    EXPECT_EQ(e->locator.owner, nullptr);
+    EXPECT_FALSE(a.Contains(e));
     a.Clear();
 }
 

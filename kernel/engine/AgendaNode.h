@@ -1,0 +1,34 @@
+#ifndef ZK_AGENDA_NODE_H
+#define ZK_AGENDA_NODE_H
+
+// AgendaNode<E>: the place of one event in an agenda's list, kept inside the
+// event itself (its locator, see Agenda.h).
+//
+// Why it is built this way
+// The agenda is a doubly linked list. With its nodes kept apart from the
+// events, an insertion reads the new event, its node, and the node of the
+// neighbour it goes next to, and every event costs a node on a free list
+// besides. Inside the event, the new event's node is already in the cache
+// with the event, and one object less is kept per pending event.
+//
+// Contract
+// - Only the agenda writes a node. `owner` is null while the event is on no
+//   agenda; the other fields mean nothing then.
+// - E's constructors (copies included) start with a node that has no owner;
+//   an assignment of E leaves the node alone.
+
+#include <cstdint>
+
+template <class E>
+class Agenda;
+
+template <class E>
+struct AgendaNode {
+    E* event = nullptr;          // the event that holds this node
+    AgendaNode* prev = nullptr;  // the event before, null for the head
+    AgendaNode* next = nullptr;  // the event after, null for the tail
+    int64_t key = 0;             // (clock, degree) as last filed (placed, delayed or re-keyed)
+    Agenda<E>* owner = nullptr;  // the agenda that lists the event; null off every agenda
+};
+
+#endif
