@@ -86,6 +86,10 @@ bool ProcessRegistry::remove(Process* p)
         mItems.pop_back();
         --mHoles;
     }
+    // Half holes: closing them costs a pass over the table and a write to
+    // each process left, paid for by the removals that made them.
+    if (mHoles >= kCompactAfter && 2 * (size_t)mHoles >= mItems.size())
+        Compact();
     return true;
 }
 int Process::mInstanceNumber = 0;

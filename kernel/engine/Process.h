@@ -38,8 +38,11 @@ class Process;
 // its event), so removal must not cost a search and a shift of the whole
 // table. Each process knows its slot; removal empties the slot and counts a
 // hole, and the table closes its holes, keeping the order, the next time it
-// is read. Reads see a dense table in creation order, as a Tableau would
-// show it; a copy is a Tableau<Process*>.
+// is read, or as soon as holes fill half of it: a run that never reads the
+// registry would otherwise grow it by a slot at every step (the generation
+// registers a process copy at the end, the applied event's process leaves a
+// hole in the middle). Reads see a dense table in creation order, as a
+// Tableau would show it; a copy is a Tableau<Process*>.
 class ProcessRegistry {
 public:
     int size() const { Compact(); return (int)mItems.size(); }
@@ -54,6 +57,9 @@ public:
 
 private:
     void Compact() const;
+
+    // Removals close the holes once they are this many and half the table.
+    static constexpr int kCompactAfter = 64;
 
     mutable std::vector<Process*> mItems; // in creation order; null for a removed process
     mutable int mHoles = 0;               // number of null slots in mItems

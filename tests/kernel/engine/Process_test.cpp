@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "kernel/registry/BasicEntity.h"
 #include "support/Report.h"
 #include "RunLoopFixture_test.h"
@@ -42,6 +45,34 @@ TEST_F(ProcessTest, TheRegistryKeepsCreationOrderAcrossRemovals)
     EXPECT_EQ(copy.size(), 4);
     EXPECT_EQ(copy[3], late);
     EXPECT_STREQ(late->InstanceName(), "Late_4");
+}
+
+TEST_F(ProcessTest, TheRegistryKeepsCreationOrderWhileARunReplacesProcessesInTheMiddle)
+{
+    // As a run does it: a new process registered at the end, one from the
+    // middle removed, many times over, with reads only now and then. The
+    // registry closes its holes on the way; order and positions stay those
+    // of a plain table.
+    std::vector<Process*> expected;
+    for (int i = 0; i < 100; ++i)
+        expected.push_back(Discrete("P"));
+    uint64_t state = 12345;
+    for (int step = 0; step < 1000; ++step) {
+        expected.push_back(Discrete("P"));
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        size_t victim = (size_t)(state >> 33) % (expected.size() - 1);
+        static_cast<DiscreteProcess*>(expected[victim])->DeleteInDepth();
+        expected.erase(expected.begin() + (long)victim);
+        if (step % 301 == 0) {
+            ASSERT_EQ(Process::mpInstanceTab.size(), (int)expected.size()) << "step " << step;
+            EXPECT_EQ(Process::mpInstanceTab.position(expected[expected.size() / 2]), (int)expected.size() / 2);
+        }
+    }
+    ASSERT_EQ(Process::mpInstanceTab.size(), (int)expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(Process::GetInstance((int)i), expected[i]) << i;
+    for (size_t i = 0; i < expected.size(); i += 7)
+        EXPECT_EQ(Process::mpInstanceTab.position(expected[i]), (int)i);
 }
 
 // The death tests of ProcessTest, run apart without leak checking.
