@@ -68,6 +68,13 @@ TEST(InlineText, NameAndNumber)
         {"e", 3, "e_3"},
         {"holdEvent", 1000000, "holdEvent_1000000"},
         {"", -9, "_-9"},
+        {"z", 0, "z_0"},
+        {"m", -2147483647 - 1, "m_-2147483648"},
+        {"M", 2147483647, "M_2147483647"},
+        {"t", 10, "t_10"},
+        {"abcdefghijklm", 1, "abcdefghijklm_1"},   // 15 bytes and the end: the last that fits
+        {"abcdefghijklmn", 1, "abcdefghijklmn_1"}, // one more: on the heap
+        {"abcdefghijklmnop", 2, "abcdefghijklmnop_2"}, // longer than the room by itself
         {"initialisation d'un processus continu", 12, "initialisation d'un processus continu_12"},
     };
     InlineText<16> t;
