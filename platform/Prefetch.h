@@ -20,6 +20,15 @@ inline void Lines(const void* p, std::size_t bytes)
         __builtin_prefetch(c + at);
 }
 
+// The lines of an object of `bytes` bytes (at most two lines) wherever it
+// starts: its first and its last byte.
+inline void Object(const void* p, std::size_t bytes)
+{
+    const char* c = static_cast<const char*>(p);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + bytes - 1);
+}
+
 } // namespace zk_prefetch
 
 #endif

@@ -21,6 +21,7 @@
 //   reports.
 
 #include "platform/Pool.h"
+#include "platform/Prefetch.h"
 #include "platform/Tableau.h"
 
 class Argument;
@@ -58,6 +59,15 @@ public:
         else
             Reserve(Size(), id < IndexBase() ? id : IndexBase(), id + 1 > IndexSize() ? id + 1 : IndexSize());
         mpBlock->Index()[id - mpBlock->indexBase] = position;
+    }
+
+    // Prefetch hints: the block; then, once it is in the cache, the
+    // arguments it lists (their first line).
+    void PrefetchBlock() const { zk_prefetch::Object(mpBlock, 48); }
+    void PrefetchArguments() const
+    {
+        for (int i = 0; i < Size(); ++i)
+            __builtin_prefetch(mpBlock->Args()[i]);
     }
 
     Tableau<Argument*> ArgsCopy() const

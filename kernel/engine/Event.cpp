@@ -263,6 +263,24 @@ void Event::PrefetchTables() const
         __builtin_prefetch(mPairs[i]);
 }
 
+void Event::PrefetchMethods() const { mMethodTable.PrefetchMethods(); }
+
+// Methods 13 and 14 date the successor: the generation sets the event into
+// their argument 13 at every step.
+void Event::PrefetchArgumentTables() const
+{
+    for (int id = 13; id <= 14; ++id)
+        if (Method* m = mMethodTable.Find(id))
+            m->PrefetchArgumentTable();
+}
+
+void Event::PrefetchArguments() const
+{
+    for (int id = 13; id <= 14; ++id)
+        if (Method* m = mMethodTable.Find(id))
+            m->PrefetchArguments();
+}
+
 void Event::PrefetchProcesses() const
 {
     for (int i = 0; i < mPairs.size() && i < 2; ++i)

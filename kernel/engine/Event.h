@@ -182,7 +182,10 @@ public:
     // brought into the cache.
     void PrefetchObject() const;        // this event's fields
     void PrefetchTables() const;        // its method block and its first two pair records
-    void PrefetchProcesses() const;     // the processes of those pairs (their addresses only are read)
+    void PrefetchMethods() const;       // its methods (the method block is read)
+    void PrefetchArgumentTables() const; // the argument blocks of methods 13 and 14 (the methods are read)
+    void PrefetchArguments() const;     // the arguments of methods 13 and 14 (their blocks are read)
+    void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));

@@ -92,6 +92,10 @@ public:
 
     bool HasBodyAssigned() const { return mHasBody; }
 
+    // --- prefetch hints for the run loop (nothing observable changes) ---
+    void PrefetchArgumentTable() const { mArgs.PrefetchBlock(); }
+    void PrefetchArguments() const { mArgs.PrefetchArguments(); } // reads the argument block
+
     // --- typed argument access by id ---
     // Each requires the argument to have one type code, else BadArgumentType
     // ends the run. Setters act as the argument's SetValue (a text is copied,

@@ -99,6 +99,24 @@ public:
     // Asks for the block's first lines (header, index and method pointers of
     // a predefined table) ahead of a lookup; a hint, nothing is read.
     void Prefetch() const { zk_prefetch::Lines(mpBlock, 3 * zk_prefetch::kLine); }
+    // Asks for every method of the table (the block is read: ask for it with
+    // Prefetch a step before).
+    void PrefetchMethods() const
+    {
+        if (mpBlock == nullptr)
+            return;
+        for (int i = 0; i < mpBlock->count; ++i)
+            zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
+    }
+    // The method of that id, or null; nothing is reported (for the prefetch
+    // stages, which must not stop a run).
+    Method* Find(int id) const
+    {
+        if (mpBlock == nullptr || id < mpBlock->indexBase || id >= mpBlock->indexEnd)
+            return nullptr;
+        int position = mpBlock->Index()[id - mpBlock->indexBase];
+        return position >= 0 && position < mpBlock->count ? mpBlock->Methods()[position] : nullptr;
+    }
     // Forgets the tables (the methods are not deleted).
     void Drop()
     {
@@ -124,6 +142,9 @@ private:
         Method** Methods() { return reinterpret_cast<Method**>(this + 1); }
         int* Index() { return reinterpret_cast<int*>(Methods() + capacity); }
     };
+    // Bytes of a typed method, for the prefetch (its class is not known here).
+    static constexpr int kMethodBytes = 48;
+
     static Block* NewBlock(int capacity, int indexCapacity);
     // Gives this holder a block of its own with room for `methods` methods
     // and an index covering the ids from `base` to `end` (the ids newly

@@ -350,6 +350,13 @@ void Simulation::PrefetchComingEvents() const
     if (n == nullptr)
         return;
     n->event->PrefetchProcesses();
+    n->event->PrefetchArguments();
+    if ((n = Agenda<Event>::Next(n)) == nullptr)
+        return;
+    n->event->PrefetchArgumentTables();
+    if ((n = Agenda<Event>::Next(n)) == nullptr)
+        return;
+    n->event->PrefetchMethods();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
     n->event->PrefetchTables();
