@@ -98,10 +98,10 @@ int Process::mInstanceNumber = 0;
 
 Process::Process()
     : mSubclass(DISCRETE_PROCESS), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""),
-      mThisInstanceNumber(0), mpProcessedEntity(nullptr),
+      mThisInstanceNumber(0), mRegistrySlot(-1), mpProcessedEntity(nullptr),
       mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
-      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr), mRegistrySlot(-1)
+      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
 {
     AddMethod(new ProcessPrecondition());
     AddMethod(new ProcessPostponementDelay());
@@ -109,10 +109,10 @@ Process::Process()
 
 Process::Process(bool withoutMethods)
     : mSubclass(DISCRETE_PROCESS), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""),
-      mThisInstanceNumber(0), mpProcessedEntity(nullptr),
+      mThisInstanceNumber(0), mRegistrySlot(-1), mpProcessedEntity(nullptr),
       mProcessedEntityClassId(0), mHasProcessedEntity(0), mpProcessedEntitySpec(nullptr),
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
-      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr), mRegistrySlot(-1)
+      mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
 {
     if (!withoutMethods)
         printf("\nappel interdit du constructeur Process(withoutMethod)\n");
@@ -120,12 +120,12 @@ Process::Process(bool withoutMethods)
 
 Process::Process(const Process& other)
     : mSubclass(other.mSubclass), mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName),
-      mThisInstanceNumber(0), mpProcessedEntity(other.mpProcessedEntity),
+      mThisInstanceNumber(0), mRegistrySlot(-1), mpProcessedEntity(other.mpProcessedEntity),
       mProcessedEntityClassId(other.mProcessedEntityClassId), mHasProcessedEntity(other.mHasProcessedEntity),
       mpProcessedEntitySpec(other.mpProcessedEntitySpec),
       mHasProcessedEntitySpec(other.mHasProcessedEntitySpec), mHasPrecondition(0), mHasPostponementDelay(0),
       mPostponementDelay(other.mPostponementDelay), mToBeDeleted(other.mToBeDeleted),
-      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec), mRegistrySlot(-1)
+      mIsRecorded(other.mIsRecorded), mpOutputSpec(other.mpOutputSpec)
 {
     AddInstance(other.mClassSymbol, other.mpClassName);
 }

@@ -193,6 +193,7 @@ protected:
     int mClassSymbol;                    // process class id
     const char* mpClassName;             // not owned
     int mThisInstanceNumber;             // see AddInstance
+    int mRegistrySlot;                   // slot in mpInstanceTab, -1 when not registered (beside the number: no padding)
     InlineText<24> mInstanceName;        // owned; kept inline when short
     BasicEntity* mpProcessedEntity;      // not owned
     int mProcessedEntityClassId;         // class of the entities worked on
@@ -206,7 +207,6 @@ protected:
     int mIsRecorded;                     // occurrences are recorded
     ProcessOutputSpec* mpOutputSpec;     // not owned
     zk_method_table::Table mMethodTable; // methods (owned; shared with a raw copy) and their index by id
-    int mRegistrySlot;                   // slot in mpInstanceTab, -1 when not registered
 
     friend class ProcessRegistry;
 };
