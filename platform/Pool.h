@@ -22,8 +22,12 @@
 //   byte of mChunkClass): no header in front of the blocks, and a delete
 //   through a base class of another size still gives the block back to the
 //   class it came from.
-// - Size classes are multiples of kGranule bytes up to kMaxPooled; blocks are
-//   aligned to 16 bytes. A free block holds the link to the next free block of
+// - Size classes are multiples of kGranule (8) bytes up to kMaxPooled: a
+//   pending event carries a dozen small objects (arguments of 24 bytes,
+//   method and argument blocks), and rounding each up to 16 bytes would cost
+//   a tenth of the memory of a large model. Blocks are aligned to 8 bytes,
+//   and to 16 in the classes whose size is a multiple of 16; no pooled class
+//   needs more than 8. A free block holds the link to the next free block of
 //   its class in its first word.
 // - Requests above kMaxPooled, and every request once the region is used up
 //   (or could not be reserved), go to ::operator new; Release tells them by
@@ -37,8 +41,10 @@
 //   largest population needed.
 //
 // Contract
-// - Allocate(n) answers a block of at least n bytes, 16-byte aligned; it
-//   throws std::bad_alloc as ::operator new does.
+// - Allocate(n) answers a block of at least n bytes, 8-byte aligned (16-byte
+//   aligned when n rounded up to 8 is a multiple of 16); it throws
+//   std::bad_alloc as ::operator new does. Classes placed in the pool need no
+//   more than 8-byte alignment.
 // - Release(p) takes back any block that Allocate answered (null is ignored).
 // - One thread: the kernel runs in the calling thread, and so does the pool.
 // - Builds with AddressSanitizer bypass the pool: Allocate and Release are
@@ -62,7 +68,7 @@
 
 namespace zk_pool {
 
-constexpr std::size_t kGranule = 16;                  // size classes are multiples of this
+constexpr std::size_t kGranule = 8;                   // size classes are multiples of this
 constexpr std::size_t kMaxPooled = 1024;              // larger requests go to the heap
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;        // what a class takes at a time

@@ -24,9 +24,12 @@ struct PoolTestDerived : PoolTestBase {
 
 TEST(Pool, BlocksAreAlignedAndLargeEnough)
 {
-    for (std::size_t n : {1u, 15u, 16u, 17u, 100u, 512u, 1024u}) {
+    // 8-byte aligned, and 16-byte aligned when the class size (n rounded up
+    // to 8) is a multiple of 16.
+    for (std::size_t n : {1u, 8u, 9u, 15u, 16u, 17u, 24u, 100u, 512u, 1024u}) {
         void* p = zk_pool::Allocate(n);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << n;
+        std::size_t alignment = ((n + 7) / 8) % 2 == 0 ? 16 : 8;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignment, 0u) << n;
         std::memset(p, 0xAB, n);  // the whole block is writable
         zk_pool::Release(p);
     }
@@ -42,9 +45,9 @@ TEST(Pool, AReleasedBlockServesTheNextRequestOfItsClass)
     EXPECT_TRUE(zk_pool::IsPooled(a));
     zk_pool::Release(a);
     zk_pool::Release(b);
-    // Last released, first served; a request of the same class (33..48
+    // Last released, first served; a request of the same class (33..40
     // bytes) takes it too.
-    EXPECT_EQ(zk_pool::Allocate(48), b);
+    EXPECT_EQ(zk_pool::Allocate(40), b);
     EXPECT_EQ(zk_pool::Allocate(33), a);
     zk_pool::Release(a);
     zk_pool::Release(b);
@@ -57,10 +60,13 @@ TEST(Pool, AnotherClassDoesNotTakeTheBlock)
     void* a = zk_pool::Allocate(40);
     zk_pool::Release(a);
     void* b = zk_pool::Allocate(200);
+    void* c = zk_pool::Allocate(41); // the next class up (41..48 bytes)
     EXPECT_NE(a, b);
+    EXPECT_NE(a, c);
     EXPECT_EQ(zk_pool::Allocate(40), a);
     zk_pool::Release(a);
     zk_pool::Release(b);
+    zk_pool::Release(c);
 }
 
 TEST(Pool, ADerivedObjectDeletedThroughItsBaseReturnsToItsOwnClass)
@@ -118,7 +124,7 @@ TEST(Pool, TheSanitizedBuildBypassesThePool)
     void* p = zk_pool::Allocate(40);
     EXPECT_TRUE(zk_pool::IsPooled(p));
     EXPECT_GE(zk_pool::CommittedBytes(), zk_pool::kChunkBytes);
-    EXPECT_EQ(zk_pool::BytesInUse(), before + 48);  // the 33..48 class
+    EXPECT_EQ(zk_pool::BytesInUse(), before + 40);  // the 33..40 class
     zk_pool::Release(p);
     EXPECT_EQ(zk_pool::BytesInUse(), before);
 #endif
