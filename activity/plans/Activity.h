@@ -41,6 +41,8 @@
 #include "kernel/attributes/Entity.h"
 #include "platform/Tableau.h"
 
+class IntInterval;
+
 class Activity : public Entity {
 public:
     // --- construction, copy, destruction ------------------------------------------
@@ -183,6 +185,105 @@ public:
 
     // Words of a direction in the logs: "down", "up", "this".
     static const char* DirectionWord(int dir);
+
+
+    // --- plan dynamics ------------------------------------------------------------------------------
+    // Date windows (DateWindows.cpp). A bound is read by its index (ZA_DateBound,
+    // PlanDynamics.h): the own value, from up (what the mothers impose), with up
+    // (own and from up combined), from down (what the sons allow, by kind), with
+    // down, and whole (never unset: 0 or Z_INTMAX where nothing bounds it). Each
+    // reading walks the plan at the moment it is asked and allocates nothing.
+    int OwnDate(int bound);
+    int DateFromUp(int bound);
+    int DateWithUp(int bound);
+    int DateFromDown(int bound);
+    int DateWithDown(int bound);
+    int FullDate(int bound);
+    int GetMinBegDateFromUp();
+    int GetMaxBegDateFromUp();
+    int GetMinEndDateFromUp();
+    int GetMaxEndDateFromUp();
+    int GetMinBegDateWithUp();
+    int GetMaxBegDateWithUp();
+    int GetMinEndDateWithUp();
+    int GetMaxEndDateWithUp();
+    int GetMinBegDateWithDown();
+    int GetMaxBegDateWithDown();
+    int GetMinEndDateWithDown();
+    int GetMaxEndDateWithDown();
+    int GetMinBegDate();
+    int GetMaxBegDate();
+    int GetMinEndDate();
+    int GetMaxEndDate();
+    // A new table (the caller deletes it): earliest and latest begin;
+    // BadEarliestLatestDates when the latest is before the earliest.
+    Tableau<int>* OpeningWindow();
+    // The four tests of a window on the own, respectively whole, bounds;
+    // the first failure is the fatal BadEarliestLatestDates.
+    void CheckLocalDates();
+    void CheckDates();
+    void PrintLocalDates();
+    void PrintDates();
+    // Every son's own bounds back to -9, in depth; the node's stay.
+    void SetInDepthDatesToDefault();
+    // Latest begin Z_INTMAX on every son, in depth, then here (monitors run).
+    void ResetMaxBegDateInDepth();
+
+    // Validation (ValidationChain.cpp), dir a C_UpDown. Cached positive
+    // answers short-cut a pass; the chain (230) keeps the askers.
+    bool ValidateWaiting(int dir, Activity* from);
+    bool ValidateOpen(int dir, Activity* from);
+    bool ValidateClosed(int dir, Activity* from);
+    bool CheckWaitingGeneralPrecondition();
+    bool CheckOpenGeneralPrecondition(int dir, Activity* from);
+    bool CheckClosedGeneralPrecondition();
+    // Cached answers, loop guard and chain back to their defaults.
+    void CleanLocalValidationAttributes();
+    // The chain emptied, in depth through the activities it lists, and the
+    // loop guard reset; the cached answers stay.
+    void CleanValidationFromChain();
+
+    // Opening and closing conditions (OpeningConditions.cpp).
+    void SetOpenClosePredicates(bool (*open)(EntityMethod*), bool (*close)(EntityMethod*));
+    bool TrueOpeningPredicate();
+    bool TrueClosingPredicate();
+    // Method 101 asked once per pass (185, 186 keep its answer); true without
+    // a body.
+    bool NotFalseOpeningPredicate();
+    bool NotFalseClosingPredicate();
+    // Clears the opening-predicate cache here and on every son, in depth.
+    void SetInDepthIsOpeningPredicateCheckedNotFalseToDefault();
+    bool IsOpenConditionSatisfied();
+    bool IsOpenConditionNoLongerSatisfiable();
+    bool IsCloseConditionSatisfied();
+    bool IsCloseConditionNoLongerSatisfiable();
+    bool IsClosedAuthorizedByOperation();
+
+    // Plan queries (PlanQueries.cpp): new tables that the caller deletes.
+    Tableau<BasicEntity*>* PrimitiveList();
+    Tableau<BasicEntity*>* OpenPrimitiveList();
+    Tableau<BasicEntity*>* InCoursePrimitiveList();
+    Tableau<BasicEntity*>* OpenActivityList();
+    Tableau<BasicEntity*>* FirstPrimitives();
+    Tableau<BasicEntity*>* LastPrimitives();
+    Tableau<BasicEntity*>* LastOperations();
+    Tableau<BasicEntity*>* LastExecutingOperations();
+    int LastActivityUpdatingDate();
+    // Pairs (next activity, the sequence mother that orders it), each a new
+    // table of two.
+    Tableau<Tableau<BasicEntity*>*>* NextActivityInSequence(Activity* mother);
+    Tableau<Tableau<BasicEntity*>*>* NextActivityInSequences();
+    bool AllPrimitivesAlreadyUpdatedAtOrBefore(int date);
+    IntInterval* AllPrimitivesUpdatedAtSameClock();
+    // Trees on standard output, four blanks a level.
+    void DisplaySituation();
+    void DisplaySituation(int level);
+    void DisplayOpenCloseConditions();
+    void DisplayOpenCloseConditions(int level);
+
+    // Update pass (UpdatePass.cpp).
+    void UpdateStatus();
+    void CheckStillOpenAtSimulationEnd();
 
 protected:
     // The walks of containment tests, over the mothers in order.

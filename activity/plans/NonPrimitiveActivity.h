@@ -65,6 +65,15 @@ public:
     // By kind: the last son (15 to 19), the first son (20), always (22, 24,
     // 25, 27), never (21, 23, 28), always after a warning (26).
     bool IsOrMayBeUniqueLast(Activity* son);
+
+    // --- dates given to a son (DateWindows.cpp) ----------------------------------
+    // The bound of each kind that this relation imposes on son; -9 for none.
+    // The rules are those of the first relation class found among the
+    // relation's class and ancestors (RelationDates.cpp).
+    int PropagateMinBegDateToSon(Activity* son);
+    int PropagateMaxBegDateToSon(Activity* son);
+    int PropagateMinEndDateToSon(Activity* son);
+    int PropagateMaxEndDateToSon(Activity* son);
 };
 
 #endif

@@ -64,6 +64,15 @@ public:
     bool AcceptCheck() const { return true; }
     bool AcceptCheck(Activity*) const { return true; }
     bool IsOrMayBeUniqueLast(Activity*) const { return false; }
+
+    // --- operation state (OpeningConditions.cpp, UpdatePass.cpp) --------------------
+    // No allocated operation, or one still in its first situation.
+    bool HasOperationNotBegun();
+    // HasOperationNotBegun() once the latest begin is passed, the end clock
+    // reached or the beginning marked as missed (71); false before.
+    bool HasOperationNotBegunAtMaxBegDate();
+    // There is an allocated operation and it is TERMINATED.
+    bool IsAllocatedOperationTerminated();
 };
 
 class TransferActivity : public PrimitiveActivity {
