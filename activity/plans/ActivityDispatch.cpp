@@ -15,7 +15,9 @@
 
 #include "activity/plans/Activity.h"
 #include "activity/plans/NonPrimitiveActivity.h"
+#include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/registry/LayerOptions.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -75,6 +77,15 @@ bool RelationUniqueLast(Activity* a, Activity* son)
     return static_cast<NonPrimitiveActivity*>(a)->IsOrMayBeUniqueLast(son);
 }
 
+// The relations' bounds from below and the operation-not-begun answers, by
+// kind (RelationDates.cpp); the primitives' answers (OpeningConditions.cpp).
+int RelationMinBegFromDown(Activity* a) { return ZA_RelationDateFromDown(a, ZA_MIN_BEG); }
+int RelationMaxBegFromDown(Activity* a) { return ZA_RelationDateFromDown(a, ZA_MAX_BEG); }
+int RelationMinEndFromDown(Activity* a) { return ZA_RelationDateFromDown(a, ZA_MIN_END); }
+int RelationMaxEndFromDown(Activity* a) { return ZA_RelationDateFromDown(a, ZA_MAX_END); }
+bool PrimitiveNotBegun(Activity* a) { return AsPrimitive(a)->HasOperationNotBegun(); }
+bool PrimitiveNotBegunAtMaxBeg(Activity* a) { return AsPrimitive(a)->HasOperationNotBegunAtMaxBegDate(); }
+
 Routes<VoidHook> HookRoutes(const char* message) { return Routes<VoidHook>(message).Primitives(PrimitiveIgnores); }
 Routes<CheckHook> CheckRoutes(const char* message) { return Routes<CheckHook>(message).Primitives(PrimitiveAccepts); }
 Routes<SonCheckHook> SonCheckRoutes(const char* message)
@@ -102,14 +113,15 @@ const Routes<SonCheckHook> kCheckSonWaiting = SonCheckRoutes("\n!!! Dans'%s'::Ch
 const Routes<SonCheckHook> kCheckSonOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonOpen('%s'), cas inattendu : type = %d\n");
 const Routes<SonCheckHook> kCheckSonClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonClosed('%s'), cas inattendu : type = %d\n");
 
-const Routes<DateHook> kMinBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMinBegDateFromDown(), cas inattendu : type = %d\n");
-const Routes<DateHook> kMaxBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxBegDateFromDown(), cas inattendu : type = %d\n");
-const Routes<DateHook> kMinEndFromDown = DateRoutes("\n!!! Dans'%s'::GetMinEndDateFromDown(), cas inattendu : type = %d\n");
-const Routes<DateHook> kMaxEndFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxEndDateFromDown(), cas inattendu : type = %d\n");
+const Routes<DateHook> kMinBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMinBegDateFromDown(), cas inattendu : type = %d\n").Relations(RelationMinBegFromDown);
+const Routes<DateHook> kMaxBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxBegDateFromDown(), cas inattendu : type = %d\n").Relations(RelationMaxBegFromDown);
+const Routes<DateHook> kMinEndFromDown = DateRoutes("\n!!! Dans'%s'::GetMinEndDateFromDown(), cas inattendu : type = %d\n").Relations(RelationMinEndFromDown);
+const Routes<DateHook> kMaxEndFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxEndDateFromDown(), cas inattendu : type = %d\n").Relations(RelationMaxEndFromDown);
 
-// The answers of the primitives come with the opening conditions.
-const Routes<CheckHook> kNotBegunAtMaxBeg("\n!!! Dans'%s'::HasOperationNotBegunAtMaxBegDate(), cas inattendu : type = %d\n");
-const Routes<CheckHook> kNotBegun("\n!!! Dans'%s'::HasOperationNotBegun(), cas inattendu : type = %d\n");
+const Routes<CheckHook> kNotBegunAtMaxBeg = Routes<CheckHook>("\n!!! Dans'%s'::HasOperationNotBegunAtMaxBegDate(), cas inattendu : type = %d\n")
+    .Primitives(PrimitiveNotBegunAtMaxBeg).Relations(ZA_RelationHasOperationNotBegunAtMaxBegDate);
+const Routes<CheckHook> kNotBegun = Routes<CheckHook>("\n!!! Dans'%s'::HasOperationNotBegun(), cas inattendu : type = %d\n")
+    .Primitives(PrimitiveNotBegun).Relations(ZA_RelationHasOperationNotBegun);
 
 const Routes<SonCheckHook> kUniqueLast = Routes<SonCheckHook>("\n!!! Dans'%s'::IsOrMayBeUniqueLast(), cas inattendu : type = %d\n")
     .Primitives(PrimitiveUniqueLast).Relations(RelationUniqueLast);
@@ -143,8 +155,21 @@ int Activity::GetMaxBegDateFromDown() { return RouteTo(kMaxBegFromDown, this)(th
 int Activity::GetMinEndDateFromDown() { return RouteTo(kMinEndFromDown, this)(this); }
 int Activity::GetMaxEndDateFromDown() { return RouteTo(kMaxEndFromDown, this)(this); }
 
-bool Activity::HasOperationNotBegunAtMaxBegDate() { return RouteTo(kNotBegunAtMaxBeg, this)(this); }
-bool Activity::HasOperationNotBegun() { return RouteTo(kNotBegun, this)(this); }
+// Both write their answer while the update pass logs.
+bool Activity::HasOperationNotBegunAtMaxBegDate()
+{
+    bool answer = RouteTo(kNotBegunAtMaxBeg, this)(this);
+    if (g_ZA_logUPS == 1)
+        printf("\n\t\t\t\tHasOperationNotBegunAtMaxBegDate de %s -> %d", InstanceName(), answer ? 1 : 0);
+    return answer;
+}
+bool Activity::HasOperationNotBegun()
+{
+    bool answer = RouteTo(kNotBegun, this)(this);
+    if (g_ZA_logUPS == 1)
+        printf("\n\t\t\t\t\tHasOperationNotBegun de %s -> %d", InstanceName(), answer ? 1 : 0);
+    return answer;
+}
 
 // --- operands --------------------------------------------------------------------------------------
 // The element group (12, 13, 15, 16, 19 to 28) works on the node's elements;
