@@ -208,9 +208,7 @@ bool Activity::CheckClosedGeneralPrecondition()
 
 void Activity::CleanLocalValidationAttributes()
 {
-    SetIntVarValue(ZA_IS_WAITING_VALID, 0);
-    SetIntVarValue(ZA_IS_OPEN_VALID, 0);
-    SetIntVarValue(ZA_IS_CLOSED_VALID, 0);
+    ClearValidationAnswers();
     SetIntVarValue(ZA_LAST_VALIDATION_REQUEST, kUnset);
     SetIntVarValue(ZA_LAST_VALIDATION_DIRECTION, kUnset);
     SetEntityVarValue(ZA_LAST_VALIDATION_ORIGINE, nullptr);
