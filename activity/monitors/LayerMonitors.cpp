@@ -2,6 +2,7 @@
 
 #include "activity/monitors/ActivityMonitorBodies.h"
 #include "activity/monitors/ResourceMonitors.h"
+#include "activity/plans/PlanDynamics.h"
 
 #define ZA_DEFINE_LAYER_MONITOR(Global, Class, Name) Class* Global = nullptr;
 ZA_LAYER_MONITORS(ZA_DEFINE_LAYER_MONITOR)
@@ -20,5 +21,6 @@ void C_DefineMonitors()
         activityIterationMinNumberOfReplications_whenSetInt_Body);
     ActivityIterationMaxNumberOfReplicationsMonitor->AssignWhenSetIntMethod(
         activityIterationMaxNumberOfReplications_whenSetInt_Body);
+    ActivityReadyToRunMonitor->AssignWhenSetIntMethod(activityReadyToRun_whenSetInt_Body);
     C_AssignResourceMonitorBodies();
 }
