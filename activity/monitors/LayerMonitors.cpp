@@ -2,6 +2,7 @@
 
 #include "activity/monitors/ActivityMonitorBodies.h"
 #include "activity/monitors/ResourceMonitors.h"
+#include "activity/monitors/SpecificationMonitorBodies.h"
 #include "activity/plans/PlanDynamics.h"
 
 #define ZA_DEFINE_LAYER_MONITOR(Global, Class, Name) Class* Global = nullptr;
@@ -23,4 +24,17 @@ void C_DefineMonitors()
         activityIterationMaxNumberOfReplications_whenSetInt_Body);
     ActivityReadyToRunMonitor->AssignWhenSetIntMethod(activityReadyToRun_whenSetInt_Body);
     C_AssignResourceMonitorBodies();
+    PrimitiveActivitySpecificationMonitor->AssignWhenSetEntityMethod(primitiveActivitySpecification_whenSetEntity_Body);
+    PrimitiveActivityOperationSpecificationMonitor->AssignWhenSetEntityMethod(
+        primitiveActivityOperationSpecification_whenSetEntity_Body);
+    PrimitiveActivityOperationClassIdMonitor->AssignWhenSetIntMethod(primitiveActivityOperationClassId_whenSetInt_Body);
+    PrimitiveActivityOperationClassNameMonitor->AssignWhenSetStringMethod(
+        primitiveActivityOperationClassName_whenSetString_Body);
+    SpecificationReferenceClassIdMonitor->AssignWhenSetIntMethod(specificationReferenceClassId_whenSetInt_Body);
+    SpecificationReferenceClassNameMonitor->AssignWhenSetStringMethod(
+        specificationReferenceClassName_whenSetString_Body);
+    SpecificationReferentEntityMonitor->AssignWhenSetEntityMethod(specificationReferentEntity_whenSetEntity_Body);
+    SpecificationOperationClassIdMonitor->AssignWhenSetIntMethod(specificationOperationClassId_whenSetInt_Body);
+    SpecificationOperationClassNameMonitor->AssignWhenSetStringMethod(
+        specificationOperationClassName_whenSetString_Body);
 }

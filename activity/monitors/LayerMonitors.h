@@ -14,7 +14,10 @@
 // re-points the globals (objects built before keep the monitors they got).
 //
 // The activities' four date monitors and the iterations' two replication
-// monitors carry their bodies (ActivityMonitorBodies.h). Each other monitor
+// monitors carry their bodies (ActivityMonitorBodies.h), and so do the
+// primitives' specification and operation-class monitors and the
+// specifications' class-pair and referent monitors
+// (SpecificationMonitorBodies.h). Each other monitor
 // receives its hook bodies with the classes it watches (availability and
 // stocks with the resources, situations and achievements with the
 // operations, goals and weights with the goals); until then it carries none.

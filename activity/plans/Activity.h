@@ -168,6 +168,13 @@ public:
     // run.
     void ResetDisjunctionInDepth();
 
+    // --- the model's set-up of operated objects (PrimitiveActivity.cpp) -------------------------
+    // For each primitive at or below this node, each once, in plan order:
+    // gives it an operated-object specification when it has none and
+    // appends object to that specification's preExpandedList. A list
+    // already filled writes its message and ends the run.
+    void AssignOperatedObjectToEachPrimitive(BasicEntity* object);
+
     // --- validation chain -------------------------------------------------------------------------
     // Removes the first occurrence of a from validationFrom (230) here and on
     // every ancestor, activity sets skipped.

@@ -1,11 +1,14 @@
 #include "activity/plans/PrimitiveActivity.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/methods/PredefinedMethods.h"
+#include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/LayerReporters.h"
 #include "activity/registry/LayerTeardown.h"
+#include "activity/resources/Specifications.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -31,6 +34,62 @@ void TraceCopy(const char* text, const BasicEntity* copy, const BasicEntity* sou
         fputs(" <- ", stdout);
         ReportAddress(source);
     }
+}
+
+// The entries of the entity table id of spec, taken out of it (the table
+// is emptied) in order.
+Tableau<BasicEntity*> TakeEntries(Entity* spec, int id)
+{
+    Tableau<BasicEntity*> entries;
+    if (Tableau<BasicEntity*>* t = spec->GetEntityTabVarValue(id))
+        entries = *t;
+    spec->ClearEntityTabValues(id);
+    return entries;
+}
+
+// Deletes each allocated set of spec's developed list, in order, with the
+// entities it holds (the last first) when withElements; empties the list.
+void DeleteDevelopedSets(Entity* spec, bool withElements)
+{
+    Tableau<BasicEntity*> sets = TakeEntries(spec, ZA_DEVELOPPED_LIST);
+    for (int i = 0; i < sets.size(); ++i) {
+        if (withElements) {
+            Tableau<BasicEntity*> held = sets[i]->GetElementTab();
+            for (int k = held.size() - 1; k >= 0; --k)
+                C_DeleteEntity(held[k]);
+        }
+        C_DeleteEntity(sets[i]);
+    }
+}
+
+// What an operated-object specification holds for the running activity:
+// its developed sets (with the objects in them when its list to operate is
+// empty), then the objects of its list to operate with their
+// resourceEntityMemory.
+void ClearOperatedObjects(Entity* spec)
+{
+    Tableau<BasicEntity*>* toOperate = spec->GetEntityTabVarValue(ZA_LIST_TO_OPERATE);
+    DeleteDevelopedSets(spec, toOperate == nullptr || toOperate->empty());
+    Tableau<BasicEntity*> objects = TakeEntries(spec, ZA_LIST_TO_OPERATE);
+    for (int i = 0; i < objects.size(); ++i) {
+        if (BasicEntity* memory = static_cast<Entity*>(objects[i])->GetBasicEntityConstValue(ZA_RESOURCE_ENTITY_MEMORY))
+            memory->DeleteInDepth();
+        C_DeleteEntity(objects[i]);
+    }
+}
+
+bool IsInMAXMode(BasicEntity* spec) { return spec != nullptr && SelectionModeOf(spec) == MAX; }
+
+// The primitives at or below node, each once, in plan order.
+void CollectPrimitives(Activity* node, Tableau<BasicEntity*>& into, std::unordered_set<Activity*>& met)
+{
+    if (node->IsPrimitive()) {
+        if (met.insert(node).second)
+            into.push_back(node);
+        return;
+    }
+    for (int i = 0; i < node->NumberOfSons(); ++i)
+        CollectPrimitives(node->Son(i), into, met);
 }
 
 } // namespace
@@ -62,6 +121,11 @@ PrimitiveActivity::PrimitiveActivity() : Activity()
     AddVariableDescriptor(new GoalList());
 
     AddMethod(new SetUserOperationName());
+    PrimitiveActivitySpecificationMonitor->AttachToDescriptor(this, ZA_OPERATED_OBJECT_SPEC);
+    PrimitiveActivityOperationSpecificationMonitor->AttachToDescriptor(this, ZA_OPERATION_SPEC);
+    PrimitiveActivityOperationClassIdMonitor->AttachToDescriptor(this, ZA_SPEC_OPERATION_CLASS_ID);
+    PrimitiveActivityOperationClassNameMonitor->AttachToDescriptor(this, ZA_SPEC_OPERATION_CLASS_NAME);
+    PrimitiveActivitySpecificationMonitor->AttachToDescriptor(this, ZA_PERFORMER_SPEC);
 }
 
 PrimitiveActivity::PrimitiveActivity(const PrimitiveActivity& source) : Activity(source)
@@ -97,26 +161,95 @@ void PrimitiveActivity::ClearSpecifications()
     SetFloatConstValue(ZA_INVOLVED_FLOAT_QUANTITY, 0.0f);
     SetEntityConstValue(ZA_ALLOCATION, nullptr);
     SetIntVarValue(ZA_NB_INVOLVED_ENTITIES, 0);
-    // The developed entries of the specifications are cleared by the
-    // specification classes; the specifications themselves stay.
-    if (GetBasicEntityVarValue(ZA_OPERATION_SPEC) == nullptr && GetIntConstValue(ZA_NO_OPERATION_SPEC) != 1)
+    if (auto* objects = static_cast<Entity*>(GetBasicEntityVarValue(ZA_OPERATED_OBJECT_SPEC)))
+        ClearOperatedObjects(objects);
+    if (auto* operation = static_cast<Entity*>(GetBasicEntityVarValue(ZA_OPERATION_SPEC))) {
+        if (IsIterated() != nullptr)
+            operation->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, nullptr);
+        DeleteDevelopedSets(operation, false);
+    } else if (GetIntConstValue(ZA_NO_OPERATION_SPEC) != 1) {
         ActivityWithoutOperationSpec(this);
+    }
+    if (auto* performers = static_cast<Entity*>(GetBasicEntityVarValue(ZA_PERFORMER_SPEC)))
+        DeleteDevelopedSets(performers, false);
 }
 
 void PrimitiveActivity::DeleteSpecifications()
 {
-    for (int id : {ZA_OPERATED_OBJECT_SPEC, ZA_OPERATION_SPEC, ZA_PERFORMER_SPEC}) {
-        BasicEntity* spec = GetBasicEntityVarValue(id);
-        if (spec != nullptr) {
-            C_DeleteEntity(spec);
-            SetEntityVarValue(id, nullptr);
-        }
+    if (auto* objects = static_cast<Entity*>(GetBasicEntityVarValue(ZA_OPERATED_OBJECT_SPEC))) {
+        ClearOperatedObjects(objects);
+        C_DeleteEntity(objects);
+        SetEntityVarValue(ZA_OPERATED_OBJECT_SPEC, nullptr);
     }
+    if (auto* operation = static_cast<Entity*>(GetBasicEntityVarValue(ZA_OPERATION_SPEC))) {
+        Tableau<BasicEntity*> required = TakeEntries(operation, ZA_REQUIRED_RESOURCES);
+        for (int i = 0; i < required.size(); ++i)
+            C_DeleteEntity(required[i]);
+        C_DeleteEntity(operation);
+        SetEntityVarValue(ZA_OPERATION_SPEC, nullptr);
+    }
+    if (auto* performers = static_cast<Entity*>(GetBasicEntityVarValue(ZA_PERFORMER_SPEC))) {
+        DeleteDevelopedSets(performers, false);
+        C_DeleteEntity(performers);
+        SetEntityVarValue(ZA_PERFORMER_SPEC, nullptr);
+    }
+}
+
+Tableau<BasicEntity*>* PrimitiveActivity::GetMAXSpecTab()
+{
+    auto* specs = new Tableau<BasicEntity*>();
+    for (int id : {ZA_PERFORMER_SPEC, ZA_OPERATED_OBJECT_SPEC}) {
+        BasicEntity* spec = GetBasicEntityVarValue(id);
+        if (IsInMAXMode(spec))
+            specs->push_back(spec);
+    }
+    return specs;
+}
+
+BasicEntity* PrimitiveActivity::GetFirstMAXSpec()
+{
+    for (int id : {ZA_PERFORMER_SPEC, ZA_OPERATED_OBJECT_SPEC}) {
+        BasicEntity* spec = GetBasicEntityVarValue(id);
+        if (IsInMAXMode(spec))
+            return spec;
+    }
+    auto* operation = static_cast<Entity*>(GetBasicEntityVarValue(ZA_OPERATION_SPEC));
+    if (operation == nullptr)
+        return nullptr;
+    Tableau<BasicEntity*>* required = operation->GetEntityTabVarValue(ZA_REQUIRED_RESOURCES);
+    for (int i = 0; required != nullptr && i < required->size(); ++i)
+        if (IsInMAXMode((*required)[i]))
+            return (*required)[i];
+    return nullptr;
 }
 
 Entity* PrimitiveActivity::GetAllocatedOperation()
 {
     return static_cast<Entity*>(GetBasicEntityVarValue(ZA_ALLOCATED_OPERATION));
+}
+
+// --- the model's set-up ----------------------------------------------------------------------
+
+void Activity::AssignOperatedObjectToEachPrimitive(BasicEntity* object)
+{
+    Tableau<BasicEntity*> primitives;
+    std::unordered_set<Activity*> met;
+    CollectPrimitives(this, primitives, met);
+    for (int i = 0; i < primitives.size(); ++i) {
+        auto* p = static_cast<PrimitiveActivity*>(primitives[i]);
+        auto* spec = static_cast<Entity*>(p->GetBasicEntityVarValue(ZA_OPERATED_OBJECT_SPEC));
+        if (spec == nullptr) {
+            spec = new OperatedObjectSpecification();
+            p->SetEntityVarValue(ZA_OPERATED_OBJECT_SPEC, spec);
+        }
+        Tableau<BasicEntity*>* listed = spec->GetEntityTabVarValue(ZA_SPEC_PRE_EXPANDED_LIST);
+        if (listed != nullptr && !listed->empty()) {
+            printf("\n!!! situation inattendue : la liste des objets opérés de '%s'\n!!! n'est pas vide.\n",
+                   p->InstanceName());
+            EndRun();
+        }
+        spec->AddEntityValueElement(ZA_SPEC_PRE_EXPANDED_LIST, object);
+    }
 }
 
 // --- TransferActivity ---------------------------------------------------------------------------

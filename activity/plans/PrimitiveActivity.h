@@ -10,10 +10,12 @@
 // for a transfer, 162 and 229). The method setUserOperationName (105).
 //
 // Ownership: the activity owns its instruction-set disjunction (55), its
-// allocation (26) and its three specifications (209, 215, 216). The
-// allocation, the operation and the specifications are made by the
-// allocation and decision classes; until they exist those attributes stay
-// null and nothing here reads inside them.
+// allocation (26) and its three specifications (209, 215, 216), which its
+// monitors link back to it (their activityContainerList); a new operation
+// class id or name (213, 214) replaces the operation specification. The
+// allocation and the operation are made by the allocation and decision
+// classes; until they exist those attributes stay null and nothing here
+// reads inside them.
 //
 // A primitive has no sons: it answers the plan's class-specific questions
 // with fixed values (dates -9, checks true, not the unique last, hooks that
@@ -39,16 +41,29 @@ public:
     // validation chains of its containers, then the activity itself.
     void DeleteInDepth();
 
-    // --- specifications ----------------------------------------------------------------
-    // Resets the involved quantities, the allocation attribute and the
-    // number of involved entities; warns of a missing operation
-    // specification (unless noOperationSpec is 1).
+    // --- specifications (Specifications.h) ------------------------------------------------
+    // At closing: resets the involved quantities, the allocation attribute
+    // and the number of involved entities; empties the developed lists of
+    // the three specifications, deleting their allocated sets (with the
+    // objects in them when nothing is being operated), and the list to
+    // operate with each object's resourceEntityMemory; when the activity
+    // lies in an iteration the operation specification forgets its
+    // operation. The specifications stay. A missing operation specification
+    // is warned of (unless noOperationSpec is 1).
     void ClearSpecifications();
-    // Deletes the three specifications and sets their attributes to null.
-    // The entries of their developed lists (and the operation
-    // specification's required resources) are deleted with them once the
-    // specification classes exist; until then no specification holds any.
+    // Deletes the three specifications and sets their attributes to null:
+    // the operated-object one with what ClearSpecifications would free, the
+    // operation one with its requiredResources, the performer one with its
+    // developed sets.
     void DeleteSpecifications();
+    // A new table (the caller deletes it) of the specifications in MAX
+    // selection mode: the performer specification, then the operated-object
+    // one.
+    Tableau<BasicEntity*>* GetMAXSpecTab();
+    // The performer specification in MAX mode, else the operated-object one,
+    // else the first requirement in MAX mode of the operation
+    // specification's requiredResources; null when none is.
+    BasicEntity* GetFirstMAXSpec();
 
     // --- accessors -----------------------------------------------------------------------
     Entity* GetAllocatedOperation();

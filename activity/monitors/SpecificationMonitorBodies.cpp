@@ -1,0 +1,113 @@
+#include "activity/monitors/SpecificationMonitorBodies.h"
+
+#include "activity/plans/PlanTypes.h"
+#include "activity/registry/LayerReporters.h"
+#include "activity/registry/LayerTeardown.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/attributes/DescValueMonitor.h"
+#include "kernel/attributes/Descriptor.h"
+#include "kernel/attributes/Entity.h"
+#include "kernel/attributes/EntitySpec.h"
+#include "kernel/engine/Method.h"
+#include "kernel/registry/MetaClass.h"
+
+namespace {
+
+// Argument ids of a when-set hook: the int, string and entity candidates.
+enum : int { CANDIDATE_INT = 31, CANDIDATE_STRING = 34, CANDIDATE_ENTITY = 35 };
+
+// The entity whose attribute the hook watches.
+Entity* Watched(MonitorMethod* m)
+{
+    return static_cast<Entity*>(m->GetDescriptorArgValue(Z_MONITORED_DESCRIPTOR_ARG)->DescribedEntity());
+}
+
+BasicEntity* LinkSpecification(MonitorMethod* m)
+{
+    BasicEntity* candidate = m->GetBasicEntityArgValue(CANDIDATE_ENTITY);
+    if (candidate == nullptr)
+        return nullptr;
+    Entity* activity = Watched(m);
+    auto* spec = static_cast<Entity*>(candidate);
+    Tableau<BasicEntity*>* holders = spec->GetEntityTabVarValue(ZA_ACTIVITY_CONTAINER_LIST);
+    if (holders != nullptr && !holders->empty())
+        SpecAttachedToSeveralInstructions(spec, activity, holders);
+    spec->AddEntityValueElement(ZA_ACTIVITY_CONTAINER_LIST, activity);
+    return candidate;
+}
+
+// The activity's operation specification replaced by a new one, on which
+// set writes the class id or name without its monitor.
+template <class Set>
+void ReplaceOperationSpecification(Entity* activity, Set set)
+{
+    if (BasicEntity* old = activity->GetBasicEntityVarValue(ZA_OPERATION_SPEC)) {
+        C_DeleteEntity(old);
+        activity->SetEntityVarValue(ZA_OPERATION_SPEC, nullptr);
+    }
+    auto* spec = new OperationSpecification();
+    set(spec);
+    activity->SetEntityVarValue(ZA_OPERATION_SPEC, spec);
+}
+
+} // namespace
+
+BasicEntity* primitiveActivitySpecification_whenSetEntity_Body(MonitorMethod* m) { return LinkSpecification(m); }
+
+BasicEntity* primitiveActivityOperationSpecification_whenSetEntity_Body(MonitorMethod* m)
+{
+    return LinkSpecification(m);
+}
+
+int primitiveActivityOperationClassId_whenSetInt_Body(MonitorMethod* m)
+{
+    int id = m->GetIntArgValue(CANDIDATE_INT);
+    ReplaceOperationSpecification(Watched(m), [&](Entity* spec) {
+        spec->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, id, 0);
+    });
+    return id;
+}
+
+char* primitiveActivityOperationClassName_whenSetString_Body(MonitorMethod* m)
+{
+    char* name = m->GetStringArgValue(CANDIDATE_STRING);
+    ReplaceOperationSpecification(Watched(m), [&](Entity* spec) {
+        spec->SetStringVarValue(ZA_SPEC_OPERATION_CLASS_NAME, name, 0);
+    });
+    return name;
+}
+
+int specificationReferenceClassId_whenSetInt_Body(MonitorMethod* m)
+{
+    int id = m->GetIntArgValue(CANDIDATE_INT);
+    Watched(m)->SetStringVarValue(ZA_REFERENCE_CLASS_NAME, GetClassName(id), 0);
+    return id;
+}
+
+char* specificationReferenceClassName_whenSetString_Body(MonitorMethod* m)
+{
+    char* name = m->GetStringArgValue(CANDIDATE_STRING);
+    Watched(m)->SetIntVarValue(ZA_REFERENCE_CLASS_ID, GetClassSymbol(name), 0);
+    return name;
+}
+
+BasicEntity* specificationReferentEntity_whenSetEntity_Body(MonitorMethod* m)
+{
+    BasicEntity* candidate = m->GetBasicEntityArgValue(CANDIDATE_ENTITY);
+    Watched(m)->GetEntitySpecConstValue(ZA_OBJECT_ENTITY_SPEC)->ReferentEntity(candidate);
+    return candidate;
+}
+
+int specificationOperationClassId_whenSetInt_Body(MonitorMethod* m)
+{
+    int id = m->GetIntArgValue(CANDIDATE_INT);
+    Watched(m)->SetStringVarValue(ZA_SPEC_OPERATION_CLASS_NAME, GetClassName(id), 0);
+    return id;
+}
+
+char* specificationOperationClassName_whenSetString_Body(MonitorMethod* m)
+{
+    char* name = m->GetStringArgValue(CANDIDATE_STRING);
+    Watched(m)->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, GetClassSymbol(name), 0);
+    return name;
+}

@@ -1,0 +1,118 @@
+#ifndef ZA_SPECIFICATIONS_H
+#define ZA_SPECIFICATIONS_H
+
+// Specifications: what a primitive activity needs, held by the activity in
+// its attributes 209 (operated objects), 215 (operation) and 216
+// (performers); a transfer activity holds a second operated-object
+// specification for its destinations (162). Each class is a plain kernel
+// entity whose data are attributes addressed by fixed ids, added by its
+// constructor in this order ("p" private):
+//   61 OperatedObjectSpecification: 73, 35, 97, 96, 42p, 66p, 167, 168,
+//      169, 218, 163p, 192p, 154p;
+//   62 OperationSpecification: 42p, 163, 228p, 154p, 224, 213, 214;
+//   63 PerformerSpecification: 80, 35, 97, 96, 42p, 167, 168, 218, 163p,
+//      154p;
+//   64 OperationResourceSpecification: 91, 35, 97, 96, 84, 42p, 167, 168,
+//      218.
+// Monitors: the reference class id and name (167, 168) kept in step on 61,
+// 63 and 64; the referent entity (169) handed to the entity specification
+// (73) on 61; the operation class id and name (213, 214) kept in step on 62.
+//
+// Ownership: the activity owns its specifications (PrimitiveActivity::
+// DeleteSpecifications); a specification owns the allocated sets of its
+// developed list (163) and the operated objects of its list to operate
+// (192). activityContainerList (154) lists the activities that hold it,
+// filled by the activities' monitors; more than one is warned of. The
+// entity specifications of 73, 80 and 91 belong to the kernel's registry of
+// entity specifications.
+//
+// The classes add no data member and no destructor: they are deleted as
+// kernel entities (C_DeleteEntity). Their developments come with the
+// allocation search.
+
+#include "activity/registry/Enumerations.h"
+#include "kernel/attributes/Entity.h"
+
+// Class symbols.
+enum ZA_SpecificationClass : int {
+    ZA_OPERATED_OBJECT_SPECIFICATION = 61,
+    ZA_OPERATION_SPECIFICATION = 62,
+    ZA_PERFORMER_SPECIFICATION = 63,
+    ZA_OPERATION_RESOURCE_SPECIFICATION = 64
+};
+
+// Attribute ids of the specifications.
+enum ZA_SpecificationAttribute : int {
+    ZA_CONTINUATION_MODE = 35,
+    ZA_DEVELOPMENT_FAILURE = 42,
+    ZA_IS_DESTINATION = 66,
+    ZA_OBJECT_ENTITY_SPEC = 73,
+    ZA_PERFORMER_ENTITY_SPEC = 80,
+    ZA_PROPORTIONALITY_MODE = 84,
+    ZA_RESOURCE_ENTITY_MEMORY = 90,
+    ZA_RESOURCE_ENTITY_SPEC = 91,
+    ZA_SELECTOR_FCT_ARG = 96,
+    ZA_SELECTOR_FCT_ID = 97,
+    ZA_ACTIVITY_CONTAINER_LIST = 154,
+    ZA_DEVELOPPED_LIST = 163,
+    ZA_REFERENCE_CLASS_ID = 167,
+    ZA_REFERENCE_CLASS_NAME = 168,
+    ZA_REFERENT_ENTITY = 169,
+    ZA_LIST_TO_OPERATE = 192,
+    ZA_SPEC_OPERATION_CLASS_ID = 213,
+    ZA_SPEC_OPERATION_CLASS_NAME = 214,
+    ZA_SPEC_PRE_EXPANDED_LIST = 218,
+    ZA_REQUIRED_RESOURCES = 224,
+    ZA_SPEC_SPECIFIED_OPERATION = 228
+};
+
+class OperatedObjectSpecification : public Entity {
+public:
+    // Under "-M" "\n+construction de l'OperatedObjectSpecification " and the
+    // address first, "\n+fin construction de l'OperatedObjectSpecification ",
+    // the address and a line break last.
+    OperatedObjectSpecification();
+    OperatedObjectSpecification(const OperatedObjectSpecification&) = delete;
+    OperatedObjectSpecification& operator=(const OperatedObjectSpecification&) = delete;
+    // 1 when the selection mode is ANYONE or SETS with a positive count.
+    int ImpliesNonVoidDeveloppedList() const;
+};
+
+class OperationSpecification : public Entity {
+public:
+    // Under "-M" "\n+Construction de l'OperationSpecification " and the
+    // address.
+    OperationSpecification();
+    OperationSpecification(const OperationSpecification&) = delete;
+    OperationSpecification& operator=(const OperationSpecification&) = delete;
+    // operationClassId when it is 0 or more; otherwise the symbol of
+    // operationClassName, stored in operationClassId (so the name is looked
+    // up once). No usable class (no name, or a name no class bears) is the
+    // fatal NoInformationForOperationClass.
+    int GetOperationClassId();
+};
+
+class PerformerSpecification : public Entity {
+public:
+    // Under "-M" "\n+Construction de la PerformerSpecification " and the
+    // instance name, once the class is set.
+    PerformerSpecification();
+    PerformerSpecification(const PerformerSpecification&) = delete;
+    PerformerSpecification& operator=(const PerformerSpecification&) = delete;
+    // 1 when the selection mode is ANYONE or SETS with a positive count.
+    int ImpliesNonVoidDeveloppedList() const;
+};
+
+class OperationResourceSpecification : public Entity {
+public:
+    // Under "-M" "\n+Construction de l'OperationResourceSpecification" and
+    // the address, without a blank.
+    OperationResourceSpecification();
+    OperationResourceSpecification(const OperationResourceSpecification&) = delete;
+    OperationResourceSpecification& operator=(const OperationResourceSpecification&) = delete;
+};
+
+// Selection mode (97) of a specification of class 61, 63 or 64.
+inline int SelectionModeOf(BasicEntity* spec) { return static_cast<Entity*>(spec)->GetIntConstValue(ZA_SELECTOR_FCT_ID); }
+
+#endif
