@@ -54,6 +54,24 @@ void MetaClass::AddInstance(BasicEntity* e)
     ++mInstanceCreation;
 }
 
+// An entity is registered once, so any search order finds the same rank.
+// Entities are mostly deleted soon after their creation (temporary copies)
+// or oldest first (teardowns): searching from both ends at once finds
+// either in a few steps, where a search from the front alone walks the
+// whole table for each fresh entity.
+int MetaClass::InstanceRank(BasicEntity* e) const
+{
+    int low = 0;
+    int high = mInstanceTab.size() - 1;
+    for (; low <= high; ++low, --high) {
+        if (mInstanceTab[high] == e)
+            return high;
+        if (mInstanceTab[low] == e)
+            return low;
+    }
+    return Z_INT_UNSIGNIFICANT;
+}
+
 void MetaClass::RemoveInstance(BasicEntity* e)
 {
     if (g_ZK_TraceNewDelMode) {
@@ -64,7 +82,7 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         fputs(" ", stdout);
     }
     if (mExistsInstanceTab) {
-        int i = mInstanceTab.position(e);
+        int i = InstanceRank(e);
         if (i == Z_INT_UNSIGNIFICANT)
             InexistantInstance("MetaClass::RemoveInstance");
         mInstanceTab.remove(i);

@@ -103,6 +103,9 @@ public:
     Tableau<int>* GetUpperMultipleParents() const;
 
 private:
+    // Rank of e in the instance table, or Z_INT_UNSIGNIFICANT.
+    int InstanceRank(BasicEntity* e) const;
+
     int mClassId;                        // slot of the class in the registry
     char* mpClassName;                   // class name, the caller's text
     Tableau<int> mParentIdTab;           // parents, in order of declaration

@@ -309,6 +309,27 @@ TEST(MetaClassInstances, AddAndRemoveCountAndList)
     EXPECT_EQ(m->InstanceNumber(), 7);
 }
 
+// Removal finds an entity wherever it stands (front, back, middle, tables
+// of odd and even sizes) and keeps the others in order of registration.
+TEST(MetaClassInstances, RemovalAtEveryRankKeepsTheOrder)
+{
+    for (int size : {1, 2, 5, 6}) {
+        for (int gone = 0; gone < size; ++gone) {
+            MetaClass m(3, "machine");
+            for (int i = 0; i < size; ++i)
+                m.AddInstance(FakeEntity(i));
+            m.RemoveInstance(FakeEntity(gone));
+            ASSERT_EQ(m.InstanceTab().size(), size - 1) << size << " " << gone;
+            int rank = 0;
+            for (int i = 0; i < size; ++i) {
+                if (i != gone) {
+                    EXPECT_EQ(m.GetInstance(rank++), FakeEntity(i)) << size << " " << gone;
+                }
+            }
+        }
+    }
+}
+
 TEST(MetaClassInstancesDeathTest, ClassWithoutInstanceTableOnlyCounts)
 {
     MetaClass* m = CreateMetaClass(0, "basicEntity", 1, 0);
