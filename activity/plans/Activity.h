@@ -51,8 +51,8 @@ public:
     // "\n+construction de l'activité " and its address first.
     Activity();
     // The entity's copy, then (under "-M") "\n++copy construction de <class
-    // name> <copy> <- <source>". The copy of the primitives' operation
-    // specifications comes with the specification classes.
+    // name> <copy> <- <source>". Operation specifications are not copied
+    // yet: that comes with their developments.
     Activity(const Activity& source);
     Activity& operator=(const Activity&) = delete;
     ~Activity() = default;

@@ -139,9 +139,8 @@ void Activity::TurnToOpen(int dir, Activity* from)
             SetEntityConstValue(ZA_DISJUNCTION, disjunction);
             SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
             PropagateSituationChangeToMothers();
-            // The operation is developed from the operation specification,
-            // which the specification classes bring; without one the model is
-            // warned.
+            // The operation is developed from its operation specification
+            // (developments come later); without one the model is warned.
             if (GetBasicEntityVarValue(ZA_OPERATION_SPEC) == nullptr && GetIntConstValue(ZA_NO_OPERATION_SPEC) == 0)
                 ActivityWithoutOperationSpec(this);
         } else {

@@ -12,6 +12,7 @@
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/resources/Specifications.h"
 #include "activity/registry/Comparisons.h"
 #include "activity/registry/LayerOptions.h"
 #include "kernel/engine/Simulation.h"
@@ -151,7 +152,7 @@ bool Activity::IsClosedAuthorizedByOperation()
     if (IsPrimitive()) {
         Entity* specification = static_cast<Entity*>(GetEntityVarValue(ZA_OPERATION_SPEC));
         if (specification != nullptr) {
-            Entity* operation = static_cast<Entity*>(specification->GetEntityVarValue(ZA_SPECIFIED_OPERATION));
+            Entity* operation = static_cast<Entity*>(specification->GetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
             if (operation == nullptr) {
                 // An any-order sequence closes a son only through its
                 // operation.

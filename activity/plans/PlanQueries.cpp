@@ -16,6 +16,7 @@
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/resources/Specifications.h"
 #include "kernel/attributes/Interval.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
@@ -358,7 +359,7 @@ void Activity::DisplaySituation(int level)
         Entity* spec = static_cast<Entity*>(GetEntityVarValue(ZA_OPERATED_OBJECT_SPEC));
         if (spec != nullptr) {
             std::printf(" ");
-            spec->GetEntityTabVarValue(ZA_PRE_EXPANDED_LIST)->display_names();
+            spec->GetEntityTabVarValue(ZA_SPEC_PRE_EXPANDED_LIST)->display_names();
         }
     }
     for (int i = 0; i < NumberOfSons(); ++i)
