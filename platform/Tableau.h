@@ -350,16 +350,23 @@ private:
 // Reports an index error caught from a table: where names the operation that
 // failed, index the index it asked for. With exitFlag the run ends with the
 // failure status; otherwise the report is written and the call returns.
-template <class T>
-void TabIndexOutOfRange(int code, const char* where, const Tableau<T>& t, int index, bool exitFlag)
+// This form takes the table's size and address, for tables that are not a
+// Tableau.
+inline void TabIndexOutOfRange(int code, const char* where, int size, const void* table, int index,
+                               bool exitFlag)
 {
     ReportBanner("TabIndexOutOfRange");
-    std::printf("\n!!! Dans '%s', accès à l'indice %d d'un tableau de %d élément(s) (", where, index,
-                t.size());
-    ReportAddress(&t);
+    std::printf("\n!!! Dans '%s', accès à l'indice %d d'un tableau de %d élément(s) (", where, index, size);
+    ReportAddress(table);
     std::printf(").\n!!! Code d'erreur du conteneur : %d", code);
     if (exitFlag)
         exitOnException(Z_EXIT_FAILURE);
+}
+
+template <class T>
+void TabIndexOutOfRange(int code, const char* where, const Tableau<T>& t, int index, bool exitFlag)
+{
+    TabIndexOutOfRange(code, where, t.size(), &t, index, exitFlag);
 }
 
 template <class T>

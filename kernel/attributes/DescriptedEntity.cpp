@@ -263,6 +263,9 @@ int Compare(V a, V b)
 
 void DescriptedEntity::InitTables()
 {
+    DescriptorLayout* empty = DescriptorLayout::Empty();
+    empty->Hold();
+    TakeLayout(empty);
     mIsEngineManaged = 0;
     mDescIdForSorting = Z_INT_UNSIGNIFICANT;
 }
@@ -348,9 +351,9 @@ DescriptedEntity::~DescriptedEntity()
     for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
         RecordAndDeleteVariable(mVariableDescriptorTab[i]);
     mConstantDescriptorTab.erase();
-    mConstantPositionTab.erase();
     mVariableDescriptorTab.erase();
-    mVariablePositionTab.erase();
+    mLayout->Release();
+    TakeLayout(DescriptorLayout::Empty()); // not held: nothing follows
 }
 
 void DescriptedEntity::RecordAndDeleteConstant(ConstantDescriptor* d)
@@ -505,23 +508,20 @@ void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclas
         auto* c = static_cast<ConstantDescriptor*>(d);
         mConstantDescriptorTab.push_back_ifnew(c);
         index = mConstantDescriptorTab.position(c);
-        try {
-            set_nth_num(mConstantPositionTab, d->ClassSymbol(), index);
-        } catch (int code) {
-            TabIndexOutOfRange(code, "DescriptedEntity::AddConstantDescriptor", mConstantPositionTab,
-                               d->ClassSymbol(), true);
-        }
     } else {
         auto* v = static_cast<VariableDescriptor*>(d);
         mVariableDescriptorTab.push_back_ifnew(v);
         index = mVariableDescriptorTab.position(v);
-        try {
-            set_nth_num(mVariablePositionTab, d->ClassSymbol(), index);
-        } catch (int code) {
-            TabIndexOutOfRange(code, "DescriptedEntity::AddVariableDescriptor", mVariablePositionTab,
-                               d->ClassSymbol(), true);
-        }
     }
+    int id = d->ClassSymbol();
+    if (id < 0)
+        TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE,
+                           subclass == CONSTANT ? "DescriptedEntity::AddConstantDescriptor"
+                                                : "DescriptedEntity::AddVariableDescriptor",
+                           mLayout->Count(subclass), mLayout, id, true);
+    DescriptorLayout* next = mLayout->With(subclass, id, index);
+    mLayout->Release();
+    TakeLayout(next);
     AddDTS2EntityInstOSIfNew(d);
     if (d->DescribedEntity() != this)
         d->DescribedEntity(this);
@@ -576,9 +576,9 @@ void DescriptedEntity::AddInstanceToClass(int flag)
 
 ConstantDescriptor* DescriptedEntity::GetConstantDescriptor(int id) const
 {
-    if (id >= mConstantPositionTab.size())
+    if (id >= mConstantCount)
         InexistantDescriptor(this, id, "");
-    int slot = Slot(mConstantPositionTab, id);
+    int slot = ConstantSlot(id);
     if (slot < 0)
         InexistantConstantDescriptor(this, id);
     return mConstantDescriptorTab[slot];
@@ -586,9 +586,9 @@ ConstantDescriptor* DescriptedEntity::GetConstantDescriptor(int id) const
 
 VariableDescriptor* DescriptedEntity::GetVariableDescriptor(int id) const
 {
-    if (id >= mVariablePositionTab.size())
+    if (id >= mVariableCount)
         InexistantDescriptor(this, id, "");
-    int slot = Slot(mVariablePositionTab, id);
+    int slot = VariableSlot(id);
     if (slot < 0)
         InexistantVariableDescriptor(this, id);
     return mVariableDescriptorTab[slot];

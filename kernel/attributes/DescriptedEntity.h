@@ -8,13 +8,14 @@
 // read and write of a model, so the store is built for indexed access:
 //   - mConstantDescriptorTab and mVariableDescriptorTab hold the
 //     descriptors in order of addition (owned by the entity);
-//   - mConstantPositionTab and mVariablePositionTab are indexed by
-//     descriptor id and give the index of that id's descriptor in its table,
-//     or -9 where no descriptor of that kind has the id. A position table has
-//     one slot more than the largest id added to it.
+//   - mLayout holds the two position tables, indexed by descriptor id, that
+//     give the index of that id's descriptor in its table, or -9 where no
+//     descriptor of that kind has the id; a position table has one slot more
+//     than the largest id added to it. The tables are shared with every
+//     entity that added the same ids in the same order (DescriptorLayout.h):
+//     an addition moves the entity to the layout that maps the new id.
 // A lookup by id is two bounds-checked reads, with no search; only the
-// lookup by name walks the tables. Ids are small (the kernel's, then each
-// layer's above its reserved range), so the position tables stay short.
+// lookup by name walks the tables.
 //
 // Invariants:
 //   - every descriptor of the constant table has subclass CONSTANT, every
@@ -49,6 +50,7 @@
 
 #include "Tableau.h"
 #include "kernel/attributes/ConstantDescriptor.h"
+#include "kernel/attributes/DescriptorLayout.h"
 #include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -100,8 +102,8 @@ public:
 
     // --- lookups (an absent descriptor is reported; none returns null) ----------
     // The slot of id, or -9 outside the table (negative ids included).
-    int GetConstantDescriptorPosition(int id) const { return Slot(mConstantPositionTab, id); }
-    int GetVariableDescriptorPosition(int id) const { return Slot(mVariablePositionTab, id); }
+    int GetConstantDescriptorPosition(int id) const { return ConstantSlot(id); }
+    int GetVariableDescriptorPosition(int id) const { return VariableSlot(id); }
     ConstantDescriptor* GetConstantDescriptor(int id) const;
     VariableDescriptor* GetVariableDescriptor(int id) const;
     // Variable first.
@@ -394,31 +396,48 @@ public:
 
 private:
     // The slot of id in a position table, -9 outside it.
-    static int Slot(Tableau<int> const& positions, int id)
+    // The slot of id in the constants' or the variables' table, -9 for none:
+    // the layout's tables read through the addresses and sizes kept here,
+    // so that a lookup makes one read beyond the entity.
+    int ConstantSlot(int id) const
     {
-        return id >= 0 && id < positions.size() ? positions[id] : -9;
+        return static_cast<unsigned>(id) < static_cast<unsigned>(mConstantCount) ? mConstantSlots[id] : -9;
     }
+    int VariableSlot(int id) const
+    {
+        return static_cast<unsigned>(id) < static_cast<unsigned>(mVariableCount) ? mVariableSlots[id] : -9;
+    }
+    // Moves the entity to layout, which it holds already.
+    void TakeLayout(DescriptorLayout* layout)
+    {
+        mLayout = layout;
+        mConstantSlots = layout->Slots();
+        mConstantCount = layout->ConstantCount();
+        mVariableSlots = mConstantSlots + mConstantCount;
+        mVariableCount = layout->VariableCount();
+    }
+
     // The hot path of the typed access: the descriptor of id by two indexed
     // reads, inline, the reporting lookups being called only when the slot
     // is empty.
     VariableDescriptor* FindVariable(int id) const
     {
-        int slot = Slot(mVariablePositionTab, id);
+        int slot = VariableSlot(id);
         return slot >= 0 ? mVariableDescriptorTab[slot] : GetVariableDescriptor(id);
     }
     ConstantDescriptor* FindConstant(int id) const
     {
-        int slot = Slot(mConstantPositionTab, id);
+        int slot = ConstantSlot(id);
         return slot >= 0 ? mConstantDescriptorTab[slot] : GetConstantDescriptor(id);
     }
     // The descriptor the forms without Var or Const reach: the variable of
     // id, else the constant; InexistantDescriptor when neither.
     Descriptor* FindVariableFirst(int id) const
     {
-        int slot = Slot(mVariablePositionTab, id);
+        int slot = VariableSlot(id);
         if (slot >= 0)
             return mVariableDescriptorTab[slot];
-        slot = Slot(mConstantPositionTab, id);
+        slot = ConstantSlot(id);
         if (slot >= 0)
             return mConstantDescriptorTab[slot];
         InexistantDescriptor(this, id, "");
@@ -460,7 +479,7 @@ private:
     // when there is none.
     ConstantDescriptor* FindConstantOnly(int id) const
     {
-        int slot = Slot(mConstantPositionTab, id);
+        int slot = ConstantSlot(id);
         if (slot < 0)
             InexistantDescriptor(this, id, "");
         return mConstantDescriptorTab[slot];
@@ -481,14 +500,17 @@ private:
     // The copy of the values of one subclass's descriptors of source
     // (CopyDescriptorValuesFrom).
     template <class D>
-    void CopyValuesOfSubclass(DescriptedEntity* source, Tableau<D*> const& table, Tableau<int> const& positions);
+    void CopyValuesOfSubclass(DescriptedEntity* source, Tableau<D*> const& table, DescriptorLayout const* layout);
     // Compare the sorting descriptor's values: -1, 0 or 1.
     int CompareForSorting(DescriptedEntity& other);
 
     Tableau<ConstantDescriptor*> mConstantDescriptorTab; // owned, in order of addition
-    Tableau<int> mConstantPositionTab;                   // by id: index in the constant table, -9 for none
     Tableau<VariableDescriptor*> mVariableDescriptorTab; // owned, in order of addition
-    Tableau<int> mVariablePositionTab;                   // by id: index in the variable table, -9 for none
+    DescriptorLayout* mLayout;                           // the position tables by id, shared; held
+    const int* mConstantSlots;                           // mLayout's tables
+    const int* mVariableSlots;
+    int mConstantCount;                                  //   and their sizes
+    int mVariableCount;
     int mIsEngineManaged;                                // 0 unless set; specifications skip such entities
     int mDescIdForSorting;                               // descriptor compared by < and >; -9 until set
 };

@@ -210,14 +210,14 @@ void DescriptedEntity::DisplayAttributes() const
 // before the copy starts.
 template <class D>
 void DescriptedEntity::CopyValuesOfSubclass(DescriptedEntity* source, Tableau<D*> const& table,
-                                            Tableau<int> const& positions)
+                                            DescriptorLayout const* layout)
 {
     for (int i = 0; i < table.size(); ++i) {
         D* d = table[i];
         int id = d->ClassSymbol();
-        if (Slot(positions, id) < 0)
-            continue;
         bool constant = d->Subclass() == CONSTANT;
+        if ((constant ? layout->ConstantSlot(id) : layout->VariableSlot(id)) < 0)
+            continue;
         switch (d->ClassType()) {
         case INT:
             if (constant)
@@ -299,11 +299,13 @@ void DescriptedEntity::CopyDescriptorValuesFrom(DescriptedEntity* source)
 {
     if (g_ZK_TraceNewDelMode)
         std::printf("\n'%s'::CopyDescriptorValuesFrom('%s')", InstanceName(), source->InstanceName());
-    // Copies of the tables: the source may be this entity.
+    // Copies of the tables, and this entity's layout held as it is now: the
+    // source may be this entity.
+    DescriptorLayout* layout = mLayout;
+    layout->Hold();
     Tableau<ConstantDescriptor*> constants = source->mConstantDescriptorTab;
-    Tableau<int> constantPositions = mConstantPositionTab;
-    CopyValuesOfSubclass(source, constants, constantPositions);
+    CopyValuesOfSubclass(source, constants, layout);
     Tableau<VariableDescriptor*> variables = source->mVariableDescriptorTab;
-    Tableau<int> variablePositions = mVariablePositionTab;
-    CopyValuesOfSubclass(source, variables, variablePositions);
+    CopyValuesOfSubclass(source, variables, layout);
+    layout->Release();
 }

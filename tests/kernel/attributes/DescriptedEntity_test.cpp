@@ -19,6 +19,7 @@
 #include "support/Report.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,51 @@ TEST_F(AttributeStore, PositionTablesGrowToTheLargestIdWithAbsentSlots)
     EXPECT_EQ(e.GetConstantDescriptorPosition(-1), -9);
     EXPECT_EQ(e.GetVariableDescriptorPosition(12), 0);
     EXPECT_EQ(e.GetVariableDescriptorPosition(13), -9);
+}
+
+// Entities that added the same ids in the same order share their position
+// tables: making more of them makes no new tables, a descriptor added to
+// one of them is found on that one alone, adding a descriptor again keeps
+// the tables, and the tables go with the last entity that uses them.
+TEST_F(AttributeStore, EntitiesBuiltAlikeShareTheirPositionTables)
+{
+    int before = DescriptorLayout::Alive();
+    {
+        Machine first;
+        int withOne = DescriptorLayout::Alive();
+        EXPECT_GT(withOne, before);
+        std::vector<Machine*> more;
+        for (int i = 0; i < 100; ++i)
+            more.push_back(new Machine());
+        EXPECT_EQ(DescriptorLayout::Alive(), withOne);
+        for (Machine* m : more) {
+            EXPECT_EQ(m->GetVariableDescriptor(SPEED)->DescribedEntity(), m);
+            EXPECT_EQ(m->GetConstantDescriptor(WEIGHT)->DescribedEntity(), m);
+        }
+
+        auto* extra = new IntConstantDescriptor(60, const_cast<char*>("extra"));
+        more[0]->AddConstantDescriptor(extra);
+        EXPECT_EQ(DescriptorLayout::Alive(), withOne + 1);
+        EXPECT_EQ(more[0]->GetConstantDescriptor(60), extra);
+        EXPECT_EQ(more[1]->GetConstantDescriptorPosition(60), -9);
+        EXPECT_EQ(first.GetConstantDescriptorPosition(60), -9);
+        more[0]->AddConstantDescriptor(extra);
+        EXPECT_EQ(DescriptorLayout::Alive(), withOne + 1);
+        EXPECT_EQ(more[0]->ConstantDescriptorTab().size(), 3);
+
+        // A copy finds each descriptor of its source at the same id, its own.
+        DescriptedEntity copy(*more[0]);
+        for (int id : {2, WEIGHT, 60}) {
+            EXPECT_EQ(copy.GetConstantDescriptorPosition(id), more[0]->GetConstantDescriptorPosition(id)) << id;
+            EXPECT_EQ(copy.GetConstantDescriptor(id)->DescribedEntity(), &copy) << id;
+        }
+        for (int id : {12, SPEED, LOAD})
+            EXPECT_EQ(copy.GetVariableDescriptor(id)->DescribedEntity(), &copy) << id;
+
+        for (Machine* m : more)
+            delete m;
+    }
+    EXPECT_EQ(DescriptorLayout::Alive(), before);
 }
 
 TEST_F(AttributeStore, TwoArgumentAddsSetThePrivateFlag)
