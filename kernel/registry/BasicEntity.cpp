@@ -867,7 +867,18 @@ BasicEntity* BasicEntity::RemoveElementNoPropagate(BasicEntity* e)
 
 void BasicEntity::RemoveDyingElement(BasicEntity* e)
 {
-    int i = mElementTab.position(e);
+    // A set's elements are destroyed last first, so the dying entity is
+    // looked for from the end when it can be in the table once only: when
+    // this set is its one super-set (it holds a back-link per occurrence).
+    // Otherwise its first occurrence goes, found from the front.
+    int i = -9;
+    if (e->mSuperSetTab.size() == 1 && e->mSuperSetTab[0] == this) {
+        for (int j = mElementTab.size() - 1; j >= 0 && i == -9; --j)
+            if (mElementTab[j] == e)
+                i = j;
+    } else {
+        i = mElementTab.position(e);
+    }
     if (i == -9)
         return;
     // The monitor hears of the removal, but cannot keep an entity that is

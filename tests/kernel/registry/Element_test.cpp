@@ -277,6 +277,54 @@ TEST_F(Elements, RemoveElementsEmptiesTheSetFromTheLast)
     EXPECT_EQ(StructureViolation(All()), "");
 }
 
+// An entity that dies leaves every set that holds it, each occurrence once,
+// and the other elements keep their order: held once by one set (found
+// from the end, where a set's deletion in depth takes its elements), held
+// twice by one set, held by two sets.
+TEST_F(Elements, ADyingElementLeavesEverySetThatHoldsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> line;   // the line's elements, by index in {a, b, c}
+        std::vector<int> other;  // a second line's elements
+        int dying;               // index of the entity deleted
+        std::vector<int> lineAfter;
+        std::vector<int> otherAfter;
+    };
+    const Case cases[] = {
+        {"last, one set", {0, 1, 2}, {}, 2, {0, 1}, {}},
+        {"middle, one set", {0, 1, 2}, {}, 1, {0, 2}, {}},
+        {"first, one set", {0, 1, 2}, {}, 0, {1, 2}, {}},
+        {"held twice", {0, 1, 0, 2}, {}, 0, {1, 2}, {}},
+        {"held by two sets", {0, 1, 2}, {2, 1}, 1, {0, 2}, {2}},
+    };
+    for (const Case& k : cases) {
+        BasicEntity* other = new Thing(LINE);
+        other->ElementClassId(MACHINE);
+        std::vector<BasicEntity*> things = {new Thing(LATHE), new Thing(DRILL), new Thing(MACHINE)};
+        for (int i : k.line)
+            line->AddElementNoCheckIfNew(things[i]);
+        for (int i : k.other)
+            other->AddElementNoCheckIfNew(things[i]);
+        delete things[k.dying];
+        std::vector<BasicEntity*> lineAfter, otherAfter;
+        for (int i : k.lineAfter)
+            lineAfter.push_back(things[i]);
+        for (int i : k.otherAfter)
+            otherAfter.push_back(things[i]);
+        EXPECT_EQ(V(Peek::Elements(line)), lineAfter) << k.name;
+        EXPECT_EQ(V(Peek::Elements(other)), otherAfter) << k.name;
+        things.erase(things.begin() + k.dying);
+        std::vector<BasicEntity*> alive = {line, other};
+        alive.insert(alive.end(), things.begin(), things.end());
+        EXPECT_EQ(StructureViolation(alive), "") << k.name;
+        line->RemoveElements();
+        delete other;
+        for (BasicEntity* t : things)
+            delete t;
+    }
+}
+
 // --- replacement -----------------------------------------------------------------------------------
 
 TEST_F(Elements, ReplaceElementPutsTheTableAtTheReplacedRank)
