@@ -53,27 +53,65 @@ std::size_t RepetitionHash(const InstructionSet* x, bool below, bool& irregular)
     return h;
 }
 
-// The reduced copy of each element of source, by kind, in element order; an
-// element of another kind gets none.
-void ReducedCopiesOfElements(const InstructionSet& source, Tableau<InstructionSet*>& out)
-{
-    for (int i = 0; i < source.NumberOfElements(); ++i) {
-        InstructionSet* r = source.Element(i)->ReducedCopy();
-        if (r != nullptr)
-            out.push_back(r);
+// Sorts items out one at a time, in order, into the table kept: Keep(x)
+// answers whether x repeats none of the items kept before it, and keeps it
+// when it does not. Kept items are indexed by the hash of what the
+// repetition test reads, so an item is compared with its bucket only (and
+// with the irregular kept items); an irregular item is compared with every
+// kept one, in order. The answers are those of the walk over every kept
+// item.
+class RepetitionSorter {
+public:
+    explicit RepetitionSorter(Tableau<InstructionSet*>& kept) : mKept(kept) {}
+
+    bool Keep(InstructionSet* x)
+    {
+        bool irregular = false;
+        std::size_t h = RepetitionHash(x, false, irregular);
+        bool repeats = false;
+        if (irregular) {
+            for (int k = 0; !repeats && k < mKept.size(); ++k)
+                repeats = ZA_Repeats(mKept[k], x);
+        } else {
+            auto range = mBuckets.equal_range(h);
+            for (auto it = range.first; !repeats && it != range.second; ++it)
+                repeats = ZA_Repeats(mKept[it->second], x);
+            for (int k = 0; !repeats && k < mIrregularKept.size(); ++k)
+                repeats = ZA_Repeats(mKept[mIrregularKept[k]], x);
+        }
+        if (repeats)
+            return false;
+        if (irregular)
+            mIrregularKept.push_back(mKept.size());
+        else
+            mBuckets.emplace(h, mKept.size());
+        mKept.push_back(x);
+        return true;
     }
+
+private:
+    Tableau<InstructionSet*>& mKept;
+    std::unordered_multimap<std::size_t, int> mBuckets; // hash -> position in mKept
+    Tableau<int> mIrregularKept;                        // positions of irregular kept items
+};
+
+// Deletes x in depth, by kind.
+void DeleteInDepthByKind(InstructionSet* x)
+{
+    if (x->IsSingle())
+        static_cast<SingleInstructionSet*>(x)->DeleteInDepth();
+    else
+        x->DeleteInDepth();
 }
 
-// Deletes each item of t in depth.
-void DeleteEachInDepth(const Tableau<InstructionSet*>& t)
+// Keeps x unless it repeats a kept item; a repeated item is a fresh copy
+// that nothing keeps, freed whole at once: it is then the newest entity,
+// so the registry finds it among the last it listed, where freeing it after
+// every other copy is made would look for it among thousands.
+void KeepOrFree(RepetitionSorter& sorter, InstructionSet* x)
 {
-    for (int i = 0; i < t.size(); ++i) {
-        InstructionSet* x = t[i];
-        if (x->IsSingle())
-            static_cast<SingleInstructionSet*>(x)->DeleteInDepth();
-        else
-            x->DeleteInDepth();
-    }
+    if (!sorter.Keep(x))
+        DeleteInDepthByKind(x);
 }
 
 // Appends each item of t to s.
@@ -94,28 +132,28 @@ struct ConjunctionReduction {
 // The reduction of a conjunction of two elements or more.
 InstructionSet* ReduceSeveral(const InstructionSet& source, ConjunctionReduction how)
 {
-    // 1. The reduced copy of every element, in order.
-    Tableau<InstructionSet*> copies;
-    ReducedCopiesOfElements(source, copies);
-    // 2. Flattening: a nested conjunction of a flattened kind gives its
-    // elements in its place, and its node goes.
-    Tableau<InstructionSet*> flat;
-    for (int i = 0; i < copies.size(); ++i) {
-        InstructionSet* c = copies[i];
+    // 1. The reduced copy of every element, in order (an element of another
+    // kind gets none). 2. Flattening: a nested conjunction of a flattened
+    // kind gives its elements in its place, and its node goes. 3.
+    // Repetitions: an item that repeats an earlier kept one is freed whole.
+    Tableau<InstructionSet*> kept;
+    RepetitionSorter sorter(kept);
+    for (int i = 0; i < source.NumberOfElements(); ++i) {
+        InstructionSet* c = source.Element(i)->ReducedCopy();
+        if (c == nullptr)
+            continue;
         int kind = c->GetType();
         if (kind == ZA_IS_SPLITTABLE || (how.flattenUnsplittable && kind == ZA_IS_UNSPLITTABLE)) {
+            Tableau<InstructionSet*> flat;
             for (int j = 0; j < c->NumberOfElements(); ++j)
                 flat.push_back(c->Element(j));
             delete c;
+            for (int j = 0; j < flat.size(); ++j)
+                KeepOrFree(sorter, flat[j]);
         } else {
-            flat.push_back(c);
+            KeepOrFree(sorter, c);
         }
     }
-    // 3. Repetitions: a copy that repeats an earlier kept one is freed whole.
-    Tableau<InstructionSet*> kept;
-    Tableau<InstructionSet*> dropped;
-    ZA_SortOutRepetitions(flat, kept, dropped);
-    DeleteEachInDepth(dropped);
     // 4. The required single wins: a single of kind 4 goes when the list
     // holds a single of kind 5 of the same activity.
     std::unordered_map<const BasicEntity*, bool> required;
@@ -191,36 +229,10 @@ void ZA_SortOutRepetitionsLiteral(const Tableau<InstructionSet*>& items, Tableau
 void ZA_SortOutRepetitions(const Tableau<InstructionSet*>& items, Tableau<InstructionSet*>& kept,
                            Tableau<InstructionSet*>& dropped)
 {
-    // Kept items by hash (positions in kept); the irregular kept items are
-    // compared with every item.
-    std::unordered_multimap<std::size_t, int> buckets;
-    Tableau<int> irregularKept;
-    for (int i = 0; i < items.size(); ++i) {
-        InstructionSet* x = items[i];
-        bool irregular = false;
-        std::size_t h = RepetitionHash(x, false, irregular);
-        bool repeats = false;
-        if (irregular) {
-            // Compared with every kept item, in order.
-            for (int k = 0; !repeats && k < kept.size(); ++k)
-                repeats = ZA_Repeats(kept[k], x);
-        } else {
-            auto range = buckets.equal_range(h);
-            for (auto it = range.first; !repeats && it != range.second; ++it)
-                repeats = ZA_Repeats(kept[it->second], x);
-            for (int k = 0; !repeats && k < irregularKept.size(); ++k)
-                repeats = ZA_Repeats(kept[irregularKept[k]], x);
-        }
-        if (repeats) {
-            dropped.push_back(x);
-            continue;
-        }
-        if (irregular)
-            irregularKept.push_back(kept.size());
-        else
-            buckets.emplace(h, kept.size());
-        kept.push_back(x);
-    }
+    RepetitionSorter sorter(kept);
+    for (int i = 0; i < items.size(); ++i)
+        if (!sorter.Keep(items[i]))
+            dropped.push_back(items[i]);
 }
 
 // --- sums and products --------------------------------------------------------------------------
@@ -324,13 +336,13 @@ InstructionSet* InstructionSetDisjunction::ReducedCopy() const
             result->AddElementNoCheckIfNew(r);
         return result;
     }
-    Tableau<InstructionSet*> copies;
-    ReducedCopiesOfElements(*this, copies);
+    // The reduced copy of every element, in order; a repeated copy is freed
+    // whole.
     Tableau<InstructionSet*> kept;
-    Tableau<InstructionSet*> dropped;
-    ZA_SortOutRepetitions(copies, kept, dropped);
-    // A repeated copy is fresh and nothing keeps it: freed whole.
-    DeleteEachInDepth(dropped);
+    RepetitionSorter sorter(kept);
+    for (int i = 0; i < n; ++i)
+        if (InstructionSet* r = Element(i)->ReducedCopy())
+            KeepOrFree(sorter, r);
     auto* result = new InstructionSetDisjunction();
     AppendAll(result, kept);
     return result;
