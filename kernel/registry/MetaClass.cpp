@@ -26,6 +26,8 @@ MetaClass::MetaClass(int symbol, const char* name)
       mInstanceNumber(0),
       mInstanceCreation(0),
       mInstanceDeletion(0),
+      mHoles(0),
+      mFront(0),
       mUserInstantiable(1),
       mExistsInstanceTab(1)
 {
@@ -40,6 +42,9 @@ MetaClass& MetaClass::operator=(MetaClass const& other)
     mInstanceCreation = other.mInstanceCreation;
     mInstanceDeletion = other.mInstanceDeletion;
     mInstanceTab = other.mInstanceTab;
+    mHoles = other.mHoles;
+    mFront = other.mFront;
+    mRanks.reset();
     mUserInstantiable = other.mUserInstantiable;
     mExistsInstanceTab = other.mExistsInstanceTab;
     return *this;
@@ -49,27 +54,73 @@ void MetaClass::AddInstance(BasicEntity* e)
 {
     if (mExistsInstanceTab) {
         mInstanceTab.push_back(e);
+        if (mRanks)
+            (*mRanks)[e] = mInstanceTab.size() - 1;
         ++mInstanceNumber;
     }
     ++mInstanceCreation;
 }
 
+// A slot's mark once its entity is removed: an address that no entity has.
+namespace {
+char gHoleMark;
+}
+BasicEntity* const MetaClass::kHole = reinterpret_cast<BasicEntity*>(&gHoleMark);
+
 // An entity is registered once, so any search order finds the same rank.
 // Entities are mostly deleted soon after their creation (temporary copies)
-// or oldest first (teardowns): searching from both ends at once finds
-// either in a few steps, where a search from the front alone walks the
-// whole table for each fresh entity.
-int MetaClass::InstanceRank(BasicEntity* e) const
+// or oldest first (teardowns, products that replace their alternatives):
+// searching from both ends of the occupied slots at once finds either in a
+// few steps. An entity that leaves from the middle of a large table makes
+// the walk long: the first such walk indexes the ranks by address, and the
+// later searches look there first.
+int MetaClass::InstanceRank(BasicEntity* e)
 {
-    int low = 0;
-    int high = mInstanceTab.size() - 1;
-    for (; low <= high; ++low, --high) {
+    int size = mInstanceTab.size();
+    if (mRanks) {
+        auto found = mRanks->find(e);
+        if (found != mRanks->end() && found->second < size && mInstanceTab[found->second] == e)
+            return found->second;
+    }
+    constexpr int kFarWalk = 64;
+    int low = mFront;
+    int high = size - 1;
+    for (int steps = 0; low <= high; ++low, --high, ++steps) {
+        if (steps == kFarWalk && !mRanks) {
+            IndexRanks();
+            return InstanceRank(e);
+        }
         if (mInstanceTab[high] == e)
             return high;
         if (mInstanceTab[low] == e)
             return low;
     }
     return Z_INT_UNSIGNIFICANT;
+}
+
+void MetaClass::IndexRanks()
+{
+    if (!mRanks)
+        mRanks.reset(new std::unordered_map<const BasicEntity*, int>());
+    mRanks->clear();
+    mRanks->reserve(static_cast<std::size_t>(mInstanceTab.size()));
+    for (int i = mFront; i < mInstanceTab.size(); ++i)
+        if (mInstanceTab[i] != kHole)
+            (*mRanks)[mInstanceTab[i]] = i;
+}
+
+void MetaClass::Compact()
+{
+    int kept = 0;
+    for (int i = mFront; i < mInstanceTab.size(); ++i)
+        if (mInstanceTab[i] != kHole)
+            mInstanceTab[kept++] = mInstanceTab[i];
+    while (mInstanceTab.size() > kept)
+        mInstanceTab.remove(mInstanceTab.size() - 1);
+    mHoles = 0;
+    mFront = 0;
+    if (mRanks)
+        IndexRanks();
 }
 
 void MetaClass::RemoveInstance(BasicEntity* e)
@@ -85,7 +136,29 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         int i = InstanceRank(e);
         if (i == Z_INT_UNSIGNIFICANT)
             InexistantInstance("MetaClass::RemoveInstance");
-        mInstanceTab.remove(i);
+        if (mRanks)
+            mRanks->erase(e);
+        if (i == mInstanceTab.size() - 1) {
+            // The last slot goes, and the holes it leaves at the end.
+            mInstanceTab.remove(i);
+            while (mInstanceTab.size() > mFront && mInstanceTab.back() == kHole) {
+                mInstanceTab.remove(mInstanceTab.size() - 1);
+                --mHoles;
+            }
+        } else {
+            mInstanceTab[i] = kHole;
+            ++mHoles;
+            while (mInstanceTab[mFront] == kHole)
+                ++mFront;
+        }
+        if (mInstanceTab.size() == mFront) {
+            // Nothing left but holes.
+            mInstanceTab.erase();
+            mHoles = 0;
+            mFront = 0;
+        } else if (mHoles > 32 && 2 * mHoles > mInstanceTab.size()) {
+            Compact();
+        }
         --mInstanceNumber;
     }
     ++mInstanceDeletion;
@@ -98,6 +171,7 @@ void MetaClass::RemoveInstance(BasicEntity* e)
 
 BasicEntity* MetaClass::GetInstance(int rank)
 {
+    CloseHoles();
     if (!mExistsInstanceTab || mInstanceTab.empty())
         EmptyInstanceListForMetaClass(mClassId, rank);
     try {

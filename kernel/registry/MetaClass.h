@@ -20,6 +20,9 @@
 // SetHierarchy() once; until then children, ancestors and descendants are
 // empty and the queries on them answer accordingly.
 
+#include <memory>
+#include <unordered_map>
+
 #include "Tableau.h"
 
 class BasicEntity;
@@ -50,7 +53,11 @@ public:
     int InstanceCreation() const { return mInstanceCreation; }
     int InstanceDeletion() const { return mInstanceDeletion; }
     // The instance table itself, not a copy.
-    Tableau<BasicEntity*>& InstanceTab() { return mInstanceTab; }
+    Tableau<BasicEntity*>& InstanceTab()
+    {
+        CloseHoles();
+        return mInstanceTab;
+    }
     void UserInstantiable(int flag) { mUserInstantiable = flag; }
     int IsUserInstantiable() const { return mUserInstantiable; }
     void ExistsInstanceTab(int flag) { mExistsInstanceTab = flag; }
@@ -103,8 +110,26 @@ public:
     Tableau<int>* GetUpperMultipleParents() const;
 
 private:
-    // Rank of e in the instance table, or Z_INT_UNSIGNIFICANT.
-    int InstanceRank(BasicEntity* e) const;
+    // Rank of e in the instance table (holes counted), or
+    // Z_INT_UNSIGNIFICANT.
+    int InstanceRank(BasicEntity* e);
+    // Fills mRanks from the table.
+    void IndexRanks();
+    // Removing an entity from the middle of the instance table leaves a hole
+    // (the address kHole) in its slot instead of moving every later entity
+    // down: a table of thousands of instances loses entities in any order
+    // for a constant cost each. The holes are closed, the order kept, before
+    // anything reads the table, and once they fill half of it. The table
+    // never ends with a hole, and mFront is the first slot that may hold an
+    // entity, so that the oldest and the newest entities are still found in
+    // a step or two.
+    void CloseHoles()
+    {
+        if (mHoles > 0)
+            Compact();
+    }
+    void Compact();
+    static BasicEntity* const kHole;
 
     int mClassId;                        // slot of the class in the registry
     char* mpClassName;                   // class name, the caller's text
@@ -116,7 +141,14 @@ private:
     int mInstanceNumber;                 // number of entities in mInstanceTab
     int mInstanceCreation;               // every AddInstance
     int mInstanceDeletion;               // every RemoveInstance
-    Tableau<BasicEntity*> mInstanceTab;  // live instances, in order of registration
+    Tableau<BasicEntity*> mInstanceTab;  // live instances, in order of registration, and holes
+    int mHoles;                          // holes in mInstanceTab
+    int mFront;                          // slots before it are holes
+    // The rank of each entity of the table by its address, made the first
+    // time a search walks far (entities leaving from the middle of a large
+    // table) and kept up to date from then on; a rank is checked against
+    // the table before it is used, since callers may write into the table.
+    std::unique_ptr<std::unordered_map<const BasicEntity*, int>> mRanks;
     int mUserInstantiable;               // may be described to the user and the front end
     int mExistsInstanceTab;              // 0: the class only counts its instances
 };

@@ -330,6 +330,57 @@ TEST(MetaClassInstances, RemovalAtEveryRankKeepsTheOrder)
     }
 }
 
+// Additions and removals in every order (oldest first, newest first, at
+// random, many between two reads) leave the table exactly as removing from
+// a plain list would: the live entities in order of registration.
+TEST(MetaClassInstances, RemovalsInAnyOrderKeepTheOthersInOrderOfRegistration)
+{
+    static char storage[4096];
+    auto entity = [](int i) { return reinterpret_cast<BasicEntity*>(&storage[i]); };
+    struct Pattern {
+        const char* name;
+        int removalsBetweenReads;
+        int pick; // 0 oldest, 1 newest, 2 at random
+    };
+    const Pattern patterns[] = {
+        {"oldest first", 1, 0}, {"oldest first, 50 between reads", 50, 0},
+        {"newest first", 7, 1}, {"at random", 1, 2},
+        {"at random, 40 between reads", 40, 2},
+    };
+    for (const Pattern& p : patterns) {
+        MetaClass m(3, "machine");
+        std::vector<BasicEntity*> expected;
+        int next = 0;
+        unsigned seed = 12345;
+        auto random = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+        };
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 150 && next < 4096; ++i) {
+                m.AddInstance(entity(next));
+                expected.push_back(entity(next++));
+            }
+            int removals = round % 2 == 0 ? 100 : 150; // the last rounds empty the table
+            for (int r = 0; r < removals && !expected.empty(); ++r) {
+                int k = p.pick == 0 ? 0 : p.pick == 1 ? static_cast<int>(expected.size()) - 1
+                                                      : random(static_cast<int>(expected.size()));
+                m.RemoveInstance(expected[k]);
+                expected.erase(expected.begin() + k);
+                if ((r + 1) % p.removalsBetweenReads != 0)
+                    continue;
+                ASSERT_EQ(m.InstanceTab().size(), static_cast<int>(expected.size())) << p.name;
+                for (int i = 0; i < static_cast<int>(expected.size()); ++i)
+                    ASSERT_EQ(m.GetInstance(i), expected[i]) << p.name << " rank " << i;
+            }
+            EXPECT_EQ(m.InstanceNumber(), static_cast<int>(expected.size())) << p.name;
+        }
+        ASSERT_EQ(m.InstanceTab().size(), static_cast<int>(expected.size())) << p.name;
+        for (int i = 0; i < static_cast<int>(expected.size()); ++i)
+            EXPECT_EQ(m.InstanceTab()[i], expected[i]) << p.name << " rank " << i;
+    }
+}
+
 TEST(MetaClassInstancesDeathTest, ClassWithoutInstanceTableOnlyCounts)
 {
     MetaClass* m = CreateMetaClass(0, "basicEntity", 1, 0);
