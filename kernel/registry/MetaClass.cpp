@@ -55,7 +55,7 @@ void MetaClass::AddInstance(BasicEntity* e)
     if (mExistsInstanceTab) {
         mInstanceTab.push_back(e);
         if (mRanks)
-            (*mRanks)[e] = mInstanceTab.size() - 1;
+            mRanks->Set(e, mInstanceTab.size() - 1);
         ++mInstanceNumber;
     }
     ++mInstanceCreation;
@@ -78,9 +78,9 @@ int MetaClass::InstanceRank(BasicEntity* e)
 {
     int size = mInstanceTab.size();
     if (mRanks) {
-        auto found = mRanks->find(e);
-        if (found != mRanks->end() && found->second < size && mInstanceTab[found->second] == e)
-            return found->second;
+        int rank = mRanks->Find(e);
+        if (rank >= 0 && rank < size && mInstanceTab[rank] == e)
+            return rank;
     }
     constexpr int kFarWalk = 64;
     int low = mFront;
@@ -101,12 +101,11 @@ int MetaClass::InstanceRank(BasicEntity* e)
 void MetaClass::IndexRanks()
 {
     if (!mRanks)
-        mRanks.reset(new std::unordered_map<const BasicEntity*, int>());
-    mRanks->clear();
-    mRanks->reserve(static_cast<std::size_t>(mInstanceTab.size()));
+        mRanks.reset(new AddressIndex());
+    mRanks->Clear(static_cast<std::size_t>(mInstanceTab.size()));
     for (int i = mFront; i < mInstanceTab.size(); ++i)
         if (mInstanceTab[i] != kHole)
-            (*mRanks)[mInstanceTab[i]] = i;
+            mRanks->Set(mInstanceTab[i], i);
 }
 
 void MetaClass::Compact()
@@ -137,7 +136,7 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         if (i == Z_INT_UNSIGNIFICANT)
             InexistantInstance("MetaClass::RemoveInstance");
         if (mRanks)
-            mRanks->erase(e);
+            mRanks->Erase(e);
         if (i == mInstanceTab.size() - 1) {
             // The last slot goes, and the holes it leaves at the end.
             mInstanceTab.remove(i);

@@ -21,9 +21,9 @@
 // empty and the queries on them answer accordingly.
 
 #include <memory>
-#include <unordered_map>
 
 #include "Tableau.h"
+#include "platform/AddressIndex.h"
 
 class BasicEntity;
 
@@ -148,7 +148,7 @@ private:
     // time a search walks far (entities leaving from the middle of a large
     // table) and kept up to date from then on; a rank is checked against
     // the table before it is used, since callers may write into the table.
-    std::unique_ptr<std::unordered_map<const BasicEntity*, int>> mRanks;
+    std::unique_ptr<AddressIndex> mRanks;
     int mUserInstantiable;               // may be described to the user and the front end
     int mExistsInstanceTab;              // 0: the class only counts its instances
 };
