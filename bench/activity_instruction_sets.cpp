@@ -10,9 +10,12 @@
 //     shared elements, so n(n - 1) links by nature).
 // Every case deletes what it made inside the timed loop, as a caller does.
 // The counter "per_alt" is the time per alternative (per element for Split)
-// in nanoseconds.
+// in nanoseconds; "bytes_per_alt" (deep copy of the half-repeated
+// alternatives) the heap that the copy holds per alternative.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/Teardown.h"
+#include "platform/Pool.h"
 
 namespace {
 
@@ -84,6 +88,9 @@ InstructionSetDisjunction* Product(const std::vector<InstructionSetDisjunction*>
         product->ProdCopyEqual(d);
     return product;
 }
+
+// Bytes held by the process's heap and by the kernel's pool.
+std::size_t HeapBytes() { return mallinfo2().uordblks + zk_pool::BytesInUse(); }
 
 long Power(int m, int k)
 {
@@ -177,9 +184,16 @@ void BM_DeepCopyHalfRepeated(benchmark::State& state)
     int n = static_cast<int>(state.range(0));
     Plant p(64);
     InstructionSetDisjunction* d = HalfRepeated(p, n);
+    bool first = true;
     for (auto _ : state) {
+        std::size_t before = first ? HeapBytes() : 0;
         auto* copy = new InstructionSetDisjunction(*d);
         benchmark::DoNotOptimize(copy);
+        if (first) {
+            // What the copy holds: the memory of an alternative's entities.
+            state.counters["bytes_per_alt"] = static_cast<double>(HeapBytes() - before) / n;
+            first = false;
+        }
         FreeTree(copy);
     }
     SetPerAlternative(state, n);

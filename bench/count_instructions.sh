@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Counts the instructions that the instruction-set algebra executes per
+# alternative, under valgrind's callgrind, for the reduced copy of N
+# half-repeated alternatives and for a plain deep copy (and deletion) of the
+# same tree, N = 100, 1000, 4096. Times move with the caches and the load of
+# the machine; these counts do not, so they tell whether the work done per
+# alternative grows with N.
+# Usage: bench/count_instructions.sh [build folder]   (default build-test,
+#        configured with -DZK_BENCH=ON)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bench="${1:-build-test}/bench_activity_instruction_sets"
+[ -x "$bench" ] || { echo "count_instructions: no $bench (build with -DZK_BENCH=ON)" >&2; exit 2; }
+command -v valgrind > /dev/null || { echo "count_instructions: valgrind is missing" >&2; exit 2; }
+
+# Instructions executed inside the functions named after $2, in one
+# iteration of the benchmark $1.
+collected() {
+  local filter=$1; shift
+  local toggles=() out
+  for f in "$@"; do toggles+=("--toggle-collect=$f"); done
+  out=$(mktemp)
+  valgrind --tool=callgrind --callgrind-out-file="$out" "${toggles[@]}" \
+    "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 2>&1 > /dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  rm -f "$out"
+}
+
+printf '%6s  %28s  %28s\n' N "reduced copy (per alt.)" "deep copy + delete (per alt.)"
+for n in 100 1000 4096; do
+  reduced=$(collected "ReducedCopyHalfRepeated/$n\$" 'InstructionSetDisjunction::ReducedCopy() const')
+  deep=$(collected "DeepCopyHalfRepeated/$n\$" \
+    'InstructionSetDisjunction::InstructionSetDisjunction(InstructionSetDisjunction const&)' \
+    '(anonymous namespace)::FreeTree(InstructionSet*)')
+  printf '%6d  %28d  %28d\n' "$n" $((reduced / n)) $((deep / n))
+done
