@@ -21,7 +21,7 @@ Tableau<BasicEntity*>* CheckUniqueRoot()
     MetaClass* activities = GetMetaClass(ZA_ACTIVITY);
     if (activities == nullptr)
         return roots;
-    Tableau<BasicEntity*>& instances = activities->InstanceTab();
+    const Tableau<BasicEntity*>& instances = activities->Instances();
     for (int i = 0; i < instances.size(); ++i) {
         Tableau<BasicEntity*>* own = static_cast<Activity*>(instances[i])->SearchRoots();
         roots->push_back_ifnew(*own);

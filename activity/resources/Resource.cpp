@@ -127,7 +127,7 @@ Entity* PoolHolding(Resource* r, int poolClass, int ownerClass)
     MetaClass* m = GetMetaClass(poolClass);
     if (m == nullptr)
         return nullptr;
-    Tableau<BasicEntity*>& pools = m->InstanceTab();
+    const Tableau<BasicEntity*>& pools = m->Instances();
     for (int i = 0; i < pools.size(); ++i) {
         BasicEntity* owner = pools[i]->GetSuperEntity();
         if (owner != nullptr && owner->IsInstanceOf(ownerClass) && pools[i]->HasAsElement(r) != nullptr)

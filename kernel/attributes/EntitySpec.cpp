@@ -386,6 +386,8 @@ void EntitySpec::SelectInstances(int classId, int maximum)
     EntitySpecPredicate* selector = MethodAt<EntitySpecPredicate>(kSelector, "EntitySpec::GetMethod");
     if (!selector->HasBodyAssigned())
         NoReturnInstanceProcedure(mpClassName, classId);
+    // The table itself: the selector is the model's code, and whatever it
+    // does to the class's instances shows in the table at once.
     Tableau<BasicEntity*>& candidates = mc->InstanceTab();
     for (int i = 0; i < candidates.size() && mpExpansion->size() < maximum; ++i) {
         BasicEntity* candidate = candidates[i];

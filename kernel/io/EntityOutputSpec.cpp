@@ -190,7 +190,7 @@ void RefreshFinalValues(EntityOutputSpec* outputSpec)
         return;
     // One pass over the class's instances, then one lookup per record.
     std::unordered_map<std::string, BasicEntity*> living;
-    Tableau<BasicEntity*>& instances = target->InstanceTab();
+    const Tableau<BasicEntity*>& instances = target->Instances();
     for (int i = 0; i < instances.size(); ++i)
         living.emplace(instances[i]->InstanceName(), instances[i]);
     Liste<EntityInstanceOS*> records = outputSpec->GetInstancesData();

@@ -71,7 +71,7 @@ bool SameName(const char* a, const char* b)
 // The first instance of class mc, in table order, named n; null when none.
 BasicEntity* FirstNamedInstance(MetaClass* mc, const char* n)
 {
-    Tableau<BasicEntity*>& instances = mc->InstanceTab();
+    const Tableau<BasicEntity*>& instances = mc->Instances();
     for (int i = 0; i < instances.size(); ++i)
         if (SameName(instances[i]->InstanceName(), n))
             return instances[i];
@@ -150,11 +150,11 @@ BasicEntity* GetFirstBasicEntity(int k)
     MetaClass* mc = GetMetaClass(k);
     if (mc == nullptr)
         UnknownEntityClass(k, "GetFirstBasicEntity");
-    if (mc->InstanceTab().empty()) {
+    if (mc->Instances().empty()) {
         EmptyInstanceListForMetaClass(k);
         return nullptr;
     }
-    return mc->InstanceTab()[0];
+    return mc->Instances()[0];
 }
 
 DescriptedEntity* GetFirstDescriptedEntity(int k)
@@ -203,7 +203,7 @@ Tableau<BasicEntity*>* GetFreeEntityList(int k)
     if (mc == nullptr)
         return nullptr;
     auto* free = new Tableau<BasicEntity*>();
-    Tableau<BasicEntity*>& instances = mc->InstanceTab();
+    const Tableau<BasicEntity*>& instances = mc->Instances();
     for (int i = 0; i < instances.size(); ++i)
         if (IsFree(instances[i]))
             free->push_back(instances[i]);
@@ -220,7 +220,7 @@ Tableau<BasicEntity*>* GetFreeEntityList()
         MetaClass* mc = gMetaClassTab[k];
         if (mc == nullptr)
             continue;
-        Tableau<BasicEntity*>& instances = mc->InstanceTab();
+        const Tableau<BasicEntity*>& instances = mc->Instances();
         for (int i = 0; i < instances.size(); ++i)
             if (IsFree(instances[i]) && taken.insert(instances[i]).second)
                 free->push_back(instances[i]);
@@ -234,7 +234,7 @@ int GetNumberOfFreeEntities(int k)
     if (mc == nullptr)
         return Z_INT_UNSIGNIFICANT;
     int n = 0;
-    Tableau<BasicEntity*>& instances = mc->InstanceTab();
+    const Tableau<BasicEntity*>& instances = mc->Instances();
     for (int i = 0; i < instances.size(); ++i)
         n += IsFree(instances[i]) ? 1 : 0;
     return n;

@@ -28,6 +28,7 @@ MetaClass::MetaClass(int symbol, const char* name)
       mInstanceDeletion(0),
       mHoles(0),
       mFront(0),
+      mExposed(false),
       mUserInstantiable(1),
       mExistsInstanceTab(1)
 {
@@ -44,6 +45,7 @@ MetaClass& MetaClass::operator=(MetaClass const& other)
     mInstanceTab = other.mInstanceTab;
     mHoles = other.mHoles;
     mFront = other.mFront;
+    mExposed = other.mExposed;
     mRanks.reset();
     mUserInstantiable = other.mUserInstantiable;
     mExistsInstanceTab = other.mExistsInstanceTab;
@@ -73,7 +75,8 @@ BasicEntity* const MetaClass::kHole = reinterpret_cast<BasicEntity*>(&gHoleMark)
 // searching from both ends of the occupied slots at once finds either in a
 // few steps. An entity that leaves from the middle of a large table makes
 // the walk long: the first such walk indexes the ranks by address, and the
-// later searches look there first.
+// later searches look there first (not once the table is handed out: the
+// removals that move every later rank would make the index useless).
 int MetaClass::InstanceRank(BasicEntity* e)
 {
     int size = mInstanceTab.size();
@@ -86,7 +89,7 @@ int MetaClass::InstanceRank(BasicEntity* e)
     int low = mFront;
     int high = size - 1;
     for (int steps = 0; low <= high; ++low, --high, ++steps) {
-        if (steps == kFarWalk && !mRanks) {
+        if (steps == kFarWalk && !mRanks && !mExposed) {
             IndexRanks();
             return InstanceRank(e);
         }
@@ -137,7 +140,12 @@ void MetaClass::RemoveInstance(BasicEntity* e)
             InexistantInstance("MetaClass::RemoveInstance");
         if (mRanks)
             mRanks->Erase(e);
-        if (i == mInstanceTab.size() - 1) {
+        if (mExposed) {
+            // A caller may hold the table: the entity leaves it at once, and
+            // the later ranks move down with it.
+            mInstanceTab.remove(i);
+            mRanks.reset();
+        } else if (i == mInstanceTab.size() - 1) {
             // The last slot goes, and the holes it leaves at the end.
             mInstanceTab.remove(i);
             while (mInstanceTab.size() > mFront && mInstanceTab.back() == kHole) {
@@ -481,9 +489,9 @@ Descriptor* FirstInstanceDescriptor(int c, const char* name)
     if (c < 0)
         BadEntityClassSpecification("GetEntityList");
     MetaClass* mc = GetMetaClass(c);
-    if (mc == nullptr || mc->InstanceTab().empty() || name == nullptr)
+    if (mc == nullptr || mc->Instances().empty() || name == nullptr)
         return nullptr;
-    BasicEntity* first = mc->InstanceTab()[0];
+    BasicEntity* first = mc->Instances()[0];
     // A basic entity (kind 0) carries no descriptors.
     if (first == nullptr || first->EntityType() == 0)
         return nullptr;

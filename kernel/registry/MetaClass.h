@@ -52,8 +52,18 @@ public:
     void InstanceNumber(int n) { mInstanceNumber = n; }
     int InstanceCreation() const { return mInstanceCreation; }
     int InstanceDeletion() const { return mInstanceDeletion; }
-    // The instance table itself, not a copy.
+    // The instance table itself, not a copy: a caller may keep it and write
+    // into it. From the first call on, removals take their entity out of
+    // the table at once, as a table kept by a caller expects.
     Tableau<BasicEntity*>& InstanceTab()
+    {
+        CloseHoles();
+        mExposed = true;
+        return mInstanceTab;
+    }
+    // The instance table for a reading made now, in order of registration:
+    // valid until the next registration or removal in this class.
+    const Tableau<BasicEntity*>& Instances()
     {
         CloseHoles();
         return mInstanceTab;
@@ -122,7 +132,8 @@ private:
     // anything reads the table, and once they fill half of it. The table
     // never ends with a hole, and mFront is the first slot that may hold an
     // entity, so that the oldest and the newest entities are still found in
-    // a step or two.
+    // a step or two. Once the table itself has been handed out
+    // (InstanceTab), removals no longer leave holes.
     void CloseHoles()
     {
         if (mHoles > 0)
@@ -144,6 +155,7 @@ private:
     Tableau<BasicEntity*> mInstanceTab;  // live instances, in order of registration, and holes
     int mHoles;                          // holes in mInstanceTab
     int mFront;                          // slots before it are holes
+    bool mExposed;                       // InstanceTab has handed the table out
     // The rank of each entity of the table by its address, made the first
     // time a search walks far (entities leaving from the middle of a large
     // table) and kept up to date from then on; a rank is checked against

@@ -49,8 +49,8 @@ BasicEntity* CopyByAncestry(BasicEntity* e, bool withFlag, bool flag)
 // table is empty, each deletion removing the entity from the table.
 void DeleteInstancesOf(MetaClass* m)
 {
-    while (m->InstanceTab().size() > 0)
-        DeleteEntity(m->InstanceTab()[0]);
+    while (m->Instances().size() > 0)
+        DeleteEntity(m->Instances()[0]);
 }
 
 // Deletes every item of a copy of an instance table, front first (each

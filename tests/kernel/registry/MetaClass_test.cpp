@@ -369,16 +369,40 @@ TEST(MetaClassInstances, RemovalsInAnyOrderKeepTheOthersInOrderOfRegistration)
                 expected.erase(expected.begin() + k);
                 if ((r + 1) % p.removalsBetweenReads != 0)
                     continue;
-                ASSERT_EQ(m.InstanceTab().size(), static_cast<int>(expected.size())) << p.name;
+                ASSERT_EQ(m.Instances().size(), static_cast<int>(expected.size())) << p.name;
                 for (int i = 0; i < static_cast<int>(expected.size()); ++i)
                     ASSERT_EQ(m.GetInstance(i), expected[i]) << p.name << " rank " << i;
             }
             EXPECT_EQ(m.InstanceNumber(), static_cast<int>(expected.size())) << p.name;
         }
-        ASSERT_EQ(m.InstanceTab().size(), static_cast<int>(expected.size())) << p.name;
+        ASSERT_EQ(m.Instances().size(), static_cast<int>(expected.size())) << p.name;
         for (int i = 0; i < static_cast<int>(expected.size()); ++i)
-            EXPECT_EQ(m.InstanceTab()[i], expected[i]) << p.name << " rank " << i;
+            EXPECT_EQ(m.Instances()[i], expected[i]) << p.name << " rank " << i;
     }
+}
+
+// A caller that keeps the table itself (as the entity lists hand it out)
+// sees every removal at once, wherever the entity stood.
+TEST(MetaClassInstances, ATableHandedOutLosesEachRemovedEntityAtOnce)
+{
+    static char storage[200];
+    auto entity = [](int i) { return reinterpret_cast<BasicEntity*>(&storage[i]); };
+    MetaClass m(3, "machine");
+    for (int i = 0; i < 200; ++i)
+        m.AddInstance(entity(i));
+    m.RemoveInstance(entity(100)); // a hole, closed when the table is handed out
+    Tableau<BasicEntity*>& kept = m.InstanceTab();
+    ASSERT_EQ(kept.size(), 199);
+    EXPECT_EQ(kept[100], entity(101));
+    m.RemoveInstance(entity(0));
+    ASSERT_EQ(kept.size(), 198);
+    EXPECT_EQ(kept[0], entity(1));
+    m.RemoveInstance(entity(150));
+    ASSERT_EQ(kept.size(), 197);
+    EXPECT_EQ(kept[148], entity(151));
+    while (kept.size() > 0)
+        m.RemoveInstance(kept[0]);
+    EXPECT_EQ(m.InstanceNumber(), 0);
 }
 
 TEST(MetaClassInstancesDeathTest, ClassWithoutInstanceTableOnlyCounts)
