@@ -13,6 +13,8 @@
 // seen from below (a son's own bound combined with what its sons allow) by
 // one of nine rules.
 
+#include <climits>
+
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "kernel/engine/Simulation.h"
@@ -74,58 +76,34 @@ int Last(Activity* holder, int bound)
         return ZA_IsMinBound(bound) ? 0 : Z_INTMAX;
     return holder->Son(n - 1)->DateWithDown(bound);
 }
-int LargestDefined(Activity* holder, int bound)
-{
-    int best = kUnset;
-    for (int i = 0; i < holder->NumberOfSons(); ++i) {
-        int v = holder->Son(i)->DateWithDown(bound);
-        if (v >= 0 && v > best)
-            best = v;
-    }
-    return best;
-}
-int SmallestDefined(Activity* holder, int bound)
+// The largest or the smallest of the sons' dates of bound, kUnset without
+// sons. An undefined (negative) date is passed over, or, when whenUndefined
+// is not kPassOver, ends the reading with that answer.
+constexpr int kPassOver = INT_MIN;
+int ExtremeOfSons(Activity* holder, int bound, bool largest, int whenUndefined)
 {
     int n = holder->NumberOfSons();
     if (n == 0)
         return kUnset;
-    int best = Z_INTMAX;
+    int best = largest ? kUnset : Z_INTMAX;
     for (int i = 0; i < n; ++i) {
         int v = holder->Son(i)->DateWithDown(bound);
-        if (v >= 0 && v < best)
+        if (v < 0) {
+            if (whenUndefined == kPassOver)
+                continue;
+            return whenUndefined;
+        }
+        if (largest ? v > best : v < best)
             best = v;
     }
     return best;
 }
-int LargestOrUnbounded(Activity* holder, int bound)
-{
-    int n = holder->NumberOfSons();
-    if (n == 0)
-        return kUnset;
-    int best = kUnset;
-    for (int i = 0; i < n; ++i) {
-        int v = holder->Son(i)->DateWithDown(bound);
-        if (v < 0)
-            return Z_INTMAX;
-        if (v > best)
-            best = v;
-    }
-    return best;
-}
+int LargestDefined(Activity* holder, int bound) { return ExtremeOfSons(holder, bound, true, kPassOver); }
+int SmallestDefined(Activity* holder, int bound) { return ExtremeOfSons(holder, bound, false, kPassOver); }
+int LargestOrUnbounded(Activity* holder, int bound) { return ExtremeOfSons(holder, bound, true, Z_INTMAX); }
 int SmallestOrUnboundedBelow(Activity* holder, int bound)
 {
-    int n = holder->NumberOfSons();
-    if (n == 0)
-        return kUnset;
-    int best = Z_INTMAX;
-    for (int i = 0; i < n; ++i) {
-        int v = holder->Son(i)->DateWithDown(bound);
-        if (v < 0)
-            return -Z_INTMAX;
-        if (v < best)
-            best = v;
-    }
-    return best;
+    return ExtremeOfSons(holder, bound, false, -Z_INTMAX);
 }
 // The candidates of an any-order sequence are the sons of its element 0.
 Activity* Candidates(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(0) : nullptr; }
