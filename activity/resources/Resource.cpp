@@ -34,6 +34,28 @@ Resource::~Resource()
     }
 }
 
+namespace {
+
+// The check of r's own kind: a single resource, a heterogeneous aggregate, a
+// homogeneous aggregate of discrete states or of capacities; 1 for any
+// other resource.
+template <class Check>
+int ByOwnKind(Resource* r, Check check)
+{
+    std::uint32_t kinds = C_KindsOf(r);
+    if (kinds & C_KIND_SINGLE)
+        return check(static_cast<SingleResource*>(r));
+    if (kinds & C_KIND_HETEROGENEOUS_AGGREGATE)
+        return check(static_cast<HeterogeneousAggregatedResource*>(r));
+    if (kinds & C_KIND_HOMOGENEOUS_DISCRETE_STATE)
+        return check(static_cast<HomogeneousAggregatedDiscreteStateResource*>(r));
+    if (kinds & C_KIND_HOMOGENEOUS_CAPACITATED)
+        return check(static_cast<HomogeneousAggregatedCapacitatedResource*>(r));
+    return 1;
+}
+
+} // namespace
+
 int Resource::CheckTimeAvailabilityConstraint()
 {
     std::uint32_t kinds = C_KindsOf(this);
@@ -48,30 +70,12 @@ int Resource::CheckTimeAvailabilityConstraint()
 
 int Resource::CheckStateAvailabilityConstraints()
 {
-    std::uint32_t kinds = C_KindsOf(this);
-    if (kinds & C_KIND_SINGLE)
-        return static_cast<SingleResource*>(this)->CheckStateAvailabilityConstraints();
-    if (kinds & C_KIND_HETEROGENEOUS_AGGREGATE)
-        return static_cast<HeterogeneousAggregatedResource*>(this)->CheckStateAvailabilityConstraints();
-    if (kinds & C_KIND_HOMOGENEOUS_DISCRETE_STATE)
-        return static_cast<HomogeneousAggregatedDiscreteStateResource*>(this)->CheckStateAvailabilityConstraints();
-    if (kinds & C_KIND_HOMOGENEOUS_CAPACITATED)
-        return static_cast<HomogeneousAggregatedCapacitatedResource*>(this)->CheckStateAvailabilityConstraints();
-    return 1;
+    return ByOwnKind(this, [](auto* r) { return r->CheckStateAvailabilityConstraints(); });
 }
 
 int Resource::CheckCapacityAvailabilityConstraints()
 {
-    std::uint32_t kinds = C_KindsOf(this);
-    if (kinds & C_KIND_SINGLE)
-        return static_cast<SingleResource*>(this)->CheckCapacityAvailabilityConstraints();
-    if (kinds & C_KIND_HETEROGENEOUS_AGGREGATE)
-        return static_cast<HeterogeneousAggregatedResource*>(this)->CheckCapacityAvailabilityConstraints();
-    if (kinds & C_KIND_HOMOGENEOUS_DISCRETE_STATE)
-        return static_cast<HomogeneousAggregatedDiscreteStateResource*>(this)->CheckCapacityAvailabilityConstraints();
-    if (kinds & C_KIND_HOMOGENEOUS_CAPACITATED)
-        return static_cast<HomogeneousAggregatedCapacitatedResource*>(this)->CheckCapacityAvailabilityConstraints();
-    return 1;
+    return ByOwnKind(this, [](auto* r) { return r->CheckCapacityAvailabilityConstraints(); });
 }
 
 int Resource::IsTimeAndStateAvailable()
