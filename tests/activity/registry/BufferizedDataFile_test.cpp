@@ -515,13 +515,23 @@ TEST_F(BufferizedDataFileTest, TheLayersFileTeardownKeepsTheDesignOfExperiments)
     zk_test::TempDir dir;
     new LexicalInputFile();
     new SerialDataFile(1, READ_ACCESS);
-    new SequentialDataFile(2, READ_ACCESS);
+    SequentialDataFile* first = new SequentialDataFile(2, READ_ACCESS);
     new FactualDataFile(3, READ_ACCESS);
     new OutputFile((dir.Path() + "out.txt").c_str(), NEW);
     BufferizedDataFile* buffered = Started(Records(1, 5, "\n", "\n"));
     buffered->ReadNextEnrgt();
     g_ZK_DOE = new FactorialDesignOfExperiment();
-    C_DeleteFileInstances();
+    g_ZK_TraceNewDelMode = 1;
+    std::string trace = zk_test::CaptureStdout(C_DeleteFileInstances);
+    g_ZK_TraceNewDelMode = 0;
+    // From the last registered to the first.
+    size_t last = trace.find("'BufferizedDataFile'");
+    size_t factual = trace.find("'FactualDataFile'");
+    size_t sequential = trace.find("'SequentialDataFile' : " + Hex(first) + " de classe 2");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(last, factual);
+    EXPECT_LT(factual, sequential);
+    EXPECT_NE(sequential, std::string::npos);
     ASSERT_EQ(File::mpInstanceTab.size(), 2);
     EXPECT_EQ(File::mpInstanceTab[0]->ClassType(), LEXICAL_INPUT_FILE);
     EXPECT_EQ(File::mpInstanceTab[1]->ClassType(), SERIAL_DATA_FILE);
