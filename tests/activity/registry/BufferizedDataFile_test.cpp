@@ -144,11 +144,13 @@ protected:
     }
 
     // A reading process of the file written with that text (after two top
-    // comment lines), started: windows made, file open, lines read ahead.
+    // comment lines), initialised by an event of the run: windows made, file
+    // open, lines read ahead.
     BufferizedDataFile* Started(const std::string& text)
     {
         ReadBufferizedDataFileProcess* p = Reader(text);
-        p->ExecVoidCoreMethod(4);
+        EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(new SetInitialState(pCurrentSim->Clock(), p)), 1);
+        pCurrentSim->Run();
         return static_cast<BufferizedDataFile*>(p->GetFile());
     }
     ReadBufferizedDataFileProcess* Reader(const std::string& text)
