@@ -13,6 +13,7 @@
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/ResourceSet.h"
 #include "kernel/registry/EntityLookup.h"
+#include "kernel/registry/Teardown.h"
 #include "support/InstructionSetWorld.h"
 
 namespace zk_wrappers_test {
@@ -96,9 +97,10 @@ TEST(ModelWrappers, TheTwoAttributes)
     EXPECT_EQ(list->IsConstant(), 1);
     EXPECT_EQ(id->ClassSymbol(), 225);
     EXPECT_EQ(id->IsConstant(), 0);
-    // The holder deletes them.
+    // The holder deletes them; no instance table lists it (class 2).
     holder->AddConstantDescriptor(list);
     holder->AddVariableDescriptor(id);
+    DeleteEntity(holder);
 }
 
 TEST(ModelWrappers, DeletionAloneOrInDepth)
