@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 
+#include "activity/registry/LayerParserFunction.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/CoreTime.h"
@@ -400,9 +401,12 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 
 } // namespace
 
-Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in)
+namespace {
+
+// The two directive files share the grammar; only the traces' title differs.
+Diagnostic ReadDirectives(LexicalInputFile* file, FILE* in, const char* title)
 {
-    TraceHeading(NLd, TLd, "Fichier des directives", file->GetFullName());
+    TraceHeading(NLd, TLd, title, file->GetFullName());
     InputReader reader(file, in);
     if (pCurrentSim == nullptr) {
         reader.Fail("aucune simulation courante (pCurrentSim) pour recevoir les événements");
@@ -416,9 +420,28 @@ Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in)
     return reader.GetDiagnostic();
 }
 
+} // namespace
+
+Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in)
+{
+    return ReadDirectives(file, in, "Fichier des directives");
+}
+
+Diagnostic ReadLayerDirectiveFile(LexicalInputFile* file, FILE* in)
+{
+    return ReadDirectives(file, in, "Fichier des directives de la couche d'activités");
+}
+
 } // namespace zk_parse
 
 int Directive_Parser(LexicalInputFile* file)
 {
     return zk_parse::RunParser(file, zk_parse::ReadDirectiveFile);
+}
+
+// The layer's directive file (C_ParseDirectiveFile): the same grammar, the
+// layer's events and processes coming from the model's factories.
+int C_Directive_Parser(LexicalInputFile* file)
+{
+    return zk_parse::RunParser(file, zk_parse::ReadLayerDirectiveFile);
 }

@@ -11,7 +11,8 @@
 //
 // Param_Parser, Simu_Parser, Directive_Parser, Structure_Parser and
 // OutputSpec_Parser (declared with the entry
-// points in kernel/io/ParserFunction.h) are what the kernel calls: each opens
+// points in kernel/io/ParserFunction.h), and the layer's C_Directive_Parser
+// (activity/registry/LayerParserFunction.h), are what the libraries call: each opens
 // its file, runs its core and ends the run on a diagnostic with
 // "path:line: message" on standard error and status 1.
 //
@@ -33,6 +34,9 @@ Diagnostic ReadSimulationFile(LexicalInputFile* file, FILE* in);
 // Directive file: posts the first events on the current simulation's agenda,
 // each at its END.
 Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in);
+// The activity layer's directive file (C_Directive_Parser): the same grammar
+// and behaviour, traced under its own title.
+Diagnostic ReadLayerDirectiveFile(LexicalInputFile* file, FILE* in);
 // Structure file: creates the entities, runs each statement at once and each
 // outermost FOR loop at its ENDFOR.
 Diagnostic ReadStructureFile(LexicalInputFile* file, FILE* in);
