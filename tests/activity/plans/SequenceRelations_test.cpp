@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,47 @@ TEST_F(Sequences, ChecksWriteTheirLinesUnderActLog)
                    "\n\t\tt = 4 'seq'::CheckSonsIfClosed('b') -> 1"
                    "\n\t\tt = 4 'seq'::CheckSonsIfOpen(0) -> 0");
     EXPECT_TRUE(meetingOpens);
+}
+
+TEST_F(Sequences, TheTwoSequencesCheckTheirNeighboursDifferently)
+{
+    // seq { a, b }, a CLOSED with a closing predicate that refuses, b
+    // SLEEPING with an opening predicate that refuses, the sequence's own
+    // closing predicate refusing.
+    struct Case {
+        const char* name;
+        std::function<bool(Activity* seq, Activity* a, Activity* b)> check;
+        bool before;
+        bool meeting;
+    };
+    const Case cases[] = {
+        {"b may wait: a closed is enough for a before, a meeting asks it again",
+         [](Activity* s, Activity*, Activity* b) { return s->CheckIfSonWaiting(b); }, true, false},
+        {"a may close: a before lets it, a meeting asks b to open",
+         [](Activity* s, Activity* a, Activity*) { return s->CheckIfSonClosed(a); }, true, false},
+        {"the sons, asked from b that is last: a before agrees, a meeting asks its own predicate",
+         [](Activity* s, Activity*, Activity* b) {
+             s->GetEntityTabVarValue(ZA_VALIDATION_FROM)->push_back(b);
+             return s->CheckSonsIfClosed();
+         },
+         true, false},
+        {"the sons, asked for a: b is the last son and must close",
+         [](Activity* s, Activity* a, Activity*) { return s->CheckSonsIfClosed(a); }, false, false},
+    };
+    for (const Case& c : cases)
+        for (int kind : {ZA_ACTIVITY_BEFORE, ZA_ACTIVITY_MEETING}) {
+            SCOPED_TRACE(c.name);
+            PrimitiveActivity* a = Primitive("a");
+            PrimitiveActivity* b = Primitive("b");
+            Activity* seq = kind == ZA_ACTIVITY_BEFORE ? (Activity*)Sequence<ActivityBefore>("seq", {a, b})
+                                                       : (Activity*)Sequence<ActivityMeeting>("seq", {a, b});
+            seq->AssignBody(ZA_CLOSING_PREDICATE, RefuseClosing);
+            a->AssignBody(ZA_CLOSING_PREDICATE, RefuseClosing);
+            b->AssignBody(ZA_OPENING_PREDICATE, RefuseClosing);
+            Set(seq, OPEN);
+            Set(a, CLOSED);
+            EXPECT_EQ(c.check(seq, a, b), kind == ZA_ACTIVITY_BEFORE ? c.before : c.meeting) << kind;
+        }
 }
 
 // --- failures ---------------------------------------------------------------------------------------------
