@@ -7,9 +7,10 @@
 // family (RouteTo) reads the slot; an empty slot, or a kind outside the
 // table, writes the operation's message (its exact text is part of the
 // table) and ends the run with status 1. Kinds 0, 11, 14, 29 and 30 have no
-// member; the relations' state, check, date and operation-not-begun hooks
-// and the operands of the any-order sequences fill their slots as their
-// classes supply them.
+// member. The state and check hooks of a relation class fill its slots when
+// its row in RelationActivities.h says it supplies them (ZA_HOOKS); the
+// operands of the any-order sequences fill theirs as their classes supply
+// them.
 
 #include <cstdio>
 
@@ -17,6 +18,7 @@
 #include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerOptions.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -95,23 +97,23 @@ Routes<SonCheckHook> SonCheckRoutes(const char* message)
 Routes<DateHook> DateRoutes(const char* message) { return Routes<DateHook>(message).Primitives(PrimitiveDate); }
 
 // clang-format off
-const Routes<VoidHook> kPropagateWaiting = HookRoutes("\n!!! Dans'%s'::PropagateWaitingToSons('%s'), cas inattendu : type = %d\n");
-const Routes<VoidHook> kPropagateOpen = HookRoutes("\n!!! Dans'%s'::PropagateOpenToSons('%s'), cas inattendu : type = %d\n");
-const Routes<VoidHook> kPropagateClosed = HookRoutes("\n!!! Dans'%s'::PropagateClosedToSons('%s'), cas inattendu : type = %d\n");
-const Routes<VoidHook> kUpdateWaiting = HookRoutes("\n!!! Dans'%s'::UpdateIfSonWaiting('%s'), cas inattendu : type = %d\n");
-const Routes<VoidHook> kUpdateOpen = HookRoutes("\n!!! Dans'%s'::UpdateIfSonOpen('%s'), cas inattendu : type = %d\n");
-const Routes<VoidHook> kUpdateClosed = HookRoutes("\n!!! Dans'%s'::UpdateIfSonClosed('%s'), cas inattendu : type = %d\n");
-const Routes<VoidHook> kUpdateNoLongerOpenable = HookRoutes("\n!!! Dans'%s'::UpdateIfSonNoLongerOpenable('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kPropagateWaiting = HookRoutes("\n!!! Dans'%s'::PropagateWaitingToSons('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kPropagateOpen = HookRoutes("\n!!! Dans'%s'::PropagateOpenToSons('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kPropagateClosed = HookRoutes("\n!!! Dans'%s'::PropagateClosedToSons('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kUpdateWaiting = HookRoutes("\n!!! Dans'%s'::UpdateIfSonWaiting('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kUpdateOpen = HookRoutes("\n!!! Dans'%s'::UpdateIfSonOpen('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kUpdateClosed = HookRoutes("\n!!! Dans'%s'::UpdateIfSonClosed('%s'), cas inattendu : type = %d\n");
+Routes<VoidHook> kUpdateNoLongerOpenable = HookRoutes("\n!!! Dans'%s'::UpdateIfSonNoLongerOpenable('%s'), cas inattendu : type = %d\n");
 
-const Routes<CheckHook> kCheckSonsWaiting = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfWaiting(), cas inattendu : type = %d\n");
-const Routes<CheckHook> kCheckSonsOpen = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfOpen(), cas inattendu : type = %d\n");
-const Routes<CheckHook> kCheckSonsClosed = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfClosed(), cas inattendu : type = %d\n");
-const Routes<SonCheckHook> kCheckOtherSonsWaiting = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfWaiting('%s'), cas inattendu : type = %d\n");
-const Routes<SonCheckHook> kCheckOtherSonsOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfOpen('%s'), cas inattendu : type = %d\n");
-const Routes<SonCheckHook> kCheckOtherSonsClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfClosed('%s'), cas inattendu : type = %d\n");
-const Routes<SonCheckHook> kCheckSonWaiting = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonWaiting('%s'), cas inattendu : type = %d\n");
-const Routes<SonCheckHook> kCheckSonOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonOpen('%s'), cas inattendu : type = %d\n");
-const Routes<SonCheckHook> kCheckSonClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonClosed('%s'), cas inattendu : type = %d\n");
+Routes<CheckHook> kCheckSonsWaiting = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfWaiting(), cas inattendu : type = %d\n");
+Routes<CheckHook> kCheckSonsOpen = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfOpen(), cas inattendu : type = %d\n");
+Routes<CheckHook> kCheckSonsClosed = CheckRoutes("\n!!! Dans'%s'::CheckSonsIfClosed(), cas inattendu : type = %d\n");
+Routes<SonCheckHook> kCheckOtherSonsWaiting = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfWaiting('%s'), cas inattendu : type = %d\n");
+Routes<SonCheckHook> kCheckOtherSonsOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfOpen('%s'), cas inattendu : type = %d\n");
+Routes<SonCheckHook> kCheckOtherSonsClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckSonsIfClosed('%s'), cas inattendu : type = %d\n");
+Routes<SonCheckHook> kCheckSonWaiting = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonWaiting('%s'), cas inattendu : type = %d\n");
+Routes<SonCheckHook> kCheckSonOpen = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonOpen('%s'), cas inattendu : type = %d\n");
+Routes<SonCheckHook> kCheckSonClosed = SonCheckRoutes("\n!!! Dans'%s'::CheckIfSonClosed('%s'), cas inattendu : type = %d\n");
 
 const Routes<DateHook> kMinBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMinBegDateFromDown(), cas inattendu : type = %d\n").Relations(RelationMinBegFromDown);
 const Routes<DateHook> kMaxBegFromDown = DateRoutes("\n!!! Dans'%s'::GetMaxBegDateFromDown(), cas inattendu : type = %d\n").Relations(RelationMaxBegFromDown);
@@ -126,6 +128,50 @@ const Routes<CheckHook> kNotBegun = Routes<CheckHook>("\n!!! Dans'%s'::HasOperat
 const Routes<SonCheckHook> kUniqueLast = Routes<SonCheckHook>("\n!!! Dans'%s'::IsOrMayBeUniqueLast(), cas inattendu : type = %d\n")
     .Primitives(PrimitiveUniqueLast).Relations(RelationUniqueLast);
 // clang-format on
+
+// The members of a relation class, as routes: the node is a relation of
+// that class's kind.
+NonPrimitiveActivity* AsRelation(Activity* a) { return static_cast<NonPrimitiveActivity*>(a); }
+template <void (*H)(NonPrimitiveActivity*, Activity*)>
+void RelationHook(Activity* a, Activity* other) { H(AsRelation(a), other); }
+template <bool (*H)(NonPrimitiveActivity*)>
+bool RelationCheck(Activity* a) { return H(AsRelation(a)); }
+template <bool (*H)(NonPrimitiveActivity*, Activity*)>
+bool RelationSonCheck(Activity* a, Activity* son) { return H(AsRelation(a), son); }
+
+// The state and check hooks of relation class R, in the slots of its kind.
+template <class R>
+void RouteRelationHooks(int kind)
+{
+    kPropagateWaiting.Set(kind, kind, RelationHook<&R::PropagateWaitingToSons>);
+    kPropagateOpen.Set(kind, kind, RelationHook<&R::PropagateOpenToSons>);
+    kPropagateClosed.Set(kind, kind, RelationHook<&R::PropagateClosedToSons>);
+    kUpdateWaiting.Set(kind, kind, RelationHook<&R::UpdateIfSonWaiting>);
+    kUpdateOpen.Set(kind, kind, RelationHook<&R::UpdateIfSonOpen>);
+    kUpdateClosed.Set(kind, kind, RelationHook<&R::UpdateIfSonClosed>);
+    kUpdateNoLongerOpenable.Set(kind, kind, RelationHook<&R::UpdateIfSonNoLongerOpenable>);
+    kCheckSonsWaiting.Set(kind, kind, RelationCheck<&R::CheckSonsIfWaiting>);
+    kCheckSonsOpen.Set(kind, kind, RelationCheck<&R::CheckSonsIfOpen>);
+    kCheckSonsClosed.Set(kind, kind, RelationCheck<&R::CheckSonsIfClosed>);
+    kCheckOtherSonsWaiting.Set(kind, kind, RelationSonCheck<&R::CheckSonsIfWaiting>);
+    kCheckOtherSonsOpen.Set(kind, kind, RelationSonCheck<&R::CheckSonsIfOpen>);
+    kCheckOtherSonsClosed.Set(kind, kind, RelationSonCheck<&R::CheckSonsIfClosed>);
+    kCheckSonWaiting.Set(kind, kind, RelationSonCheck<&R::CheckIfSonWaiting>);
+    kCheckSonOpen.Set(kind, kind, RelationSonCheck<&R::CheckIfSonOpen>);
+    kCheckSonClosed.Set(kind, kind, RelationSonCheck<&R::CheckIfSonClosed>);
+}
+
+// Filled once, after the tables above (same unit, so in this order).
+#define ZA_ROUTE_ZA_HOOKS(Id, Class) RouteRelationHooks<Class>(Id);
+#define ZA_ROUTE_ZA_NO_HOOKS(Id, Class)
+#define ZA_ROUTE_RELATION(Id, Class, Hooks) ZA_ROUTE_##Hooks(Id, Class)
+const bool kRelationHooksRouted = [] {
+    ZA_RELATION_ACTIVITIES(ZA_ROUTE_RELATION)
+    return true;
+}();
+#undef ZA_ROUTE_RELATION
+#undef ZA_ROUTE_ZA_NO_HOOKS
+#undef ZA_ROUTE_ZA_HOOKS
 
 } // namespace
 

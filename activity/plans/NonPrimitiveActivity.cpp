@@ -71,6 +71,51 @@ void NonPrimitiveActivity::LogCheck(const char* operation, Activity* son, bool w
     printf(") -> %d", answer);
 }
 
+// --- shared routines of the hooks -----------------------------------------------------------
+
+bool NonPrimitiveActivity::InValidationChain(Activity* a)
+{
+    return GetEntityTabVarValue(ZA_VALIDATION_FROM)->position(a) != -9;
+}
+
+NonPrimitiveActivity::Delays NonPrimitiveActivity::DelaysOf(int id, int k, const char* hook, int defaultLo,
+                                                            bool raised)
+{
+    Delays d = {defaultLo, Z_INTMAX};
+    if (IntInterval* interval = DelayInterval(id, k, hook)) {
+        d.lo = interval->low;
+        d.hi = interval->high;
+    }
+    if (raised) {
+        if (d.lo <= 0)
+            d.lo = 1;
+        if (d.hi <= 0)
+            d.hi = 1;
+    }
+    return d;
+}
+
+void NonPrimitiveActivity::NarrowBeginWindow(Activity* next, int base, Delays d, int extra)
+{
+    if (d.hi != Z_INTMAX)
+        next->NarrowDateBound(ZA_MAX_BEG_DATE, base + d.hi + extra);
+    next->NarrowDateBound(ZA_MIN_BEG_DATE, base + d.lo);
+}
+
+void NonPrimitiveActivity::WindowAfterOpening(Activity* next, int rank, int base, int extra, const char* hook)
+{
+    if (OfferUpdateMethod(ZA_UPDATE_NEXT_WHEN_SON_OPEN, rank))
+        return;
+    NarrowBeginWindow(next, base, DelaysOf(ZA_OPEN_TO_OPEN_DELAYS, rank, hook, 0, false), extra);
+}
+
+void NonPrimitiveActivity::WindowAfterClosing(Activity* next, int rank, int base, const char* hook)
+{
+    if (OfferUpdateMethod(ZA_UPDATE_NEXT_WHEN_SON_CLOSED, rank))
+        return;
+    NarrowBeginWindow(next, base, DelaysOf(ZA_CLOSE_TO_OPEN_DELAYS, rank, hook, 1, true), 1);
+}
+
 // --- unique last ----------------------------------------------------------------------------
 
 bool NonPrimitiveActivity::IsOrMayBeUniqueLast(Activity* son)

@@ -16,7 +16,9 @@
 //   TabIndexOutOfRange with the hook's qualified name, which ends the run;
 // - OfferUpdateMethod offers a model update method (106, 108 to 111) with
 //   the son's rank before the default computation;
-// - LogCheck writes a check's "-ActLog" line.
+// - LogCheck writes a check's "-ActLog" line;
+// - WindowAfterOpening and WindowAfterClosing narrow the begin window of
+//   the next son of a chain, by the model's method or the delay tables.
 //
 // Ownership: the relation owns its disjunction (55) and not its sons.
 // Destruction through C_DeleteEntity (family 14).
@@ -45,6 +47,32 @@ public:
     // <answer>"; the parentheses hold nothing without a son, the son's name
     // in quotes, or a null son in hexadecimal when nullSon is set.
     void LogCheck(const char* operation, Activity* son, bool withSon, int answer);
+
+    // --- shared routines of the hooks ---------------------------------------------------
+    // Whether a is in this relation's validation chain (230): the question
+    // came from there, so the relation does not ask it back.
+    bool InValidationChain(Activity* a);
+    // The delays [lo, hi] of interval k of delay table id for the hook named
+    // hook: the table's interval, or [defaultLo, Z_INTMAX] without a table.
+    // Raised: each bound of 0 or less is taken as 1.
+    struct Delays {
+        int lo;
+        int hi; // Z_INTMAX: no upper bound
+    };
+    Delays DelaysOf(int id, int k, const char* hook, int defaultLo, bool raised);
+    // Narrows next's begin window after the date base, latest begin first:
+    // latest begin to base + hi + extra (not when hi is Z_INTMAX), then
+    // earliest begin to base + lo. Both writes run the date monitors.
+    static void NarrowBeginWindow(Activity* next, int base, Delays d, int extra);
+    // The window of next after the son of that rank opened at base: the
+    // model's method 109 with that rank when it has a body, else interval
+    // rank of openToOpenDelays (by default [0, Z_INTMAX], not raised).
+    void WindowAfterOpening(Activity* next, int rank, int base, int extra, const char* hook);
+    // The window of next after the son of that rank closed or was last
+    // updated at base: method 111 with that rank when it has a body, else
+    // interval rank of closeToOpenDelays (by default [1, Z_INTMAX], raised),
+    // latest begin one past the delay.
+    void WindowAfterClosing(Activity* next, int rank, int base, const char* hook);
 
     // --- disjunction rebuilds (Rebuilds.cpp) ----------------------------------------------
     // Each replaces attribute 55 from the disjunctions of the open sons

@@ -94,7 +94,7 @@ void BuildRelation(Activity* a, int id)
 
 } // namespace
 
-#define ZA_DEFINE_RELATION(Id, Class) \
+#define ZA_DEFINE_RELATION(Id, Class, Hooks) \
     Class::Class() : NonPrimitiveActivity() { BuildRelation(this, Id); }
 ZA_RELATION_ACTIVITIES(ZA_DEFINE_RELATION)
 #undef ZA_DEFINE_RELATION

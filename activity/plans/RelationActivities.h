@@ -9,34 +9,71 @@
 // their candidate set, an ActivityDisjunction, as element 0: an ordinary
 // son, not owned. Nothing else: copied and deleted as the base.
 //
-// One row per class: X(class id, class).
+// Hooks. A class whose row says ZA_HOOKS supplies the relation's state and
+// check hooks (ZA_HOOKS_MEMBERS below): the sequences in
+// SequenceRelations.cpp, the grouping and choice relations in
+// GroupRelations.cpp. The dispatch (ActivityDispatch.cpp) routes the kind
+// of every such row to its class's members; a row that says ZA_NO_HOOKS
+// leaves those routes empty. The hooks are static members that take the
+// relation: the dispatch calls them with a node of that kind, and a relation
+// that behaves as another for some hook calls the other class's member with
+// itself (an ActivityMeeting checks its first son as an ActivityBefore).
+// They hide, on a pointer of the class, the node's dispatchers of the same
+// names; code that holds an Activity* reaches them through the dispatch.
+//
+// One row per class: X(class id, class, hooks).
 
 #include "activity/plans/NonPrimitiveActivity.h"
 
 // clang-format off
 #define ZA_RELATION_ACTIVITIES(X) \
-    X(15, ActivityBefore) \
-    X(16, ActivityMeeting) \
-    X(17, ActivityBeforeAny) \
-    X(18, ActivityMeetingAny) \
-    X(19, ActivityOverlapping) \
-    X(20, ActivityInclusion) \
-    X(21, ActivityEquality) \
-    X(22, ActivityCostarting) \
-    X(23, ActivityCoending) \
-    X(24, ActivityDisjunction) \
-    X(25, ActivityConjunction) \
-    X(26, ActivityIteration) \
-    X(27, ActivityOptional) \
-    X(28, ActivityRequired)
+    X(15, ActivityBefore, ZA_HOOKS) \
+    X(16, ActivityMeeting, ZA_HOOKS) \
+    X(17, ActivityBeforeAny, ZA_NO_HOOKS) \
+    X(18, ActivityMeetingAny, ZA_NO_HOOKS) \
+    X(19, ActivityOverlapping, ZA_NO_HOOKS) \
+    X(20, ActivityInclusion, ZA_NO_HOOKS) \
+    X(21, ActivityEquality, ZA_NO_HOOKS) \
+    X(22, ActivityCostarting, ZA_NO_HOOKS) \
+    X(23, ActivityCoending, ZA_NO_HOOKS) \
+    X(24, ActivityDisjunction, ZA_HOOKS) \
+    X(25, ActivityConjunction, ZA_HOOKS) \
+    X(26, ActivityIteration, ZA_NO_HOOKS) \
+    X(27, ActivityOptional, ZA_HOOKS) \
+    X(28, ActivityRequired, ZA_HOOKS)
+
+// The hooks of the relation contract. Propagations: right after the
+// relation became WAITING, OPEN, CLOSED (from: the son that asked, or null).
+// Updates: after son changed. Checks of sons: whether the sons (all, or the
+// others than son) accept that the relation changes. Checks of a son:
+// whether the relation lets son change.
+#define ZA_HOOKS_MEMBERS \
+    static void PropagateWaitingToSons(NonPrimitiveActivity* r, Activity* from); \
+    static void PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from); \
+    static void PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from); \
+    static void UpdateIfSonWaiting(NonPrimitiveActivity* r, Activity* son); \
+    static void UpdateIfSonOpen(NonPrimitiveActivity* r, Activity* son); \
+    static void UpdateIfSonClosed(NonPrimitiveActivity* r, Activity* son); \
+    static void UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* r, Activity* son); \
+    static bool CheckSonsIfWaiting(NonPrimitiveActivity* r); \
+    static bool CheckSonsIfOpen(NonPrimitiveActivity* r); \
+    static bool CheckSonsIfClosed(NonPrimitiveActivity* r); \
+    static bool CheckSonsIfWaiting(NonPrimitiveActivity* r, Activity* son); \
+    static bool CheckSonsIfOpen(NonPrimitiveActivity* r, Activity* son); \
+    static bool CheckSonsIfClosed(NonPrimitiveActivity* r, Activity* son); \
+    static bool CheckIfSonWaiting(NonPrimitiveActivity* r, Activity* son); \
+    static bool CheckIfSonOpen(NonPrimitiveActivity* r, Activity* son); \
+    static bool CheckIfSonClosed(NonPrimitiveActivity* r, Activity* son);
+#define ZA_NO_HOOKS_MEMBERS
 // clang-format on
 
-#define ZA_DECLARE_RELATION(Id, Class)                 \
+#define ZA_DECLARE_RELATION(Id, Class, Hooks)          \
     class Class : public NonPrimitiveActivity {        \
     public:                                            \
         Class();                                       \
         Class(const Class& source) = default;          \
         Class& operator=(const Class&) = delete;       \
+        Hooks##_MEMBERS                                \
     };
 ZA_RELATION_ACTIVITIES(ZA_DECLARE_RELATION)
 #undef ZA_DECLARE_RELATION

@@ -140,16 +140,16 @@ TEST_F(PlanStates, OpeningGivesAPrimitiveItsFirstAlternativeAndClosingDeletesIt)
 
 TEST_F(PlanStatesDeathTest, OpeningARelationReachesItsPropagationHook)
 {
-    ActivityBefore* seq = PlanWorld::New<ActivityBefore>("seq");
-    seq->SetIntVarValue(227, WAITING);
-    // The sequence's own hooks come with the sequence relations.
+    ActivityOverlapping* chain = PlanWorld::New<ActivityOverlapping>("chain");
+    chain->SetIntVarValue(227, WAITING);
+    // The overlapping chain's own hooks come with its class.
     EXPECT_EXIT(
         {
             zk_test::StdoutToStderr();
-            seq->TurnToOpen(FROM_THIS, nullptr);
+            chain->TurnToOpen(FROM_THIS, nullptr);
         },
         ::testing::ExitedWithCode(1),
-        zk_test::Literal("\n!!! Dans'seq'::PropagateOpenToSons('(null)'), cas inattendu : type = 15\n"));
+        zk_test::Literal("\n!!! Dans'chain'::PropagateOpenToSons('(null)'), cas inattendu : type = 19\n"));
 }
 
 TEST_F(PlanStates, ASituationChangeIsMarkedOnEveryAncestorButTheSets)

@@ -20,7 +20,7 @@ using zk_test::PlanWorld;
 Activity* NewRelation(int kind, const char* name)
 {
     switch (kind) {
-#define ZA_RELATION_DATES_TEST_NEW(Id, Class) \
+#define ZA_RELATION_DATES_TEST_NEW(Id, Class, Hooks) \
     case Id:                                  \
         return PlanWorld::New<Class>(name);
         ZA_RELATION_ACTIVITIES(ZA_RELATION_DATES_TEST_NEW)
