@@ -108,6 +108,7 @@ function(zk_add_test_folders)
   endforeach()
 endfunction()
 
+# Checks of what a modeller uses outside the tree, in scripts of their own.
 # A model program built outside the tree (tests/packaging/check): from an
 # installed prefix through find_package, pkg-config and the README's compiler
 # lines, and from the sources through add_subdirectory. The first three
@@ -124,4 +125,10 @@ function(zk_add_packaging_tests)
   endforeach()
   # add_subdirectory compiles the kernel on two cores.
   set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2)
+  # The loading recipes of docs/results.md, on the factory design's results.
+  if(ZK_EXAMPLES)
+    add_test(NAME docs.results_recipes
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>)
+    set_tests_properties(docs.results_recipes PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
