@@ -123,8 +123,9 @@ function(zk_add_packaging_tests)
     add_test(NAME packaging.${mode}
       COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/check ${mode} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   endforeach()
-  # add_subdirectory compiles the kernel on two cores.
-  set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2)
+  # add_subdirectory compiles the kernel on two cores: about 2 CPU-minutes,
+  # which a loaded machine may stretch past the suite's usual limit.
+  set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2 TIMEOUT 900)
   # The loading recipes of docs/results.md, on the factory design's results.
   if(ZK_EXAMPLES)
     add_test(NAME docs.results_recipes
