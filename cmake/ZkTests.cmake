@@ -19,10 +19,10 @@ find_package(GTest REQUIRED)
 set(ZK_TEST_UNITY_BATCH 4 CACHE STRING
   "Test files per unity build unit (0: no unity build for tests)")
 
-file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(zk_test_support STATIC ${ZK_TEST_SUPPORT_SOURCES})
-target_compile_definitions(zk_test_support PUBLIC ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_include_directories(zk_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(zk_test_support PUBLIC ZK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_include_directories(zk_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 # The tests of the database writers talk to the test server themselves.
 target_link_libraries(zk_test_support PUBLIC GTest::gtest PostgreSQL::PostgreSQL)
 
@@ -57,16 +57,16 @@ function(zk_add_test_executable name library sources)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     TEST_FILTER "-${ZK_DEATH_TESTS}"
     TEST_LIST ${name}_LIVING_TESTS
-    PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     TEST_FILTER "${ZK_DEATH_TESTS}"
     TEST_LIST ${name}_DEATH_TESTS
-    PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
 endfunction()
 
 function(zk_add_test_folders)
-  file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+  file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
   set(dirs "")
   foreach(t ${all_tests})
     get_filename_component(d ${t} DIRECTORY)
@@ -74,7 +74,7 @@ function(zk_add_test_folders)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(d ${dirs})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
     string(REPLACE "/" "_" base "test_${rel}")
     file(GLOB silent CONFIGURE_DEPENDS ${d}/*_test.cpp)
     file(GLOB ui CONFIGURE_DEPENDS ${d}/*_ui_test.cpp)
@@ -96,14 +96,40 @@ function(zk_add_test_folders)
         add_executable(${mname} ${model})
         target_compile_options(${mname} PRIVATE ${ZK_LATIN1})
         target_link_libraries(${mname} PRIVATE ${layer} zk_ui)
-        set_target_properties(${mname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test_models)
+        set_target_properties(${mname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/test_models)
         add_dependencies(${base}_ui ${mname})
       endforeach()
-      target_compile_definitions(${base}_ui PRIVATE ZK_TEST_MODEL_DIR="${CMAKE_BINARY_DIR}/test_models"
+      target_compile_definitions(${base}_ui PRIVATE ZK_TEST_MODEL_DIR="${PROJECT_BINARY_DIR}/test_models"
         ZK_LIBZK_PATH="$<TARGET_FILE:zk>" ZK_LIBZK_UI_PATH="$<TARGET_FILE:zk_ui>")
     endif()
     if(silent)
       zk_add_test_executable(${base} "${layer};zk" "${silent}")
     endif()
   endforeach()
+endfunction()
+
+# Checks of what a modeller uses outside the tree, in scripts of their own.
+# A model program built outside the tree (tests/packaging/check): from an
+# installed prefix through find_package, pkg-config and the README's compiler
+# lines, and from the sources through add_subdirectory. The first three
+# install this build into a temporary prefix; the fourth compiles the
+# libraries again, unoptimised. Only in a plain build: a model built
+# against the sanitized libraries would need their options too.
+function(zk_add_packaging_tests)
+  if(ZK_SANITIZE OR ZK_FUZZ)
+    return()
+  endif()
+  foreach(mode find_package pkg-config compiler-line add_subdirectory)
+    add_test(NAME packaging.${mode}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/check ${mode} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  endforeach()
+  # add_subdirectory compiles the kernel on two cores: about 2 CPU-minutes,
+  # which a loaded machine may stretch past the suite's usual limit.
+  set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2 TIMEOUT 900)
+  # The loading recipes of docs/results.md, on the factory design's results.
+  if(ZK_EXAMPLES)
+    add_test(NAME docs.results_recipes
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>)
+    set_tests_properties(docs.results_recipes PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()

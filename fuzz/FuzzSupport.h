@@ -14,7 +14,7 @@
 #include <ctime>
 
 #include "kernel/io/LexicalInputFile.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 
 namespace zk_fuzz {
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "kernel/engine/DesignOfExperiment.h"
-#include "platform/parsers/ExpeParser.h"
+#include "parsers/ExpeParser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -49,7 +49,7 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 
 namespace zk_parse {
 

@@ -9,7 +9,7 @@
 // copies the texts; a DATE hands over a new Date). Traces under
 // g_ZK_TraceParsingP.
 
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 
 #include "kernel/engine/CoreTime.h"
 #include "kernel/io/LexicalInputFile.h"

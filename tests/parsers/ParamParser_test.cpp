@@ -12,7 +12,7 @@
 #include "kernel/io/Parameter.h"
 #include "kernel/io/ParserFunction.h"
 #include "kernel/registry/CoreTypes.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
 #include "support/UnifiedValues.h"

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/parsers/InputReader.h"
+#include "parsers/InputReader.h"
 
 class LexicalInputFile;
 

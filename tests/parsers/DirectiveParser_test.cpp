@@ -18,7 +18,7 @@
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
 #include "kernel/registry/EntityLookup.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 #include "support/PlantModel.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"

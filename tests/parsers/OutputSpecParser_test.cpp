@@ -22,7 +22,7 @@
 #include "kernel/io/PostgresqlMDescOS.h"
 #include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/CoreException.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 #include "support/CellModel.h"
 #include "support/Postgres.h"
 #include "support/Report.h"

@@ -1,4 +1,4 @@
-#include "platform/parsers/InputReader.h"
+#include "parsers/InputReader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 #include "kernel/io/Parameter.h"
 #include "kernel/io/ParserFunction.h"
 #include "kernel/registry/CoreTypes.h"
-#include "platform/parsers/ExpeParser.h"
+#include "parsers/ExpeParser.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
 

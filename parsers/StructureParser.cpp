@@ -39,7 +39,7 @@
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
 #include "kernel/registry/FactoryHooks.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 
 namespace zk_parse {
 

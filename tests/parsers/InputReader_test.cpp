@@ -1,7 +1,7 @@
 // The shared reader of the input files: words, comments, quotes, inclusions,
 // line numbers, and the values every grammar reads.
 
-#include "platform/parsers/InputReader.h"
+#include "parsers/InputReader.h"
 
 #include <gtest/gtest.h>
 

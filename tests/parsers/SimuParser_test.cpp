@@ -14,7 +14,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"
 

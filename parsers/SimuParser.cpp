@@ -23,7 +23,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 
 namespace zk_parse {
 

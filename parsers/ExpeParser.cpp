@@ -17,7 +17,7 @@
 // order, current factor the last, every modality index 0) and made current.
 // Traces under g_ZK_TraceParsingE.
 
-#include "platform/parsers/ExpeParser.h"
+#include "parsers/ExpeParser.h"
 
 #include <string>
 #include <vector>

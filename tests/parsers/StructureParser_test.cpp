@@ -12,7 +12,7 @@
 #include "kernel/io/IteratedActions.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 #include "support/CellModel.h"
 #include "support/Report.h"
 #include "support/ScratchDir.h"

@@ -40,7 +40,7 @@
 #include "kernel/io/ProcessOutputSpec.h"
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/OutputReporters.h"
-#include "platform/parsers/Parsers.h"
+#include "parsers/Parsers.h"
 
 namespace zk_parse {
 
