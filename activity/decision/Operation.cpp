@@ -40,8 +40,8 @@ Operation::Operation()
     AddMethod(new FeasibilityCondition());
     AddMethod(new SetUserStep());
     OperationSituationMonitor->AttachToDescriptor(this, ZA_OPERATION_SITUATION);
-    OperationActivityClosingThresholdMonitor->AttachToDescriptor(this, ZA_ACTIVITY_CLOSING_THRESHOLD);
-    OperationPercentAchievedMonitor->AttachToDescriptor(this, ZA_ACHIEVEMENT_DEGREE);
+    OperationActivityClosingThresholdMonitor->AttachToDescriptor(this, ZA_OPERATION_CLOSING_THRESHOLD);
+    OperationPercentAchievedMonitor->AttachToDescriptor(this, ZA_OPERATION_ACHIEVEMENT);
     OperationRequiredResourcesMonitor->AttachToDescriptor(this, ZA_OPERATION_REQUIRED_RESOURCES);
 }
 
