@@ -1,9 +1,10 @@
 #include "activity/resources/AllocationRecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/decision/DecisionStructure.h"
@@ -58,13 +59,18 @@ void DestroyItem(CoengagementItem* item)
 }
 
 // Counts what a usage item made by a kernel copy engages: its entity and
-// the lists of its items not met yet.
-void CountCopiedUsageItem(UsageItem* u, std::unordered_set<const BasicEntity*>& met)
+// the lists of its items not met yet (items may be shared between usage
+// items; a record holds a handful, so met is searched linearly).
+void CountCopiedUsageItem(UsageItem* u, std::vector<const BasicEntity*>& met)
 {
     Count(u->Used(nullptr, "Copy"), 1);
-    for (int i = 0; i < u->GetNumberOfElements(); ++i)
-        if (met.insert(u->Item(i)).second)
-            CountList(u->Item(i), 1);
+    for (int i = 0; i < u->GetNumberOfElements(); ++i) {
+        const BasicEntity* item = u->Item(i);
+        if (std::find(met.begin(), met.end(), item) != met.end())
+            continue;
+        met.push_back(item);
+        CountList(u->Item(i), 1);
+    }
 }
 
 // --- fatal ends --------------------------------------------------------------------------------
@@ -378,7 +384,7 @@ CoengagementItem* CopyItem(CoengagementItem* e)
 UsageItem* CopyUsageItem(UsageItem* u)
 {
     auto* copy = static_cast<UsageItem*>(CopyEntity(u));
-    std::unordered_set<const BasicEntity*> met;
+    std::vector<const BasicEntity*> met;
     CountCopiedUsageItem(copy, met);
     return copy;
 }
@@ -417,7 +423,7 @@ InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation cons
     if (g_ZK_TraceNewDelMode)
         std::printf("\n+Construction de la ISA %x %s <- %x %s", Low32(this), InstanceName(), Low32(&source),
                     source.InstanceName());
-    std::unordered_set<const BasicEntity*> met;
+    std::vector<const BasicEntity*> met;
     for (int i = 0; i < GetNumberOfElements(); ++i)
         CountCopiedUsageItem(Item(i), met);
 }
