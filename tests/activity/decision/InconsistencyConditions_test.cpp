@@ -10,6 +10,7 @@
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/engine/Method.h"
+#include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
 #include "support/Report.h"
 
@@ -29,6 +30,18 @@ protected:
     OperatedResource* onT1 = Wrapping(t1);
     // The usage items holding the co-engagement lists made by a test.
     std::vector<UsageItem*> holders;
+    // Candidate sets: plain entities, which no instance table lists.
+    std::vector<Entity*> candidates;
+
+    Entity* Candidate(std::initializer_list<BasicEntity*> elements)
+    {
+        auto* x = new Entity();
+        x->ElementClassId(2);
+        for (BasicEntity* e : elements)
+            x->ForceElement(e);
+        candidates.push_back(x);
+        return x;
+    }
 
     static OperatedResource* Wrapping(BasicEntity* r)
     {
@@ -67,6 +80,10 @@ protected:
     {
         for (UsageItem* u : holders)
             u->DeleteInDepth();
+        holders.clear();
+        for (Entity* x : candidates)
+            DeleteEntity(x);
+        candidates.clear();
     }
 };
 
@@ -158,13 +175,7 @@ TEST_F(Conditions, ASharingConditionRejectsAMachineServingTwoOperations)
     sharing->SetEntityConstValue(75, Cross({Domain(71, 6, 1)}));
     auto* op1 = new UnitGranulatedOperation();
     auto* op2 = new UnitGranulatedOperation();
-    auto candidate = [&](Operation* op) {
-        auto* x = new Entity();
-        x->ElementClassId(2);
-        x->ForceElement(t1);
-        x->ForceElement(op);
-        return x;
-    };
+    auto candidate = [&](Operation* op) { return Candidate({t1, op}); };
     auto* empty = new InstructionSetAllocation();
     InstructionSetAllocation* first = empty->ReturnExtensionWithComb(candidate(op1));
     InstructionSetAllocation* second = empty->ReturnExtensionWithComb(candidate(op2));
@@ -188,9 +199,7 @@ TEST_F(Conditions, AnActivityConditionOfTheOperatingSystemRejectsACandidate)
     c->SetIntVarValue(161, 13); // not the plan's class: skipped
     c->SetEntityConstValue(75, Cross({Domain(103, 6, 0)}));
     world.AddCondition(c);
-    auto* x = new Entity();
-    x->ElementClassId(2);
-    x->ForceElement(t1);
+    Entity* x = Candidate({t1});
     auto* empty = new InstructionSetAllocation();
     InstructionSetAllocation* withTool = empty->ReturnExtensionWithComb(x);
     auto* a = static_cast<PrimitiveActivity*>(world.plan);

@@ -5,6 +5,7 @@
 #include "activity/decision/Operation.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/plans/RelationActivities.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/AllocationRecords.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
@@ -63,6 +64,29 @@ TEST_F(PlanOperations, APrimitiveClosingReleasesItsAllocation)
     EXPECT_EQ(Live(103), tools - 1);   // made for this allocation
     EXPECT_EQ(Live(102), workers);     // permanent
     EXPECT_EQ(kept->GetNumberOfSuperSets(), 0);
+}
+
+TEST_F(PlanOperations, AnActivityDeletedOpenAtTheEndOrInDepthReleasesItsAllocation)
+{
+    // The agenda is empty: the run is over.
+    auto allocate = [](PrimitiveActivity* p) {
+        auto* made = new SingleTool();
+        made->SetIntConstValue(68, 0);
+        InstructionAllocation* v = ZA_NewInstructionAllocation();
+        v->Set(55)->AddElement(made);
+        p->SetEntityConstValue(26, v);
+        p->SetIntVarValue(227, 3);
+    };
+    auto* open = DecisionWorld::New<PrimitiveActivity>("open");
+    auto* deep = DecisionWorld::New<PrimitiveActivity>("deep");
+    allocate(open);
+    allocate(deep);
+    int tools = Live(103);
+    zk_test::CaptureStdout([&] {
+        C_DeleteEntity(open);
+        deep->DeleteInDepth();
+    });
+    EXPECT_EQ(Live(103), tools - 2);
 }
 
 TEST_F(PlanOperations, APermanentOperationKeepsTheActivityClosablePastItsLatestEnd)

@@ -11,6 +11,7 @@
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
 #include "support/Report.h"
 
@@ -27,13 +28,16 @@ protected:
     SingleWorker* w2 = DecisionWorld::New<SingleWorker>("w2");
     SingleTool* m = DecisionWorld::New<SingleTool>("m");
     std::vector<InstructionSetAllocation*> records;
+    // Candidate sets: plain entities, which no instance table lists.
+    std::vector<Entity*> candidates;
 
-    static Entity* Candidate(std::initializer_list<BasicEntity*> elements)
+    Entity* Candidate(std::initializer_list<BasicEntity*> elements)
     {
         auto* x = new Entity();
         x->ElementClassId(2);
         for (BasicEntity* e : elements)
             x->ForceElement(e);
+        candidates.push_back(x);
         return x;
     }
     // The record extended with x, kept for deletion.
@@ -65,6 +69,10 @@ protected:
     {
         for (InstructionSetAllocation* r : records)
             r->DeleteInDepth();
+        records.clear();
+        for (Entity* x : candidates)
+            DeleteEntity(x);
+        candidates.clear();
         // Nothing engages anything once the records are gone.
         for (BasicEntity* e : {static_cast<BasicEntity*>(w1), static_cast<BasicEntity*>(w2),
                                static_cast<BasicEntity*>(m)})
@@ -232,6 +240,11 @@ TEST_F(RecordsDeathTest, AnElementThatIsNoResourceEndsTheExtension)
     auto* x = Candidate({new Entity()});
     InstructionSetAllocation* r = Empty();
     ZK_EXPECT_FATAL(r->ReturnExtensionWithComb(x), "n'est pas une ressource");
+    // A record whose first item uses a resource has no operation to give.
+    InstructionSetAllocation* tools = Extend(r, Candidate({m}));
+    char line[128];
+    std::snprintf(line, sizeof line, "\ntype 45 non g\xE9r\xE9 dans (%x)::ExtractOperation()\n", Low32(tools));
+    ZK_EXPECT_FATAL(tools->ExtractOperation(), line);
 }
 
 } // namespace
