@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "activity/decision/Operation.h"
 #include "activity/plans/PrimitiveActivity.h"
@@ -261,6 +262,18 @@ TEST_F(Operations, AnOperationReachesItsBlockThroughItsActivitysPlan)
     EXPECT_EQ(o->GetActivitiesResourcesBlock(), world.block);
     activity->SetIntVarValue(194, 40);
     EXPECT_EQ(o->MaxEndDate(), 40);
+}
+
+TEST_F(Operations, ConstructionAndDeletionInDepthAreTraced)
+{
+    g_ZK_TraceNewDelMode = 1;
+    Operation* o = nullptr;
+    std::string made = zk_test::CaptureStdout([&] { o = new UnitGranulatedOperation(); });
+    std::string name = o->InstanceName();
+    std::string gone = zk_test::CaptureStdout([&] { o->DeleteInDepth(); });
+    g_ZK_TraceNewDelMode = 0;
+    EXPECT_NE(made.find("\n+Construction de l'op\xE9ration "), std::string::npos) << made;
+    EXPECT_EQ(gone.find("\n-destruction profonde de l'operation " + name + " "), 0u) << gone;
 }
 
 } // namespace

@@ -88,6 +88,9 @@ TEST_F(Records, ExtensionsListWhatIsEngagedTogether)
     EXPECT_EQ(alone->Item(0)->ClassId(), 45);
     EXPECT_TRUE(ItemsOf(alone->Item(0)).empty());
     EXPECT_EQ(ZA_EngagementCount(w1), 1);
+    EXPECT_TRUE(ZA_IsEngaged(w1));
+    auto* unused = DecisionWorld::New<SingleWorker>("unused");
+    EXPECT_FALSE(ZA_IsEngaged(unused));
 
     // {w1, w2}: each lists the other.
     InstructionSetAllocation* pair = Extend(Empty(), Candidate({w1, w2}));
