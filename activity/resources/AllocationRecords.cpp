@@ -141,6 +141,11 @@ bool ZA_IsEngaged(const BasicEntity* e)
     return ZA_EngagementCount(e) > 0 || e->GetNumberOfSuperSets() > 0;
 }
 
+void ZA_CountEngagement(const BasicEntity* e, int delta)
+{
+    Count(e, delta);
+}
+
 // --- InstructionAllocation -----------------------------------------------------------------
 
 InstructionAllocation::InstructionAllocation()

@@ -195,5 +195,8 @@ public:
 int ZA_EngagementCount(const BasicEntity* e);
 // Counted, or held by a set (an allocated set, a pool).
 bool ZA_IsEngaged(const BasicEntity* e);
+// For other holders that engage an entity (a specification's list to
+// operate): delta 1 when they take it, -1 when they let it go.
+void ZA_CountEngagement(const BasicEntity* e, int delta);
 
 #endif

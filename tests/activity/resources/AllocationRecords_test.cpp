@@ -113,6 +113,17 @@ TEST_F(Records, ExtensionsListWhatIsEngagedTogether)
     ASSERT_EQ(again->GetNumberOfElements(), 3);
     EXPECT_EQ(ItemsOf(again->Item(0)), (Items{{103, {m}}, {102, {w2}}}));
     EXPECT_EQ(again->GetUsageItem(w2), again->Item(2));
+
+    // Nothing new: no usage item takes the global list, which is freed
+    // (AddressSanitizer) and uncounted (the teardown's counts).
+    int before = ZA_EngagementCount(w1);
+    InstructionSetAllocation* same = Extend(alone, Candidate({w1}));
+    EXPECT_EQ(same->GetNumberOfElements(), 1);
+    EXPECT_EQ(ZA_EngagementCount(w1), before + 1); // the copy's usage item alone
+    int tools = ZA_EngagementCount(m);
+    ZA_CountEngagement(m, 1);
+    EXPECT_EQ(ZA_EngagementCount(m), tools + 1);
+    ZA_CountEngagement(m, -1);
 }
 
 TEST_F(Records, AnOperatedAggregateGivesOneObjectPerInvolvedResource)
