@@ -1,6 +1,7 @@
 #include "activity/monitors/LayerMonitors.h"
 
 #include "activity/monitors/ActivityMonitorBodies.h"
+#include "activity/monitors/DecisionMonitorBodies.h"
 #include "activity/monitors/ResourceMonitors.h"
 #include "activity/monitors/SpecificationMonitorBodies.h"
 #include "activity/plans/PlanDynamics.h"
@@ -37,4 +38,5 @@ void C_DefineMonitors()
     SpecificationOperationClassIdMonitor->AssignWhenSetIntMethod(specificationOperationClassId_whenSetInt_Body);
     SpecificationOperationClassNameMonitor->AssignWhenSetStringMethod(
         specificationOperationClassName_whenSetString_Body);
+    C_AssignDecisionMonitorBodies();
 }

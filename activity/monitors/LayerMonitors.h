@@ -17,10 +17,11 @@
 // monitors carry their bodies (ActivityMonitorBodies.h), and so do the
 // primitives' specification and operation-class monitors and the
 // specifications' class-pair and referent monitors
-// (SpecificationMonitorBodies.h). Each other monitor
-// receives its hook bodies with the classes it watches (availability and
-// stocks with the resources, situations and achievements with the
-// operations, goals and weights with the goals); until then it carries none.
+// (SpecificationMonitorBodies.h), the availability and stock monitors
+// (ResourceMonitors.h), and the operations', co-engagement items' and
+// inconsistency conditions' monitors (DecisionMonitorBodies.h). The goal,
+// criterion and transfer-information monitors receive their bodies with the
+// goals and the transfers; until then they carry none.
 //
 // One row per global: X(global, kernel monitor class, monitor name).
 

@@ -275,6 +275,12 @@ public:
     Tableau<BasicEntity*>* LastPrimitives();
     Tableau<BasicEntity*>* LastOperations();
     Tableau<BasicEntity*>* LastExecutingOperations();
+    // LastExecutingOperations(), respectively LastOperations(), is not
+    // empty and every operation in it is permanent; at least one operation
+    // of LastOperations() is permanent.
+    bool AreLastExecutingOperationsPermanent();
+    bool AreLastOperationsPermanent();
+    bool HasLastOperationPermanent();
     int LastActivityUpdatingDate();
     // Pairs (next activity, the sequence mother that orders it), each a new
     // table of two.

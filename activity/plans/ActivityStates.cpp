@@ -215,9 +215,7 @@ void Activity::TurnToClosed(int dir, Activity* from)
             DeleteDisjunctionInDepth();
             Notify(CLOSED, dir, from);
         } else {
-            // The allocation and the operation's pending steps are released
-            // here by the allocation and operation classes, which set 26 and
-            // 155; until then both stay null.
+            static_cast<PrimitiveActivity*>(this)->ReleaseAllocation();
             DeleteDisjunctionInDepth();
             SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
             PropagateSituationChangeToMothers();

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
@@ -132,9 +133,8 @@ bool Activity::IsCloseConditionSatisfied()
         answer = NotFalseClosingPredicate();
     } else {
         // Past the latest end only permanent operations still executing
-        // keep the activity closable; operations come with their own
-        // classes, so no operation executes here.
-        answer = false;
+        // keep the activity closable.
+        answer = AreLastExecutingOperationsPermanent();
     }
     return LogCondition("\n\t\t\t\tIsCloseConditionSatisfied de %s -> %d", this, answer);
 }
@@ -157,11 +157,12 @@ bool Activity::IsClosedAuthorizedByOperation()
                 // An any-order sequence closes a son only through its
                 // operation.
                 answer = IsInBeforeOrMeetingAny() == nullptr;
+            } else if (static_cast<Operation*>(operation)->IsPermanent()) {
+                answer = true;
             } else {
                 // A non-permanent operation authorises the closing once its
                 // achievement reaches the closing threshold, within the
-                // tolerance. The permanent operations' case comes with the
-                // operation classes.
+                // tolerance.
                 float threshold = operation->GetFloatVarValue(ZA_ACTIVITY_CLOSING_THRESHOLD);
                 float achievement = operation->GetFloatVarValue(ZA_ACHIEVEMENT_DEGREE);
                 answer = !(threshold - gFloatingPointEqualityTolerance > achievement);

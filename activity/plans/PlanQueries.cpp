@@ -13,9 +13,11 @@
 
 #include <cstdio>
 
+#include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/registry/Comparisons.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/Interval.h"
 #include "kernel/engine/Simulation.h"
@@ -248,6 +250,42 @@ Tableau<BasicEntity*>* Activity::LastExecutingOperations()
     return LastOf(this, &Activity::LastExecutingOperations, true);
 }
 
+namespace {
+
+// Counts the permanent operations of a new table of operations, which it
+// deletes.
+int PermanentAmong(Tableau<BasicEntity*>* operations, int* total)
+{
+    int permanent = 0;
+    for (int i = 0; i < operations->size(); ++i)
+        permanent += static_cast<Operation*>((*operations)[i])->IsPermanent();
+    *total = operations->size();
+    delete operations;
+    return permanent;
+}
+
+} // namespace
+
+bool Activity::AreLastExecutingOperationsPermanent()
+{
+    int total;
+    int permanent = PermanentAmong(LastExecutingOperations(), &total);
+    return total > 0 && permanent == total;
+}
+
+bool Activity::AreLastOperationsPermanent()
+{
+    int total;
+    int permanent = PermanentAmong(LastOperations(), &total);
+    return total > 0 && permanent == total;
+}
+
+bool Activity::HasLastOperationPermanent()
+{
+    int total;
+    return PermanentAmong(LastOperations(), &total) > 0;
+}
+
 int Activity::LastActivityUpdatingDate()
 {
     List* last = LastPrimitives();
@@ -305,13 +343,25 @@ Tableau<Tableau<BasicEntity*>*>* Activity::NextActivityInSequences()
 
 // --- progress of the primitives -----------------------------------------------------------------
 
-// A primitive's own progress reads its operation's last step and step
-// length; operations come with their own classes, so a primitive without
-// an allocated operation answers here, as it always does until then.
+// A primitive's own progress reads its operation's situation, its last
+// step clock (187) and the step length.
 bool Activity::AllPrimitivesAlreadyUpdatedAtOrBefore(int date)
 {
-    if (IsPrimitive())
-        return false;
+    if (IsPrimitive()) {
+        Operation* operation = ZA_OperationOf(this);
+        if (operation == nullptr)
+            return false;
+        int last = GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
+        switch (operation->GetIntVarValue(ZA_SITUATION)) {
+        case TERMINATED:
+        case TO_STOP:
+            return last <= date;
+        case EXECUTING:
+            return AreDateEqualWRTTolerance(last, date, operation->GetStep(), 1);
+        default:
+            return false;
+        }
+    }
     List* inCourse = InCoursePrimitiveList();
     bool all = true;
     for (int i = 0; i < inCourse->size() && all; ++i)
@@ -322,8 +372,15 @@ bool Activity::AllPrimitivesAlreadyUpdatedAtOrBefore(int date)
 
 IntInterval* Activity::AllPrimitivesUpdatedAtSameClock()
 {
-    if (IsPrimitive())
-        return new IntInterval(-9, -9);
+    if (IsPrimitive()) {
+        Operation* operation = ZA_OperationOf(this);
+        int situation = operation == nullptr ? SLEEPING : operation->GetIntVarValue(ZA_SITUATION);
+        if (situation != EXECUTING && situation != TERMINATED && situation != TO_STOP)
+            return new IntInterval(-9, -9);
+        int last = GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
+        int step = operation->GetStep();
+        return new IntInterval(last - step + 1, last + step - 1);
+    }
     List* inCourse = InCoursePrimitiveList();
     int low = 0;
     int high = Z_INTMAX;

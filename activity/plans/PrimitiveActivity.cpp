@@ -4,10 +4,12 @@
 #include <unordered_set>
 
 #include "activity/attributes/PredefinedAttributes.h"
+#include "activity/decision/Operation.h"
 #include "activity/methods/PredefinedMethods.h"
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/LayerReporters.h"
 #include "activity/registry/LayerTeardown.h"
+#include "activity/resources/AllocationRecords.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
@@ -138,8 +140,10 @@ PrimitiveActivity::~PrimitiveActivity()
     TraceWithAddress("\n-destruction de l'instruction ", this);
     DeleteOwnDisjunction(false);
     Simulation* sim = pCurrentSim;
-    if (sim != nullptr && (sim->Clock() >= sim->EndClock() || sim->IsEmptyAgendaEvents()) && IsOpen())
+    if (sim != nullptr && (sim->Clock() >= sim->EndClock() || sim->IsEmptyAgendaEvents()) && IsOpen()) {
         ActivityStillOpenAtSimulationEnd(this);
+        ReleaseAllocation();
+    }
     RemoveFromValidationFromChain(this);
     SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
     PropagateSituationChangeToMothers();
@@ -150,9 +154,31 @@ void PrimitiveActivity::DeleteInDepth()
     if (g_ZK_TraceNewDelMode)
         printf("\n-destruction profonde de l'instruction %x %s ", Low32(this), InstanceName());
     DeleteDisjunctionInDepth();
+    ReleaseAllocation();
     ForEachMother([&](Activity* m) { m->RemoveFromValidationFromChain(this); });
     DeleteSpecifications();
     delete this;
+}
+
+void PrimitiveActivity::ReleaseAllocation()
+{
+    auto* allocation = static_cast<InstructionAllocation*>(GetBasicEntityConstValue(ZA_ALLOCATION));
+    if (allocation == nullptr)
+        return;
+    Tableau<BasicEntity*>* resources = allocation->ExtractRscSetButOperation();
+    // Each resource once: an operated object may wrap a resource listed
+    // beside it.
+    Tableau<BasicEntity*> made;
+    for (int i = 0; i < resources->size(); ++i) {
+        BasicEntity* r = (*resources)[i];
+        if (r != nullptr && r->IsInstanceOf(81) && static_cast<Entity*>(r)->GetIntConstValue(68) == 0)
+            made.push_back_ifnew(r);
+    }
+    delete resources;
+    for (int i = 0; i < made.size(); ++i)
+        C_DeleteEntity(made[i]);
+    SetEntityConstValue(ZA_ALLOCATION, nullptr);
+    allocation->DeleteInDepth();
 }
 
 void PrimitiveActivity::ClearSpecifications()
@@ -226,6 +252,12 @@ BasicEntity* PrimitiveActivity::GetFirstMAXSpec()
 Entity* PrimitiveActivity::GetAllocatedOperation()
 {
     return static_cast<Entity*>(GetBasicEntityVarValue(ZA_ALLOCATED_OPERATION));
+}
+
+bool PrimitiveActivity::IsAllocatedOperationPermanent()
+{
+    Operation* operation = ZA_OperationOf(this);
+    return operation != nullptr && operation->IsPermanent() == 1;
 }
 
 // --- the model's set-up ----------------------------------------------------------------------

@@ -13,9 +13,10 @@
 // allocation (26) and its three specifications (209, 215, 216), which its
 // monitors link back to it (their activityContainerList); a new operation
 // class id or name (213, 214) replaces the operation specification. The
-// allocation and the operation are made by the allocation and decision
-// classes; until they exist those attributes stay null and nothing here
-// reads inside them.
+// allocation (an InstructionAllocation) is released at closing, at a
+// deletion in depth and when the activity is destroyed open at the end of
+// the run: its non-permanent resources are deleted with it. The operation
+// (155) is not the activity's to delete.
 //
 // A primitive has no sons: it answers the plan's class-specific questions
 // with fixed values (dates -9, checks true, not the unique last, hooks that
@@ -34,7 +35,7 @@ public:
     PrimitiveActivity& operator=(const PrimitiveActivity&) = delete;
     // Under "-M" "\n-destruction de l'instruction " and the address; deletes
     // the disjunction object (not its alternatives); warns of an activity
-    // still open at the end of the run; takes the activity out of the
+    // still open at the end of the run and releases its allocation; takes the activity out of the
     // validation chains and marks the change on its mothers.
     ~PrimitiveActivity();
     // The disjunctions, the allocation and the specifications, the
@@ -65,8 +66,15 @@ public:
     // specification's requiredResources; null when none is.
     BasicEntity* GetFirstMAXSpec();
 
+    // Deletes the allocation (26) in depth, with every allocated resource but
+    // the operations that is a resource whose isPermanent is 0; 26 becomes
+    // null. Nothing without an allocation.
+    void ReleaseAllocation();
+
     // --- accessors -----------------------------------------------------------------------
     Entity* GetAllocatedOperation();
+    // There is an allocated operation and it is permanent.
+    bool IsAllocatedOperationPermanent();
     int GetNbInvolvedEntities() { return GetIntVarValue(ZA_NB_INVOLVED_ENTITIES); }
     void SetInvolvedIntQuantity(int q) { SetIntConstValue(ZA_INVOLVED_INT_QUANTITY, q); }
     int GetInvolvedIntQuantity() const { return GetIntConstValue(ZA_INVOLVED_INT_QUANTITY); }

@@ -33,9 +33,9 @@ void UpdatePrimitive(Activity* a)
 {
     if (a->GetIntVarValue(ZA_IS_OPEN_VALID) == 1)
         a->TurnToOpen(FROM_UP, a);
-    // An activity whose operation terminated closes. (Permanent last
-    // operations close it too; they come with the operation classes.)
-    if (static_cast<PrimitiveActivity*>(a)->IsAllocatedOperationTerminated() && a->ValidateClosed(FROM_THIS, a))
+    // An activity whose operation is permanent or terminated closes.
+    if ((a->AreLastOperationsPermanent() || static_cast<PrimitiveActivity*>(a)->IsAllocatedOperationTerminated()) &&
+        a->ValidateClosed(FROM_THIS, a))
         a->TurnToClosed(FROM_THIS, a);
 }
 

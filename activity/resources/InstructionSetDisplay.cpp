@@ -5,6 +5,7 @@
 #include <string>
 
 #include "activity/plans/Activity.h"
+#include "activity/resources/AllocationRecords.h"
 #include "activity/resources/InstructionSets.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -53,8 +54,16 @@ void DisplaySingle(const SingleInstructionSet* s, int i, const char* indent)
             printf("\n%s%sprim (%x) : %s (%x) NOT OPEN", indent, kStep, Low32(s), NameOf(activity), Low32(activity));
             return;
         }
-        // With an allocation, its line and its resources come with the
-        // allocation records; until then a single has none.
+        if (auto* allocation = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(26))) {
+            printf("\n%s%s*prim : %s (%x) in %s (%x)", indent, kStep, NameOf(activity), Low32(activity),
+                   s->InstanceName(), Low32(s));
+            printf("\n\t\tpV_alloc %x", Low32(allocation));
+            printf("\n\t\t");
+            Tableau<BasicEntity*>* resources = allocation->ExtractRscSetButOperation();
+            resources->display_names();
+            delete resources;
+            return;
+        }
         printf("\n%s%s prim : %s (%x) in %s (%x)", indent, kStep, NameOf(activity), Low32(activity),
                s->InstanceName(), Low32(s));
         printf("\n\t\tpV_alloc NULL");

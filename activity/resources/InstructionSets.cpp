@@ -4,6 +4,7 @@
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/resources/AllocationRecords.h"
 #include "kernel/attributes/PredefinedAttributes.h"
 
 int InstructionSet::_nbConst = 0;
@@ -38,8 +39,21 @@ void InstructionSet::DeleteInDepth()
         else
             e->DeleteInDepth();
     }
-    // A conjunction's set allocation (98) and history (99) come with the
-    // allocation records; until then they are null and empty.
+    int kind = GetType();
+    if (kind == ZA_IS_SPLITTABLE || kind == ZA_IS_UNSPLITTABLE) {
+        // The conjunction's set allocation and its history are its own.
+        auto* current = static_cast<InstructionSetAllocation*>(GetBasicEntityConstValue(98));
+        Tableau<BasicEntity*> history;
+        if (Tableau<BasicEntity*>* records = GetEntityTabConstValue(99))
+            history = *records;
+        ClearEntityTabValues(99);
+        SetEntityConstValue(98, nullptr);
+        if (current != nullptr)
+            current->DeleteInDepth();
+        for (int i = 0; i < history.size(); ++i)
+            if (history[i] != nullptr && history[i] != current)
+                static_cast<InstructionSetAllocation*>(history[i])->DeleteInDepth();
+    }
     DeleteNode();
 }
 
@@ -133,8 +147,19 @@ SingleInstructionSet::SingleInstructionSet()
 
 SingleInstructionSet::SingleInstructionSet(const SingleInstructionSet& source) : InstructionSet(source)
 {
-    // The copy of the source's allocation comes with the allocation records.
-    SetEntityConstValue(26, nullptr);
+    // A new allocation of the copy's own whose five sets hold the same
+    // entities as the source's (the entities are shared, never copied).
+    auto* allocation = static_cast<InstructionAllocation*>(source.GetBasicEntityConstValue(26));
+    InstructionAllocation* copy = nullptr;
+    if (allocation != nullptr) {
+        copy = ZA_NewInstructionAllocation();
+        for (int c : {53, 55, 56, 57, 54}) {
+            BasicEntity* from = allocation->Set(c);
+            for (int i = 0; from != nullptr && i < from->GetNumberOfElements(); ++i)
+                copy->Set(c)->AddElement(from->GetElement(i));
+        }
+    }
+    SetEntityConstValue(26, copy);
 }
 
 void SingleInstructionSet::SetAct(PrimitiveActivity* a) { SetEntityConstValue(81, a); }
@@ -146,9 +171,18 @@ PrimitiveActivity* SingleInstructionSet::GetAct() const
 
 void SingleInstructionSet::DeleteInDepth()
 {
-    // The allocation (26) is deleted in depth here once allocations exist;
-    // until then it is null.
+    if (auto* allocation = static_cast<InstructionAllocation*>(GetBasicEntityConstValue(26))) {
+        SetEntityConstValue(26, nullptr);
+        allocation->DeleteInDepth();
+    }
     DeleteNode();
+}
+
+BasicEntity* SingleInstructionSet::GetAllocatedOperation() const
+{
+    auto* allocation = static_cast<InstructionAllocation*>(GetBasicEntityConstValue(26));
+    BasicEntity* operations = allocation == nullptr ? nullptr : allocation->Set(57);
+    return operations == nullptr || operations->GetNumberOfElements() == 0 ? nullptr : operations->GetElement(0);
 }
 
 SinglePrimitiveInstructionSet::SinglePrimitiveInstructionSet()
@@ -225,10 +259,16 @@ InstructionSetConjunction::InstructionSetConjunction()
 InstructionSetConjunction::InstructionSetConjunction(const InstructionSetConjunction& source)
     : MultipleInstructionSet(source)
 {
-    // The copies of the set allocation (98) and of the history (99) come
-    // with the allocation records: until then the copy has neither.
-    SetEntityConstValue(98, nullptr);
+    // Copies of the set allocation and of each record of the history, the
+    // copy's own.
+    auto* current = static_cast<InstructionSetAllocation*>(source.GetBasicEntityConstValue(98));
+    SetEntityConstValue(98, current == nullptr ? nullptr : new InstructionSetAllocation(*current));
     ClearEntityTabValues(99);
+    if (Tableau<BasicEntity*>* history = source.GetEntityTabConstValue(99))
+        for (int i = 0; i < history->size(); ++i)
+            if ((*history)[i] != nullptr)
+                AddEntityValueElement(
+                    99, new InstructionSetAllocation(*static_cast<InstructionSetAllocation*>((*history)[i])));
     AppendCopiesOfElementsOf(source);
 }
 

@@ -29,9 +29,9 @@
 //   element and super-set links; one set may be an element of several sets
 //   (the sums and products share elements);
 // - a single refers to its activity (attribute 81) and does not own it; it
-//   owns the allocation of its attribute 26; a conjunction owns the set
-//   allocation of 98 and every record of 99. (Allocations are not built yet:
-//   26 and 98 stay null and 99 empty.)
+//   owns the allocation (InstructionAllocation) of its attribute 26; a
+//   conjunction owns the set allocation (InstructionSetAllocation) of 98
+//   and every record of 99 (AllocationRecords.h);
 // - the copy constructors copy the entity without its structure, then copy
 //   what the class owns; a copy keeps the class and kind of its source;
 // - destructors destroy the node only; DeleteInDepth destroys the tree below
@@ -144,14 +144,16 @@ public:
     // Class 32; attributes 81 (activity), 26 (allocation), 92 (excluded
     // resources) constant, 181 (isAllocated) and 227 (situation) variable.
     SingleInstructionSet();
-    // The entity's copy. The allocation (26) of the source is not copied:
-    // allocations come with the allocation records, and until then a copy's
-    // 26 is null.
+    // The entity's copy. When the source has an allocation (26), the copy
+    // gets a new one whose five new sets hold the same entities (made in
+    // the order 53, 55, 56, 57, 54); otherwise 26 is null.
     SingleInstructionSet(const SingleInstructionSet& source);
     SingleInstructionSet& operator=(const SingleInstructionSet&) = delete;
     ~SingleInstructionSet() = default;
-    // Deletes the allocation in depth (none exists yet), then the node.
+    // Deletes the allocation in depth, then the node.
     void DeleteInDepth();
+    // The first operation of the allocation's operation set (57), or null.
+    BasicEntity* GetAllocatedOperation() const;
     void DeleteInDepth100917() { DeleteInDepth(); }
     void DeleteInDepth100918() { DeleteInDepth(); }
 
@@ -218,8 +220,8 @@ public:
     // Class 37, kind 1; attributes 29, 98, 99, 52, 51 constant, the kernel's
     // 14, 13 and 15, then 181, 176, 177 variable.
     InstructionSetConjunction();
-    // The entity's copy, then the allocations (98 null and 99 empty until
-    // allocations exist), then a copy of each element by kind.
+    // The entity's copy, then a copy of the set allocation (98) and of each
+    // record of the history (99), then a copy of each element by kind.
     InstructionSetConjunction(const InstructionSetConjunction& source);
     InstructionSetConjunction& operator=(const InstructionSetConjunction&) = delete;
     // Not supported on the plain conjunction: its message, and the run ends.

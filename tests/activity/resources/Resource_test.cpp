@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/decision/DecisionStructure.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/AvailabilityConstraint.h"
@@ -149,17 +150,15 @@ TEST(Resource, TheInvolvedResourcesAreItselfThenComponentsThenElementsAtDepth)
 class Pools : public ::testing::Test {
 protected:
     ResourceWorld world;
-    Entity* block = zk_test::ActivityWorld::Make({173}, "block");
-    Entity* os = zk_test::ActivityWorld::Make({161, 164}, "os");
+    ActivitiesResourcesBlock* block = new ActivitiesResourcesBlock();
+    OperatingSystem* os = new OperatingSystem();
     ResourcePoolConjunction* blockPool = new ResourcePoolConjunction();
     ResourcePoolDisjunction* osPool = new ResourcePoolDisjunction();
     SimpleResourcePool* loose = new SimpleResourcePool();
 
     void SetUp() override
     {
-        block->AddComponentClassId(49);
         block->AddComponent(blockPool);
-        os->AddComponentClassId(48);
         os->AddComponent(osPool);
         osPool->AddElement(blockPool);
     }

@@ -1,0 +1,197 @@
+#ifndef ZA_OPERATION_H
+#define ZA_OPERATION_H
+
+// Operations (classes 71 to 78): the timed work a primitive activity does
+// on its operated objects once its resources are allocated. The operation
+// specification of the activity creates it and links it both ways (the
+// operation's instructionContainer, 175, is the activity; the activity's
+// allocatedOperation, 155, is the operation).
+//
+// Kinds differ by how a step's progress is counted: whole entities (unit,
+// 72), an integer quantity (73), a float quantity (74) or a share of the
+// work (time, 75). Each kind has a speed constant and a model method that
+// replaces it; the amount of one step is the speed times the power of the
+// performers. The four kinds are one template, GranulatedOperation, over a
+// row that names the speed attribute, the speed method and the value type;
+// the named classes only give the Parts' names to its two operations.
+// The transfer kinds (76 to 78) add nothing here: what they do to the
+// operated objects is the body of stateTransitionProcedure (115).
+//
+// Permanence: an operation whose speed constant says it has no speed of its
+// own (an int quantity speed of 0, a float or time speed that is positive
+// and below twice the smallest normal float) runs until it is told to stop,
+// the model giving its speed through the speed method. A unit operation is
+// never permanent.
+//
+// Layout: Entity's; nothing is virtual, the kind is the class symbol and
+// its ancestors. Attributes in creation order: constants 76, 102, 83
+// (private), 103, 82, variable 224, constant 78 (private), variable 175
+// (private), constant 40 (private), variable 151, constant 22 (private),
+// variables 153, 227, 157, 166, 188, 164, 201 (private); then the methods
+// 115, 116, 121 and the kind's speed attribute and method. The situation
+// (227), the closing threshold (153), the achievement (151) and the
+// required resources (224) carry the layer's operation monitors.
+//
+// Ownership: the operation owns its attributes and methods; DeleteInDepth
+// also deletes the requirements of its requiredResources that its
+// operation specification does not list (the specification's own are the
+// activity's to delete with its specifications).
+
+#include "kernel/attributes/Entity.h"
+
+// Class symbols.
+enum ZA_OperationClass : int {
+    ZA_OPERATION = 71,
+    ZA_UNIT_OPERATION = 72,
+    ZA_INT_QUANTITY_OPERATION = 73,
+    ZA_FLOAT_QUANTITY_OPERATION = 74,
+    ZA_TIME_OPERATION = 75,
+    ZA_UNIT_TRANSFER_OPERATION = 76,
+    ZA_INT_QUANTITY_TRANSFER_OPERATION = 77,
+    ZA_FLOAT_QUANTITY_TRANSFER_OPERATION = 78
+};
+
+// Attribute and method ids read by the operations and their monitors.
+enum ZA_OperationAttribute : int {
+    ZA_OPERATED_ENTITY_ID = 76,
+    ZA_STEP = 102,
+    ZA_PROGRESSION_MODE = 83,
+    ZA_SUSPENSION_THRESHOLD = 103,
+    ZA_PRIORITY_DEGREE = 82,
+    ZA_OPERATION_REQUIRED_RESOURCES = 224,
+    ZA_OPERATION_SPEC_CONTAINER = 78,
+    ZA_INSTRUCTION_CONTAINER = 175,
+    ZA_CURRENT_OPERATED_OBJECT = 40,
+    ZA_OPERATION_ACHIEVEMENT = 151,
+    ZA_ACHIEVEMENT_DEGREE_INCREMENT = 22,
+    ZA_OPERATION_CLOSING_THRESHOLD = 153,
+    ZA_OPERATION_SITUATION = 227,
+    ZA_OPERATION_BEG_DATE = 157,
+    ZA_OPERATION_END_DATE = 166,
+    ZA_LAST_RESTARTING_DATE = 188,
+    ZA_DURATION = 164,
+    ZA_NET_DURATION = 201,
+    ZA_UNIT_SPEED = 113,
+    ZA_INT_QUANTITY_SPEED = 59,
+    ZA_FLOAT_QUANTITY_SPEED = 47,
+    ZA_TIME_SPEED = 106,
+    ZA_QUANTITY_DESCRIPTOR_ID = 85,
+    ZA_POWER = 217,
+    ZA_SET_USER_STEP = 121
+};
+
+class Operation : public Entity {
+public:
+    // --- construction, deletion --------------------------------------------------------
+    // Class 71, registered; "\n+Construction de l'opération %s %x" under
+    // "-M"; may be held by allocated operation sets (57).
+    Operation();
+    // The kernel's entity copy.
+    Operation(Operation const& source);
+    Operation& operator=(Operation const&) = delete;
+    // Under "-M" "\n-destruction profonde de l'operation %s %x"; deletes
+    // the entries of requiredResources (the stored table, without its
+    // monitor) that the operation specification (78) does not list, then
+    // the operation.
+    void DeleteInDepth();
+    void DeleteInDepth1() { DeleteInDepth(); }
+    void DeleteInDepth2() { DeleteInDepth(); }
+    void DeleteInDepth3() { DeleteInDepth(); }
+    void DeleteInDepth4() { DeleteInDepth(); }
+
+    // --- navigation -----------------------------------------------------------------------
+    // The primitive activity (175).
+    Entity* GetInstructionContainer();
+    // The super entity of the root of the activity's plan: its block.
+    BasicEntity* GetActivitiesResourcesBlock();
+    // The activity's latest end (194).
+    int MaxEndDate();
+
+    // --- step and permanence ----------------------------------------------------------
+    // setUserStep's answer when it has a body, else step.
+    int GetStep();
+    // 1 when permanent (see the header), else 0.
+    int IsPermanent() const;
+    // The performers' power: with a performer specification on the
+    // activity, the sum (single precision, element order) of the power
+    // (217) of the allocated performers (set 56 of the activity's
+    // allocation; none without an allocation); 1.0 without one.
+    float PerformersPower();
+};
+
+// The row of a granulated kind: class, progression mode, speed attribute
+// and method, and the type of the speed and of the amount of one step.
+template <int Symbol, int Mode, int SpeedId, int MethodId, class Speed>
+struct ZA_GranulatedKind {
+    static constexpr int kSymbol = Symbol;
+    static constexpr int kMode = Mode;
+    static constexpr int kSpeedId = SpeedId;
+    static constexpr int kMethodId = MethodId;
+    using Value = Speed;
+};
+
+using ZA_UnitKind = ZA_GranulatedKind<ZA_UNIT_OPERATION, 0, ZA_UNIT_SPEED, 117, int>;
+using ZA_IntQuantityKind = ZA_GranulatedKind<ZA_INT_QUANTITY_OPERATION, 1, ZA_INT_QUANTITY_SPEED, 118, int>;
+using ZA_FloatQuantityKind = ZA_GranulatedKind<ZA_FLOAT_QUANTITY_OPERATION, 2, ZA_FLOAT_QUANTITY_SPEED, 119, float>;
+using ZA_TimeKind = ZA_GranulatedKind<ZA_TIME_OPERATION, 3, ZA_TIME_SPEED, 120, float>;
+
+template <class Kind>
+class GranulatedOperation : public Operation {
+public:
+    using Value = typename Kind::Value;
+    // Enters the kind's class, sets progressionMode, adds the kind's
+    // attributes (the quantity kinds' quantityDescriptorId first, then the
+    // speed) and its speed method.
+    GranulatedOperation();
+    GranulatedOperation(GranulatedOperation const& source) : Operation(source) {}
+    // The speed method's answer when it has a body, else the constant.
+    Value GetSpeed();
+    // The amount of one step: the speed times the performers' power,
+    // truncated toward zero for the int kinds, capped at 1.0 for time.
+    Value GetAmountPerStep();
+};
+
+class UnitGranulatedOperation : public GranulatedOperation<ZA_UnitKind> {
+public:
+    int GetUnitSpeed() { return GetSpeed(); }
+    int GetUnitQuantityPerStep() { return GetAmountPerStep(); }
+};
+
+class IntQuantityGranulatedOperation : public GranulatedOperation<ZA_IntQuantityKind> {
+public:
+    int GetIntQuantitySpeed() { return GetSpeed(); }
+    int GetIntQuantityPerStep() { return GetAmountPerStep(); }
+};
+
+class FloatQuantityGranulatedOperation : public GranulatedOperation<ZA_FloatQuantityKind> {
+public:
+    float GetFloatQuantitySpeed() { return GetSpeed(); }
+    float GetFloatQuantityPerStep() { return GetAmountPerStep(); }
+};
+
+class TimeGranulatedOperation : public GranulatedOperation<ZA_TimeKind> {
+public:
+    float GetTimeSpeed() { return GetSpeed(); }
+    float GetPercentPerStep() { return GetAmountPerStep(); }
+};
+
+// The transfer kinds: their own class over the kind they move with.
+class UnitGranulatedTransferOperation : public UnitGranulatedOperation {
+public:
+    UnitGranulatedTransferOperation();
+};
+
+class IntQuantityGranulatedTransferOperation : public IntQuantityGranulatedOperation {
+public:
+    IntQuantityGranulatedTransferOperation();
+};
+
+class FloatQuantityGranulatedTransferOperation : public FloatQuantityGranulatedOperation {
+public:
+    FloatQuantityGranulatedTransferOperation();
+};
+
+// The operation of an activity (155), null when it has none.
+Operation* ZA_OperationOf(BasicEntity* activity);
+
+#endif

@@ -1,0 +1,694 @@
+#include "activity/resources/AllocationRecords.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "activity/attributes/PredefinedAttributes.h"
+#include "activity/decision/DecisionStructure.h"
+#include "activity/decision/InconsistencyConditions.h"
+#include "activity/monitors/LayerMonitors.h"
+#include "activity/plans/PrimitiveActivity.h"
+#include "activity/registry/LayerOptions.h"
+#include "activity/resources/OperatedObject.h"
+#include "activity/resources/Resource.h"
+#include "activity/resources/ResourceSet.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EntityTables.h"
+#include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
+
+namespace {
+
+// --- engagement count -----------------------------------------------------------------------
+// Entities engaged by live usage items and co-engagement lists, with the
+// number of engagements; an entity at zero is not listed.
+std::unordered_map<const BasicEntity*, int>& Engagements()
+{
+    static std::unordered_map<const BasicEntity*, int> counts;
+    return counts;
+}
+
+void Count(const BasicEntity* e, int delta)
+{
+    if (e == nullptr)
+        return;
+    auto& counts = Engagements();
+    int& n = counts[e];
+    n += delta;
+    if (n <= 0)
+        counts.erase(e);
+}
+
+void CountList(const CoengagementItem* item, int delta)
+{
+    if (Tableau<BasicEntity*>* list = item->ResourceList())
+        for (int i = 0; i < list->size(); ++i)
+            Count((*list)[i], delta);
+}
+
+// A co-engagement item uncounted and destroyed (unlinked from every usage
+// item holding it).
+void DestroyItem(CoengagementItem* item)
+{
+    CountList(item, -1);
+    DeleteEntity(item);
+}
+
+// Counts what a usage item made by a kernel copy engages: its entity and
+// the lists of its items not met yet (items may be shared between usage
+// items; a record holds a handful, so met is searched linearly).
+void CountCopiedUsageItem(UsageItem* u, std::vector<const BasicEntity*>& met)
+{
+    Count(u->Used(nullptr, "Copy"), 1);
+    for (int i = 0; i < u->GetNumberOfElements(); ++i) {
+        const BasicEntity* item = u->Item(i);
+        if (std::find(met.begin(), met.end(), item) != met.end())
+            continue;
+        met.push_back(item);
+        CountList(u->Item(i), 1);
+    }
+}
+
+// --- fatal ends --------------------------------------------------------------------------------
+
+[[noreturn]] void EndProcess()
+{
+    std::fflush(stdout);
+    std::exit(Z_EXIT_FAILURE);
+}
+
+[[noreturn]] void UnhandledType(int classSymbol, const void* record, const char* operation)
+{
+    std::printf("\ntype %d non géré dans (%x)::%s()\n", classSymbol, Low32(record), operation);
+    EndProcess();
+}
+
+void Trace(const char* text, const void* p)
+{
+    if (!g_ZK_TraceNewDelMode)
+        return;
+    std::fputs(text, stdout);
+    ReportAddress(p);
+}
+
+// "... <address> (avec ses <n> <what>)\n\t" under "-M".
+void TraceInDepth(const char* text, const void* p, int n, const char* what)
+{
+    if (!g_ZK_TraceNewDelMode)
+        return;
+    std::fputs(text, stdout);
+    ReportAddress(p);
+    std::printf(" (avec ses %d %s)\n\t", n, what);
+}
+
+void Enter(BasicEntity* e, int symbol)
+{
+    e->SetMetaClass(symbol);
+    e->AddInstanceToClass();
+}
+
+BasicEntity* WrappedResource(BasicEntity* r)
+{
+    return static_cast<Entity*>(r)->GetBasicEntityConstValue(89);
+}
+
+void AppendElements(Tableau<BasicEntity*>* t, const BasicEntity* set)
+{
+    for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i)
+        t->push_back(set->GetElement(i));
+}
+
+void AppendWrapped(Tableau<BasicEntity*>* t, const BasicEntity* set)
+{
+    for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i)
+        t->push_back(WrappedResource(set->GetElement(i)));
+}
+
+} // namespace
+
+int ZA_EngagementCount(const BasicEntity* e)
+{
+    auto it = Engagements().find(e);
+    return it == Engagements().end() ? 0 : it->second;
+}
+
+bool ZA_IsEngaged(const BasicEntity* e)
+{
+    return ZA_EngagementCount(e) > 0 || e->GetNumberOfSuperSets() > 0;
+}
+
+void ZA_CountEngagement(const BasicEntity* e, int delta)
+{
+    Count(e, delta);
+}
+
+// --- InstructionAllocation -----------------------------------------------------------------
+
+InstructionAllocation::InstructionAllocation()
+{
+    Enter(this, ZA_INSTRUCTION_ALLOCATION);
+    Trace("\n+Construction de la InstructionAllocation ", this);
+    for (int c : {53, 55, 56, 57, 54})
+        AddComponentClassId(c);
+}
+
+InstructionAllocation::InstructionAllocation(InstructionAllocation const& source) : BasicEntity(source)
+{
+    Trace("\n+Copy Construction de l'InstructionAllocation ", this);
+}
+
+InstructionAllocation::~InstructionAllocation()
+{
+    Trace("\n-Destruction superficielle de l'InstructionAllocation ", this);
+}
+
+void InstructionAllocation::DeleteInDepth()
+{
+    Tableau<int> slots = ComponentClassIdTab();
+    TraceInDepth("\n-Destruction profonde de l'InstructionAllocation ", this, slots.size(), "composants");
+    for (int i = 0; i < slots.size(); ++i) {
+        BasicEntity* set = GetBasicComponent(slots[i], 0);
+        if (set == nullptr) {
+            std::fputs("\n!!! L'entité ", stdout);
+            ReportAddress(this);
+            std::printf(" (%s) n'est pas muni de son composant de symbole de classe %d. !!!\n", ClassName(),
+                        slots[i]);
+            std::fflush(stdout);
+            continue;
+        }
+        DeleteEntity(set);
+    }
+    delete this;
+}
+
+Tableau<BasicEntity*>* InstructionAllocation::ExtractRscSet() const
+{
+    Tableau<BasicEntity*>* t = ExtractRscSetButOperation();
+    AppendElements(t, Set(57));
+    return t;
+}
+
+Tableau<BasicEntity*>* InstructionAllocation::ExtractRscSetButOperation() const
+{
+    auto* t = new Tableau<BasicEntity*>();
+    AppendWrapped(t, Set(53));
+    AppendElements(t, Set(55));
+    AppendElements(t, Set(56));
+    return t;
+}
+
+Tableau<BasicEntity*>* InstructionAllocation::ExtractOOSet() const
+{
+    auto* t = new Tableau<BasicEntity*>();
+    AppendWrapped(t, Set(53));
+    return t;
+}
+
+Tableau<BasicEntity*>* InstructionAllocation::ExtractOtRscSet() const
+{
+    auto* t = new Tableau<BasicEntity*>();
+    AppendElements(t, Set(55));
+    return t;
+}
+
+Tableau<BasicEntity*>* InstructionAllocation::ExtractPerfSet() const
+{
+    auto* t = new Tableau<BasicEntity*>();
+    AppendElements(t, Set(56));
+    return t;
+}
+
+void InstructionAllocation::DisplayRscSet() const
+{
+    Tableau<BasicEntity*>* t = ExtractRscSet();
+    DisplayEntityNames(*t);
+    delete t;
+}
+
+int InstructionAllocation::IsBetterAllocatedThan(InstructionAllocation* other, Entity* spec, int strict) const
+{
+    int set;
+    if (spec->IsInstanceOf(63))
+        set = 56;
+    else if (spec->IsInstanceOf(61))
+        set = 53;
+    else if (spec->IsInstanceOf(64))
+        set = 55;
+    else
+        return 0;
+    BasicEntity* mine = Set(set);
+    BasicEntity* theirs = other->Set(set);
+    int a = mine == nullptr ? 0 : mine->GetNumberOfElements();
+    int b = theirs == nullptr ? 0 : theirs->GetNumberOfElements();
+    return (strict ? a > b : a >= b) ? 1 : 0;
+}
+
+InstructionAllocation* ZA_NewInstructionAllocation()
+{
+    auto* v = new InstructionAllocation();
+    v->AddComponent(new AllocatedOperatedObjectSet());
+    v->AddComponent(new AllocatedOperationResourceSet());
+    v->AddComponent(new AllocatedPerformerSet());
+    v->AddComponent(ALQ_CreateAllocatedOperationSet());
+    v->AddComponent(new AllocatedDestinationObjectSet());
+    return v;
+}
+
+AllocatedOperationSet* ALQ_CreateAllocatedOperationSet() { return new AllocatedOperationSet(); }
+
+// --- items ------------------------------------------------------------------------------------------
+
+CoengagementItem::CoengagementItem()
+{
+    Enter(this, ZA_COENGAGEMENT_ITEM);
+    Trace("\n+Construction du CoengagementItem ", this);
+    AddSuperSetClassId(ZA_USAGE_ITEM);
+    AddConstantDescriptor(new ::ResourceList());
+    AddVariableDescriptor(new ::ResourceId());
+    CoengagementItemResourceIdMonitor->AttachToDescriptor(this, ZA_RESOURCE_ID);
+}
+
+void CoengagementItem::Engage(BasicEntity* e)
+{
+    Tableau<BasicEntity*>* list = ResourceList();
+    if (list != nullptr && list->position(e) != -9)
+        return;
+    AddEntityValueElement(ZA_RESOURCE_LIST, e);
+    Count(e, 1);
+}
+
+UsageItem::UsageItem()
+{
+    Enter(this, ZA_USAGE_ITEM);
+    Trace("\n+Construction du UsageItem ", this);
+    ElementClassId(ZA_COENGAGEMENT_ITEM);
+    AddSuperSetClassId(ZA_INSTRUCTION_SET_ALLOCATION);
+}
+
+void UsageItem::DeleteInDepth()
+{
+    TraceInDepth("\n-Destruction profonde de l'UsageItem ", this, GetNumberOfElements(), "elements");
+    while (GetNumberOfElements() > 0)
+        DestroyItem(Item(GetNumberOfElements() - 1));
+    Count(Used(nullptr, "DeleteInDepth"), -1);
+    DeleteEntity(this);
+}
+
+CoengagementItem* UsageItem::GetCoengagementItem(int c) const
+{
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        if (Item(i)->ResourceId() == c)
+            return Item(i);
+    return nullptr;
+}
+
+Tableau<int>* UsageItem::GetCoengagementItemIdList() const
+{
+    auto* ids = new Tableau<int>();
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        ids->push_back(Item(i)->ResourceId());
+    return ids;
+}
+
+BasicEntity* UsageItem::Used(const void* record, const char* operation) const
+{
+    switch (ClassId()) {
+    case ZA_RESOURCE_USAGE_ITEM:
+        return GetBasicEntityConstValue(ZA_RESOURCE_USED);
+    case ZA_OPERATION_USAGE_ITEM:
+        return GetBasicEntityConstValue(ZA_OPERATION_USED);
+    default:
+        UnhandledType(ClassId(), record, operation);
+    }
+}
+
+BasicEntity* UsageItem::Key(const void* record, const char* operation) const
+{
+    BasicEntity* used = Used(record, operation);
+    if (ClassId() == ZA_RESOURCE_USAGE_ITEM && used != nullptr && used->IsInstanceOf(105))
+        return WrappedResource(used);
+    return used;
+}
+
+ResourceUsageItem::ResourceUsageItem()
+{
+    Enter(this, ZA_RESOURCE_USAGE_ITEM);
+    Trace("\n+Construction du ResourceUsageItem ", this);
+    AddConstantDescriptor(new ResourceUsed());
+}
+
+OperationUsageItem::OperationUsageItem()
+{
+    Enter(this, ZA_OPERATION_USAGE_ITEM);
+    Trace("\n+Construction du OperationUsageItem ", this);
+    AddConstantDescriptor(new OperationUsed());
+}
+
+namespace {
+
+// A new usage item using e, counted: a resource or an operation; anything
+// else ends the process with operation's line.
+UsageItem* NewUsageItem(BasicEntity* e, const void* record, const char* operation)
+{
+    UsageItem* u;
+    if (e->IsInstanceOf(81)) {
+        u = new ResourceUsageItem();
+        u->SetEntityConstValue(ZA_RESOURCE_USED, e);
+    } else if (e->IsInstanceOf(71)) {
+        u = new OperationUsageItem();
+        u->SetEntityConstValue(ZA_OPERATION_USED, e);
+    } else {
+        UnhandledType(e->ClassId(), record, operation);
+    }
+    Count(e, 1);
+    return u;
+}
+
+// A new co-engagement item of class c (set through its monitor) listing e.
+CoengagementItem* NewItem(int c, BasicEntity* e)
+{
+    auto* item = new CoengagementItem();
+    item->SetIntVarValue(ZA_RESOURCE_ID, c);
+    item->Engage(e);
+    return item;
+}
+
+// A counted copy of a co-engagement item.
+CoengagementItem* CopyItem(CoengagementItem* e)
+{
+    auto* copy = new CoengagementItem(*e);
+    CountList(copy, 1);
+    return copy;
+}
+
+// A counted copy of a usage item with copies of its items.
+UsageItem* CopyUsageItem(UsageItem* u)
+{
+    auto* copy = static_cast<UsageItem*>(CopyEntity(u));
+    std::vector<const BasicEntity*> met;
+    CountCopiedUsageItem(copy, met);
+    return copy;
+}
+
+// Adds the entities of e's list to item.
+void EngageAll(CoengagementItem* item, CoengagementItem* e)
+{
+    if (Tableau<BasicEntity*>* list = e->ResourceList())
+        for (int i = 0; i < list->size(); ++i)
+            item->Engage((*list)[i]);
+}
+
+} // namespace
+
+// --- InstructionSetAllocation -------------------------------------------------------------------
+
+InstructionSetAllocation::InstructionSetAllocation()
+{
+    Enter(this, ZA_INSTRUCTION_SET_ALLOCATION);
+    if (g_ZK_TraceNewDelMode)
+        std::printf("\n+Construction de la InstructionSetAllocation %x %s", Low32(this), InstanceName());
+    ElementClassId(ZA_USAGE_ITEM);
+}
+
+InstructionSetAllocation::InstructionSetAllocation(int)
+{
+    Enter(this, ZA_INSTRUCTION_SET_ALLOCATION);
+    Trace("\n+Construction de la InstructionSetAllocation ", this);
+    ElementClassId(ZA_USAGE_ITEM);
+}
+
+InstructionSetAllocation::InstructionSetAllocation(int a, int) : InstructionSetAllocation(a) {}
+
+InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation const& source) : BasicEntity(source)
+{
+    if (g_ZK_TraceNewDelMode)
+        std::printf("\n+Construction de la ISA %x %s <- %x %s", Low32(this), InstanceName(), Low32(&source),
+                    source.InstanceName());
+    std::vector<const BasicEntity*> met;
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        CountCopiedUsageItem(Item(i), met);
+}
+
+void InstructionSetAllocation::DeleteInDepth()
+{
+    TraceInDepth("\n-Destruction profonde de l'InstructionSetAllocation ", this, GetNumberOfElements(), "elements");
+    while (GetNumberOfElements() > 0)
+        Item(GetNumberOfElements() - 1)->DeleteInDepth();
+    DeleteEntity(this);
+}
+
+UsageItem* InstructionSetAllocation::GetUsageItem(BasicEntity* e) const
+{
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        if (Item(i)->Key(this, "GetUsageItem") == e)
+            return Item(i);
+    return nullptr;
+}
+
+Tableau<BasicEntity*>* InstructionSetAllocation::ExtractRscSet() const
+{
+    auto* t = new Tableau<BasicEntity*>();
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        t->push_back(Item(i)->Used(this, "ExtractRscSet"));
+    return t;
+}
+
+BasicEntity* InstructionSetAllocation::ExtractOperation() const
+{
+    if (GetNumberOfElements() == 0)
+        return nullptr;
+    UsageItem* first = Item(0);
+    if (first->ClassId() != ZA_OPERATION_USAGE_ITEM)
+        UnhandledType(first->ClassId(), this, "ExtractOperation");
+    return first->Used(this, "ExtractOperation");
+}
+
+Tableau<BasicEntity*>* InstructionSetAllocation::ExtractCoengItemGlobalList() const
+{
+    auto* result = new Tableau<BasicEntity*>();
+    // The item of each class met, by class.
+    std::unordered_map<int, CoengagementItem*> byClass;
+    for (int i = 0; i < GetNumberOfElements(); ++i) {
+        UsageItem* u = Item(i);
+        BasicEntity* r = u->Used(this, "ExtractCoengItemGlobalList");
+        if (byClass.find(r->ClassId()) == byClass.end()) {
+            CoengagementItem* item = NewItem(r->ClassId(), r);
+            byClass[r->ClassId()] = item;
+            result->push_back(item);
+        }
+        for (int j = 0; j < u->GetNumberOfElements(); ++j) {
+            CoengagementItem* e = u->Item(j);
+            auto known = byClass.find(e->ResourceId());
+            if (known == byClass.end()) {
+                CoengagementItem* copy = CopyItem(e);
+                byClass[e->ResourceId()] = copy;
+                result->push_back(copy);
+            } else {
+                EngageAll(known->second, e);
+            }
+        }
+    }
+    return result;
+}
+
+InstructionAllocation* InstructionSetAllocation::ExtractVAlloc() const
+{
+    InstructionAllocation* v = ZA_NewInstructionAllocation();
+    for (int i = 0; i < GetNumberOfElements(); ++i) {
+        UsageItem* u = Item(i);
+        BasicEntity* r = u->Used(this, "ExtractVAlloc");
+        int set;
+        if (u->ClassId() == ZA_OPERATION_USAGE_ITEM)
+            set = 57;
+        else if (r->IsInstanceOf(105))
+            set = static_cast<Entity*>(r)->GetIntConstValue(66) != 0 ? 54 : 53;
+        else
+            set = r->IsInstanceOf(101) ? 56 : 55;
+        v->Set(set)->AddElement(r);
+    }
+    return v;
+}
+
+int InstructionSetAllocation::CheckActivityInconsistencyConditions(PrimitiveActivity* activity) const
+{
+    Tableau<BasicEntity*>* resources = ExtractRscSet();
+    OperatingSystem* os = ZA_OperatingSystemOf(activity);
+    Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetAICList();
+    InstructionAllocation* v = ExtractVAlloc();
+    int result = 0;
+    for (int i = 0; i < all->size() && result == 0; ++i) {
+        auto* c = static_cast<ActivityInconsistencyCondition*>((*all)[i]);
+        if (!activity->IsInstanceOf(c->GetIntVarValue(161)))
+            continue;
+        c->SetEntityArgValue(132, 42, activity);
+        c->SetEntityArgValue(132, 35, v);
+        if (c->Check(resources) != 0) {
+            result = 1;
+            activity->AddEntityValueElement(115, c);
+        }
+    }
+    v->DeleteInDepth();
+    delete resources;
+    delete all;
+    if (result == 1 && gTraceResourceWarnings == 1)
+        std::printf("\n(%x)::CheckActivityInconsistencyConditions('%s') returns %d", Low32(this),
+                    activity->InstanceName(), result);
+    return result;
+}
+
+int InstructionSetAllocation::CheckResourceSharingViolationConditions(PrimitiveActivity* activity) const
+{
+    OperatingSystem* os = ZA_OperatingSystemOf(activity);
+    Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetRSVCList();
+    int result = 0;
+    for (int i = 0; i < all->size() && result == 0; ++i) {
+        auto* c = static_cast<ResourceSharingViolationCondition*>((*all)[i]);
+        c->SetEntityArgValue(132, 42, activity);
+        if (c->Check(const_cast<InstructionSetAllocation*>(this)) != 0) {
+            result = 1;
+            activity->AddEntityValueElement(115, c);
+        }
+    }
+    delete all;
+    if (result == 1 && gTraceResourceWarnings == 1)
+        std::printf("\n(%x)::CheckResourceSharingViolationConditions('%s') returns %d", Low32(this),
+                    activity->InstanceName(), result);
+    return result;
+}
+
+InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(BasicEntity* x) const
+{
+    auto* extended = new InstructionSetAllocation(*this);
+    // The entities to engage, in the order of x's elements.
+    Tableau<BasicEntity*> engaged;
+    for (int i = 0; i < x->GetNumberOfElements(); ++i) {
+        BasicEntity* e = x->GetElement(i);
+        if (e->IsInstanceOf(109)) {
+            engaged.push_back(e);
+        } else if (e->IsInstanceOf(108)) {
+            auto* wrapped = static_cast<Resource*>(WrappedResource(e));
+            Tableau<BasicEntity*>* involved = wrapped->GetInvolvedResourceTab();
+            int destination = static_cast<Entity*>(e)->GetIntConstValue(66);
+            for (int k = 0; k < involved->size(); ++k) {
+                auto* object = new OperatedResource();
+                object->SetEntityConstValue(89, (*involved)[k]);
+                object->SetIntConstValue(66, destination);
+                engaged.push_back(object);
+            }
+            delete involved;
+        } else if (e->IsInstanceOf(81)) {
+            Tableau<BasicEntity*>* involved = static_cast<Resource*>(e)->GetInvolvedResourceTab();
+            engaged.push_back(*involved);
+            delete involved;
+        } else if (e->IsInstanceOf(71)) {
+            engaged.push_back(e);
+        } else {
+            std::printf("\n!!! (%x)::ReturnExtensionWithComb(%x)\n!!! cas inattendu : un élément de %x n'est pas une "
+                        "ressource : '%s\n'.",
+                        Low32(this), Low32(x), Low32(x), e->InstanceName());
+            EndProcess();
+        }
+    }
+    Tableau<BasicEntity*>* global = ExtractCoengItemGlobalList();
+    Tableau<BasicEntity*>* used = ExtractRscSet();
+    for (int i = 0; i < engaged.size(); ++i) {
+        if (used->position(engaged[i]) != -9)
+            continue;
+        UsageItem* u = NewUsageItem(engaged[i], this, "ReturnExtensionWithComb");
+        // The items of the global list are shared by every new usage item.
+        for (int k = 0; k < global->size(); ++k)
+            u->AddElementNoCheckIfNew((*global)[k]);
+        extended->AddElementNoCheckIfNew(u);
+    }
+    for (int i = 0; i < extended->GetNumberOfElements(); ++i) {
+        UsageItem* u = extended->Item(i);
+        BasicEntity* own = u->Used(this, "ReturnExtensionWithComb");
+        for (int k = 0; k < engaged.size(); ++k) {
+            BasicEntity* l = engaged[k];
+            if (l == own)
+                continue;
+            if (CoengagementItem* item = u->GetCoengagementItem(l->ClassId()))
+                item->Engage(l);
+            else
+                u->AddElementNoCheckIfNew(NewItem(l->ClassId(), l));
+        }
+    }
+    // Items of the global list that no new usage item took are the
+    // extension's own: freed here rather than lost.
+    for (int k = 0; k < global->size(); ++k)
+        if ((*global)[k]->GetNumberOfSuperSets() == 0)
+            DestroyItem(static_cast<CoengagementItem*>((*global)[k]));
+    delete global;
+    delete used;
+    return extended;
+}
+
+namespace {
+
+// Merges the usage items of from into into, by key; visiting each usage
+// item's co-engagement items backward and destroying those whose list was
+// added to an existing item when inPlace.
+void Merge(InstructionSetAllocation* into, InstructionSetAllocation* from, bool inPlace, const char* operation)
+{
+    for (int i = 0; i < from->GetNumberOfElements(); ++i) {
+        UsageItem* u = from->Item(i);
+        UsageItem* v = into->GetUsageItem(u->Key(from, operation));
+        if (v == nullptr) {
+            into->AddElementNoCheckIfNew(CopyUsageItem(u));
+            continue;
+        }
+        int n = u->GetNumberOfElements();
+        for (int k = 0; k < n; ++k) {
+            CoengagementItem* e = inPlace ? u->Item(n - 1 - k) : u->Item(k);
+            if (CoengagementItem* same = v->GetCoengagementItem(e->ResourceId())) {
+                EngageAll(same, e);
+                if (inPlace)
+                    DestroyItem(e);
+            } else {
+                v->AddElementNoCheckIfNew(CopyItem(e));
+            }
+        }
+    }
+}
+
+} // namespace
+
+InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithAlloc(InstructionSetAllocation* a) const
+{
+    auto* merged = new InstructionSetAllocation(*this);
+    Merge(merged, a, false, "ReturnExtensionWithAlloc");
+    return merged;
+}
+
+void InstructionSetAllocation::ExtendItWithAlloc(InstructionSetAllocation* a)
+{
+    Merge(this, a, true, "ExtendItWithAlloc");
+}
+
+void InstructionSetAllocation::SpecialDisplay() const
+{
+    std::printf("\n##################### U : %x", Low32(this));
+    for (int i = 0; i < GetNumberOfElements(); ++i) {
+        UsageItem* u = Item(i);
+        BasicEntity* r = u->Used(this, "SpecialDisplay");
+        int n = u->GetNumberOfElements();
+        if (u->ClassId() == ZA_RESOURCE_USAGE_ITEM && r->IsInstanceOf(105))
+            std::printf("\n%s (%s) coengagé avec %d rsc :\n\tclasse :\t instances\n", r->InstanceName(),
+                        WrappedResource(r)->InstanceName(), n);
+        else
+            std::printf("\n%s coengagé avec %d rsc :\n\tclasse :\t instances\n", r->InstanceName(), n);
+        for (int k = 0; k < n; ++k) {
+            CoengagementItem* item = u->Item(k);
+            std::printf("\t%s\t(", GetClassName(item->ResourceId()));
+            Tableau<BasicEntity*>* list = item->ResourceList();
+            int m = list == nullptr ? 0 : list->size();
+            for (int j = 0; j < m; ++j)
+                std::printf(j + 1 < m ? "%x " : "%x)\n", Low32((*list)[j]));
+        }
+    }
+    std::printf("\n##################### U : %x", Low32(this));
+}

@@ -1,0 +1,202 @@
+#ifndef ZA_ALLOCATION_RECORDS_H
+#define ZA_ALLOCATION_RECORDS_H
+
+// Allocation records: what was allocated, in two forms.
+//
+// InstructionSetAllocation (42) is the working record of the allocation
+// search, for one activity or for all the activities of a conjunction: one
+// usage item per resource or operation engaged (ResourceUsageItem 45,
+// OperationUsageItem 46, both UsageItem 44), and in each usage item, class
+// by class, the resources engaged together with it (CoengagementItem 43:
+// resourceId 225 the class, resourceList 93 the entities of that class,
+// without repetition, in order of first addition).
+//
+// InstructionAllocation (41) is what a single keeps once its activity is
+// allocated: the same content sorted into five allocated sets, its
+// components in slot order 53 (operated objects), 55 (operation
+// resources), 56 (performers), 57 (operations), 54 (destinations).
+//
+// Key of a usage item: its resource, the wrapped resource (89) when that
+// resource is an operated object (105), or its operation. Lookups by key are
+// linear: records hold a handful of items and are copied twice per try of
+// the search, so they stay plain element tables.
+//
+// Ownership: an InstructionAllocation owns its five sets, an
+// InstructionSetAllocation its usage items, a usage item its co-engagement
+// items (several new usage items of one extension share the same items);
+// the resources, operated objects and operations referred to are owned
+// elsewhere. Copies are the kernel's (a copied record holds copies of its
+// items; referred entities are shared). Nothing is virtual: records are
+// deleted through DeleteInDepth.
+//
+// Engagement count: every entity a usage item uses and every entity a
+// co-engagement list holds is counted while the item lives
+// (ZA_EngagementCount); with the entity's super-set links (an allocated set
+// holding it), this says cheaply whether anything still engages a resource
+// or an operated object, so that the search may delete what it made for a
+// dropped candidate and nothing else (ZA_IsEngaged).
+//
+// Fatal ends (a usage item of another class met by an operation, an element
+// of a candidate set that is no resource) write their line and end the
+// process with status 1.
+
+#include "kernel/attributes/DescriptedEntity.h"
+#include "kernel/registry/BasicEntity.h"
+
+class AllocatedOperationSet;
+class Entity;
+class PrimitiveActivity;
+
+enum ZA_RecordClass : int {
+    ZA_INSTRUCTION_ALLOCATION = 41,
+    ZA_INSTRUCTION_SET_ALLOCATION = 42,
+    ZA_COENGAGEMENT_ITEM = 43,
+    ZA_USAGE_ITEM = 44,
+    ZA_RESOURCE_USAGE_ITEM = 45,
+    ZA_OPERATION_USAGE_ITEM = 46
+};
+
+enum ZA_RecordAttribute : int {
+    ZA_RESOURCE_LIST = 93,
+    ZA_RESOURCE_ID = 225,
+    ZA_RESOURCE_USED = 95,
+    ZA_OPERATION_USED = 79
+};
+
+class InstructionAllocation : public BasicEntity {
+public:
+    // An empty record with its five slots declared (no set in them).
+    InstructionAllocation();
+    // The kernel's copy.
+    InstructionAllocation(InstructionAllocation const& source);
+    InstructionAllocation& operator=(InstructionAllocation const&) = delete;
+    // Unlinks; deletes nothing.
+    ~InstructionAllocation();
+    // Deletes each set in slot order (an empty slot is written of and
+    // skipped), then the record.
+    void DeleteInDepth();
+
+    // The set of slot class c (53, 55, 56, 57 or 54), or null.
+    BasicEntity* Set(int c) const { return GetBasicComponent(c, 0); }
+    // New tables (the caller's): the resources wrapped by the operated
+    // objects (53), then the elements of 55, 56 and 57; the same without
+    // 57; the wrapped resources alone; 55 alone; 56 alone.
+    Tableau<BasicEntity*>* ExtractRscSet() const;
+    Tableau<BasicEntity*>* ExtractRscSetButOperation() const;
+    Tableau<BasicEntity*>* ExtractOOSet() const;
+    Tableau<BasicEntity*>* ExtractOtRscSet() const;
+    Tableau<BasicEntity*>* ExtractPerfSet() const;
+    // ExtractRscSet's names on standard output.
+    void DisplayRscSet() const;
+    // Compares the element counts a (this) and b (other) of the set that
+    // spec's kind reads (performers 56 for 63, operated objects 53 for 61,
+    // operation resources 55 for 64): a > b when strict, a >= b otherwise.
+    // 0 for another kind of specification.
+    int IsBetterAllocatedThan(InstructionAllocation* other, Entity* spec, int strict) const;
+};
+
+// A new InstructionAllocation holding five new empty sets, 53, 55, 56, 57
+// (made by ALQ_CreateAllocatedOperationSet), 54.
+InstructionAllocation* ZA_NewInstructionAllocation();
+// A new empty AllocatedOperationSet.
+AllocatedOperationSet* ALQ_CreateAllocatedOperationSet();
+
+class CoengagementItem : public DescriptedEntity {
+public:
+    // resourceList (93, empty) and resourceId (225, 81, monitored: setting
+    // it makes it the value class of resourceList).
+    CoengagementItem();
+    CoengagementItem(CoengagementItem const& source) : DescriptedEntity(source) {}
+    CoengagementItem& operator=(CoengagementItem const&) = delete;
+
+    int ResourceId() { return GetIntVarValue(ZA_RESOURCE_ID); }
+    // The list itself, not a copy (null while empty).
+    Tableau<BasicEntity*>* ResourceList() const { return GetEntityTabConstValue(ZA_RESOURCE_LIST); }
+    // Appends e unless the list holds it.
+    void Engage(BasicEntity* e);
+};
+
+class UsageItem : public DescriptedEntity {
+public:
+    UsageItem();
+    UsageItem(UsageItem const& source) : DescriptedEntity(source) {}
+    UsageItem& operator=(UsageItem const&) = delete;
+    // Deletes its co-engagement items from the last to the first, then
+    // itself.
+    void DeleteInDepth();
+    // The first co-engagement item of class c, or null.
+    CoengagementItem* GetCoengagementItem(int c) const;
+    // A new table of the classes of its co-engagement items, in order.
+    Tableau<int>* GetCoengagementItemIdList() const;
+    CoengagementItem* Item(int i) const { return static_cast<CoengagementItem*>(GetElement(i)); }
+    // The resource (45) or operation (46) used; the key (the wrapped
+    // resource of an operated object). Another class of item ends the
+    // process with operation's line.
+    BasicEntity* Used(const void* record, const char* operation) const;
+    BasicEntity* Key(const void* record, const char* operation) const;
+};
+
+class ResourceUsageItem : public UsageItem {
+public:
+    // resourceUsed (95), null.
+    ResourceUsageItem();
+    ResourceUsageItem(ResourceUsageItem const& source) : UsageItem(source) {}
+};
+
+class OperationUsageItem : public UsageItem {
+public:
+    // operationUsed (79), null.
+    OperationUsageItem();
+    OperationUsageItem(OperationUsageItem const& source) : UsageItem(source) {}
+};
+
+class InstructionSetAllocation : public BasicEntity {
+public:
+    // Empty records; the int arguments are not used.
+    InstructionSetAllocation();
+    explicit InstructionSetAllocation(int);
+    InstructionSetAllocation(int, int);
+    // The kernel's copy: copies of the usage items and of their items.
+    InstructionSetAllocation(InstructionSetAllocation const& source);
+    InstructionSetAllocation& operator=(InstructionSetAllocation const&) = delete;
+    // Deletes its usage items from the last to the first, then itself.
+    void DeleteInDepth();
+
+    UsageItem* Item(int i) const { return static_cast<UsageItem*>(GetElement(i)); }
+    // The first usage item whose key is e, or null.
+    UsageItem* GetUsageItem(BasicEntity* e) const;
+    // A new table of the resources (operated objects as they are) and
+    // operations used, in item order.
+    Tableau<BasicEntity*>* ExtractRscSet() const;
+    // The operation of the first usage item (null for an empty record).
+    BasicEntity* ExtractOperation() const;
+    // A new table of new co-engagement items, one per class met among the
+    // resources used and the items' own lists (the caller owns both).
+    Tableau<BasicEntity*>* ExtractCoengItemGlobalList() const;
+    // A new InstructionAllocation sorting the record into its five sets.
+    InstructionAllocation* ExtractVAlloc() const;
+    // 1 when a condition of the operating system over activity's plan is
+    // violated (the first one is appended to the activity's 115), else 0.
+    int CheckActivityInconsistencyConditions(PrimitiveActivity* activity) const;
+    int CheckResourceSharingViolationConditions(PrimitiveActivity* activity) const;
+    // A new record: this one extended with the elements of candidate set x.
+    InstructionSetAllocation* ReturnExtensionWithComb(BasicEntity* x) const;
+    // A new record: this one merged with a (a unchanged).
+    InstructionSetAllocation* ReturnExtensionWithAlloc(InstructionSetAllocation* a) const;
+    // Merges a into this record; the items of a merged into existing ones
+    // are destroyed (the caller deletes a afterwards).
+    void ExtendItWithAlloc(InstructionSetAllocation* a);
+    // A debugging dump on standard output.
+    void SpecialDisplay() const;
+};
+
+// --- engagement count --------------------------------------------------------------------
+// How many usage items use e and co-engagement lists hold it, now.
+int ZA_EngagementCount(const BasicEntity* e);
+// Counted, or held by a set (an allocated set, a pool).
+bool ZA_IsEngaged(const BasicEntity* e);
+// For other holders that engage an entity (a specification's list to
+// operate): delta 1 when they take it, -1 when they let it go.
+void ZA_CountEngagement(const BasicEntity* e, int delta);
+
+#endif

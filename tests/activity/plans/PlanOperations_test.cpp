@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "activity/decision/Operation.h"
+#include "activity/plans/PrimitiveActivity.h"
+#include "activity/plans/RelationActivities.h"
+#include "activity/registry/LayerTeardown.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/SingleResource.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/attributes/Interval.h"
+#include "kernel/registry/MetaClass.h"
+#include "support/DecisionWorld.h"
+#include "support/Report.h"
+
+using zk_test::DecisionWorld;
+
+namespace {
+
+// A plan "seq", ActivityBefore(a, b), in a block of a decision world; operations are
+// given to the primitives as the operation specification gives them.
+class PlanOperations : public ::testing::Test {
+protected:
+    DecisionWorld world;
+    PrimitiveActivity* a = DecisionWorld::New<PrimitiveActivity>("a");
+    PrimitiveActivity* b = DecisionWorld::New<PrimitiveActivity>("b");
+    ActivityBefore* seq = DecisionWorld::Holding<ActivityBefore>("seq", {a, b});
+
+    void SetUp() override { world.AddBlock(seq, "sequence"); }
+
+    // A time operation of p, permanent or not, in situation s.
+    static TimeGranulatedOperation* Give(PrimitiveActivity* p, bool permanent, int situation)
+    {
+        auto* o = new TimeGranulatedOperation();
+        o->SetFloatConstValue(106, permanent ? Z_float_EPS : 0.5f);
+        o->SetEntityVarValue(175, p);
+        p->SetEntityVarValue(155, o);
+        if (situation != 1)
+            o->SetIntVarValue(227, situation);
+        return o;
+    }
+    static int Live(int c) { return GetMetaClass(c)->InstanceCreation() - GetMetaClass(c)->InstanceDeletion(); }
+};
+
+TEST_F(PlanOperations, APrimitiveClosingReleasesItsAllocation)
+{
+    auto* made = new SingleTool();
+    made->SetIntConstValue(68, 0);
+    auto* kept = new SingleWorker();
+    InstructionAllocation* v = ZA_NewInstructionAllocation();
+    v->Set(55)->AddElement(made);
+    v->Set(56)->AddElement(kept);
+    // The root plan of the world's first block.
+    auto* p = static_cast<PrimitiveActivity*>(world.plan);
+    p->SetEntityConstValue(26, v);
+    Give(p, false, 11);
+    p->SetIntVarValue(227, 3);
+    int tools = Live(103);
+    int workers = Live(102);
+    zk_test::CaptureStdout([&] { p->TurnToClosed(FROM_THIS, p); });
+    EXPECT_EQ(p->GetBasicEntityConstValue(26), nullptr);
+    EXPECT_EQ(p->GetIntVarValue(227), 5);
+    EXPECT_EQ(Live(103), tools - 1);   // made for this allocation
+    EXPECT_EQ(Live(102), workers);     // permanent
+    EXPECT_EQ(kept->GetNumberOfSuperSets(), 0);
+}
+
+TEST_F(PlanOperations, AnActivityDeletedOpenAtTheEndOrInDepthReleasesItsAllocation)
+{
+    // The agenda is empty: the run is over.
+    auto allocate = [](PrimitiveActivity* p) {
+        auto* made = new SingleTool();
+        made->SetIntConstValue(68, 0);
+        InstructionAllocation* v = ZA_NewInstructionAllocation();
+        v->Set(55)->AddElement(made);
+        p->SetEntityConstValue(26, v);
+        p->SetIntVarValue(227, 3);
+    };
+    auto* open = DecisionWorld::New<PrimitiveActivity>("open");
+    auto* deep = DecisionWorld::New<PrimitiveActivity>("deep");
+    allocate(open);
+    allocate(deep);
+    int tools = Live(103);
+    zk_test::CaptureStdout([&] {
+        C_DeleteEntity(open);
+        deep->DeleteInDepth();
+    });
+    EXPECT_EQ(Live(103), tools - 2);
+}
+
+TEST_F(PlanOperations, APermanentOperationKeepsTheActivityClosablePastItsLatestEnd)
+{
+    a->SetIntVarValue(194, 10);
+    a->SetIntVarValue(227, 4);
+    pCurrentSim->Clock(20);
+    TimeGranulatedOperation* o = Give(a, false, 11);
+    EXPECT_FALSE(a->IsCloseConditionSatisfied());
+    o->SetFloatConstValue(106, Z_float_EPS);
+    EXPECT_TRUE(a->IsCloseConditionSatisfied());
+    EXPECT_TRUE(a->IsAllocatedOperationPermanent());
+
+    // The operation specification's operation authorises the closing: a
+    // permanent one at once, another from its closing threshold.
+    auto* spec = new OperationSpecification();
+    a->SetEntityVarValue(215, spec);
+    spec->SetEntityVarValue(228, o);
+    EXPECT_TRUE(a->IsClosedAuthorizedByOperation());
+    o->SetFloatConstValue(106, 0.5f);
+    EXPECT_FALSE(a->IsClosedAuthorizedByOperation());
+    o->SetFloatVarValue(151, 1.0f);
+    EXPECT_TRUE(a->IsClosedAuthorizedByOperation());
+}
+
+TEST_F(PlanOperations, TheLastOperationsOfASequenceAreItsLastSons)
+{
+    EXPECT_FALSE(seq->AreLastOperationsPermanent());
+    Give(a, true, 11);
+    EXPECT_FALSE(seq->AreLastOperationsPermanent());
+    EXPECT_FALSE(seq->HasLastOperationPermanent());
+    TimeGranulatedOperation* last = Give(b, true, 1);
+    EXPECT_TRUE(seq->AreLastOperationsPermanent());
+    EXPECT_TRUE(seq->HasLastOperationPermanent());
+    // Not executing: not among the last executing operations.
+    seq->SetIntVarValue(227, 4);
+    b->SetIntVarValue(227, 4);
+    EXPECT_FALSE(seq->AreLastExecutingOperationsPermanent());
+    last->SetIntVarValue(227, 11);
+    EXPECT_TRUE(seq->AreLastExecutingOperationsPermanent());
+}
+
+TEST_F(PlanOperations, TheProgressOfThePrimitivesReadsTheirOperations)
+{
+    for (PrimitiveActivity* p : {a, b})
+        p->SetIntVarValue(227, 4);
+    seq->SetIntVarValue(227, 4);
+    EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(10)); // no operation
+    TimeGranulatedOperation* oa = Give(a, false, 11);
+    TimeGranulatedOperation* ob = Give(b, false, 11);
+    oa->SetIntConstValue(102, 5);
+    ob->SetIntConstValue(102, 5);
+    a->SetIntVarValue(187, 10);
+    b->SetIntVarValue(187, 12);
+    IntInterval* same = seq->AllPrimitivesUpdatedAtSameClock();
+    EXPECT_EQ(same->low, 8);
+    EXPECT_EQ(same->high, 14);
+    delete same;
+    // Executing: the date lies in the last step.
+    EXPECT_TRUE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(14));
+    EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(15));
+    EXPECT_FALSE(seq->AllPrimitivesAlreadyUpdatedAtOrBefore(10)); // b's step starts at 12
+    // Terminated: the last step at or before the date.
+    ob->SetIntVarValue(227, 14);
+    EXPECT_TRUE(b->AllPrimitivesAlreadyUpdatedAtOrBefore(12));
+    EXPECT_FALSE(b->AllPrimitivesAlreadyUpdatedAtOrBefore(11));
+    // Suspended: neither.
+    oa->SetIntVarValue(227, 12);
+    EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(10));
+    IntInterval* none = a->AllPrimitivesUpdatedAtSameClock();
+    EXPECT_EQ(none->low, -9);
+    delete none;
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "activity/decision/Operation.h"
+#include "activity/resources/AggregatedResource.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/OperatedObject.h"
+#include "activity/resources/SingleResource.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/Teardown.h"
+#include "support/DecisionWorld.h"
+#include "support/Report.h"
+
+using zk_test::DecisionWorld;
+
+namespace {
+
+// Workers w1, w2 (class 102), a tool m (103), a team of two workers, and
+// candidate sets made of them.
+class Records : public ::testing::Test {
+protected:
+    DecisionWorld world;
+    SingleWorker* w1 = DecisionWorld::New<SingleWorker>("w1");
+    SingleWorker* w2 = DecisionWorld::New<SingleWorker>("w2");
+    SingleTool* m = DecisionWorld::New<SingleTool>("m");
+    std::vector<InstructionSetAllocation*> records;
+    // Candidate sets: plain entities, which no instance table lists.
+    std::vector<Entity*> candidates;
+
+    Entity* Candidate(std::initializer_list<BasicEntity*> elements)
+    {
+        auto* x = new Entity();
+        x->ElementClassId(2);
+        for (BasicEntity* e : elements)
+            x->ForceElement(e);
+        candidates.push_back(x);
+        return x;
+    }
+    // The record extended with x, kept for deletion.
+    InstructionSetAllocation* Extend(InstructionSetAllocation* r, Entity* x)
+    {
+        records.push_back(r->ReturnExtensionWithComb(x));
+        return records.back();
+    }
+    InstructionSetAllocation* Empty()
+    {
+        records.push_back(new InstructionSetAllocation());
+        return records.back();
+    }
+    // Class id -> listed entities, per usage item, in order.
+    using Items = std::vector<std::pair<int, std::vector<BasicEntity*>>>;
+    static Items ItemsOf(UsageItem* u)
+    {
+        Items items;
+        for (int i = 0; i < u->GetNumberOfElements(); ++i) {
+            std::vector<BasicEntity*> listed;
+            Tableau<BasicEntity*>* list = u->Item(i)->ResourceList();
+            for (int k = 0; list != nullptr && k < list->size(); ++k)
+                listed.push_back((*list)[k]);
+            items.emplace_back(u->Item(i)->ResourceId(), listed);
+        }
+        return items;
+    }
+    void TearDown() override
+    {
+        for (InstructionSetAllocation* r : records)
+            r->DeleteInDepth();
+        records.clear();
+        for (Entity* x : candidates)
+            DeleteEntity(x);
+        candidates.clear();
+        // Nothing engages anything once the records are gone.
+        for (BasicEntity* e : {static_cast<BasicEntity*>(w1), static_cast<BasicEntity*>(w2),
+                               static_cast<BasicEntity*>(m)})
+            EXPECT_EQ(ZA_EngagementCount(e), 0) << e->InstanceName();
+    }
+};
+
+TEST_F(Records, ExtensionsListWhatIsEngagedTogether)
+{
+    // {w}: one usage item, nothing engaged with it.
+    InstructionSetAllocation* alone = Extend(Empty(), Candidate({w1}));
+    ASSERT_EQ(alone->GetNumberOfElements(), 1);
+    EXPECT_EQ(alone->Item(0)->ClassId(), 45);
+    EXPECT_TRUE(ItemsOf(alone->Item(0)).empty());
+    EXPECT_EQ(ZA_EngagementCount(w1), 1);
+    EXPECT_TRUE(ZA_IsEngaged(w1));
+    auto* unused = DecisionWorld::New<SingleWorker>("unused");
+    EXPECT_FALSE(ZA_IsEngaged(unused));
+
+    // {w1, w2}: each lists the other.
+    InstructionSetAllocation* pair = Extend(Empty(), Candidate({w1, w2}));
+    ASSERT_EQ(pair->GetNumberOfElements(), 2);
+    EXPECT_EQ(ItemsOf(pair->Item(0)), (Items{{102, {w2}}}));
+    EXPECT_EQ(ItemsOf(pair->Item(1)), (Items{{102, {w1}}}));
+
+    // w's record extended by {m}: the copy of w's item lists m; m's item
+    // holds the shared item of class 102 listing w, and none of class 103.
+    InstructionSetAllocation* more = Extend(alone, Candidate({m}));
+    ASSERT_EQ(more->GetNumberOfElements(), 2);
+    EXPECT_EQ(ItemsOf(more->Item(0)), (Items{{103, {m}}}));
+    EXPECT_EQ(ItemsOf(more->Item(1)), (Items{{102, {w1}}}));
+    EXPECT_EQ(alone->GetNumberOfElements(), 1);
+    EXPECT_TRUE(ItemsOf(alone->Item(0)).empty());
+
+    // An entity already used gets no second item but is still listed with
+    // the others.
+    InstructionSetAllocation* again = Extend(more, Candidate({w1, w2}));
+    ASSERT_EQ(again->GetNumberOfElements(), 3);
+    EXPECT_EQ(ItemsOf(again->Item(0)), (Items{{103, {m}}, {102, {w2}}}));
+    EXPECT_EQ(again->GetUsageItem(w2), again->Item(2));
+
+    // Nothing new: no usage item takes the global list, which is freed
+    // (AddressSanitizer) and uncounted (the teardown's counts).
+    int before = ZA_EngagementCount(w1);
+    InstructionSetAllocation* same = Extend(alone, Candidate({w1}));
+    EXPECT_EQ(same->GetNumberOfElements(), 1);
+    EXPECT_EQ(ZA_EngagementCount(w1), before + 1); // the copy's usage item alone
+    int tools = ZA_EngagementCount(m);
+    ZA_CountEngagement(m, 1);
+    EXPECT_EQ(ZA_EngagementCount(m), tools + 1);
+    ZA_CountEngagement(m, -1);
+}
+
+TEST_F(Records, AnOperatedAggregateGivesOneObjectPerInvolvedResource)
+{
+    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
+    team->AddElement(w1);
+    team->AddElement(w2);
+    auto* object = new OperatedResource();
+    object->SetEntityConstValue(89, team);
+    object->SetIntConstValue(66, 1);
+    InstructionSetAllocation* r = Extend(Empty(), Candidate({object}));
+    ASSERT_EQ(r->GetNumberOfElements(), 3);
+    std::vector<BasicEntity*> wrapped;
+    for (int i = 0; i < 3; ++i) {
+        auto* made = static_cast<Entity*>(r->Item(i)->GetBasicEntityConstValue(95));
+        EXPECT_EQ(made->ClassId(), 108);
+        EXPECT_EQ(made->GetIntConstValue(66), 1);
+        wrapped.push_back(made->GetBasicEntityConstValue(89));
+    }
+    EXPECT_EQ(wrapped, (std::vector<BasicEntity*>{team, w1, w2}));
+    // Looked up by the resource it wraps, not by the object.
+    EXPECT_EQ(r->GetUsageItem(w1), r->Item(1));
+    EXPECT_EQ(r->GetUsageItem(r->Item(1)->GetBasicEntityConstValue(95)), nullptr);
+    // Destinations sort into set 54.
+    InstructionAllocation* v = r->ExtractVAlloc();
+    EXPECT_EQ(v->Set(54)->GetNumberOfElements(), 3);
+    v->DeleteInDepth();
+}
+
+TEST_F(Records, TheAllocationOfASingleSortsTheRecord)
+{
+    EXPECT_EQ(Empty()->ExtractOperation(), nullptr);
+    InstructionAllocation* none = Empty()->ExtractVAlloc();
+    for (int c : {53, 55, 56, 57, 54})
+        EXPECT_EQ(none->Set(c)->GetNumberOfElements(), 0) << c;
+
+    auto* op = new UnitGranulatedOperation();
+    auto* object = new NonSpecialOperatedObject();
+    object->SetEntityConstValue(89, m);
+    InstructionSetAllocation* r = Extend(Empty(), Candidate({op, w1, m, object}));
+    EXPECT_EQ(r->ExtractOperation(), op);
+    InstructionAllocation* v = r->ExtractVAlloc();
+    struct SetRow {
+        int set;
+        BasicEntity* held;
+    };
+    for (const SetRow& row : {SetRow{57, op}, SetRow{56, w1}, SetRow{55, m}, SetRow{53, object}}) {
+        ASSERT_EQ(v->Set(row.set)->GetNumberOfElements(), 1) << row.set;
+        EXPECT_EQ(v->Set(row.set)->GetElement(0), row.held) << row.set;
+    }
+    Tableau<BasicEntity*>* resources = v->ExtractRscSetButOperation();
+    EXPECT_EQ(resources->size(), 3);
+    EXPECT_EQ((*resources)[0], m); // the object's wrapped resource first
+    delete resources;
+
+    // Compared by the set the specification reads.
+    auto* performers = new PerformerSpecification();
+    EXPECT_EQ(v->IsBetterAllocatedThan(none, performers, 1), 1);
+    EXPECT_EQ(none->IsBetterAllocatedThan(none, performers, 0), 1);
+    EXPECT_EQ(none->IsBetterAllocatedThan(none, performers, 1), 0);
+    EXPECT_EQ(none->IsBetterAllocatedThan(v, new OperatedObjectSpecification(), 0), 0);
+    // Deleting the allocation frees its sets, not what they hold.
+    int sets = w1->GetNumberOfSuperSets();
+    v->DeleteInDepth();
+    none->DeleteInDepth();
+    EXPECT_EQ(w1->GetNumberOfSuperSets(), sets - 1);
+    EXPECT_EQ(w1->ClassId(), 102);
+}
+
+TEST_F(Records, MergingAddsByKey)
+{
+    InstructionSetAllocation* a = Extend(Empty(), Candidate({w1, m}));
+    InstructionSetAllocation* b = Extend(Empty(), Candidate({w1, w2}));
+    InstructionSetAllocation* merged = a->ReturnExtensionWithAlloc(b);
+    records.push_back(merged);
+    ASSERT_EQ(merged->GetNumberOfElements(), 3);
+    EXPECT_EQ(ItemsOf(merged->GetUsageItem(w1)), (Items{{103, {m}}, {102, {w2}}}));
+    EXPECT_EQ(ItemsOf(a->GetUsageItem(w1)), (Items{{103, {m}}}));
+
+    // In place: an item of a class new to the usage item is copied; one
+    // merged into an existing item is destroyed.
+    InstructionSetAllocation* c = Extend(Empty(), Candidate({w1, w2}));
+    a->ExtendItWithAlloc(c);
+    EXPECT_EQ(ItemsOf(a->GetUsageItem(w1)), (Items{{103, {m}}, {102, {w2}}}));
+    EXPECT_EQ(c->Item(0)->GetNumberOfElements(), 1);
+    EXPECT_EQ(a->GetUsageItem(w2)->GetBasicEntityConstValue(95), w2);
+    InstructionSetAllocation* d = Extend(Empty(), Candidate({w1, w2}));
+    a->ExtendItWithAlloc(d);
+    EXPECT_EQ(d->Item(0)->GetNumberOfElements(), 0);
+    EXPECT_EQ(ItemsOf(a->GetUsageItem(w1)), (Items{{103, {m}}, {102, {w2}}}));
+    EXPECT_EQ(a->GetNumberOfElements(), 3);
+}
+
+TEST_F(Records, TheGlobalListGathersOneItemPerClass)
+{
+    InstructionSetAllocation* r = Extend(Empty(), Candidate({w1, w2, m}));
+    Tableau<BasicEntity*>* global = r->ExtractCoengItemGlobalList();
+    ASSERT_EQ(global->size(), 2);
+    auto* workers = static_cast<CoengagementItem*>((*global)[0]);
+    auto* tools = static_cast<CoengagementItem*>((*global)[1]);
+    EXPECT_EQ(workers->ResourceId(), 102);
+    EXPECT_EQ(workers->ResourceList()->size(), 2);
+    EXPECT_EQ(tools->ResourceId(), 103);
+    auto* holder = new ResourceUsageItem();
+    holder->AddElement(workers);
+    holder->AddElement(tools);
+    holder->DeleteInDepth();
+    delete global;
+}
+
+TEST_F(Records, TheDumpListsEachItemsCoengagedClasses)
+{
+    InstructionSetAllocation* r = Extend(Empty(), Candidate({w1, m}));
+    char expected[512];
+    std::snprintf(expected, sizeof expected,
+                  "\n##################### U : %x"
+                  "\nw1 coengag\xE9 avec 1 rsc :\n\tclasse :\t instances\n\tsingleTool\t(%x)\n"
+                  "\nm coengag\xE9 avec 1 rsc :\n\tclasse :\t instances\n\tsingleWorker\t(%x)\n"
+                  "\n##################### U : %x",
+                  Low32(r), Low32(m), Low32(w1), Low32(r));
+    EXPECT_EQ(zk_test::CaptureStdout([&] { r->SpecialDisplay(); }), expected);
+}
+
+using RecordsDeathTest = Records;
+
+TEST_F(RecordsDeathTest, AnElementThatIsNoResourceEndsTheExtension)
+{
+    auto* x = Candidate({new Entity()});
+    InstructionSetAllocation* r = Empty();
+    ZK_EXPECT_FATAL(r->ReturnExtensionWithComb(x), "n'est pas une ressource");
+    // A record whose first item uses a resource has no operation to give.
+    InstructionSetAllocation* tools = Extend(r, Candidate({m}));
+    char line[128];
+    std::snprintf(line, sizeof line, "\ntype 45 non g\xE9r\xE9 dans (%x)::ExtractOperation()\n", Low32(tools));
+    ZK_EXPECT_FATAL(tools->ExtractOperation(), line);
+}
+
+} // namespace
