@@ -21,7 +21,6 @@
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/Interval.h"
 #include "kernel/engine/Simulation.h"
-#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 
 namespace {
@@ -72,11 +71,12 @@ void AppendNew(List* into, List* part)
     delete part;
 }
 
-// The message of a walk that does not know the node's kind; ends the run.
+// The message of a walk that does not know the node's kind, alone (no report
+// closes it); ends the run.
 [[noreturn]] void UnknownKind(const char* format, Activity* a)
 {
     std::printf(format, a->InstanceName());
-    exitOnException(Z_EXIT_FAILURE);
+    Activity::EndRun();
 }
 
 // The union, each entry once, of a list over the sons, when the node is in

@@ -18,7 +18,6 @@
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "kernel/engine/Simulation.h"
-#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 
@@ -252,7 +251,7 @@ bool ZA_RelationHasOperationNotBegunAtMaxBegDate(Activity* relation)
         // The update pass never asks an iteration.
         std::printf("\nAppel inattendu de HasOperationNotBegunAtMaxBegDate \nsur une activité itérative ('%s')\n",
                     relation->InstanceName());
-        exitOnException(Z_EXIT_FAILURE);
+        Activity::EndRun(); // the lines alone: no report closes them
     }
     int clock = pCurrentSim->Clock();
     bool gate = clock > relation->GetMaxBegDate() || clock >= pCurrentSim->EndClock() ||

@@ -16,7 +16,6 @@
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerReporters.h"
 #include "kernel/engine/Simulation.h"
-#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 
 namespace {
@@ -68,7 +67,7 @@ void UpdateIteration(Activity* a, C_StateId old, int clock)
             std::printf("\ncas inattendu : itération '%s'OPEN et activité itérée CLOSED (en général SLEEPING ou "
                         "WAITING)\n",
                         a->InstanceName());
-            exitOnException(Z_EXIT_FAILURE);
+            Activity::EndRun(); // the line alone: no report closes it
         default:
             break;
         }

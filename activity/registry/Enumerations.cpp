@@ -56,14 +56,15 @@ void Build(int rank)
         e.table.push_back(name);
 }
 
+// A value outside the table is reported and answers null; the run goes on.
 const char* NameOf(Tableau<const char*>& table, int value, const char* where)
 {
     try {
         return table[value];
     } catch (int code) {
-        TabIndexOutOfRange(code, where, table, value, true);
+        TabIndexOutOfRange(code, where, table, value, false);
     }
-    return nullptr; // not reached: the report ends the run
+    return nullptr;
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 // table first, so running it again gives the same contents.
 //
 // The value-to-name functions answer the table's entry itself; a value outside
-// the table is reported through TabIndexOutOfRange, which ends the run.
+// the table is reported through TabIndexOutOfRange, without ending the run,
+// and answers null.
 // C_EnumToInt turns a word back into its value: the kernel's lookup first
 // (its id-name tables, then its own words), then the ten tables in the order
 // declared below.
@@ -83,7 +84,8 @@ void C_MakeActivityActionToCharTab();
 
 // --- value to name -------------------------------------------------------------
 // The entry of the value; a value outside the table is reported under the
-// function's name (the situation functions under "C_StateIdToString").
+// function's name (the situation functions under "C_StateIdToString") and
+// answers null.
 const char* C_StateIdToString(C_StateId value);
 const char* C_ActivityActionToString(C_ActivityActionMode value);
 const char* C_ContinuationModeToString(C_ContinuationMode value);

@@ -1,6 +1,6 @@
 #include "activity/registry/LayerOptions.h"
 
-#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,18 +100,17 @@ void SetWindow(const WindowOption& option, const char* value)
     }
 }
 
-// A decimal integer of 0 or more that fits an int; anything else is
-// reported, since a bound that is not one would empty every activity set or
-// index below the sets' table.
+// The value read as a decimal integer, unchecked: leading blanks, an
+// optional sign and the digits that follow; 0 when there are none, so a
+// word that is not a number gives 0 and a negative number stays negative.
+// A number beyond the int range is held at its nearer end.
 int ActSetBound(const char* value)
 {
-    size_t n = strlen(value);
-    if (n == 0 || strspn(value, "0123456789") != n)
-        BadCommandLineOption("-ActSet", "entier positif ou nul attendu");
-    errno = 0;
     long long bound = strtoll(value, nullptr, 10);
-    if (errno != 0 || bound > Z_INTMAX)
-        BadCommandLineOption("-ActSet", "valeur trop grande");
+    if (bound > Z_INTMAX)
+        return Z_INTMAX;
+    if (bound < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(bound);
 }
 

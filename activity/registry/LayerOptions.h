@@ -21,9 +21,11 @@
 //
 // Malformed values end the run with status 1: a window that begins with '-'
 // writes its usage line and exits; an option that takes a value but comes
-// last, a window value longer than kMaxLayerWindowValue characters and an
-// "-ActSet" value that is not a decimal integer of 0 or more are reported by
-// BadCommandLineOption.
+// last and a window value longer than kMaxLayerWindowValue characters are
+// reported by BadCommandLineOption. The "-ActSet" value is taken unchecked,
+// read as a decimal integer: a word that is not a number gives 0 (so
+// "-ActSet -ActLog" stores 0 and switches the logs on), a negative number is
+// stored as it is.
 
 extern int gTraceResourceWarnings; // "-RscWarn": resource warnings print when 1
 extern int gTraceActivityWarnings; // "-ActWarn": activity warnings print when 1

@@ -1,6 +1,7 @@
 // The trace dump of an instruction-set tree (InstructionSet::SpecialDisplay),
 // written by the traces of the allocation search and the decision cycle.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,8 +12,9 @@
 
 namespace {
 
-// The step of indentation.
+// The step of indentation, and the widest indent of a level.
 const char kStep[] = "    ";
+const std::size_t kMaxIndent = 79;
 
 // OPEN or IN_COURSE; a single without activity is not open.
 bool IsOpenActivity(BasicEntity* activity)
@@ -88,8 +90,9 @@ void DisplaySingle(const SingleInstructionSet* s, int i, const char* indent)
 void InstructionSet::SpecialDisplay(int level) const
 {
     printf("\nentree InstructionSet(%s)::SpecialDisplay(%d)\n", InstanceName(), level);
-    // Four spaces a level, as deep as the tree goes.
-    std::string indent(4 * static_cast<std::size_t>(level > 0 ? level : 0), ' ');
+    // Four spaces a level, at most kMaxIndent: the deepest levels of a tall
+    // tree line up at the cap.
+    std::string indent(std::min(4 * static_cast<std::size_t>(level > 0 ? level : 0), kMaxIndent), ' ');
     int kind = GetType();
     Rule(level, indent.c_str());
     printf(" elements : {");

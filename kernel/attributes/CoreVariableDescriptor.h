@@ -18,9 +18,9 @@
 //      is active (not in the forms given the flag 0); its result replaces
 //      the value;
 //   2. the domain test (OutOfIntDomain ... ends the run), made on the value
-//      about to be stored, so a value chosen by the hook is tested too. An
-//      increment tests its candidate before the hook, and the hook's result
-//      again when a hook ran;
+//      about to be stored, so a value chosen by SetValue's hook is tested
+//      too. An increment tests its candidate before the hook instead, and
+//      stores the hook's result without testing it;
 //   3. the store;
 //   4. the record at the current clock, while the descriptor is recorded and
 //      has a time series (without one nothing is recorded);
@@ -193,8 +193,8 @@ public:
 
     // --- increments: the candidate (value + 1, - 1, + delta, - delta) is
     // tested against the domain, then goes through the when-set hook (not
-    // with the flag 0), whose result is tested again, stored, recorded and
-    // plotted as by SetValue ---
+    // with the flag 0), whose result is stored without a second test,
+    // recorded and plotted as by SetValue ---
     void IncrValue() { ChangeBy(1, 1); }
     void IncrValue(int flag) { ChangeBy(1, flag); }
     void DecrValue() { ChangeBy(-1, 1); }

@@ -145,7 +145,10 @@ public:
     // The single interval [low, high]; BadIntervalBounds when low > high.
     DescNumericValueSpec(int descId, RelationalOperator op, Value low, Value high);
     // Same id, operator and value type; intervals of its own with the same
-    // bounds.
+    // bounds. Each specification owns its intervals and deletes them: shared
+    // intervals would have no owner to delete them, and ReduceToDisjunction,
+    // which widens an interval and deletes the ones it absorbs, would change
+    // (and free) the domain of every copy.
     DescNumericValueSpec(DescNumericValueSpec const& source);
     // Deletes the intervals and their table.
     ~DescNumericValueSpec();

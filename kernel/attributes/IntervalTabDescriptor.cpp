@@ -14,6 +14,14 @@ IntervalTabDescriptor<Traits>::~IntervalTabDescriptor()
 }
 
 template <class Traits>
+IntervalTabDescriptor<Traits>& IntervalTabDescriptor<Traits>::operator=(IntervalTabDescriptor const& source)
+{
+    if (this != &source)
+        Replace(mpValue, CopyTable(source.mpValue));
+    return *this;
+}
+
+template <class Traits>
 void IntervalTabDescriptor<Traits>::AddValueElement(Bound low, Bound high)
 {
     // Checked before anything is allocated or changed.

@@ -15,6 +15,8 @@
 //     reset (SetToDefaultValue) and a copy of the descriptor copy the
 //     intervals, and no interval is ever held by two tables: the value and
 //     the default change independently;
+//   - assigning one descriptor to another of its class copies the value
+//     table the same way (intervals included) and nothing else;
 //   - a constant left without a value table (SetValue(null)) reads as empty
 //     and gets a new table from its next addition. A variable always holds a
 //     table: it is handed a table, never null.
@@ -87,7 +89,10 @@ public:
     IntervalTabDescriptor(IntervalTabDescriptor const& source);
     // Deletes both tables with their intervals.
     ~IntervalTabDescriptor();
-    IntervalTabDescriptor& operator=(IntervalTabDescriptor const&) = delete;
+    // Copies the value only: the destination's value becomes a new table of
+    // copies of the source's intervals, and the table it held is deleted with
+    // its own. Identity, flags, unit and default stay the destination's.
+    IntervalTabDescriptor& operator=(IntervalTabDescriptor const& source);
 
     // --- value ------------------------------------------------------------------
     // Takes t over (with its intervals); the table held is deleted, unless

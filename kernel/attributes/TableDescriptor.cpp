@@ -32,6 +32,24 @@ SharedTableDescriptor<Traits>::SharedTableDescriptor(SharedTableDescriptor const
         mpDefault = new Table(Traits::kRoom);
 }
 
+template <class Traits>
+SharedTableDescriptor<Traits>& SharedTableDescriptor<Traits>::operator=(SharedTableDescriptor const& source)
+{
+    if (this == &source)
+        return *this;
+    Table* oldValue = mpValue;
+    Table* oldDefault = nullptr;
+    mpValue = CopyTable(source.mpValue);
+    if constexpr (kAssignsDefault) {
+        oldDefault = mpDefault;
+        mpDefault = CopyTable(source.mpDefault);
+        if (mpDefault == nullptr)
+            mpDefault = new Table(Traits::kRoom);
+    }
+    Drop(oldValue, oldDefault, true);
+    return *this;
+}
+
 // --- texts -----------------------------------------------------------------------------
 
 template <class Traits>

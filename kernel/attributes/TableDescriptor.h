@@ -26,7 +26,11 @@
 //   - tables handed to SetValue, SetDefaultValue and SetToDefaultValue(table)
 //     are taken over; handing back the very table a role holds keeps it;
 //   - destruction releases the value table, then the default, a shared
-//     table once.
+//     table once;
+//   - assignment between two descriptors of one class gives the destination
+//     tables of its own (copies, as the copy constructor makes them) and
+//     releases the ones replaced, in every class (a value-specification
+//     table too, though its SetValue keeps the table it replaces).
 // A null value means no value table: reads give null, the adding operations
 // start a new one (with room for 10 numbers for the number tables).
 //
@@ -128,7 +132,13 @@ public:
         mpValue = mpDefault = nullptr;
         Drop(value, byDefault, true);
     }
-    SharedTableDescriptor& operator=(SharedTableDescriptor const&) = delete;
+    // Copies the value part as the copy constructor makes it: the value
+    // table (texts copied) and, for the number tables, the default too
+    // (kAssignsDefault). The tables replaced are released, a table still
+    // held in the other role excepted. Identity, flags and monitor stay the
+    // destination's.
+    SharedTableDescriptor& operator=(SharedTableDescriptor const& source);
+    static constexpr bool kAssignsDefault = Traits::kRoom > 0;
 
     // --- default -------------------------------------------------------------------------
     void SetDefaultValue(Table* t)

@@ -112,12 +112,10 @@ void SerialDesignOfExperiment::SetVariable(int i, const UnifiedValue& value) con
 {
     const char* className = mParamIds1[i];
     const char* descName = mParamIds2[i];
-    // A key that names no parameter is reported here (InexistantParameter).
-    // The parameter found may be of another type than the variable: the
-    // value then goes to the first parameter of the key and of the
-    // variable's type (InexistantTypedParameter when there is none), never
-    // into a parameter of another type.
-    GetParameter(className, descName);
+    // The parameter found by the key (looked up before) may be of another
+    // type than the variable: the value then goes to the first parameter of
+    // the key and of the variable's type (InexistantTypedParameter when
+    // there is none), never into a parameter of another type.
     switch (mParamTypes[i]) {
     case DOUBLE: SetRealParameterValue(className, descName, value.doubleValue); break;
     case STRING: SetStringParameterValue(className, descName, value.stringValue); break;
@@ -137,10 +135,14 @@ int SerialDesignOfExperiment::NextSimulationSettings()
     }
     for (int i = 0; i < mParamTypes.size(); ++i) {
         printf("\n\tindexVar = %d id1 = '%s'\tid2 = '%s'", i, mParamIds1[i], mParamIds2[i]);
+        // The parameter and the value are taken before anything is written
+        // of the value: a key that names no parameter is reported here
+        // (InexistantParameter), whatever the variable's type.
+        GetParameter(mParamIds1[i], mParamIds2[i]);
+        const UnifiedValue& value = *ValueAt(i, mCurrentModalityIndex);
         int type = mParamTypes[i];
         if (type != INT && type != DOUBLE && type != STRING)
             continue;
-        const UnifiedValue& value = *ValueAt(i, mCurrentModalityIndex);
         printf("\tval = ");
         WriteValue(type, value);
         printf("\n");

@@ -89,12 +89,7 @@ int Digits(int v)
 // --- construction and deletion --------------------------------------------------
 
 // The clock and calendar part of construction, copy and deletion is defined
-// with the clock and calendar (SimulationClock.cpp); these empty weak
-// definitions stand while that part is absent, so that the engine links and
-// runs on a bare clock.
-__attribute__((weak)) void Simulation::ConstructClockAndCalendar() {}
-__attribute__((weak)) void Simulation::CopyClockAndCalendar(const Simulation&) {}
-__attribute__((weak)) void Simulation::DeleteClockAndCalendar() {}
+// with the clock and calendar (SimulationClock.cpp).
 
 Simulation::Simulation()
     : mNumId(gCurrentSimNumId), mIterationCounter(0), mClock(0), mEndClock(Z_INTMAX),

@@ -895,6 +895,12 @@ int BasicEntity::ReplaceElement(BasicEntity* e, Tableau<BasicEntity*> t)
         return 0;
     if (RemovalRefused(e, ReplaceElementFailed))
         return 0;
+    // e leaves first, with its notice; each new entity is then checked and
+    // takes its place in turn, so a class mismatch ends the run after the
+    // front end has heard of the removal.
+    e->RemoveSuperSetNoPropagate(this);
+    StructureNotice(ELEMREM, this, e);
+    mElementTab.remove(i);
     int own = ClassSymbol();
     for (int j = 0; j < t.size(); ++j) {
         BasicEntity* x = t[j];
@@ -906,13 +912,8 @@ int BasicEntity::ReplaceElement(BasicEntity* e, Tableau<BasicEntity*> t)
         int first = x->mSuperSetClassIdTab[0];
         if (first != own && !IsAncestorOf(first, own))
             BadSuperSetClass(x, own, this);
-    }
-    e->RemoveSuperSetNoPropagate(this);
-    StructureNotice(ELEMREM, this, e);
-    mElementTab.remove(i);
-    for (int j = 0; j < t.size(); ++j) {
-        mElementTab.insert(i + j, t[j]);
-        t[j]->ForceSuperSet(this);
+        mElementTab.insert(i + j, x);
+        x->ForceSuperSet(this);
     }
     mNumberOfElements = mElementTab.size();
     return 1;

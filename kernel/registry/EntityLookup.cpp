@@ -451,7 +451,11 @@ File* GetClassNamedSDF(int k)
 File* GetClassNamedSDF(const char* n)
 {
     // The application's conversion, as the int form's caller would have
-    // made it; a name it does not know gives no symbol and no file.
+    // made it; a name it does not know gives no symbol and no file. Not the
+    // kernel's default conversion, which answers -9 for every name, nor the
+    // output-file registry, whose files all have the symbol -2: either would
+    // leave this lookup without a file to find. Data files are searched where
+    // they are registered, with the symbol the application gives their name.
     int k = zk_hooks::SerialDataFileId(n);
     if (k < 0)
         return nullptr;

@@ -77,6 +77,16 @@ std::string TestPath(const std::string& relative);
         },                                                                    \
         ::testing::ExitedWithCode(1), ::zk_test::Literal(bytes))
 
+// The statement must end the process, its output ending with the given bytes
+// (no closing line after them).
+#define ZK_EXPECT_FATAL_ENDING(statement, bytes)                              \
+    EXPECT_EXIT(                                                              \
+        {                                                                     \
+            ::zk_test::StdoutToStderr();                                      \
+            statement;                                                        \
+        },                                                                    \
+        ::testing::ExitedWithCode(1), ::zk_test::Literal(bytes) + "$")
+
 // The statement must end the process with the fatal report named name, whose
 // output holds the given bytes after its banner.
 #define ZK_EXPECT_FATAL_REPORT(statement, name, bytes)                       \

@@ -1,7 +1,11 @@
 #include "activity/monitors/LayerMonitors.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,8 +94,37 @@ protected:
     zk_test::ActivityWorld world{zk_test::ActivityWorld::NO_SIMULATION};
 };
 
+namespace {
+
+// Runs the current test alone in a fresh run of this program, with
+// ZA_FRESH_PROCESS set, and answers its exit status (0: passed).
+int RunCurrentTestInAFreshProcess()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, &filter[0], nullptr};
+    setenv("ZA_FRESH_PROCESS", "1", 1);
+    pid_t child = -1;
+    int spawned = posix_spawn(&child, program, nullptr, nullptr, argv, environ);
+    unsetenv("ZA_FRESH_PROCESS");
+    int status = -1;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// What the globals hold at load, before any test of this program defined
+// them: asked of a fresh process, so that the answer does not depend on the
+// tests run before in this one.
 TEST_F(LayerMonitors, TheGlobalsAreNullUntilDefined)
 {
+    if (getenv("ZA_FRESH_PROCESS") == nullptr) {
+        EXPECT_EQ(RunCurrentTestInAFreshProcess(), 0);
+        return;
+    }
     for (const MonitorGlobal& g : LayerMonitorGlobals())
         EXPECT_EQ(g.monitor, nullptr) << g.global;
 }

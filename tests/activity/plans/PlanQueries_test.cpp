@@ -130,12 +130,15 @@ TEST(PlanQueriesDeathTest, WalksThatDoNotKnowAKindEndTheRun)
 {
     PlanWorld w;
     ActivityRequired* required = PlanWorld::Holding<ActivityRequired>("required", {P("r")});
-    ZK_EXPECT_FATAL(required->LastOperations(),
-                    "\n!!! Appel de (required)->LastOperations() : type d'activité non encore pris en compte !!!\n");
-    ZK_EXPECT_FATAL(required->LastPrimitives(),
-                    "\n!!! Appel de (required)->LastPrimitives() : type d'activité non encore pris en compte !!!\n");
-    ZK_EXPECT_FATAL(required->FirstPrimitives(),
-                    "\n!!! Appel de (required)->FirstPrimitives() : type d'activité non encore pris en compte !!!\n");
+    ZK_EXPECT_FATAL_ENDING(required->LastOperations(),
+                           "\n!!! Appel de (required)->LastOperations() : "
+                           "type d'activité non encore pris en compte !!!\n");
+    ZK_EXPECT_FATAL_ENDING(required->LastPrimitives(),
+                           "\n!!! Appel de (required)->LastPrimitives() : "
+                           "type d'activité non encore pris en compte !!!\n");
+    ZK_EXPECT_FATAL_ENDING(required->FirstPrimitives(),
+                           "\n!!! Appel de (required)->FirstPrimitives() : "
+                           "type d'activité non encore pris en compte !!!\n");
 }
 
 // The pairs (next activity, mother) as names "next/mother".

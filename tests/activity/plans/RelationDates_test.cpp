@@ -300,8 +300,9 @@ TEST(RelationDatesDeathTest, AnIterationDoesNotAnswerOperationNotBegunAtMaxBegDa
 {
     PlanWorld w;
     Activity* r = WithSons(ZA_ACTIVITY_ITERATION, "p");
-    ZK_EXPECT_FATAL(r->HasOperationNotBegunAtMaxBegDate(),
-                    "\nAppel inattendu de HasOperationNotBegunAtMaxBegDate \nsur une activité itérative ('r')\n");
+    ZK_EXPECT_FATAL_ENDING(r->HasOperationNotBegunAtMaxBegDate(),
+                           "\nAppel inattendu de HasOperationNotBegunAtMaxBegDate "
+                           "\nsur une activité itérative ('r')\n");
 }
 
 } // namespace relation_dates_test

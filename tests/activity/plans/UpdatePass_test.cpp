@@ -202,8 +202,9 @@ TEST(UpdatePassDeathTest, AnOpenIterationWithAClosedSonEndsTheRun)
     ActivityIteration* it = PlanWorld::Holding<ActivityIteration>("it", {son});
     it->SetIntVarValue(ZA_SITUATION, OPEN);
     son->SetIntVarValue(ZA_SITUATION, CLOSED);
-    ZK_EXPECT_FATAL(it->UpdateStatus(),
-                    "\ncas inattendu : itération 'it'OPEN et activité itérée CLOSED (en général SLEEPING ou WAITING)\n");
+    ZK_EXPECT_FATAL_ENDING(it->UpdateStatus(),
+                           "\ncas inattendu : itération 'it'OPEN et activité itérée CLOSED "
+                           "(en général SLEEPING ou WAITING)\n");
 }
 
 TEST(UpdatePass, CheckStillOpenAtSimulationEndWarnsForAnOpenActivity)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,32 @@ TEST_F(LayerEnumerations, ParsersReachTheLayersWordsThroughTheHook)
     AssignEnumToInt(nullptr);
 }
 
-TEST(LayerEnumerationsDeathTest, ValueOutsideItsTableEndsTheRun)
+// A value outside its table is reported (banner and lines, no closing line)
+// and answers null; the run goes on.
+TEST_F(LayerEnumerations, ValueOutsideItsTableIsReportedAndAnswersNull)
 {
-    zk_test::ActivityWorld world(zk_test::ActivityWorld::NO_SIMULATION);
-    ZK_EXPECT_FATAL_REPORT(C_StateIdToString(static_cast<C_StateId>(15)), "TabIndexOutOfRange",
-                           "\n!!! Dans 'C_StateIdToString', accès à l'indice 15 d'un tableau de 15 élément(s)");
-    ZK_EXPECT_FATAL_REPORT(C_ActivitySituationEnumToChar(-1), "TabIndexOutOfRange",
-                           "\n!!! Dans 'C_StateIdToString', accès à l'indice -1 d'un tableau de 15 élément(s)");
-    ZK_EXPECT_FATAL_REPORT(C_GoalIdToString(static_cast<C_GoalId>(2)), "TabIndexOutOfRange",
-                           "\n!!! Dans 'C_GoalIdToString', accès à l'indice 2 d'un tableau de 2 élément(s)");
+    struct Case {
+        std::function<const char*()> call;
+        const char* where;
+        int index;
+        const Tableau<const char*>* table;
+    };
+    const Case cases[] = {
+        {[] { return C_StateIdToString(static_cast<C_StateId>(15)); }, "C_StateIdToString", 15, &StateIdToCharTab},
+        {[] { return C_ActivitySituationEnumToChar(-1); }, "C_StateIdToString", -1, &StateIdToCharTab},
+        {[] { return C_GoalIdToString(static_cast<C_GoalId>(2)); }, "C_GoalIdToString", 2, &GoalIdToCharTab},
+        {[] { return C_SelectionModeToString(static_cast<C_SelectionMode>(-4)); }, "C_SelectionModeToString", -4,
+         &SelectionModeToCharTab},
+    };
+    for (const Case& c : cases) {
+        const char* answer = "not called";
+        std::string out = zk_test::CaptureStdout([&] { answer = c.call(); });
+        EXPECT_EQ(answer, nullptr) << c.where << " " << c.index;
+        const std::string lines = zk_test::ReportStart("TabIndexOutOfRange") + "\n!!! Dans '" + c.where +
+                                  "', acc\xE8s \xE0 l'indice " + std::to_string(c.index) + " d'un tableau de " +
+                                  std::to_string(c.table->size()) + " \xE9l\xE9ment(s) (" +
+                                  zk_test::Address(c.table) + ").\n!!! Code d'erreur du conteneur : ";
+        EXPECT_EQ(out.substr(0, lines.size()), lines) << c.where << " " << c.index;
+        EXPECT_EQ(out.find(zk_test::kReportEnd), std::string::npos);
+    }
 }

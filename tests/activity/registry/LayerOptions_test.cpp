@@ -134,6 +134,13 @@ TEST(LayerOptions, EachOptionSetsItsSwitchesAndWindows)
         {{"-ActSet", "12"}, with([](LayerOptionValues& v) { v.actSet = 12; })},
         {{"-ActSet", "0"}, with([](LayerOptionValues& v) { v.actSet = 0; })},
         {{"-ActSet", "2147483647"}, with([](LayerOptionValues& v) { v.actSet = MAXC; })},
+        // the value is read unchecked, as a decimal integer
+        {{"-ActSet", "abc"}, with([](LayerOptionValues& v) { v.actSet = 0; })},
+        {{"-ActSet", "-3"}, with([](LayerOptionValues& v) { v.actSet = -3; })},
+        {{"-ActSet", "12x"}, with([](LayerOptionValues& v) { v.actSet = 12; })},
+        {{"-ActSet", " +7"}, with([](LayerOptionValues& v) { v.actSet = 7; })},
+        {{"-ActSet", "2147483648"}, with([](LayerOptionValues& v) { v.actSet = MAXC; })},
+        {{"-ActSet", "-ActLog"}, with([](LayerOptionValues& v) { v.actSet = 0, v.log = 1; })},
         // a value is looked at again as a word of its own
         {{"-LogAIL", "4", "-ActWarn"},
          with([](LayerOptionValues& v) { v.ail[0] = 4, v.ail[1] = MAXC, v.act = 1; })},
@@ -210,11 +217,6 @@ TEST(LayerOptionsDeathTest, MalformedValuesEndTheRunWithStatusOne)
         {{"-LogUPS", "1234567890-12345678901234567890"},
          missing + "-LogUPS' de la ligne de commande : valeur trop longue."},
         {{"-ActSet"}, missing + "-ActSet' de la ligne de commande : valeur manquante."},
-        {{"-ActSet", "abc"}, missing + "-ActSet' de la ligne de commande : entier positif ou nul attendu."},
-        {{"-ActSet", "-3"}, missing + "-ActSet' de la ligne de commande : entier positif ou nul attendu."},
-        {{"-ActSet", "-ActLog"}, missing + "-ActSet' de la ligne de commande : entier positif ou nul attendu."},
-        {{"-ActSet", "12x"}, missing + "-ActSet' de la ligne de commande : entier positif ou nul attendu."},
-        {{"-ActSet", "2147483648"}, missing + "-ActSet' de la ligne de commande : valeur trop grande."},
     };
     for (const Case& c : cases) {
         CommandWords line = Line(c.options);

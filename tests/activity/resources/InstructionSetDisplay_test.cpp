@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "activity/resources/InstructionSets.h"
 #include "kernel/registry/CoreTypes.h"
@@ -88,18 +89,25 @@ TEST(InstructionSetDisplay, EmptySetAndOtherKindLabels)
     EXPECT_NE(zk_test::CaptureStdout([&] { u->SpecialDisplay(); }).find("\nSet : "), std::string::npos);
 }
 
-TEST(InstructionSetDisplay, IndentsAsDeepAsTheTreeGoes)
+TEST(InstructionSetDisplay, IndentsFourSpacesALevelUpToSeventyNine)
 {
     InstructionSetWorld w;
-    // Thirty nested disjunctions: the deepest is dumped at level 29, 116
-    // spaces in.
-    InstructionSet* deepest = InstructionSetWorld::Alt({});
-    InstructionSet* top = deepest;
-    for (int i = 0; i < 29; ++i)
-        top = InstructionSetWorld::Alt({top});
-    std::string out = zk_test::CaptureStdout([&] { top->SpecialDisplay(); });
-    std::string rule = "\n" + std::string(116, ' ') + "--------------------- ";
-    EXPECT_NE(out.find(rule + " elements : {}\t\n" + std::string(116, ' ') + "Alt : 0 (" + DumpHex(deepest) + ")"),
-              std::string::npos);
+    // Thirty nested disjunctions, sets[k] dumped at level k.
+    std::vector<InstructionSet*> sets(30);
+    sets[29] = InstructionSetWorld::Alt({});
+    for (int k = 28; k >= 0; --k)
+        sets[k] = InstructionSetWorld::Alt({sets[k + 1]});
+    std::string out = zk_test::CaptureStdout([&] { sets[0]->SpecialDisplay(); });
+    const struct {
+        int level;
+        size_t spaces;
+    } cases[] = {{1, 4}, {19, 76}, {20, 79}, {21, 79}, {29, 79}};
+    for (const auto& c : cases) {
+        std::string indent(c.spaces, ' ');
+        EXPECT_NE(out.find("\n" + indent + "--------------------- "), std::string::npos) << c.level;
+        EXPECT_NE(out.find("\n" + indent + "Alt : 0 (" + DumpHex(sets[c.level]) + ")"), std::string::npos)
+            << c.level;
+    }
+    EXPECT_EQ(out.find("\n" + std::string(80, ' ')), std::string::npos);
     EXPECT_NE(out.find("\nsortie InstructionSet::SpecialDisplay(29)\n"), std::string::npos);
 }

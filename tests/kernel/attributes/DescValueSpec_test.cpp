@@ -137,6 +137,14 @@ TEST(DescValueSpec, CopiesOwnTheirIntervalsAndTexts)
         EXPECT_EQ((*b.GetDomain())[i]->low, (*a.GetDomain())[i]->low);
         EXPECT_EQ((*b.GetDomain())[i]->high, (*a.GetDomain())[i]->high);
     }
+    // Reducing the source merges its intervals (one grows, one is deleted):
+    // the copy's domain stays as it was, and both delete their own intervals.
+    a.AddSubDomain(2, 5);
+    a.ReduceToDisjunction();
+    ASSERT_EQ(a.GetDomain()->size(), 2);
+    EXPECT_EQ((*a.GetDomain())[0]->high, 5);
+    EXPECT_EQ((*b.GetDomain())[0]->high, 3);
+    EXPECT_EQ(b.IsFound(4), 0);
 
     // Both string specifications free their texts: each must own its own.
     auto s = std::make_unique<DescStringValueSpec>(7, IN, strdup("abc"));

@@ -129,6 +129,29 @@ TYPED_TEST(IntervalTables, CopiesHaveIntervalsOfTheirOwn)
     EXPECT_EQ(BoundsOf(ValueOf(copy)), (Bounds{{1, 2}}));
 }
 
+// Assignment copies the value's intervals into a table of the destination's
+// own (the table replaced goes with its intervals) and nothing else.
+TYPED_TEST(IntervalTables, AssignmentCopiesTheValueOnly)
+{
+    TypeParam source(70, "windows");
+    source.AddValueElement(1, 2);
+    source.AddValueElement(5, 6);
+    TypeParam d(71, "delays");
+    d.AddValueElement(3, 4);
+    d.GetDefaultValue()->push_back(new typename TypeParam::Interval(7, 7));
+    d = source;
+    EXPECT_EQ(d.ClassSymbol(), 71);
+    EXPECT_STREQ(d.ClassName(), "delays");
+    EXPECT_EQ(BoundsOf(ValueOf(d)), (Bounds{{1, 2}, {5, 6}}));
+    EXPECT_NE(ValueOf(d), ValueOf(source));
+    EXPECT_NE((*ValueOf(d))[0], (*ValueOf(source))[0]);
+    EXPECT_EQ(BoundsOf(d.GetDefaultValue()), (Bounds{{7, 7}}));
+    source.InsertValueElement(0, 0);
+    EXPECT_EQ(BoundsOf(ValueOf(d)), (Bounds{{1, 2}, {5, 6}}));
+    d = d; // itself: unchanged
+    EXPECT_EQ(BoundsOf(ValueOf(d)), (Bounds{{1, 2}, {5, 6}}));
+}
+
 TYPED_TEST(IntervalTablesDeathTest, InvertedIntervalEndsTheRunAndLeavesTheTable)
 {
     TypeParam d;

@@ -131,6 +131,45 @@ TEST(NumberTables, CopiesHaveTablesOfTheirOwn)
     EXPECT_TRUE(freshCopy.GetDefaultValue()->empty());
 }
 
+// Assignment copies the value and the default, each into a table of the
+// destination's own, and releases the tables replaced (the leak check sees a
+// table kept or freed twice); a source without a value table gives none.
+TEST(NumberTables, AssignmentCopiesValueAndDefaultIntoTablesOfItsOwn)
+{
+    IntTabConstantDescriptor source(80, "counts");
+    source.AddValueElement(5);
+    source.GetDefaultValue()->push_back(9);
+    IntTabConstantDescriptor shared(81, "other");
+    shared.SetToDefaultValue(); // value and default one table: released once
+    shared.AddValueElement(1);
+    shared = source;
+    EXPECT_EQ(shared.ClassSymbol(), 81);
+    EXPECT_STREQ(shared.ClassName(), "other");
+    EXPECT_EQ(shared.ValueToString(), "         5 ");
+    EXPECT_NE(shared.GetIntTabValue(), source.GetIntTabValue());
+    EXPECT_NE(shared.GetDefaultValue(), source.GetDefaultValue());
+    EXPECT_NE(shared.GetIntTabValue(), shared.GetDefaultValue());
+    ASSERT_EQ(shared.GetDefaultValue()->size(), 1);
+    EXPECT_EQ((*shared.GetDefaultValue())[0], 9);
+    source.AddValueElement(6);
+    EXPECT_EQ(shared.GetIntTabValue()->size(), 1);
+
+    DoubleTabConstantDescriptor empty;
+    DoubleTabConstantDescriptor doubles(82, "weights");
+    doubles.AddValueElement(2.5);
+    doubles = empty;
+    EXPECT_EQ(doubles.GetDoubleTabValue(), nullptr);
+    ASSERT_NE(doubles.GetDefaultValue(), nullptr);
+    EXPECT_TRUE(doubles.GetDefaultValue()->empty());
+    FloatTabConstantDescriptor floats;
+    floats.AddValueElement(1.5f);
+    FloatTabConstantDescriptor other;
+    other = floats;
+    EXPECT_EQ(other.GetFloatValueElement(0), 1.5f);
+    other = other; // itself: unchanged
+    EXPECT_EQ(other.GetFloatValueElement(0), 1.5f);
+}
+
 using NumberTablesDeathTest = ::testing::Test;
 
 TEST(NumberTablesDeathTest, ReadsOutsideTheTableEndTheRun)
@@ -239,6 +278,29 @@ TYPED_TEST(TextTables, CopiesHaveTextsOfTheirOwn)
     EXPECT_NE((*copy.GetStringTabValue())[0], (*d.GetStringTabValue())[0]);
     EXPECT_EQ(TextsOf(copy.GetDefaultValue()), (std::vector<std::string>{"a"}));
     EXPECT_EQ(copy.ValueToString(), ""); // text tables have no value text
+}
+
+// Assignment copies the value's texts into a table of the destination's own
+// and leaves its default; a value shared with the default stays as default.
+TYPED_TEST(TextTables, AssignmentCopiesTheValueTextsOnly)
+{
+    TypeParam source(84, "tags");
+    source.AddValueElement(CopyText("a"));
+    source.AddValueElement(CopyText("b"));
+    TypeParam d(85, "labels");
+    d.SetToDefaultValue();
+    d.AddValueElement(CopyText("x"));
+    d = source;
+    EXPECT_EQ(d.ClassSymbol(), 85);
+    EXPECT_EQ(TextsOf(d.GetStringTabValue()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_NE((*d.GetStringTabValue())[0], (*source.GetStringTabValue())[0]);
+    EXPECT_EQ(TextsOf(d.GetDefaultValue()), (std::vector<std::string>{"x"}));
+    EXPECT_TRUE(source.GetDefaultValue()->empty());
+    d = source; // the table replaced is its own: released with its texts
+    EXPECT_EQ(TextsOf(d.GetStringTabValue()), (std::vector<std::string>{"a", "b"}));
+    source.DepthDeleteValue();
+    d = source; // a source without a value table gives none
+    EXPECT_EQ(d.GetStringTabValue(), nullptr);
 }
 
 TEST(TextTables, VariableFlagFormsActAsThePlainOnes)
@@ -432,6 +494,33 @@ TEST_F(SpecTables, ResetSharesTheDefault)
 // The attribute store deletes and copies each class as its own: a copied
 // entity has every list attribute but the value-specification tables, each
 // with tables of its own (the leak check sees what is not deleted).
+// Assignment copies the value table (the specifications' pointers) into a
+// table of the destination's own, for the constant and the variable alike,
+// runs no hook and leaves the default.
+TEST_F(SpecTables, AssignmentCopiesTheValueTableOnly)
+{
+    monitor->AssignWhenSetDescValueSpecTabMethod(AnswerTable);
+    filters->AddValueElement(s1, 0);
+    filters->AddValueElement(s2, 0);
+    DescValueSpecTabVariableDescriptor otherFilters(92, "otherFilters");
+    otherFilters.SetToDefaultValue();
+    otherFilters.AddValueElement(s2, 0);
+    otherFilters = *filters;
+    EXPECT_EQ(gRuns, 0);
+    EXPECT_EQ(otherFilters.ClassSymbol(), 92);
+    EXPECT_EQ(Items(otherFilters.GetDescValueSpecTabValue(0)), (std::vector<DescValueSpec*>{s1, s2}));
+    EXPECT_NE(otherFilters.GetDescValueSpecTabValue(0), filters->GetDescValueSpecTabValue(0));
+    EXPECT_EQ(Items(otherFilters.GetDefaultValue()), (std::vector<DescValueSpec*>{s2}));
+
+    rules->AddValueElement(s1);
+    DescValueSpecTabConstantDescriptor otherRules(93, "otherRules");
+    otherRules.AddValueElement(s2);
+    otherRules = *rules;
+    EXPECT_EQ(Items(otherRules.GetDescValueSpecTabValue()), (std::vector<DescValueSpec*>{s1}));
+    EXPECT_NE(otherRules.GetDescValueSpecTabValue(), rules->GetDescValueSpecTabValue());
+    EXPECT_TRUE(otherRules.GetDefaultValue()->empty());
+}
+
 TEST(ListAttributesOfEntities, CopiedAndDeletedByTheirClasses)
 {
     zk_test::OpenDescriptorWorld();

@@ -282,11 +282,23 @@ TEST_F(DesignOfExperiment, SerialDesignsCanBeDeletedWithoutTheDesign)
 
 using DesignOfExperimentDeathTest = DesignOfExperiment;
 
+// The parameter is looked up before the value is written: the report follows
+// the variable's line at once, whatever the variable's type.
 TEST_F(DesignOfExperimentDeathTest, AVariableNamingNoParameterIsInexistantParameter)
 {
+    const std::vector<DoeVariable> cases = {
+        {INT, "Machine", "rate", {IntValue(1)}},
+        {DOUBLE, "Machine", "rate", {RealValue(2.5)}},
+        {STRING, "Machine", "rate", {TextValue("fast")}},
+        {FLOAT, "Machine", "rate", {IntValue(1)}}, // a type that sets nothing
+    };
     CreateParameter(INT, "Machine", "speed", IntValue(4));
-    FactorialDesignOfExperiment* d = MakeDesign({MakeFactor("M", {{INT, "Machine", "rate", {IntValue(1)}}})}, 1);
-    ZK_EXPECT_FATAL_REPORT(d->NextSimulationSettings(), "InexistantParameter", "rate");
+    for (const DoeVariable& c : cases) {
+        SCOPED_TRACE(c.type);
+        FactorialDesignOfExperiment* d = MakeDesign({MakeFactor("M", {c})}, 1);
+        ZK_EXPECT_FATAL(d->NextSimulationSettings(), "\n\tindexVar = 0 id1 = 'Machine'\tid2 = 'rate'" +
+                                                         zk_test::ReportStart("InexistantParameter"));
+    }
 }
 
 TEST_F(DesignOfExperimentDeathTest, AVariableWithoutAParameterOfItsTypeIsInexistantTypedParameter)

@@ -8,6 +8,7 @@
 
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/OutputFileMDescOS.h"
 #include "kernel/io/OutputFixture_test.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/StructureRecord.h"
@@ -270,6 +271,16 @@ TEST_F(EntityOutput, StructureNoticeLines)
     // The silent kernel writes no notice for a change.
     line->ElementClassId(MACHINE);
     EXPECT_EQ(CaptureStdout([&] { line->AddElement(lathe); }), "");
+}
+
+// Nor does it declare plotted columns: it has no front end.
+TEST_F(EntityOutput, NoGraphDeclarationWithoutAFrontEnd)
+{
+    OutputFileMDescOS* w = new OutputFileMDescOS(0, 1, 1, 1, GRAPH_POINTS, ALL_VALUES);
+    w->RegisterEntityOS("machine");
+    w->AddDescriptorOS("speed", 2);
+    w->ConfigureOutputFile(Path("points.txt").c_str(), NEW);
+    EXPECT_EQ(CaptureStdout([&] { Make(LATHE); }), "");
 }
 
 } // namespace

@@ -162,6 +162,9 @@ TEST_F(LookupsOfMethods, DataFilesBySymbolNameAndPath)
     EXPECT_EQ(GetClassNamedSDF(4), weather);
     // Without a conversion the name gives no symbol, not the unnumbered file.
     EXPECT_EQ(GetClassNamedSDF("weather"), nullptr);
+    // The kernel's default conversion answers -9 for every name: no file.
+    Assign_App_SerialDataFileIdFromStringFunction(Z_SerialDataFileIdFromString);
+    EXPECT_EQ(GetClassNamedSDF("weather"), nullptr);
     Assign_App_SerialDataFileIdFromStringFunction(FileClassOf);
     EXPECT_EQ(GetClassNamedSDF("weather"), weather);
     EXPECT_EQ(GetClassNamedSDF("tides"), nullptr);
