@@ -368,5 +368,9 @@ Diagnostic ReadStructureFile(LexicalInputFile* file, FILE* in)
 
 int Structure_Parser(LexicalInputFile* file)
 {
-    return zk_parse::RunParser(file, zk_parse::ReadStructureFile);
+    int read = zk_parse::RunParser(file, zk_parse::ReadStructureFile);
+    // The entities exist now: the columns of the output specifications can
+    // be checked against them, before the run.
+    zk_parse::CheckOutputColumns();
+    return read;
 }
