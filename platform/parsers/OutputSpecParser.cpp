@@ -192,9 +192,12 @@ bool OutputSpecReader::KnownClass(const Word& w)
 bool OutputSpecReader::OutputDirectoryExists(const char* keyword, const std::string& name)
 {
     const char* outDir = pCurrentSim != nullptr ? pCurrentSim->GetOutDir() : "";
-    std::string dir = DirectoryPart(std::string(outDir != nullptr ? outDir : "") + name);
+    std::string full = std::string(outDir != nullptr ? outDir : "") + name;
+    std::string dir = DirectoryPart(full);
     if (!IsDirectory(dir))
         return mReader.Fail(std::string(keyword) + " : répertoire inexistant " + Quoted(dir));
+    if (dir == full || IsDirectory(full))
+        return mReader.Fail(std::string(keyword) + " : " + Quoted(full) + " est un répertoire, non un fichier");
     return true;
 }
 

@@ -280,7 +280,11 @@ TEST_F(OutputSpecParserDeathTest, BadLinesEndTheRunThroughBadSyntaxInOSFile)
          "2 : ELEMENTS : répertoire inexistant \"" + dir.Dir() + "x/\""},
         {"MODE APPEND\nWRITER TEXT machine\n FILE bad.os/m.txt\n",
          "3 : FILE : répertoire inexistant \"" + dir.Dir() + "bad.os/\""},
+        {"EVENTS arrival FILE sub/\n", "1 : FILE : \"" + dir.Dir() + "sub/\" est un répertoire, non un fichier"},
+        {"MODE APPEND\nEVENTS arrival FILE sub\n",
+         "2 : FILE : \"" + dir.Dir() + "sub\" est un répertoire, non un fichier"},
     };
+    dir.Write("sub/kept.txt", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string path = dir.Write("bad.os", c.text);
