@@ -3,16 +3,22 @@
 // output specifications, writers and files an input made are deleted after
 // it.
 //
-// Files named in NEW mode are created at once in the working directory
-// (scripts/fuzz runs the target from an empty one). Inputs whose words could
-// name a file elsewhere or one that cannot be created ('/', "." and "..",
-// words over 200 bytes) are skipped: the kernel ends the run with BadFileName
-// on such a file, as it does for any caller.
+// The simulation's output directory is out/ of the working directory
+// (scripts/fuzz runs the target from an empty one), which holds a directory
+// sub/: every name, '/' included, is joined to out/, so that files named in
+// NEW mode are created there, and names of missing directories or of
+// directories are refused at their line. Inputs that could leave out/ ("..")
+// or name a file the system refuses (words over 200 bytes) are skipped: the
+// kernel ends the run with BadFileName on such a file, as it does for any
+// caller.
+
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/io/File.h"
 #include "kernel/io/OutputSpec.h"
 #include "support/CellModel.h"
@@ -22,18 +28,12 @@ namespace {
 bool Runnable(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.find('/') != std::string::npos)
+    if (text.find("..") != std::string::npos)
         return false;
     std::istringstream words(text);
     std::string w;
     while (words >> w) {
         if (w.size() > 200)
-            return false;
-        std::string bare;
-        for (char c : w)
-            if (c != '"' && c != '\\')
-                bare += c;
-        if (bare == "." || bare == "..")
             return false;
     }
     return true;
@@ -44,6 +44,8 @@ bool Runnable(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     zk_fuzz::FixTimeZone();
+    mkdir("out", 0700);
+    mkdir("out/sub", 0700);
     return 0;
 }
 
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     {
         zk_test::CellModel model;
+        pCurrentSim->SetOutDir("out/");
         zk_fuzz::ReadBytes(data, size, "fuzz.os", zk_parse::ReadOutputSpecFile);
     }
     DeleteOutputSpecs();

@@ -2,17 +2,15 @@
 // examples), on the cell model of tests/support/CellModel.h, made afresh for
 // each input and deleted after it with every entity the input made.
 //
-// Two kinds of input are skipped, since what they would find is not a fault
-// of the parser:
-//   - COMPONENT, ELEMENT and BODY: the kernel's structure and method
-//     operations end the run with their own fatal report on a class that
-//     declares no such slot or method, as they do for any caller;
-//   - loops whose nested iteration counts multiply beyond 4096: the work
-//     grows with the counts, not with the input.
+// The model's cells take machines as elements, its machines a tool as
+// component and the predicate isReady: COMPONENT, ELEMENT and BODY have what
+// they need, and what does not fit them is refused at its line.
+//
+// Loops whose nested iteration counts multiply beyond 4096 are skipped: the
+// work grows with the counts, not with the input.
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,9 +30,6 @@ long long Bound(const std::string& word)
 bool Runnable(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    for (const char* word : {"COMPONENT", "ELEMENT", "BODY"})
-        if (text.find(word) != std::string::npos)
-            return false;
     std::istringstream lines(text);
     std::string line;
     std::vector<long long> counts; // iteration counts of the open loops

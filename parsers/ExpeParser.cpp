@@ -19,6 +19,7 @@
 
 #include "parsers/ExpeParser.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 
 namespace zk_parse {
@@ -62,6 +64,12 @@ private:
     bool Keyword(const Word& w, const char* k) const { return !w.quoted && w.text == k; }
     bool Replications(const std::vector<Word>& words);
     bool OpenFactor(const std::vector<Word>& words);
+    // Under "-Warn": "path:line: avertissement : text" at the statement.
+    void Warn(const std::string& text) const
+    {
+        if (g_ZK_TraceWarnings == 1)
+            printf("\n%s:%d: avertissement : %s\n", mReader.Here().path.c_str(), mReader.Here().line, text.c_str());
+    }
     bool Var(const std::vector<Word>& words);
     bool Level(const std::vector<Word>& words);
     bool CloseFactor(const std::vector<Word>& words);
@@ -117,6 +125,13 @@ bool ExpeReader::OpenFactor(const std::vector<Word>& words)
     Factor f;
     f.name = words[1].text;
     f.where = mReader.Here();
+    // Nothing finds a factor by its name: a repeated one is allowed, and
+    // said under "-Warn".
+    for (const Factor& earlier : mFactors)
+        if (earlier.name == f.name) {
+            Warn("facteur " + Quoted(f.name) + " déjà déclaré ligne " + std::to_string(earlier.where.line));
+            break;
+        }
     mFactors.push_back(f);
     mOpen = true;
     TLe(("\nfacteur " + Quoted(f.name)).c_str());
@@ -137,6 +152,15 @@ bool ExpeReader::Var(const std::vector<Word>& words)
                                                                                : -1;
     if (type < 0)
         return mReader.Fail("type de variable inconnu " + Quoted(words[1].text) + " (INT, REAL, STRING)");
+    // A parameter set by two variables takes the later one's value: the
+    // earlier one's levels then change nothing. Said under "-Warn".
+    for (const Factor& other : mFactors)
+        for (const Variable& v : other.variables)
+            if (v.className == words[2].text && v.descName == words[3].text) {
+                Warn("le paramètre " + Quoted(v.className) + " " + Quoted(v.descName) + " est déjà une variable du facteur " +
+                     Quoted(other.name) + " (ligne " + std::to_string(other.where.line) + ")");
+                break;
+            }
     f.variables.push_back(Variable{type, words[2].text, words[3].text});
     TLe(("\n\tvariable " + words[1].text + " " + Quoted(words[2].text) + " " + Quoted(words[3].text)).c_str());
     return true;

@@ -108,6 +108,18 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+std::string DirectoryPart(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsDirectory(const std::string& dir)
+{
+    struct stat info;
+    return stat(dir.empty() ? "." : dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // --- InputReader ----------------------------------------------------------------------
 
 InputReader::InputReader(LexicalInputFile* top, FILE* in)
@@ -166,7 +178,11 @@ bool InputReader::ReadLine(Frame& frame)
         return Fail("caractère nul dans la ligne");
     if (n > 0 && mBuffer[n - 1] == '\n')
         --n;
-    mLine.assign(mBuffer, static_cast<size_t>(n));
+    // An editor's UTF-8 byte-order mark opening the file is no text of it.
+    size_t from = 0;
+    if (frame.line == 1 && n >= 3 && memcmp(mBuffer, "\xEF\xBB\xBF", 3) == 0)
+        from = 3;
+    mLine.assign(mBuffer + from, static_cast<size_t>(n) - from);
     return true;
 }
 

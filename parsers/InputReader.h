@@ -8,7 +8,8 @@
 // line. A word may be quoted: "two words" is one word; inside quotes \" stands
 // for a quote and \\ for a backslash, and "#" is an ordinary character. The
 // reader hands each statement to its parser as a list of words, with the file
-// and line it comes from; blank and comment lines are skipped.
+// and line it comes from; blank and comment lines are skipped, and so is a
+// UTF-8 byte-order mark opening a file (some editors write one).
 //
 // Inclusion: the statement INCLUDE "path" makes the reader go on with that
 // file, through a LexicalInputFile of its own whose including file
@@ -138,6 +139,12 @@ bool ReadUnit(const Word& w, int& unit, std::string& message);
 
 // The words' texts quoted for a trace or a message: "text".
 std::string Quoted(const std::string& text);
+
+// The directory part of path, up to and with its last '/'; "" when the path
+// names no directory (the working directory holds it).
+std::string DirectoryPart(const std::string& path);
+// Whether dir ("" for the working directory) is an existing directory.
+bool IsDirectory(const std::string& dir);
 
 // What every parser core does with its file: hands each statement to
 // parser.Statement until one fails (answers false), then, when the whole file

@@ -24,12 +24,21 @@
 // Database, user and password may be left out: the client library's
 // defaults then serve. A password is never traced nor repeated in a message.
 //
+// A COLUMN names a descriptor that the class's entities carry; they do not
+// exist yet when this file is read (the structure file makes them), so each
+// COLUMN is kept with its line and checked once the structure file is read
+// (CheckOutputColumns): a descriptor that the first recorded entity of the
+// class lacks would give no column, and is an error at the COLUMN's line.
+//
 // Errors end the run through BadSyntaxInOSFile("path:line", message). Traces
 // under g_ZK_TraceParsingO.
 
 #include <string>
+#include <vector>
 
+#include "kernel/engine/Simulation.h"
 #include "kernel/io/AltPostgresqlMDescOS.h"
+#include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
 #include "kernel/io/EventOutputSpec.h"
 #include "kernel/io/File.h"
@@ -45,6 +54,15 @@
 namespace zk_parse {
 
 namespace {
+
+// A COLUMN read, waiting for the entities of its class.
+struct PendingColumn {
+    std::string className;  // the writer's class
+    std::string descriptor; // the COLUMN's descriptor name
+    Where where;            // the COLUMN's line
+};
+// The COLUMNs of the output-specification files read and not yet checked.
+std::vector<PendingColumn> gPendingColumns;
 
 // Database layouts: the clock and ISO 8601 dates.
 const int LAYOUT_CLOCK = 0;
@@ -86,6 +104,10 @@ private:
     bool Layout(const Word& w, int& layout);
     // The class of an entity output specification must be installed.
     bool KnownClass(const Word& w);
+    // The directory of an output file (the simulation's output directory
+    // joined to name, as the file will be opened) must exist, so that no
+    // run starts whose results could not all be written.
+    bool OutputDirectoryExists(const char* keyword, const std::string& name);
     // A writer on className joins the first entity output specification of
     // that name; one on a related class met before it is refused here, at
     // the line, rather than by the kernel's report.
@@ -167,6 +189,18 @@ bool OutputSpecReader::KnownClass(const Word& w)
     return true;
 }
 
+bool OutputSpecReader::OutputDirectoryExists(const char* keyword, const std::string& name)
+{
+    const char* outDir = pCurrentSim != nullptr ? pCurrentSim->GetOutDir() : "";
+    std::string full = std::string(outDir != nullptr ? outDir : "") + name;
+    std::string dir = DirectoryPart(full);
+    if (!IsDirectory(dir))
+        return mReader.Fail(std::string(keyword) + " : répertoire inexistant " + Quoted(dir));
+    if (dir == full || IsDirectory(full))
+        return mReader.Fail(std::string(keyword) + " : " + Quoted(full) + " est un répertoire, non un fichier");
+    return true;
+}
+
 bool OutputSpecReader::WriterClassFree(const Word& className)
 {
     int classId = GetClassSymbol(className.text.c_str());
@@ -208,9 +242,13 @@ bool OutputSpecReader::Structure(const std::vector<Word>& words)
         return false;
     if (v[1] == nullptr && v[2] == nullptr && v[3] == nullptr)
         return mReader.Fail("STRUCTURE sans CREATIONS, COMPONENTS ni ELEMENTS");
-    for (int i = 1; i <= 3; ++i)
+    static const char* const kinds[] = {"", "CREATIONS", "COMPONENTS", "ELEMENTS"};
+    for (int i = 1; i <= 3; ++i) {
         if (v[i] != nullptr && v[i]->text.empty())
             return mReader.Fail("STRUCTURE : nom de fichier vide");
+        if (v[i] != nullptr && !OutputDirectoryExists(kinds[i], v[i]->text))
+            return false;
+    }
     auto file = [&](int i) { return v[i] != nullptr ? v[i]->text.c_str() : ""; };
     TLo(("\nSTRUCTURE " + Quoted(words[1].text)).c_str());
     SetEntityStructureOS(words[1].text.c_str(), layout, v[1] != nullptr, v[2] != nullptr, v[3] != nullptr, file(1),
@@ -228,6 +266,8 @@ bool OutputSpecReader::Events(const std::vector<Word>& words)
     int layout = 0;
     if (v[0] != nullptr && !Layout(*v[0], layout))
         return false;
+    if (v[1] != nullptr && !OutputDirectoryExists("FILE", v[1]->text))
+        return false;
     TLo(("\nEVENTS " + Quoted(words[1].text)).c_str());
     SetEventOutputSpec(words[1].text.c_str(), layout, v[1] != nullptr ? v[1]->text.c_str() : "", mMode);
     return true;
@@ -242,6 +282,8 @@ bool OutputSpecReader::Processes(const std::vector<Word>& words)
         return false;
     int layout = 0;
     if (v[1] != nullptr && !Layout(*v[1], layout))
+        return false;
+    if (v[2] != nullptr && !OutputDirectoryExists("FILE", v[2]->text))
         return false;
     const char* file = v[2] != nullptr ? v[2]->text.c_str() : "";
     TLo(("\nPROCESSES " + Quoted(words[1].text)).c_str());
@@ -343,6 +385,9 @@ bool OutputSpecReader::WriterStatement(const std::vector<Word>& words)
             return mReader.Fail("COLUMN : nombre de décimales de 0 à 30 attendu au lieu de " + Quoted(words[2].text));
         TLo(("\n  COLUMN " + Quoted(words[1].text)).c_str());
         w->AddDescriptorOS(words[1].text.c_str(), decimals);
+        // A writer that neither records nor saves has no series to check.
+        if (w->IsSaved() != 0 || w->IsRecorded() != 0)
+            gPendingColumns.push_back({w->GetEntityOutputSpec()->TargetClassName(), words[1].text, mReader.Here()});
         return true;
     }
     if (mWriter.text != nullptr) {
@@ -360,6 +405,8 @@ bool OutputSpecReader::WriterStatement(const std::vector<Word>& words)
         if (Keyword(k, "FILE")) {
             if (words.size() != 2 || words[1].text.empty())
                 return mReader.Fail("FILE attend un nom de fichier");
+            if (!OutputDirectoryExists("FILE", words[1].text))
+                return false;
             mWriter.text->ConfigureOutputFile(words[1].text.c_str(), mMode);
             return true;
         }
@@ -409,8 +456,42 @@ bool OutputSpecReader::CloseWriter(const std::vector<Word>& words)
 
 } // namespace
 
+void CheckOutputColumns()
+{
+    std::vector<PendingColumn> waiting;
+    for (const PendingColumn& c : gPendingColumns) {
+        // The first entity output specification of the class holds the
+        // writer's descriptors and the records of its entities.
+        EntityOutputSpec* spec = nullptr;
+        Liste<OutputSpec*> specs = EntityOutputSpec::InstanceList();
+        for (Cell<OutputSpec*>* cell = specs.headCell(); cell != nullptr && spec == nullptr; cell = cell->GetNextCell()) {
+            if (c.className == cell->GetItem()->TargetClassName())
+                spec = static_cast<EntityOutputSpec*>(cell->GetItem());
+        }
+        if (spec == nullptr)
+            continue; // the specifications are gone: nothing left to check
+        Liste<EntityInstanceOS*> records = spec->GetInstancesData();
+        if (records.empty()) {
+            waiting.push_back(c); // no entity of the class yet
+            continue;
+        }
+        if (records.front()->ExistsDTS(c.descriptor.c_str()) == 0) {
+            Diagnostic d{Diagnostic::SYNTAX, c.where.path, c.where.line,
+                         "COLUMN : les entités de la classe " + Quoted(c.className) + " n'ont pas de descripteur " +
+                             Quoted(c.descriptor),
+                         ""};
+            gPendingColumns.clear();
+            ReportSyntax(d);
+        }
+    }
+    gPendingColumns = waiting;
+}
+
 Diagnostic ReadOutputSpecFile(LexicalInputFile* file, FILE* in)
 {
+    // A new output-specification file: the COLUMNs of an earlier one belong
+    // to specifications of an earlier run.
+    gPendingColumns.clear();
     TraceHeading(NLo, TLo, "Fichier de spécification des sorties", file->GetFullName());
     InputReader reader(file, in);
     {

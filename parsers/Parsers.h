@@ -42,6 +42,11 @@ Diagnostic ReadLayerDirectiveFile(LexicalInputFile* file, FILE* in);
 Diagnostic ReadStructureFile(LexicalInputFile* file, FILE* in);
 // Output-specification file: creates the output specifications and writers.
 Diagnostic ReadOutputSpecFile(LexicalInputFile* file, FILE* in);
+// After a structure file: each COLUMN of the last output-specification file
+// whose class now has a recorded entity must name a descriptor of that
+// entity (else BadSyntaxInOSFile at the COLUMN's line, which ends the run);
+// the COLUMNs of classes without entity yet stay to be checked.
+void CheckOutputColumns();
 
 } // namespace zk_parse
 

@@ -109,6 +109,10 @@ bool ReadSetting(InputReader& reader, const std::vector<Word>& words, Settings& 
         return reader.Fail(k + " attend un répertoire");
     if (words[1].text.empty())
         return reader.Fail(k + " : répertoire vide");
+    // The results are written there at the end of the run: a directory
+    // that does not exist is found now, not after the run.
+    if (k == "OUT_DIR" && !IsDirectory(Directory(words[1].text)))
+        return reader.Fail("OUT_DIR : répertoire inexistant " + Quoted(Directory(words[1].text)));
     (k == "IN_DIR" ? s.inDir : s.outDir) = Directory(words[1].text);
     return true;
 }

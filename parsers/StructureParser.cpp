@@ -103,6 +103,8 @@ private:
     bool Take(ExternEntityIteratedActionSpec* a);
     // Reports a non-empty gErrorString at the line of the record that wrote it.
     bool CheckExecution();
+    // Writes the warnings the actions left, each at its statement's line.
+    void WriteWarnings();
 
     InputReader& mReader;
     std::vector<Block> mBlocks;                                    // open blocks, innermost last
@@ -162,6 +164,7 @@ bool StructureReader::Take(ExternEntityIteratedActionSpec* a)
     gErrorString[0] = '\0';
     gErrorAction = nullptr;
     bool done = ExecuteIteratedAction(a, &mStack, nullptr, -1, 0);
+    WriteWarnings();
     DeleteIteratedAction(a);
     if (!done)
         return mReader.Fail(gErrorString);
@@ -336,10 +339,20 @@ bool StructureReader::EndFor(const std::vector<Word>& words)
     gErrorString[0] = '\0';
     gErrorAction = nullptr;
     loop->execActionList(&mStack, &mIterators);
+    WriteWarnings();
     bool ok = CheckExecution();
     DeleteIteratedAction(loop);
     mLines.clear();
     return ok;
+}
+
+void StructureReader::WriteWarnings()
+{
+    for (const StructureWarning& w : TakeStructureWarnings()) {
+        auto line = mLines.find(w.action);
+        const Where& where = line != mLines.end() ? line->second : mReader.Here();
+        printf("\n%s:%d: avertissement : %s\n", where.path.c_str(), where.line, w.text.c_str());
+    }
 }
 
 bool StructureReader::CheckExecution()
@@ -355,6 +368,7 @@ bool StructureReader::CheckExecution()
 Diagnostic ReadStructureFile(LexicalInputFile* file, FILE* in)
 {
     TraceHeading(NLs, TLs, "Fichier de structure", file->GetFullName());
+    ForgetStructureNames();
     InputReader reader(file, in);
     {
         StructureReader structure(reader);
@@ -368,5 +382,9 @@ Diagnostic ReadStructureFile(LexicalInputFile* file, FILE* in)
 
 int Structure_Parser(LexicalInputFile* file)
 {
-    return zk_parse::RunParser(file, zk_parse::ReadStructureFile);
+    int read = zk_parse::RunParser(file, zk_parse::ReadStructureFile);
+    // The entities exist now: the columns of the output specifications can
+    // be checked against them, before the run.
+    zk_parse::CheckOutputColumns();
+    return read;
 }

@@ -31,6 +31,8 @@
 // libraries never seed, so every program repeats the same draws and the
 // replications of a design still differ from each other.
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,38 +155,59 @@ SerialDataFile* NewSerialDataFileFromId(int fileClassSymbol)
 
 // Reads the next record "<part> <ticks to the next arrival>", skipping blank
 // and comment ('#') lines: 2 fields, or -1 at the end of the file. A
-// malformed record is reported as "file:line: message" on standard error and
-// answers 0 fields, which the kernel reports as a bad read (status 1).
+// malformed record is reported as "file:line: message" on standard error,
+// and a file that cannot be read (a directory, a failing disk) as "file:
+// message"; both answer 0 fields, which the kernel reports as a bad read
+// (status 1).
 int ReadArrival(SequentialDataFile* f)
 {
     char line[256];
-    while (fgets(line, sizeof line, f->GetPhysicalFile()) != nullptr) {
+    FILE* in = f->GetPhysicalFile();
+    while (fgets(line, sizeof line, in) != nullptr) {
         ++gArrivalsLine;
         const char* p = line + strspn(line, " \t");
         if (*p == '#' || *p == '\n' || *p == '\r' || *p == '\0')
             continue;
         StructField* name = f->GetDataField(0);
         char word[256];
-        int gap = 0;
-        int consumed = 0;
+        int nameEnd = 0;
+        long gap = 0;
         const char* problem = nullptr;
-        if (strchr(line, '\n') == nullptr && !feof(f->GetPhysicalFile()))
+        if (strchr(line, '\n') == nullptr && !feof(in)) {
             problem = "line too long";
-        else if (sscanf(p, "%255s %d %n", word, &gap, &consumed) != 2)
+        } else if (sscanf(p, "%255s%n", word, &nameEnd) != 1) {
             problem = "expected a part name and a number of ticks";
-        else if (p[consumed] != '\0' && p[consumed] != '#')
-            problem = "unexpected text after the number of ticks";
-        else if (gap < 0)
-            problem = "negative number of ticks";
-        else if (strlen(word) >= static_cast<size_t>(name->size))
-            problem = "part name too long";
+        } else {
+            // The number whole, its range checked: strtol says when it
+            // does not fit, where a scanf conversion would wrap silently.
+            const char* number = p + nameEnd + strspn(p + nameEnd, " \t");
+            char* end = nullptr;
+            errno = 0;
+            gap = strtol(number, &end, 10);
+            const char* rest = end + strspn(end, " \t\r\n");
+            if (end == number)
+                problem = "expected a part name and a number of ticks";
+            else if (*rest != '\0' && *rest != '#')
+                problem = "unexpected text after the number of ticks";
+            else if (gap < 0)
+                problem = "negative number of ticks";
+            else if (errno == ERANGE || gap > INT_MAX)
+                problem = "number of ticks too large";
+            else if (strlen(word) >= static_cast<size_t>(name->size))
+                problem = "part name too long";
+        }
         if (problem != nullptr) {
             fprintf(stderr, "%s:%d: %s\n", f->GetFullName(), gArrivalsLine, problem);
             return 0;
         }
         snprintf(name->value.s, name->size, "%s", word);
-        f->GetDataField(1)->value.i = gap;
+        f->GetDataField(1)->value.i = static_cast<int>(gap);
         return 2;
+    }
+    // The end of the file, or a file that could not be read.
+    if (ferror(in)) {
+        fprintf(stderr, "%s: %s\n", f->GetFullName(), strerror(errno));
+        return 0;
     }
     return -1;
 }

@@ -3,12 +3,14 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "kernel/io/AltPostgresqlMDescOS.h"
 #include "kernel/io/DescriptorOS.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/OutputFailures.h"
 #include "kernel/io/PostgresqlMDescOS.h"
 
 DatabaseMDescOS::DatabaseMDescOS(int plotted, int recorded, int saved, DatabaseKind kind)
@@ -64,6 +66,7 @@ std::string DatabaseMDescOS::ConnectionString() const
 
 void DatabaseMDescOS::DisplayTimeSeries()
 {
+    mHasFailed = false;
     Liste<EntityInstanceOS*> records = mpEntityOutputSpec->GetInstancesData();
     if (records.empty()) {
         NoRecordedInstanceNotice();
@@ -110,13 +113,20 @@ void DatabaseMDescOS::DisplayTimeSeries()
 bool DatabaseMDescOS::Connect()
 {
     mpConnection = PQconnectdb(ConnectionString().c_str());
-    if (PQstatus(mpConnection) == CONNECTION_OK)
-        return true;
-    printf("Postgresql: Impossible d'établir la connexion!!!\n");
-    fflush(stdout);
-    fputs(PQerrorMessage(mpConnection), stderr);
-    Disconnect();
-    return false;
+    if (PQstatus(mpConnection) != CONNECTION_OK) {
+        printf("Postgresql: Impossible d'établir la connexion!!!\n");
+        fflush(stdout);
+        ReportFailure("");
+        Disconnect();
+        return false;
+    }
+    // The kernel's texts are ISO-8859-1 bytes.
+    if (PQsetClientEncoding(mpConnection, "LATIN1") != 0) {
+        ReportFailure("Echec POSTGRES: encodage LATIN1\n");
+        Disconnect();
+        return false;
+    }
+    return true;
 }
 
 void DatabaseMDescOS::Disconnect()
@@ -164,10 +174,19 @@ bool DatabaseMDescOS::AppendTarget(const std::vector<std::string>& columnNames, 
     return true;
 }
 
-void DatabaseMDescOS::ReportFailure(const char* prefix) const
+void DatabaseMDescOS::ReportFailure(const char* prefix, const char* message)
 {
+    if (mHasFailed)
+        return;
+    mHasFailed = true;
+    if (message == nullptr)
+        message = mpConnection != nullptr ? PQerrorMessage(mpConnection) : "";
     fputs(prefix, stderr);
-    fputs(PQerrorMessage(mpConnection), stderr);
+    fputs(message, stderr);
+    size_t length = strlen(message);
+    if (length == 0 || message[length - 1] != '\n')
+        fputc('\n', stderr);
+    NoteOutputFailure();
 }
 
 void DeleteDatabaseMDescOS(DatabaseMDescOS* writer)

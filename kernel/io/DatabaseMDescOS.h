@@ -25,10 +25,16 @@
 // library's defaults serve (PG* variables, the password file), as they do
 // for host and port. The password is never written anywhere.
 //
+// Encoding: the kernel's texts are ISO-8859-1, and the connection says so
+// (client encoding LATIN1), so that the server converts an accented name
+// instead of refusing it.
+//
 // Failures: a connection that cannot be made writes its line on standard
-// output and the library's message on standard error, and the writer is
-// skipped; every other failure is written on standard error. The run goes on
-// in every case.
+// output; every failure writes the server's message on standard error, once
+// per writer and run (a message that ends with a newline), and the rows not
+// yet sent are dropped. The failure is noted (OutputFailures.h): the other
+// outputs of the run are written, then DisplayAllOutputSpecs ends the
+// process with status 1.
 //
 // Deletion: both kinds carry the subclass code MDESC_OS_DATABASE; their kind
 // field (DatabaseKind) names the destructor that DeleteDatabaseMDescOS runs,
@@ -93,9 +99,9 @@ public:
 
 protected:
     // --- shared by both kinds ---
-    // Opens the connection; on failure writes the connection line on
-    // standard output and the library's message on standard error, leaves
-    // no connection and answers false.
+    // Opens the connection in the kernel's encoding; on failure writes the
+    // connection line on standard output and reports the library's message
+    // (ReportFailure), leaves no connection and answers false.
     bool Connect();
     // Closes the connection, if any.
     void Disconnect();
@@ -103,13 +109,18 @@ protected:
     // quoted column names ("t"("a", "b")); false when the library refuses a
     // name (its message is then on the connection).
     bool AppendTarget(const std::vector<std::string>& columnNames, std::string& target) const;
-    // Writes prefix and the connection's error message on standard error.
-    void ReportFailure(const char* prefix) const;
+    // The first failure of the writer in its run: writes prefix and message
+    // (the connection's error message when null), ended by a newline, on
+    // standard error, and notes the failure; later failures of the same run
+    // write nothing.
+    void ReportFailure(const char* prefix, const char* message = nullptr);
+    bool HasFailed() const { return mHasFailed; }
 
     PGconn* mpConnection = nullptr; // owned while the insertion runs; null otherwise
 
 private:
     int mDatabaseKind;         // DatabaseKind: which destructor deletes the writer
+    bool mHasFailed = false;   // a failure of this run was reported; cleared when the table is sent
     std::string mUserName;     // empty: the library's default
     std::string mPassword;     // empty: none given (the library may find one)
     std::string mDatabaseName; // empty: the library's default

@@ -1,5 +1,6 @@
 #include "kernel/io/File.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/io/FactualDataFile.h"
+#include "kernel/io/OutputFailures.h"
 #include "kernel/io/OutputFile.h"
 #include "kernel/io/SequentialDataFile.h"
 #include "kernel/registry/CoreTypes.h"
@@ -82,8 +84,27 @@ void File::Open()
 
 void File::Close()
 {
-    if (mState == FILE_OPEN && mpFile != nullptr)
-        fclose(mpFile);
+    if (mState == FILE_OPEN && mpFile != nullptr) {
+        // A written file's results are lost when one of its writes failed
+        // (the stream keeps the error) or when the last buffer cannot be
+        // written out: said once, with the system's reason, and counted.
+        bool written = mAccesType == WRITE_ACCESS;
+        bool failed = written && ferror(mpFile) != 0;
+        errno = 0;
+        if (written && fflush(mpFile) != 0)
+            failed = true;
+        int reason = errno;
+        if (fclose(mpFile) != 0 && written) {
+            failed = true;
+            if (reason == 0)
+                reason = errno;
+        }
+        if (failed) {
+            fprintf(stderr, "Echec d'écriture du fichier de résultats '%s' : %s\n", mpFullName,
+                    reason != 0 ? strerror(reason) : "erreur d'écriture");
+            NoteOutputFailure();
+        }
+    }
     mpFile = nullptr;
     mState = FILE_CLOSED;
 }

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/ValueTypeId.h"
+#include "kernel/engine/Method.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
@@ -75,6 +78,45 @@ bool NoContainer(const ExternEntityIteratedActionSpec* a)
     return Refuse(a, "\n!!! Action sans entité courante : la pile des entités est vide !!!\n");
 }
 
+// The names given by the structure actions since ForgetStructureNames, by
+// class: "<class symbol> <name>"; kept only under "-Warn".
+std::unordered_set<std::string> gStructureNames;
+// The warnings not yet taken by the parser.
+std::vector<StructureWarning> gStructureWarnings;
+
+// Whether mother takes e as a component or an element as the kernel's
+// AddComponent and AddElement do, which end the run otherwise: refused
+// here, the block stops and the parser names the statement's line.
+bool Pluggable(const ExternEntityIteratedActionSpec* a, Entity* mother, Entity* e, int type)
+{
+    int c = e->ClassSymbol();
+    const std::string what = std::string(" ") + e->ClassName() + " dans " + mother->ClassName();
+    if (type == 2) {
+        // The slot of the exact class first, else of an ancestor.
+        Tableau<int> slots = mother->ComponentClassIdTab();
+        int slot = -1;
+        for (int i = 0; slot < 0 && i < slots.size(); ++i)
+            if (slots[i] == c)
+                slot = i;
+        for (int i = 0; slot < 0 && i < slots.size(); ++i)
+            if (IsAncestorOf(slots[i], c))
+                slot = i;
+        if (slot < 0)
+            return Refuse(a, "\n!!! Aucun emplacement de composant pour" + what + " !!!\n");
+        if (mother->GetComponentTab()[slot] != nullptr)
+            return Refuse(a, "\n!!! Emplacement de composant déjà occupé pour" + what + " !!!\n");
+        return true;
+    }
+    int k = mother->ElementClassId();
+    Tableau<int> allowed = e->SuperSetClassIdTab();
+    bool accepted = allowed.size() == 0 ? k >= 0 : false;
+    for (int i = 0; !accepted && i < allowed.size(); ++i)
+        accepted = allowed[i] == mother->ClassSymbol() || IsAncestorOf(allowed[i], mother->ClassSymbol());
+    if (!accepted || (k >= 0 && c != k && !IsAncestorOf(k, c)))
+        return Refuse(a, "\n!!! Elément refusé :" + what + " !!!\n");
+    return true;
+}
+
 // --- types 0, 2, 3 ---
 
 bool AddEntity(ExternEntityAdditionSpec* a, Liste<Entity*>* stack, int iterator, int level)
@@ -92,10 +134,23 @@ bool AddEntity(ExternEntityAdditionSpec* a, Liste<Entity*>* stack, int iterator,
     Entity* e = NewEntityOf(a, a->GetClassName());
     if (e == nullptr)
         return false;
+    if (type != 0 && !Pluggable(a, mother, e, type))
+        return false;
+    std::string name;
     if (a->mAppendIterator)
-        e->SetInstanceName((std::string(a->GetInstanceName()) + std::to_string(iterator)).c_str());
-    else if (a->GetInstanceName()[0] != '\0')
-        e->SetInstanceName(a->GetInstanceName());
+        name = std::string(a->GetInstanceName()) + std::to_string(iterator);
+    else
+        name = a->GetInstanceName();
+    if (!name.empty()) {
+        // Names may repeat within a class (machines named within their
+        // cell), but a lookup by class and name answers the first only:
+        // said under "-Warn".
+        if (g_ZK_TraceWarnings == 1 && !gStructureNames.insert(std::to_string(e->ClassSymbol()) + " " + name).second)
+            gStructureWarnings.push_back(
+                {a, "nom " + name + " déjà donné à une entité de la classe " + e->ClassName() +
+                        " : une recherche par classe et nom trouve la première"});
+        e->SetInstanceName(name.c_str());
+    }
     stack->push_front(e);
     if (type == 0) {
         Trace("\t%s\n", e->InstanceName());
@@ -300,12 +355,36 @@ bool AssignBody(ExternBodyAffectationSpec* a, Entity* c, int level)
         return NoContainer(a);
     int id = GetMethodSymbol(c->ClassSymbol(), a->GetMethodName());
     Trace("\t\tinstance : %s\n\t\tméthode : %s\n", c->InstanceName(), a->GetMethodName());
-    if (a->mBodyKind == BOOLEAN)
-        c->AssignBody(id, a->mpPredicateBody);
+    if (a->mBodyKind != BOOLEAN)
+        return true;
+    // The entity must hold a predicate of that id, which the kernel's
+    // AssignBody requires and ends the run otherwise.
+    Tableau<Method*> methods = c->MethodTab();
+    Method* m = nullptr;
+    for (int i = 0; m == nullptr && i < methods.size(); ++i)
+        if (methods[i] != nullptr && methods[i]->ClassSymbol() == id)
+            m = methods[i];
+    if (m == nullptr || m->ClassType() != BOOLEAN)
+        return Refuse(a, std::string("\n!!! Pas de prédicat ") + a->GetMethodName() + " pour l'entité " +
+                             c->InstanceName() + " !!!\n");
+    c->AssignBody(id, a->mpPredicateBody);
     return true;
 }
 
 } // namespace
+
+void ForgetStructureNames()
+{
+    gStructureNames.clear();
+    gStructureWarnings.clear();
+}
+
+std::vector<StructureWarning> TakeStructureWarnings()
+{
+    std::vector<StructureWarning> taken;
+    taken.swap(gStructureWarnings);
+    return taken;
+}
 
 // --- records ---------------------------------------------------------------------------
 

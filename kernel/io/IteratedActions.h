@@ -30,7 +30,11 @@
 // Errors: an action that cannot be done writes its reason into gErrorString
 // (empty: no error) and the record into gErrorAction, and stops its loop and
 // every enclosing one; nothing done before is undone and the run goes on.
-// The caller empties gErrorString before and reads it after.
+// The caller empties gErrorString before and reads it after. Besides the
+// factory's refusals, an action refuses what the kernel would end the run
+// on: a component without a free slot of its class, an element its set does
+// not take, a predicate body for a method the entity does not hold as a
+// predicate.
 //
 // Texts from the structure file have any length: the composed instance name
 // and the string value followed by the iterator are built to their full
@@ -39,6 +43,9 @@
 // Traces (standard output, ISO-8859-1) under g_ZK_TraceParsingS; addresses
 // are written by their low 32 bits. Constructions and destructions of every
 // record are counted and traced under g_ZK_TraceNewDelMode.
+
+#include <string>
+#include <vector>
 
 #include "Liste.h"
 #include "Tableau.h"
@@ -188,6 +195,18 @@ bool ExecuteIteratedAction(ExternEntityIteratedActionSpec* a, Liste<Entity*>* st
 
 // Deletes a record of any type as its type; an unknown type is left alone.
 void DeleteIteratedAction(ExternEntityIteratedActionSpec* a);
+
+// Under "-Warn", an action that gives an entity a name already given to an
+// entity of its class (a lookup by class and name answers the first only)
+// leaves a warning, which the structure parser writes at the statement's
+// line. A structure file starts with no name given and no warning.
+struct StructureWarning {
+    const ExternEntityIteratedActionSpec* action; // the record that named the entity
+    std::string text;                             // what is wrong, in French
+};
+void ForgetStructureNames();
+// The warnings left since the last call, oldest first.
+std::vector<StructureWarning> TakeStructureWarnings();
 
 // Trace of the container stack, from its front.
 void DisplayContainerEntityList(Liste<Entity*>* stack);

@@ -1,11 +1,14 @@
 #include "kernel/io/OutputFile.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/OutputReporters.h"
 
 Tableau<File*> OutputFile::mpInstanceTab;
 
@@ -15,6 +18,19 @@ namespace {
 const char* OutputDirectory()
 {
     return pCurrentSim != nullptr ? pCurrentSim->GetOutDir() : nullptr;
+}
+
+// Whether a file opened later in APPEND mode will open, without making it
+// now: it exists and may be written, or its directory exists and takes new
+// files.
+bool CanBeAppended(const char* fullName)
+{
+    if (access(fullName, F_OK) == 0)
+        return access(fullName, W_OK) == 0;
+    std::string dir(fullName);
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : dir.substr(0, slash + 1);
+    return access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 } // namespace
@@ -62,6 +78,10 @@ OutputFile* NewConfiguredOutputFile(const char* name, int mode)
     if (mode == NEW) {
         f->Open();
         f->Close();
+    } else if (!CanBeAppended(f->GetFullName())) {
+        // Found now, before the run, rather than when the results are
+        // written, after other files took theirs.
+        BadFileName(f, f->GetFullName());
     }
     return f;
 }

@@ -29,7 +29,9 @@ File* GetOutputFile(const char* name);
 
 // The output file of a specification or a writer: null for an empty (or
 // null) name; otherwise a new output file on name, which in mode NEW is
-// opened and closed at once, so that it exists, empty, from then on.
+// opened and closed at once, so that it exists, empty, from then on; in
+// mode APPEND it is not made, but a file that could not be opened (no such
+// directory, no right to write) ends the run now through BadFileName.
 OutputFile* NewConfiguredOutputFile(const char* name, int mode);
 
 #endif

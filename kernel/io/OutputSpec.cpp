@@ -5,6 +5,7 @@
 
 #include "kernel/io/EntityOutputSpec.h"
 #include "kernel/io/EventOutputSpec.h"
+#include "kernel/io/OutputFailures.h"
 #include "kernel/io/ProcessOutputSpec.h"
 
 const char* const ALL_EVENT_CLASSES = "all_eventClasses";
@@ -41,6 +42,9 @@ void DisplayAllOutputSpecs()
     DisplayCProcessOutputSpecs();
     DisplayDProcessOutputSpecs();
     DisplayEventOutputSpecs();
+    // Every output is written: a run that lost some of its results ends
+    // here, as a failure.
+    EndIfOutputFailed();
 }
 
 void DisplayEntityOutputSpecs(int classSymbol)

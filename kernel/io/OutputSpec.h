@@ -79,7 +79,8 @@ S* MatchingOutputSpec(const Liste<OutputSpec*>& list, const char* wildcard, cons
 
 // --- end of run ---
 // Writes every file, in this order: entity specifications, processes of type
-// 1, 2 and 3, events.
+// 1, 2 and 3, events; then, when an output failed (OutputFailures.h), ends
+// the process with the fatal report ResultsNotDelivered.
 void DisplayAllOutputSpecs();
 void DisplayEntityOutputSpecs(int classSymbol);
 void DisplayProcessOutputSpecs();

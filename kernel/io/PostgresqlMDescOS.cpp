@@ -14,7 +14,6 @@ bool PostgresqlMDescOS::BeginSQLInsertion(const std::vector<std::string>& column
     if (!Connect())
         return false;
     mIsCopyOpen = false;
-    mSendFailed = false;
     mRowText.clear();
     std::string statement = "COPY ";
     if (AppendTarget(columnNames, statement)) {
@@ -23,8 +22,13 @@ bool PostgresqlMDescOS::BeginSQLInsertion(const std::vector<std::string>& column
         mIsCopyOpen = PQresultStatus(result) == PGRES_COPY_IN;
         PQclear(result);
     }
-    if (!mIsCopyOpen)
+    if (!mIsCopyOpen) {
+        // Nothing of the table can reach the server: said once, and no row
+        // is made.
         ReportFailure("Echec POSTGRES: requête COPY (ouverture)\n");
+        Disconnect();
+        return false;
+    }
     return true;
 }
 
@@ -44,16 +48,13 @@ void PostgresqlMDescOS::NextValue(const std::string& value, bool undefined)
 void PostgresqlMDescOS::EndRecord()
 {
     mRowText += '\n';
-    if (mSendFailed) {
+    if (HasFailed()) {
         // Reported once already: the server is not taking rows any more.
-    } else if (!mIsCopyOpen) {
-        fputs("Copie vers Postgresql impossible!!", stderr);
     } else if (PQputCopyData(mpConnection, mRowText.data(), static_cast<int>(mRowText.size())) != 1 ||
                PQstatus(mpConnection) != CONNECTION_OK) {
         // The library may keep a row it cannot write and answer success:
         // a connection gone bad says the row is lost all the same.
         ReportFailure("Echec POSTGRES: requête COPY (envoi)\n");
-        mSendFailed = true;
     }
     mRowText.clear();
 }
@@ -61,7 +62,7 @@ void PostgresqlMDescOS::EndRecord()
 void PostgresqlMDescOS::FinishSQLInsertion()
 {
     const char* closing = "Echec POSTGRES: requête COPY (fermeture)\n";
-    if (mSendFailed) {
+    if (HasFailed()) {
         // Reported when the send failed; the end of the copy would only
         // repeat it.
     } else if (PQputCopyEnd(mpConnection, nullptr) != 1) {
@@ -69,13 +70,11 @@ void PostgresqlMDescOS::FinishSQLInsertion()
     } else {
         mIsCopyOpen = false;
         // The copy's own result says whether the server stored the rows.
-        bool reported = false;
         while (PGresult* result = PQgetResult(mpConnection)) {
             ExecStatusType status = PQresultStatus(result);
-            if (status != PGRES_COMMAND_OK && !reported) {
-                fputs(closing, stderr);
-                fputs(PQresultErrorMessage(result), stderr);
-                reported = true;
+            if (status != PGRES_COMMAND_OK) {
+                const char* message = PQresultErrorMessage(result);
+                ReportFailure(closing, message[0] != '\0' ? message : nullptr);
             }
             PQclear(result);
             if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || PQstatus(mpConnection) != CONNECTION_OK)

@@ -8,8 +8,9 @@
 //
 // The copy ends with its own result: rows the server refuses (a value its
 // column does not take, a trigger that fails) are reported when the copy is
-// closed, not taken for a success. A row that cannot be sent (the server is
-// gone) is reported once; the rows after it are dropped.
+// closed, not taken for a success. A COPY the server refuses at its start
+// (no such table or column, no right to insert) or a row that cannot be sent
+// (the server is gone) is reported once; the rows are then dropped.
 
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
     PostgresqlMDescOS(int plotted, int recorded, int saved);
 
     // Connects and sends "COPY <table>(<columns>) FROM STDIN"; a refusal is
-    // reported and every row then writes "Copie vers Postgresql impossible!!".
+    // reported, the connection closed, and the answer is false (no row is
+    // made).
     bool BeginSQLInsertion(const std::vector<std::string>& columnNames) override;
     void BeginRecord() override;
     // A tab before every field but the row's first; \N when undefined.
@@ -36,7 +38,6 @@ public:
 
 private:
     bool mIsCopyOpen = false;  // the server takes rows for this writer
-    bool mSendFailed = false;  // a row could not be sent: reported, the rest dropped
     bool mFirstValue = true;   // the row text has no field yet
     std::string mRowText;      // the row being made, in COPY text format
 };

@@ -197,6 +197,14 @@ void ConnexionFailedToDataBase(std::string db, std::string user)
     End();
 }
 
+void ResultsNotDelivered(int n)
+{
+    ReportBanner("ResultsNotDelivered");
+    printf("\n!!! %d sortie(s) de résultats en échec (fichier ou base de données) :", n);
+    fputs("\n    les résultats de la simulation sont incomplets (voir la sortie d'erreur).", stdout);
+    End();
+}
+
 void InexistantInstance(const char* op)
 {
     ReportBanner("InexistantInstance");

@@ -38,6 +38,9 @@ class File;
 [[noreturn]] void BadSyntaxInOSFile(const char* a, const char* b);
 void BadSyntaxInDBOSFile(); // warning
 [[noreturn]] void ConnexionFailedToDataBase(std::string db, std::string user);
+// n outputs of the run (files, database writers) lost their results; each
+// said why on standard error when it failed.
+[[noreturn]] void ResultsNotDelivered(int n);
 
 // --- other conditions ---
 [[noreturn]] void InexistantInstance(const char* op);

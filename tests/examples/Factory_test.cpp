@@ -5,7 +5,9 @@
 // the run at its place; the design also fills a PostgreSQL table.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -140,6 +142,7 @@ struct MalformedCase {
     const char* file;
     const char* line;
     const char* replacement;
+    const char* said = ""; // what the message says, when it matters
 };
 
 const MalformedCase kMalformedCases[] = {
@@ -151,6 +154,14 @@ const MalformedCase kMalformedCases[] = {
     {"factory.dir", "  PRIORITY 10", "  PRIORITY 100"},
     {"factory.expe", "  LEVEL 5", "  LEVEL 5 6"},
     {"data/arrivals.txt", "p10 ", "p10 x"},
+    // Found before the run: a column no machine carries, a directory that
+    // does not exist.
+    {"factory.os", "  COLUMN busy 0", "  COLUMN blocke 0", "n'ont pas de descripteur \"blocke\""},
+    {"factory.os", "  FILE machines.txt", "  FILE nodir/machines.txt", "répertoire inexistant \"results/nodir/\""},
+    {"factory.simu", "OUT_DIR results", "OUT_DIR nodir", "répertoire inexistant \"nodir/\""},
+    // Numbers the reader's int cannot hold.
+    {"data/arrivals.txt", "p10 ", "p10 4294967297", "number of ticks too large"},
+    {"data/arrivals.txt", "p10 ", "p10 99999999999999999999", "number of ticks too large"},
 };
 
 // Each stops the run with status 1, naming the file and the line: on
@@ -180,7 +191,24 @@ TEST(FactoryExampleInput, AMalformedLineOfEachFileStopsTheRunAtIt)
         EXPECT_TRUE(said.find(where + ": ") != std::string::npos || said.find(where + " : ") != std::string::npos)
             << where << "\n" << run.err << run.out;
         EXPECT_NE(run.out.find("!!!============================"), std::string::npos) << run.out;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        // Stopped before the run: no result was written.
+        EXPECT_EQ(ReadFile(dir.Path() + "results/machines.txt"), "");
     }
+}
+
+// A data file that cannot be read (here a directory) is said, with the
+// system's reason, and stops the run; it is not read as an empty file.
+TEST(FactoryExampleInput, ADataFileThatCannotBeReadStopsTheRun)
+{
+    zk_test::TempDir dir;
+    ASSERT_TRUE(zk_test::CopyFactoryModel(dir.Path()));
+    ASSERT_EQ(std::remove((dir.Path() + "data/arrivals.txt").c_str()), 0);
+    ASSERT_EQ(mkdir((dir.Path() + "data/arrivals.txt").c_str(), 0700), 0);
+    ProgramRun run = zk_test::RunInDirectory(dir.Path(), kFactory, zk_test::FactoryArguments({}), false);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("data/arrivals.txt: Is a directory\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("!!!============================"), std::string::npos) << run.out;
 }
 
 // --- PostgreSQL ---
@@ -214,6 +242,39 @@ TEST(FactoryExampleDatabase, TheDesignFillsTheTableRunByRun)
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0], (zk_test::PgRow{"1", "m1", "0", "0", "0"}));
     db.Exec("DROP TABLE factory_machine");
+}
+
+// Without its table, the design stops after its first run, whose text files
+// are whole: the writer says so once, and the program ends with status 1.
+TEST(FactoryExampleDatabase, AFailedWriterStopsTheDesignAfterTheRunsFiles)
+{
+    ZK_REQUIRE_POSTGRES();
+    zk_test::PgSession db;
+    ASSERT_TRUE(db.IsOpen());
+    zk_test::TempDir dir;
+    ASSERT_TRUE(zk_test::CopyFactoryModel(dir.Path()));
+    // A table of the test's own, which nobody made.
+    std::string outputs = ReadFile(dir.Path() + "factory-db.os");
+    size_t at = outputs.find("TABLE factory_machine");
+    ASSERT_NE(at, std::string::npos);
+    outputs.replace(at, strlen("TABLE factory_machine"), "TABLE zk_factory_absent");
+    dir.Write("factory-db.os", outputs);
+    db.Exec("DROP TABLE IF EXISTS zk_factory_absent");
+
+    ProgramRun run = zk_test::RunInDirectory(
+        dir.Path(), kFactory, zk_test::FactoryArguments({"-EXPE", "factory.expe"}, "factory-db.os"), false);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.err.rfind("Echec POSTGRES: requête COPY (ouverture)\nERROR:  relation \"zk_factory_absent\" does "
+                            "not exist\n",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.err.find("Echec POSTGRES", 1), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("ResultsNotDelivered"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("runs ended"), std::string::npos) << run.out;
+    std::map<int, int> written = RowsPerRun(ReadFile(dir.Path() + "results/machines.txt"));
+    EXPECT_EQ(written.size(), 1u);
+    EXPECT_GT(written[1], 0);
 }
 
 } // namespace factory_example_test

@@ -4,6 +4,7 @@
 // targets start from the same blocks.)
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -73,6 +74,9 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     zk_test::ScratchDir dir;
     for (const Example& e : examples)
         dir.Write(e.file, e.text);
+    // The simulation examples write into results/ of the working directory.
+    ASSERT_EQ(chdir(dir.Dir().c_str()), 0);
+    ASSERT_EQ(mkdir("results", 0700), 0);
     // The directive examples name the classes, processes and entities of the
     // small plant; the plant's simulation serves the simulation examples.
     zk_test::InstallPlantModel();

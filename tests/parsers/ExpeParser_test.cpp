@@ -12,6 +12,7 @@
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/Parameter.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "parsers/ExpeParser.h"
 #include "support/Report.h"
@@ -113,6 +114,21 @@ TEST_F(ExpeParser, TracesUnderE)
     EXPECT_EQ(out, rule + "Fichier du plan d'expériences \"" + path + "\"" + rule +
                        "\nréplications : 2\nfacteur \"f\"\n\tvariable REAL \"M\" \"100%d\"\n\tmodalité 0 : \"0.5\"" +
                        rule);
+}
+
+TEST_F(ExpeParser, RepeatedFactorsAndVariablesAreWarnedOfUnderWarn)
+{
+    // Allowed (nothing finds a factor by name; the later variable's value
+    // holds), and said under "-Warn" at the line that repeats.
+    std::string path = dir.Write("twice.expe", "FACTOR f\nVAR INT M a\nLEVEL 1\nEND\n"
+                                               "FACTOR f\nVAR INT M b\nVAR INT M a\nLEVEL 2 3\nEND\n");
+    EXPECT_EQ(zk_test::CaptureStdout([&] { ParseExpeFile(path.c_str()); }), "");
+    g_ZK_TraceWarnings = 1;
+    std::string out = zk_test::CaptureStdout([&] { ParseExpeFile(path.c_str()); });
+    g_ZK_TraceWarnings = 0;
+    EXPECT_EQ(out, "\n" + path + ":5: avertissement : facteur \"f\" déjà déclaré ligne 1\n\n" + path +
+                       ":7: avertissement : le paramètre \"M\" \"a\" est déjà une variable du facteur \"f\" (ligne 1)\n");
+    EXPECT_EQ(GetDesignOfExperiment()->GetNbFactors(), 2);
 }
 
 using ExpeParserDeathTest = ExpeParser;

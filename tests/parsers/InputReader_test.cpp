@@ -102,6 +102,20 @@ TEST(InputReader, LineNumbersCountEveryLine)
     EXPECT_EQ(r.error, "");
 }
 
+TEST(InputReader, AByteOrderMarkOpeningAFileIsSkipped)
+{
+    // Only at the very start of a file, an included one too; elsewhere the
+    // bytes are a word's like any other.
+    zk_test::ScratchDir dir;
+    dir.Write("inc.in", "\xEF\xBB\xBF" "B 2\n");
+    dir.Write("t.in", "\xEF\xBB\xBF" "A 1\nINCLUDE inc.in\nC \xEF\xBB\xBF" "3\n");
+    Reading r = ReadAll(dir, "t.in");
+    EXPECT_EQ(r.statements, "A|1\nB|2\nC|\xEF\xBB\xBF" "3\n");
+    EXPECT_EQ(r.error, "");
+    dir.Write("comment.in", "\xEF\xBB\xBF# a comment first\nA 1\n");
+    EXPECT_EQ(ReadAll(dir, "comment.in").statements, "A|1\n");
+}
+
 TEST(InputReader, LongLinesAndWords)
 {
     zk_test::ScratchDir dir;

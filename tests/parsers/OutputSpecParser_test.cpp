@@ -273,13 +273,72 @@ TEST_F(OutputSpecParserDeathTest, BadLinesEndTheRunThroughBadSyntaxInOSFile)
         {"WRITER COPY machine\n", "1 : WRITER sans END"},
         {"WRITER COPY machine\n TABLE\n", "2 : TABLE attend un seul mot, non vide"},
         {"EVENTS \"unclosed\n", "1 : guillemet fermant manquant"},
+        // Every file's directory exists before the run, in either mode.
+        {"EVENTS arrival FILE nodir/e.txt\n", "1 : FILE : répertoire inexistant \"" + dir.Dir() + "nodir/\""},
+        {"MODE APPEND\nPROCESSES p FILE no/p.txt\n", "2 : FILE : répertoire inexistant \"" + dir.Dir() + "no/\""},
+        {"MODE APPEND\nSTRUCTURE machine CREATIONS c.txt ELEMENTS x/e.txt\n",
+         "2 : ELEMENTS : répertoire inexistant \"" + dir.Dir() + "x/\""},
+        {"MODE APPEND\nWRITER TEXT machine\n FILE bad.os/m.txt\n",
+         "3 : FILE : répertoire inexistant \"" + dir.Dir() + "bad.os/\""},
+        {"EVENTS arrival FILE sub/\n", "1 : FILE : \"" + dir.Dir() + "sub/\" est un répertoire, non un fichier"},
+        {"MODE APPEND\nEVENTS arrival FILE sub\n",
+         "2 : FILE : \"" + dir.Dir() + "sub\" est un répertoire, non un fichier"},
     };
+    dir.Write("sub/kept.txt", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string path = dir.Write("bad.os", c.text);
         ZK_EXPECT_FATAL_REPORT(ParseOutputSpecFile(path.c_str()), "BadSyntaxInOSFile",
                                "\n!!! Erreur lors de la lecture du fichier de spécification des sorties\n!!! " + path +
                                    ":" + c.error + ".");
+    }
+}
+
+// COLUMN names a descriptor of the class's entities: checked once the
+// structure file has made them, against the first recorded one.
+TEST(OutputSpecParserColumns, ColumnsOfTheEntitiesMadePassOthersWait)
+{
+    zk_test::ScratchDir dir;
+    auto* model = new zk_test::CellModel();
+    pCurrentSim->SetOutDir(dir.Dir().c_str());
+    // wear: no tool exists yet, so it is not checked.
+    ParseOutputSpecFile(
+        dir.Write("ok.os", "WRITER TEXT machine\n COLUMN parts 0\n COLUMN load 2\nEND\nWRITER TEXT tool\n COLUMN wear 0\nEND\n")
+            .c_str());
+    ParseStructureFile(dir.Write("one.str", "NEW machine m1\n  SET parts INT 3\nEND\n").c_str());
+    EXPECT_EQ(model->Entities().size(), 1u);
+    delete model;
+    DeleteOutputSpecs();
+    DeleteFileInstances();
+}
+
+TEST(OutputSpecParserColumnsDeathTest, AColumnNoEntityCarriesIsAnErrorAtItsLine)
+{
+    struct ColumnCase {
+        const char* outputs;
+        const char* structure;
+        const char* error; // after "path:"
+    } cases[] = {
+        {"WRITER TEXT machine\n COLUMN parts 0\n COLUMN blocke 0\nEND\n", "NEW machine m1\nEND\n",
+         "3 : COLUMN : les entités de la classe \"machine\" n'ont pas de descripteur \"blocke\""},
+        {"WRITER COPY tool\n COLUMN wear 0\nEND\n", "NEW machine m1\n  COMPONENT tool t1\n  END\nEND\n",
+         "2 : COLUMN : les entités de la classe \"tool\" n'ont pas de descripteur \"wear\""},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.outputs);
+        zk_test::ScratchDir dir;
+        std::string outputs = dir.Write("cols.os", c.outputs);
+        std::string structure = dir.Write("cols.str", c.structure);
+        ZK_EXPECT_FATAL_REPORT(
+            {
+                new zk_test::CellModel();
+                pCurrentSim->SetOutDir(dir.Dir().c_str());
+                ParseOutputSpecFile(outputs.c_str());
+                ParseStructureFile(structure.c_str());
+            },
+            "BadSyntaxInOSFile",
+            "\n!!! Erreur lors de la lecture du fichier de spécification des sorties\n!!! " + outputs + ":" + c.error +
+                ".");
     }
 }
 

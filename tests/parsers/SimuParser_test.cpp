@@ -2,6 +2,8 @@
 // order of the lines, directories closed by '/', errors at their line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,11 @@ protected:
         setenv("TZ", "UTC0", 1);
         tzset();
         pCurrentSim = new Simulation();
+        // The output directories the files name exist in the working
+        // directory, as OUT_DIR requires.
+        ASSERT_EQ(chdir(dir.Dir().c_str()), 0);
+        ASSERT_EQ(mkdir("results", 0700), 0);
+        ASSERT_EQ(mkdir("o", 0700), 0);
     }
     void TearDown() override
     {
@@ -186,6 +193,8 @@ TEST_F(SimuParserDeathTest, MalformedStatementsNameTheirLine)
         {"END_CLOCK\n", "1: END_CLOCK attend une horloge"},
         {"IN_DIR \"\"\n", "1: IN_DIR : répertoire vide"},
         {"OUT_DIR a b\n", "1: OUT_DIR attend un répertoire"},
+        {"UNIT DAY\nOUT_DIR nodir\n", "2: OUT_DIR : répertoire inexistant \"nodir/\""},
+        {"OUT_DIR \"results/bad.simu\"\n", "1: OUT_DIR : répertoire inexistant \"results/bad.simu/\""},
         {"END INCLUDE\n", "1: END INCLUDE hors d'un fichier inclus"},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "kernel/io/IteratedActions.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/registry/CoreException.h"
 #include "parsers/Parsers.h"
 #include "support/CellModel.h"
 #include "support/Report.h"
@@ -153,6 +154,27 @@ TEST_F(StructureParser, TheCoreAnswersItsDiagnosticAndLeavesNoRecord)
     EXPECT_EQ(ExternEntityIteratedActionSpec::_nbConst - built, ExternEntityIteratedActionSpec::_nbDest - gone);
 }
 
+TEST_F(StructureParser, ANameGivenTwiceInAClassIsWarnedOfUnderWarn)
+{
+    // Machines named within their cell share names across cells: allowed,
+    // but a lookup by class and name finds the first; said under "-Warn",
+    // at the line that named the second.
+    const std::string text = "NEW machine m1\nEND\nNEW tool m1\nEND\nFOR 1 2\nNEW cell c\n"
+                             "FOR 1 2\nELEMENT machine m$\nEND\nENDFOR\nEND\nENDFOR\n";
+    std::string path = dir.Write("twice.str", text);
+    EXPECT_EQ(zk_test::CaptureStdout([&] { ParseStructureFile(path.c_str()); }), "");
+    g_ZK_TraceWarnings = 1;
+    std::string out = zk_test::CaptureStdout([&] { ParseStructureFile(path.c_str()); });
+    g_ZK_TraceWarnings = 0;
+    auto line = [&](int n, const char* name, const char* className) {
+        return "\n" + path + ":" + std::to_string(n) + ": avertissement : nom " + name +
+               " déjà donné à une entité de la classe " + className +
+               " : une recherche par classe et nom trouve la première\n";
+    };
+    EXPECT_EQ(out, line(8, "m1", "machine") + line(6, "c", "cell") + line(8, "m1", "machine") +
+                       line(8, "m2", "machine"));
+}
+
 using StructureParserDeathTest = StructureParser;
 
 TEST_F(StructureParserDeathTest, MalformedStatementsAndRefusedActionsNameTheirLine)
@@ -197,6 +219,15 @@ TEST_F(StructureParserDeathTest, MalformedStatementsAndRefusedActionsNameTheirLi
          "2: \n!!! Affectation d'une valeur entière à un descripteur non numérique\n    ou qui n'existe pas !!!\n"},
         {"FOR 1 3\nNEW machine m$\nEND\nFOR 1 2\nNEW machine n$\nSET speed STRING fast\nEND\nENDFOR\nENDFOR\n",
          "6: \n!!! Affectation d'une chaîne à un descripteur non String !!!\n"},
+        // What the kernel's structure and method operations would end the
+        // run on, refused at the statement's line.
+        {"NEW machine m\nCOMPONENT cell c\n", "2: \n!!! Aucun emplacement de composant pour cell dans machine !!!\n"},
+        {"NEW machine m\nCOMPONENT tool a\nEND\nCOMPONENT tool b\n",
+         "4: \n!!! Emplacement de composant déjà occupé pour tool dans machine !!!\n"},
+        {"NEW cell c\nFOR 1 2\nELEMENT tool t$\nEND\nENDFOR\n", "3: \n!!! Elément refusé : tool dans cell !!!\n"},
+        {"NEW machine m\nELEMENT tool t\n", "2: \n!!! Elément refusé : tool dans machine !!!\n"},
+        {"NEW machine m\nBODY isBusy TRUE\n", "2: \n!!! Pas de prédicat isBusy pour l'entité m !!!\n"},
+        {"NEW cell c\nBODY isReady TRUE\n", "2: \n!!! Pas de prédicat isReady pour l'entité c !!!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

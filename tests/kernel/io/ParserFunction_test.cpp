@@ -60,7 +60,7 @@ TEST_F(EntryPoints, NoLexicalInputFileIsLeftAfterAnEntryPoint)
 {
     pCurrentSim = new Simulation();
     dir.Write("inc.param", "INT M b 2\n");
-    dir.Write("inc.simu", "OUT_DIR o\n");
+    dir.Write("inc.simu", "OUT_DIR \"" + dir.Dir() + "\"\n");
     dir.Write("inc.dir", "# none either\n");
     dir.Write("inc.os", "# no output\n");
     dir.Write("inc.str", "# no entity\n");

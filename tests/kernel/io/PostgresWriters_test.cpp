@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,6 +22,8 @@
 #include "kernel/io/DescTimeSeries.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/io/EntityOutputSpec.h"
+#include "kernel/io/EventOutputSpec.h"
+#include "kernel/io/OutputFailures.h"
 #include "kernel/io/OutputFileMDescOS.h"
 #include "kernel/io/OutputFixture_test.h"
 #include "kernel/io/PostgresqlMDescOS.h"
@@ -137,6 +141,9 @@ protected:
         return r;
     }
     static DescTimeSeries* Series(EntityInstanceOS* r, int i) { return r->GetDescTimeSeriesTab()[i]; }
+    // Writes the tables as DisplayAllOutputSpecs does, without its end: a
+    // failed writer is counted (OutputFailureCount), and the test goes on.
+    static void WriteTables() { DisplayEntityOutputSpecs(0); }
 
     // The rows of a text table with the number-id flag: run number,
     // instance name, then every field after the label, "_" read as NULL.
@@ -292,19 +299,19 @@ TEST_F(PostgresWriters, HostileNamesOnlyNameWhatIsMissing)
             EntityInstanceOS* r = Record(w, "m1", {c.column});
             Series(r, 0)->AddClockDoubleValueItem(1, 0.5);
             Series(r, 0)->AddClockDoubleValueItem(2, 0.75);
-            StreamsOutput out = CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+            int failures = OutputFailureCount();
+            StreamsOutput out = CaptureStdoutAndStderr(WriteTables);
             EXPECT_EQ(out.out, "");
             EXPECT_NE(out.err.find("does not exist"), std::string::npos) << out.err;
-            if (kind == COPY) {
-                // Refused at its start: each row says it cannot be copied,
-                // and the end of the copy is still attempted.
-                EXPECT_EQ(out.err.rfind("Echec POSTGRES: requête COPY (ouverture)\nERROR:  ", 0), 0u) << out.err;
-                EXPECT_EQ(Count(out.err, "Copie vers Postgresql impossible!!"), 2) << out.err;
-                EXPECT_NE(out.err.find("Echec POSTGRES: requête COPY (fermeture)\n"), std::string::npos);
-            } else {
-                EXPECT_EQ(out.err.rfind("Echec POSTGRES : ERROR:  ", 0), 0u) << out.err;
-                EXPECT_EQ(Count(out.err, "Echec POSTGRES"), 1) << out.err;
-            }
+            // Refused at its start, the COPY says so once and sends no row.
+            EXPECT_EQ(out.err.rfind(kind == COPY ? "Echec POSTGRES: requête COPY (ouverture)\nERROR:  "
+                                                 : "Echec POSTGRES : ERROR:  ",
+                                    0),
+                      0u)
+                << out.err;
+            EXPECT_EQ(Count(out.err, "Echec POSTGRES"), 1) << out.err;
+            EXPECT_EQ(Count(out.err, "Copie vers Postgresql impossible!!"), 0) << out.err;
+            EXPECT_EQ(OutputFailureCount(), failures + 1);
             EXPECT_TRUE(mSession->TableExists(keep));
             DeleteOutputSpecs();
         }
@@ -360,7 +367,7 @@ TEST_F(PostgresWriters, QuotedUserAddsNoKeyword)
         w->AddDescriptorOS("load", 1);
         EntityInstanceOS* r = Record(w, "m1", {"load"});
         Series(r, 0)->AddClockDoubleValueItem(1, 0.5);
-        StreamsOutput out = CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+        StreamsOutput out = CaptureStdoutAndStderr(WriteTables);
         EXPECT_EQ(out.out, CONNECTION_LINE);
         EXPECT_NE(out.err.find("role \"a' host='/x\" does not exist"), std::string::npos) << out.err;
         EXPECT_NE(out.err.find(PostgresSetting("PGHOST")), std::string::npos) << out.err;
@@ -388,7 +395,7 @@ TEST_F(PostgresWriters, PasswordGoesToTheServerAndNowhereElse)
             w->AddDescriptorOS("load", 1);
             EntityInstanceOS* r = Record(w, KindName(kind), {"load"});
             Series(r, 0)->AddClockDoubleValueItem(1, 0.5);
-            StreamsOutput out = CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+            StreamsOutput out = CaptureStdoutAndStderr(WriteTables);
             if (c.connects) {
                 EXPECT_EQ(out.out, "");
                 EXPECT_EQ(out.err, "");
@@ -436,10 +443,12 @@ TEST_F(PostgresWriters, ServerGoneMidCopyIsReportedOnce)
             Series(r, 0)->AddClockDoubleValueItem(clock, 0.5);
             rows += "m1     \t" + std::to_string(clock) + "\t0.5\n";
         }
-        StreamsOutput out = CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+        int failures = OutputFailureCount();
+        StreamsOutput out = CaptureStdoutAndStderr(WriteTables);
         EXPECT_EQ(out.out, "");
         EXPECT_EQ(Count(out.err, "Echec POSTGRES"), 1) << out.err;
         EXPECT_EQ(Count(out.err, "Copie vers Postgresql impossible!!"), 0) << out.err;
+        EXPECT_EQ(OutputFailureCount(), failures + 1);
         const std::string file = "#machine\tclock\tload\n" + rows + "\n";
         EXPECT_EQ(Read("loads.txt"), file);
         EXPECT_EQ(Read("after.txt"), file);
@@ -461,7 +470,7 @@ TEST_F(PostgresWriters, RefusedRowsAreReported)
         EntityInstanceOS* r = Record(w, "m1", {"state"});
         Series(r, 0)->AddClockIntValueItem(1, 4);
         Series(r, 0)->AddClockStringValueItem(2, "busy");
-        StreamsOutput out = CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+        StreamsOutput out = CaptureStdoutAndStderr(WriteTables);
         EXPECT_EQ(out.out, "");
         const std::string prefix =
             kind == COPY ? "Echec POSTGRES: requête COPY (fermeture)\nERROR:  " : "Echec POSTGRES : ERROR:  ";
@@ -488,29 +497,32 @@ TEST_F(PostgresWriters, TableWithoutRowsSendsNothing)
     EXPECT_EQ(Rows(table, "T").size(), 0u);
 }
 
-TEST_F(PostgresWriters, TextTheConnectionCannotCarryIsReported)
+TEST_F(PostgresWriters, AccentedTextsArriveAsTheyRead)
 {
-    // The byte 0xE9 alone is no UTF-8 text: the INSERT writer cannot escape
-    // it and sends nothing; the server refuses the COPY's row.
+    // The kernel's texts are ISO-8859-1 bytes ("pr\xe9s", "caf\xe9"): the
+    // connection says so, whatever the client's own setting, and the server
+    // stores them as the texts they are (read back here in UTF-8).
     SetEnvironment("PGCLIENTENCODING", "UTF8");
     std::string table = Table("", "instanceName text, T int, note text");
     for (Kind kind : BOTH_KINDS) {
         SCOPED_TRACE(KindName(kind));
         DatabaseMDescOS* w = Writer(kind, "machine", table);
         w->AddDescriptorOS("note", 0);
-        EntityInstanceOS* r = Record(w, "m1", {"note"});
+        EntityInstanceOS* r = Record(w, "pr\xe9s", {"note"});
         Series(r, 0)->AddClockStringValueItem(1, "ok");
-        Series(r, 0)->AddClockStringValueItem(2, "caf\xe9");
-        StreamsOutput out = CaptureStdoutAndStderr([] { DisplayAllOutputSpecs(); });
+        Series(r, 0)->AddClockStringValueItem(2, "caf\xe9 \xab\xa0sp\xe9" "cial\xa0\xbb");
+        StreamsOutput out = CaptureStdoutAndStderr(WriteTables);
         EXPECT_EQ(out.out, "");
-        EXPECT_EQ(Count(out.err, "Echec POSTGRES"), 1) << out.err;
-        EXPECT_NE(out.err.find(kind == COPY ? "invalid byte sequence for encoding \"UTF8\": 0xe9"
-                                            : "Echec POSTGRES : incomplete multibyte character"),
-                  std::string::npos)
-            << out.err;
+        EXPECT_EQ(out.err, "");
         DeleteOutputSpecs();
     }
-    EXPECT_EQ(Rows(table, "T").size(), 0u);
+    EXPECT_EQ(OutputFailureCount(), 0);
+    const std::string name = "pr\xc3\xa9s";
+    const std::string special = "caf\xc3\xa9 \xc2\xab\xc2\xa0sp\xc3\xa9" "cial\xc2\xa0\xc2\xbb";
+    EXPECT_EQ(Rows(table, "instanceName, T, note"), (std::vector<PgRow>{{name, "1", "ok"},
+                                                                         {name, "2", special},
+                                                                         {name, "1", "ok"},
+                                                                         {name, "2", special}}));
 }
 
 TEST_F(PostgresWriters, NoRecordedInstanceMakesNoConnection)
@@ -548,43 +560,179 @@ TEST_F(PostgresWriters, DeletionByCodeReachesEachKind)
     EXPECT_EQ(EntityOutputSpec::InstanceList().size(), 0);
 }
 
-// The server is absent: the writer says so and is skipped, the files of the
-// writers after it are written and the run ends normally. Run apart, so that
-// a process that ended at the failed connection fails the test.
+// Failed database writers end the run as a failure, once every other output
+// is written: each failed writer says so once with the server's message, the
+// text files are whole, the tables hold what the server took. Run apart, so
+// that the end of the process is seen.
 using PostgresWritersDeathTest = PostgresWriters;
 
-TEST_F(PostgresWritersDeathTest, ServerAbsentSkipsTheWriterOnly)
+// The outputs of a run with two tables of machines sent to the server
+// (COPY, then INSERT), a text table of machines before them and an event
+// file after them: what the process wrote and how it ended.
+struct FailedRun {
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+class FailedWriters : public PostgresWriters {
+protected:
+    // Configures the run's outputs on table (both database writers).
+    void Configure(const std::string& table)
+    {
+        OutputFileMDescOS* text = new OutputFileMDescOS(0, 0, 0, 1, GRAPH_LINES, ALL_VALUES);
+        text->RegisterEntityOS("machine");
+        text->ConfigureOutputFile(Path("loads.txt").c_str(), NEW);
+        text->AddDescriptorOS("load", 1);
+        for (Kind kind : BOTH_KINDS)
+            Writer(kind, "machine", table)->AddDescriptorOS("load", 1);
+        EventOutputSpec* events = SetEventOutputSpec("arrival", 0, Path("arrivals.txt").c_str(), NEW);
+        events->AddOccurrenceData("arrival", 3);
+        EntityInstanceOS* r = Record(text, "m1", {"load"});
+        Series(r, 0)->AddClockDoubleValueItem(1, 0.5);
+        Series(r, 0)->AddClockDoubleValueItem(2, 2.5);
+    }
+    // Runs write in a child process whose standard streams go to files;
+    // the child must end with status 1.
+    FailedRun RunEndingAsAFailure(const std::function<void()>& write)
+    {
+        const std::string out = Path("stdout.txt");
+        const std::string err = Path("stderr.txt");
+        EXPECT_EXIT(
+            {
+                fflush(stdout);
+                if (freopen(out.c_str(), "w", stdout) == nullptr || freopen(err.c_str(), "w", stderr) == nullptr)
+                    _exit(3);
+                write();
+                exit(0);
+            },
+            ::testing::ExitedWithCode(1), "");
+        return {ReadFile(out), ReadFile(err)};
+    }
+    // What the text files must hold, whatever the database did.
+    void ExpectTextFilesWhole()
+    {
+        EXPECT_EQ(Read("loads.txt"), "#machine\tclock\tload\nm1     \t1\t0.5\nm1     \t2\t2.5\n\n");
+        EXPECT_EQ(Read("arrivals.txt"), "arrival \t3\n");
+    }
+};
+using FailedWritersDeathTest = FailedWriters;
+
+const std::string TWO_FAILED = ReportStart("ResultsNotDelivered") +
+                               "\n!!! 2 sortie(s) de résultats en échec (fichier ou base de données) :"
+                               "\n    les résultats de la simulation sont incomplets (voir la sortie d'erreur)." +
+                               kReportEnd;
+
+TEST_F(FailedWritersDeathTest, EachFailedWriterSaidOnceThenTheRunFails)
 {
-    std::string table = Table("", "instanceName text, T int, load numeric");
-    const std::string empty = Path("no-server");
-    ASSERT_EQ(mkdir(empty.c_str(), 0700), 0);
-    EXPECT_EXIT(
-        {
-            StdoutToStderr();
-            setenv("PGHOST", empty.c_str(), 1);
-            DatabaseMDescOS* w = Writer(COPY, "machine", table);
-            w->AddDescriptorOS("load", 1);
-            OutputFileMDescOS* text = new OutputFileMDescOS(0, 0, 0, 1, GRAPH_LINES, ALL_VALUES);
-            text->RegisterEntityOS("machine");
-            text->ConfigureOutputFile(Path("loads.txt").c_str(), NEW);
-            text->AddDescriptorOS("load", 1);
-            EntityOutputSpec* lines = static_cast<EntityOutputSpec*>(
-                SetEntityStructureOS("line", 0, 1, 0, 0, Path("lines.txt").c_str(), "", "", NEW));
-            EntityInstanceOS* r = Record(w, "m1", {"load"});
-            Series(r, 0)->AddClockDoubleValueItem(1, 0.5);
-            EntityInstanceOS* l = new EntityInstanceOS(4, lines);
-            l->SetEntityInstanceName("l1");
-            lines->AddInstanceData(l);
+    const std::string absent = Path("no-server");
+    ASSERT_EQ(mkdir(absent.c_str(), 0700), 0);
+    struct FailureCase {
+        const char* what;
+        std::string prepare;    // SQL run on the test's table (%t) before the run
+        bool serverAbsent;      // the writers find no server
+        const char* copyPrefix; // the COPY writer's message starts so
+        const char* reason;     // in both writers' messages
+    } cases[] = {
+        {"server absent", "", true, "", "No such file or directory"},
+        {"table missing", "DROP TABLE %t", false, "Echec POSTGRES: requête COPY (ouverture)\nERROR:  ",
+         "does not exist"},
+        {"insert revoked", "REVOKE INSERT ON %t FROM CURRENT_USER", false,
+         "Echec POSTGRES: requête COPY (ouverture)\nERROR:  ", "permission denied for table"},
+        {"constraint broken", "ALTER TABLE %t ADD CHECK (load < 1)", false,
+         "Echec POSTGRES: requête COPY (fermeture)\nERROR:  ", "violates check constraint"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string table = Table(std::to_string(&c - cases), "instanceName text, T int, load numeric");
+        std::string sql = c.prepare;
+        if (size_t at = sql.find("%t"); at != std::string::npos)
+            sql.replace(at, 2, table);
+        if (!sql.empty())
+            mSession->Exec(sql);
+        Configure(table);
+        FailedRun run = RunEndingAsAFailure([&] {
+            if (c.serverAbsent)
+                setenv("PGHOST", absent.c_str(), 1);
             DisplayAllOutputSpecs();
-            DeleteOutputSpecs();
-            fputs("run ended\n", stderr);
-            exit(42);
-        },
-        ::testing::ExitedWithCode(42),
-        Literal(CONNECTION_LINE) + ".*" + Literal(empty + "/.s.PGSQL") + ".*" + Literal("run ended\n"));
-    EXPECT_EQ(Read("loads.txt"), "#machine\tclock\tload\nm1     \t1\t0.5\n\n");
-    EXPECT_EQ(Read("lines.txt"), "l1 création à la date \t4\n");
-    EXPECT_EQ(Rows(table, "T").size(), 0u);
+        });
+        std::string connectionLines = c.serverAbsent ? std::string(CONNECTION_LINE) + CONNECTION_LINE : "";
+        EXPECT_EQ(run.out, connectionLines + TWO_FAILED);
+        EXPECT_EQ(Count(run.err, c.reason), 2) << run.err;
+        if (!c.serverAbsent) {
+            EXPECT_EQ(run.err.rfind(c.copyPrefix, 0), 0u) << run.err;
+            EXPECT_EQ(Count(run.err, "Echec POSTGRES"), 2) << run.err;
+            EXPECT_NE(run.err.find("\nEchec POSTGRES : ERROR:  "), std::string::npos) << run.err;
+            if (c.what != std::string("table missing"))
+                EXPECT_EQ(Rows(table, "T").size(), 0u);
+        }
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.back(), '\n');
+        EXPECT_EQ(Count(run.err, "Copie vers Postgresql impossible!!"), 0) << run.err;
+        ExpectTextFilesWhole();
+        DeleteOutputSpecs();
+        DeleteFileInstances();
+    }
+}
+
+// The server stops (pg_ctl stop -m immediate) while the run writes its
+// results: the table written before holds its rows, the writers after say
+// they cannot connect, the text files are whole and the run fails. The
+// server shared by the other tests must not stop: the test runs again,
+// beside a server of its own (scripts/with-postgres), and stops that one.
+TEST_F(FailedWritersDeathTest, ServerStoppedWhileTheResultsAreWritten)
+{
+    const char* own = getenv("ZK_TEST_POSTGRES_STOPPABLE");
+    if (own == nullptr) {
+        char self[4096];
+        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        ASSERT_GT(n, 0);
+        self[n] = '\0';
+        const std::string command = std::string("'") + ZK_SOURCE_DIR + "/scripts/with-postgres' env " +
+                                    "ZK_TEST_POSTGRES_STOPPABLE=1 '" + self + "' --gtest_filter=" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                                    "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_EXIT(
+            {
+                StdoutToStderr();
+                exit(system(command.c_str()) == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "\\[  PASSED  \\] 1 test");
+        return;
+    }
+    const std::string data = PostgresSetting("PGHOST") + "/data";
+    const std::string pgctl = PostgresSetting("ZK_TEST_POSTGRES_BINDIR") + "/pg_ctl";
+    const std::string asOwner = getuid() == 0 ? "runuser -u postgres -- " : "";
+    std::string before = Table("_before", "instanceName text, T int, load numeric");
+    std::string after = Table("_after", "instanceName text, T int, load numeric");
+    // Lines, written before the machines (class order), go to before.
+    DatabaseMDescOS* lines = Writer(INSERT, "line", before);
+    lines->AddDescriptorOS("load", 1);
+    Series(Record(lines, "l1", {"load"}), 0)->AddClockDoubleValueItem(1, 0.5);
+    Configure(after);
+    FailedRun run = RunEndingAsAFailure([&] {
+        // DisplayAllOutputSpecs, with the server stopped between the lines'
+        // specification and the machines'.
+        Liste<OutputSpec*> specs = EntityOutputSpec::InstanceList();
+        for (Cell<OutputSpec*>* c = specs.headCell(); c != nullptr; c = c->GetNextCell()) {
+            static_cast<EntityOutputSpec*>(c->GetItem())->DisplayChangesOneOS();
+            if (c == specs.headCell() &&
+                system((asOwner + "'" + pgctl + "' -D '" + data + "' -m immediate -w stop >/dev/null").c_str()) != 0)
+                _exit(4);
+        }
+        DisplayEventOutputSpecs();
+        EndIfOutputFailed();
+    });
+    EXPECT_EQ(run.out, std::string(CONNECTION_LINE) + CONNECTION_LINE + TWO_FAILED);
+    EXPECT_EQ(Count(run.err, PostgresSetting("PGHOST")), 2) << run.err;
+    ExpectTextFilesWhole();
+    // Started again, the server holds the lines' row and nothing else.
+    const std::string start = asOwner + "'" + pgctl + "' -D '" + data + "' -l '" + data +
+                              "/../restart.log' -w -s -o \"-c listen_addresses='' -c unix_socket_directories='" +
+                              PostgresSetting("PGHOST") + "' -p " + PostgresSetting("PGPORT") + "\" start";
+    ASSERT_EQ(system(start.c_str()), 0);
+    mSession = std::make_unique<PgSession>();
+    EXPECT_EQ(Rows(before, "instanceName, T, load"), (std::vector<PgRow>{{"l1", "1", "0.5"}}));
+    EXPECT_EQ(Rows(after, "T").size(), 0u);
 }
 
 // The connection string, without a server.
