@@ -98,7 +98,7 @@ __attribute__((weak)) void Simulation::DeleteClockAndCalendar() {}
 
 Simulation::Simulation()
     : mNumId(gCurrentSimNumId), mIterationCounter(0), mClock(0), mEndClock(Z_INTMAX),
-      mpSimulatedEntity(nullptr), mpInDir(CopyText("")), mpOutDir(CopyText("")), mStop(0), mAgenda(true),
+      mpSimulatedEntity(nullptr), mpInDir(CopyText("")), mpOutDir(CopyText("")), mStop(0), mRunning(0), mAgenda(true),
       mpPoppedEvent(nullptr), mpBeforeInAgenda(BeforeByDatePriority), mMaxSteps(0), mFrontEndMode(PAUSE),
       mStepDelay(0), mUserStep(10), mLastPauseClock(0), mProgressStep(0), mProgressThreshold(0),
       mPermanentAgenda(0), mPermanentAgendaCount(0), mPermanentStructure(0)
@@ -109,7 +109,7 @@ Simulation::Simulation()
 Simulation::Simulation(Simulation& other)
     : mNumId(other.mNumId), mIterationCounter(other.mIterationCounter), mClock(other.mClock),
       mEndClock(other.mEndClock), mpSimulatedEntity(other.mpSimulatedEntity), mpInDir(CopyText("")),
-      mpOutDir(CopyText("")), mStop(other.mStop), mAgenda(true), mpPoppedEvent(other.mpPoppedEvent),
+      mpOutDir(CopyText("")), mStop(other.mStop), mRunning(0), mAgenda(true), mpPoppedEvent(other.mpPoppedEvent),
       mpBeforeInAgenda(other.mpBeforeInAgenda), mMaxSteps(other.mMaxSteps),
       mFrontEndMode(other.mFrontEndMode), mStepDelay(other.mStepDelay), mUserStep(other.mUserStep),
       mLastPauseClock(other.mLastPauseClock), mProgressStep(other.mProgressStep),
@@ -146,6 +146,10 @@ int Simulation::InsertInAgendaEvents(Event* e)
     // An event already on the agenda would be applied and deleted twice.
     if (mAgenda.Contains(e))
         return 0;
+    // While the run steps, an event dated before the clock would move the
+    // clock back when applied: a fault of the model, reported at its cause.
+    if (mRunning && e->OccurrenceClockTime() < mClock)
+        EventDatedBeforeClock(e, mClock);
     if (e->OccurrenceClockTime() > mEndClock)
         return 0;
     float p = e->GetOccurrenceProbability();
@@ -265,8 +269,28 @@ void Simulation::Run()
     Run(Z_INTMAX);
 }
 
+namespace {
+
+// Marks a simulation as running for the life of the scope, and gives the
+// flag its former value back (a Run called from inside a run leaves the
+// outer one running).
+class RunningScope {
+public:
+    explicit RunningScope(int& flag) : mFlag(flag), mSaved(flag) { mFlag = 1; }
+    ~RunningScope() { mFlag = mSaved; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    int& mFlag;
+    int mSaved;
+};
+
+} // namespace
+
 void Simulation::Run(int n)
 {
+    RunningScope running(mRunning);
     // The loop of libzk: nothing is read, nothing is written by the loop.
     if (gZK_Interactive) {
         RunWithFrontEnd(n);

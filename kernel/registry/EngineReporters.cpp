@@ -273,6 +273,16 @@ void UnexpectedPriorityDegree(Event* v, short d)
     End();
 }
 
+void EventDatedBeforeClock(Event* v, int clock)
+{
+    ReportBanner("EventDatedBeforeClock");
+    fputs("\n!!! événement daté avant l'horloge de la simulation en cours !!!", stdout);
+    printf("\n    événement : %s", v->ClassName());
+    printf("\n    date événement : %d", v->OccurrenceClockTime());
+    printf("\n    horloge : %d", clock);
+    End();
+}
+
 void UnauthorizedMaxOccurenceClockTime(Event* v, int t)
 {
     ReportBanner("UnauthorizedMaxOccurenceClockTime");

@@ -51,6 +51,9 @@ void TwoEventsWithSameDateAndPriority(Event* a, Event* b, int t);
 [[noreturn]] void UnexpectedProbability(Event* v, float p);
 [[noreturn]] void UnexpectedPriorityDegree(Event* v, short d);
 [[noreturn]] void UnauthorizedMaxOccurenceClockTime(Event* v, int t);
+// An event offered to the agenda of a running simulation with a date before
+// its clock: applying it would move the clock back.
+[[noreturn]] void EventDatedBeforeClock(Event* v, int clock);
 [[noreturn]] void UnexpectedDelayNextEvent(Event* v, int d);
 // kind "postconsequence" or "autogeneration".
 [[noreturn]] void UnspecifiedPredefinedMethod(const char* kind, Event* v);
