@@ -10,6 +10,7 @@
 #include "kernel/engine/CoreTime.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
+#include "kernel/engine/FrontEndWords.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/frontend/FrontEnd.h"
@@ -26,6 +27,19 @@ int g_ZK_actionLog_begClock = 0;
 int g_ZK_actionLog_endClock = -1;
 int gTraceActionMode = 0;
 int gNbGenInsert = 0;
+
+namespace {
+
+// libzk_ui: the simulation whose run its front end cut by going away (null
+// while none was), and the clock at the cut. The run returns as on STOP so
+// that the model writes its results; the process then ends with a report
+// when that simulation is deleted, or when a run starts while it still
+// exists, so that neither the cut run nor the runs after it pass for
+// complete.
+const Simulation* gRunCutByFrontEnd = nullptr;
+int gClockAtCut = 0;
+
+} // namespace
 
 int UpdateActionLog(int clock)
 {
@@ -137,6 +151,8 @@ Simulation::~Simulation()
     free(mpInDir);
     free(mpOutDir);
     DeleteClockAndCalendar();
+    if (gRunCutByFrontEnd == this)
+        FrontEndGone(gClockAtCut);
 }
 
 // --- agenda ------------------------------------------------------------------------
@@ -315,6 +331,12 @@ void Simulation::WriteEndOfRun(bool stopped)
 
 void Simulation::RunWithFrontEnd(int n)
 {
+    // A run that starts once the front end is gone cannot be steered: the
+    // process ends before it writes anything as a run.
+    if (gRunCutByFrontEnd != nullptr)
+        FrontEndGone(gClockAtCut);
+    if (FrontEndInputEnded())
+        FrontEndGone(mClock);
     mMaxSteps = n;
     // The progress of the date lines: by hundredths of the end clock when an
     // end date is set, else by hundredths of a bounded step count.
@@ -337,6 +359,10 @@ void Simulation::RunWithFrontEnd(int n)
         if (r == 0) {
             WriteEndOfRun(true);
             gZK_FrontEnd->restoreInput();
+            if (FrontEndInputEnded()) {
+                gRunCutByFrontEnd = this;
+                gClockAtCut = mClock;
+            }
             return;
         }
         if (mytp != nullptr && iteration == 0) {

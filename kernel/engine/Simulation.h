@@ -49,6 +49,8 @@ public:
     Simulation& operator=(const Simulation&) = delete;
     // Stores the clock into gFinalClock, deletes the agenda's events and every
     // registered process in depth, then the directories (and the calendar).
+    // libzk_ui: the simulation of a run that its front end cut by going away
+    // then ends the process with the report FrontEndGone.
     ~Simulation();
 
     // --- clock -------------------------------------------------------------------

@@ -283,6 +283,14 @@ void EventDatedBeforeClock(Event* v, int clock)
     End();
 }
 
+void FrontEndGone(int clock)
+{
+    ReportBanner("FrontEndGone");
+    fputs("\n!!! le front end est parti (fin de son entrée ou écriture impossible) !!!", stdout);
+    printf("\n    run interrompu à l'horloge : %d", clock);
+    End();
+}
+
 void UnauthorizedMaxOccurenceClockTime(Event* v, int t)
 {
     ReportBanner("UnauthorizedMaxOccurenceClockTime");
