@@ -44,6 +44,7 @@
 #include "kernel/attributes/StringDescriptor.h"
 #include "kernel/engine/CommandLine.h"
 #include "kernel/engine/CoreContinuousProcess.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/DesignOfExperiment.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
@@ -235,8 +236,10 @@ void Dispatch()
         p->ProcessedEntity(machine);
         Event* e = new Event(END_OF_PROCESSING, "endOfProcessing");
         e->AddProcessAction(p, EXEC);
-        e->SetOccurrenceClockTime(pCurrentSim->Clock() + gProcessing + RandomUniformInteger(gSpread));
-        // Past the end clock the part stays on the machine.
+        // ClockAfter holds a date past the largest clock there instead of
+        // wrapping it: past the end clock the part stays on the machine.
+        int clock = ClockAfter(ClockAfter(pCurrentSim->Clock(), gProcessing), RandomUniformInteger(gSpread));
+        e->SetOccurrenceClockTime(clock);
         if (pCurrentSim->InsertInAgendaEvents(e) == 0)
             e->DeleteInDepth();
     }

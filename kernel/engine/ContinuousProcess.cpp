@@ -154,17 +154,25 @@ void ContinuousProcess::Proceed(Event* e)
         printf("\nDEBUT Proceed '%s' --- mToBeStopped = %d\n", mpClassName, mToBeStopped);
     if (!mToBeStopped) {
         ExecVoidCoreMethod(5);
-        t += mStep;
-        while (CheckForInterruption(t, e) == 0) {
+        while (NextStepClock(t) && CheckForInterruption(t, e) == 0) {
             pCurrentSim->Clock(t);
             if (g_ZK_actionLog)
                 printf(" [%d-> \n", t);
             ExecVoidCoreMethod(5);
-            t += mStep;
         }
     }
     if (g_ZK_actionLog)
         printf("\nFIN Proceed '%s' --- mToBeStopped = %d\n", mpClassName, mToBeStopped);
+}
+
+bool ContinuousProcess::NextStepClock(int& t)
+{
+    if (!__builtin_add_overflow(t, mStep, &t))
+        return true;
+    // Past the largest clock, hence past the end clock: the stepping ends
+    // as it does on a step beyond the end clock.
+    mToBeStopped = 1;
+    return false;
 }
 
 int ContinuousProcess::CheckForInterruption(int t, Event* e)

@@ -60,6 +60,9 @@ public:
     static int _nbDest;
 
 private:
+    // Moves t one step on; false, with the process stopped as past the end
+    // clock, when that clock lies past the largest int.
+    bool NextStepClock(int& t);
     // Counts, registers under that name and installs methods 4, 5 and 6.
     void Register(int classSymbol, const char* className);
 

@@ -217,6 +217,11 @@ int StructTmToClockValue(tm* t)
 
 // --- intervals ------------------------------------------------------------------
 
+int ClockAfter(int clock, int ticks)
+{
+    return ClampToInt(static_cast<long long>(clock) + ticks);
+}
+
 int TimeIntervalToClockNumber(long seconds)
 {
     return SimulationIntervalToClockNumber(*pCurrentSim, seconds);

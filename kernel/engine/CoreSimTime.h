@@ -47,6 +47,12 @@ long DateToRelativeTime(int day, int month, int year, int hour, int minute, int 
 
 // --- intervals ------------------------------------------------------------------
 
+// The clock a number of ticks after clock (before it, for a negative
+// number), held at Z_INTMAX (Z_INTMIN below) instead of wrapping: a date
+// past the largest clock lies past every end clock below it, where the
+// agenda refuses it.
+int ClockAfter(int clock, int ticks);
+
 // Number of whole ticks in an interval of seconds. With DAY, an interval one
 // hour short of whole days (across the day of 23 hours at the start of
 // daylight-saving time) counts its last day. A count beyond the int range

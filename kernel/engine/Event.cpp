@@ -744,9 +744,14 @@ Event* Event::Postpone(Process* p, int t)
 {
     Event* copy = RawCopy();
     int delay = p->HasPostponementDelay() ? p->ExecIntMethod(2) : p->PostponementDelay();
-    copy->SetOccurrenceClockTime(t + delay);
-    if (pCurrentSim->InsertInAgendaEvents(copy))
-        return copy;
+    // A date past the largest clock is past every end clock: refused, as the
+    // agenda refuses a date past the end.
+    long long at = static_cast<long long>(t) + delay;
+    if (at <= Z_INTMAX) {
+        copy->SetOccurrenceClockTime(static_cast<int>(at));
+        if (pCurrentSim->InsertInAgendaEvents(copy))
+            return copy;
+    }
     // Refused: the copy is undone, so that this event and its processes own
     // their methods as before. (Deleting the shared methods with the copy
     // would leave this event, and a later postponement of it, pointing at

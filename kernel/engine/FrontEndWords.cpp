@@ -7,8 +7,14 @@
 
 namespace {
 
-// The bytes read from descriptor 0 and not yet taken as words.
+// The bytes read from descriptor 0. Those before gBegin are taken or
+// blank; from gBegin to gScan lie the first characters of the next word,
+// none of them blank. Each byte is looked at once, whatever the number of
+// reads that bring a long word in, and the taken bytes are dropped once
+// they fill half of the buffer: reading is linear in the input.
 std::string gPendingInput;
+size_t gBegin = 0;
+size_t gScan = 0;
 bool gInputEnded = false;
 
 bool IsBlank(char c)
@@ -16,22 +22,38 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Drops the taken bytes when they are at least half of the buffer.
+void DropTaken()
+{
+    if (gBegin == gPendingInput.size()) {
+        gPendingInput.clear();
+        gBegin = gScan = 0;
+    } else if (gBegin > 4096 && 2 * gBegin > gPendingInput.size()) {
+        gPendingInput.erase(0, gBegin);
+        gScan -= gBegin;
+        gBegin = 0;
+    }
+}
+
 // Takes a word whose end is known: followed by a blank, or at the end of
 // input. False when none is complete yet.
 bool TakeWord(std::string& word)
 {
-    size_t begin = 0;
-    while (begin < gPendingInput.size() && IsBlank(gPendingInput[begin]))
-        ++begin;
-    size_t end = begin;
-    while (end < gPendingInput.size() && !IsBlank(gPendingInput[end]))
-        ++end;
-    if (end == begin || (end == gPendingInput.size() && !gInputEnded)) {
-        gPendingInput.erase(0, begin);
+    size_t size = gPendingInput.size();
+    if (gScan == gBegin) {
+        while (gBegin < size && IsBlank(gPendingInput[gBegin]))
+            ++gBegin;
+        gScan = gBegin;
+    }
+    while (gScan < size && !IsBlank(gPendingInput[gScan]))
+        ++gScan;
+    if (gScan == gBegin || (gScan == size && !gInputEnded)) {
+        DropTaken();
         return false;
     }
-    word.assign(gPendingInput, begin, end - begin);
-    gPendingInput.erase(0, end);
+    word.assign(gPendingInput, gBegin, gScan - gBegin);
+    gBegin = gScan;
+    DropTaken();
     return true;
 }
 
@@ -107,5 +129,12 @@ void SkipWord()
 
 bool FrontEndInputEnded()
 {
-    return gInputEnded && gPendingInput.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+    return gInputEnded && gPendingInput.find_first_not_of(" \t\n\r\v\f", gBegin) == std::string::npos;
+}
+
+void EndFrontEndInput()
+{
+    gInputEnded = true;
+    gPendingInput.clear();
+    gBegin = gScan = 0;
 }

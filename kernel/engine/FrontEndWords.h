@@ -28,5 +28,9 @@ void WaitForWord(std::string& word);
 void SkipWord();
 // True once standard input reached its end (the front end is gone).
 bool FrontEndInputEnded();
+// Takes the front end as gone although its input has not ended (a write to
+// it failed): what it sent and nobody read is dropped, and the readers
+// answer as at the end of input.
+void EndFrontEndInput();
 
 #endif

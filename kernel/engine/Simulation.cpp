@@ -10,6 +10,7 @@
 #include "kernel/engine/CoreTime.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
+#include "kernel/engine/FrontEndWords.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/frontend/FrontEnd.h"
@@ -26,6 +27,19 @@ int g_ZK_actionLog_begClock = 0;
 int g_ZK_actionLog_endClock = -1;
 int gTraceActionMode = 0;
 int gNbGenInsert = 0;
+
+namespace {
+
+// libzk_ui: the simulation whose run its front end cut by going away (null
+// while none was), and the clock at the cut. The run returns as on STOP so
+// that the model writes its results; the process then ends with a report
+// when that simulation is deleted, or when a run starts while it still
+// exists, so that neither the cut run nor the runs after it pass for
+// complete.
+const Simulation* gRunCutByFrontEnd = nullptr;
+int gClockAtCut = 0;
+
+} // namespace
 
 int UpdateActionLog(int clock)
 {
@@ -93,7 +107,7 @@ int Digits(int v)
 
 Simulation::Simulation()
     : mNumId(gCurrentSimNumId), mIterationCounter(0), mClock(0), mEndClock(Z_INTMAX),
-      mpSimulatedEntity(nullptr), mpInDir(CopyText("")), mpOutDir(CopyText("")), mStop(0), mAgenda(true),
+      mpSimulatedEntity(nullptr), mpInDir(CopyText("")), mpOutDir(CopyText("")), mStop(0), mRunning(0), mAgenda(true),
       mpPoppedEvent(nullptr), mpBeforeInAgenda(BeforeByDatePriority), mMaxSteps(0), mFrontEndMode(PAUSE),
       mStepDelay(0), mUserStep(10), mLastPauseClock(0), mProgressStep(0), mProgressThreshold(0),
       mPermanentAgenda(0), mPermanentAgendaCount(0), mPermanentStructure(0)
@@ -104,7 +118,7 @@ Simulation::Simulation()
 Simulation::Simulation(Simulation& other)
     : mNumId(other.mNumId), mIterationCounter(other.mIterationCounter), mClock(other.mClock),
       mEndClock(other.mEndClock), mpSimulatedEntity(other.mpSimulatedEntity), mpInDir(CopyText("")),
-      mpOutDir(CopyText("")), mStop(other.mStop), mAgenda(true), mpPoppedEvent(other.mpPoppedEvent),
+      mpOutDir(CopyText("")), mStop(other.mStop), mRunning(0), mAgenda(true), mpPoppedEvent(other.mpPoppedEvent),
       mpBeforeInAgenda(other.mpBeforeInAgenda), mMaxSteps(other.mMaxSteps),
       mFrontEndMode(other.mFrontEndMode), mStepDelay(other.mStepDelay), mUserStep(other.mUserStep),
       mLastPauseClock(other.mLastPauseClock), mProgressStep(other.mProgressStep),
@@ -132,6 +146,8 @@ Simulation::~Simulation()
     free(mpInDir);
     free(mpOutDir);
     DeleteClockAndCalendar();
+    if (gRunCutByFrontEnd == this)
+        FrontEndGone(gClockAtCut);
 }
 
 // --- agenda ------------------------------------------------------------------------
@@ -141,6 +157,10 @@ int Simulation::InsertInAgendaEvents(Event* e)
     // An event already on the agenda would be applied and deleted twice.
     if (mAgenda.Contains(e))
         return 0;
+    // While the run steps, an event dated before the clock would move the
+    // clock back when applied: a fault of the model, reported at its cause.
+    if (mRunning && e->OccurrenceClockTime() < mClock)
+        EventDatedBeforeClock(e, mClock);
     if (e->OccurrenceClockTime() > mEndClock)
         return 0;
     float p = e->GetOccurrenceProbability();
@@ -260,8 +280,28 @@ void Simulation::Run()
     Run(Z_INTMAX);
 }
 
+namespace {
+
+// Marks a simulation as running for the life of the scope, and gives the
+// flag its former value back (a Run called from inside a run leaves the
+// outer one running).
+class RunningScope {
+public:
+    explicit RunningScope(int& flag) : mFlag(flag), mSaved(flag) { mFlag = 1; }
+    ~RunningScope() { mFlag = mSaved; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    int& mFlag;
+    int mSaved;
+};
+
+} // namespace
+
 void Simulation::Run(int n)
 {
+    RunningScope running(mRunning);
     // The loop of libzk: nothing is read, nothing is written by the loop.
     if (gZK_Interactive) {
         RunWithFrontEnd(n);
@@ -286,6 +326,12 @@ void Simulation::WriteEndOfRun(bool stopped)
 
 void Simulation::RunWithFrontEnd(int n)
 {
+    // A run that starts once the front end is gone cannot be steered: the
+    // process ends before it writes anything as a run.
+    if (gRunCutByFrontEnd != nullptr)
+        FrontEndGone(gClockAtCut);
+    if (FrontEndInputEnded())
+        FrontEndGone(mClock);
     mMaxSteps = n;
     // The progress of the date lines: by hundredths of the end clock when an
     // end date is set, else by hundredths of a bounded step count.
@@ -308,6 +354,10 @@ void Simulation::RunWithFrontEnd(int n)
         if (r == 0) {
             WriteEndOfRun(true);
             gZK_FrontEnd->restoreInput();
+            if (FrontEndInputEnded()) {
+                gRunCutByFrontEnd = this;
+                gClockAtCut = mClock;
+            }
             return;
         }
         if (mytp != nullptr && iteration == 0) {

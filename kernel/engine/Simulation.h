@@ -49,6 +49,8 @@ public:
     Simulation& operator=(const Simulation&) = delete;
     // Stores the clock into gFinalClock, deletes the agenda's events and every
     // registered process in depth, then the directories (and the calendar).
+    // libzk_ui: the simulation of a run that its front end cut by going away
+    // then ends the process with the report FrontEndGone.
     ~Simulation();
 
     // --- clock -------------------------------------------------------------------
@@ -63,7 +65,9 @@ public:
     int ToBeStopped() const { return mStop; }
     void Run();
     // Steps while not stopped, the agenda is not empty, the clock has not
-    // passed the end clock and fewer than n steps were run.
+    // passed the end clock and fewer than n steps were run. While it steps,
+    // an event offered to the agenda with a date before the clock ends the
+    // process (EventDatedBeforeClock).
     void Run(int n);
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
@@ -87,7 +91,8 @@ public:
     // the end clock, lost its probability draw, duplicate of the first event
     // it ties with, or already on the agenda), and the caller keeps e. An
     // event refused for being listed already stays listed; deleting it (as
-    // callers do with refused events) takes it off the agenda first.
+    // callers do with refused events) takes it off the agenda first. While
+    // Run steps, an event dated before the clock is reported (fatal).
     int InsertInAgendaEvents(Event* e);
     // Sets the degree, then the clock, then inserts; an event already on the
     // agenda is refused before either is written.
@@ -240,6 +245,7 @@ private:
     char* mpInDir;                  // owned; "" at construction
     char* mpOutDir;                 // owned; "" at construction
     int mStop;                      // 1 ends the run loop before its next step
+    int mRunning;                   // 1 while Run steps: the agenda then refuses the past
     Agenda<Event> mAgenda;          // the events to come, head first; owns them
     Event* mpPoppedEvent;           // popped by the last step; not owned
     BeforeInAgenda mpBeforeInAgenda; // agenda order

@@ -3,12 +3,15 @@
 // standard input while the run loop talks to the front end.
 //
 // Every protocol line is flushed as soon as it is complete. Words come from
-// the readers of kernel/engine/FrontEndWords.h; the end of standard input
-// means the front end is gone, which the dialogue treats as STOP.
+// the readers of kernel/engine/FrontEndWords.h; the end of standard input,
+// or a protocol line that cannot be written, means the front end is gone,
+// which the dialogue treats as STOP (the run loop then reports the run as
+// cut, see Simulation::RunWithFrontEnd).
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <iostream>
 #include <sstream>
@@ -31,6 +34,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/StructureQuery.h"
 
 namespace {
 
@@ -38,10 +42,13 @@ namespace {
 // loop has not changed them.
 int gSavedInputFlags = -1;
 
+// A protocol line that cannot be written (the front end closed its end of
+// the pipe: SIGPIPE is ignored while the run talks to it, so the write
+// fails with EPIPE) means the front end is gone, as when its input ends.
 void Emit(const std::string& text)
 {
-    fwrite(text.data(), 1, text.size(), stdout);
-    fflush(stdout);
+    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0)
+        EndFrontEndInput();
 }
 
 void ErrorLine(const char* text)
@@ -58,19 +65,26 @@ std::string DateLayout2(int clock)
 
 // --- structure trees ---
 
-void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool full);
+void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool full, StructureWalk::Path& path);
 
-// A child: its full tree, or an empty one in a one-level tree.
-void AppendChild(std::string& out, BasicEntity* child, const char* missing, bool full)
+// A child: its full tree, or an empty one in a one-level tree. An entity met
+// again below itself (a set that holds itself, directly or further down) is
+// written as an empty tree there, so that the tree of a cyclic structure
+// ends.
+void AppendChild(std::string& out, BasicEntity* child, const char* missing, bool full, StructureWalk::Path& path)
 {
     const char* name = child != nullptr ? child->InstanceName() : missing;
-    if (full)
-        AppendTree(out, name, child, true);
+    if (full && !(child != nullptr && path.Holds(child)))
+        AppendTree(out, name, child, true, path);
     else
         out.append(name).append(" VOID {} ");
 }
 
-void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool full)
+// The structure is read through StructureWalk, which asks nothing of the
+// entity: a set has no component table to hand out (the entity's own
+// accessor reports any request for it), and is simply listed by its
+// elements, or as VOID while it holds none.
+void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool full, StructureWalk::Path& path)
 {
     if (strcmp(name, "ROOT") == 0) {
         out.append("ROOT FREE {");
@@ -79,7 +93,7 @@ void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool fu
             BasicEntity* e = (*free)[i];
             MetaClass* m = e->GetMetaClassInstance();
             if (m != nullptr && m->IsUserInstantiable())
-                AppendChild(out, e, "", full);
+                AppendChild(out, e, "", full, path);
         }
         delete free;
         out.append("} ");
@@ -88,18 +102,16 @@ void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool fu
     out.append(name).append(" ");
     if (entity == nullptr) {
         out.append("VOID {");
-    } else if (entity->GetNumberOfElements() > 0) {
-        out.append("ELEM {");
-        Tableau<BasicEntity*> elements = entity->GetElementTab();
-        for (int i = 0; i < elements.size(); ++i)
-            AppendChild(out, elements[i], "missing_element", full);
-    } else if (entity->GetComponentTab().size() > 0) {
-        out.append("COMP {");
-        Tableau<BasicEntity*> components = entity->GetComponentTab();
-        for (int i = 0; i < components.size(); ++i)
-            AppendChild(out, components[i], "missing_component", full);
     } else {
-        out.append("VOID {");
+        const Tableau<BasicEntity*>& elements = StructureWalk::Elements(entity);
+        const Tableau<BasicEntity*>& slots = StructureWalk::Slots(entity);
+        const Tableau<BasicEntity*>& children = elements.size() > 0 ? elements : slots;
+        const char* missing = elements.size() > 0 ? "missing_element" : "missing_component";
+        out.append(elements.size() > 0 ? "ELEM {" : slots.size() > 0 ? "COMP {" : "VOID {");
+        path.Enter(entity);
+        for (int i = 0; i < children.size(); ++i)
+            AppendChild(out, children[i], missing, full, path);
+        path.Leave();
     }
     out.append("} ");
 }
@@ -107,10 +119,11 @@ void AppendTree(std::string& out, const char* name, BasicEntity* entity, bool fu
 std::string Tree(const char* name, int depth, bool full)
 {
     std::string out;
+    StructureWalk::Path path;
     if (!full && depth == 0 && strcmp(name, "ROOT") != 0)
         out.append(name).append(" VOID {} ");
     else
-        AppendTree(out, name, strcmp(name, "ROOT") == 0 ? nullptr : GetNamedEntity(name), full);
+        AppendTree(out, name, strcmp(name, "ROOT") == 0 ? nullptr : GetNamedEntity(name), full, path);
     return out;
 }
 
@@ -212,6 +225,14 @@ void CallSendAddedTree(Simulation& sim, BasicEntity* entity)
 
 void BeginInput()
 {
+    // A front end that stops reading must not end the model before its
+    // results are written: a write to it fails instead (see Emit), and the
+    // disposition stays for the rest of the process, whose later writes
+    // (reports, end of run) go to the same pipe.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     std::cin.tie(nullptr);
     int flags = fcntl(0, F_GETFL);
     if (flags == -1)
@@ -296,7 +317,10 @@ int Simulation::InteractWithUser(int& iteration)
         if (mFrontEndMode == PAUSE) {
             WaitForWord(word);
         } else if (mFrontEndMode == EVENTSTEP ||
-                   (mFrontEndMode == USERSTEP && mClock >= mLastPauseClock + mUserStep)) {
+                   (mFrontEndMode == USERSTEP && mClock >= static_cast<long long>(mLastPauseClock) + mUserStep)) {
+            // (The next pause clock is formed in 64 bits: a user step near
+            // the largest int puts it beyond every clock instead of
+            // wrapping it below the clock.)
             SendDateToIHM(iteration);
             if (mPermanentAgenda) {
                 Emit("ANSWER AGENDA {");

@@ -273,6 +273,24 @@ void UnexpectedPriorityDegree(Event* v, short d)
     End();
 }
 
+void EventDatedBeforeClock(Event* v, int clock)
+{
+    ReportBanner("EventDatedBeforeClock");
+    fputs("\n!!! événement daté avant l'horloge de la simulation en cours !!!", stdout);
+    printf("\n    événement : %s", v->ClassName());
+    printf("\n    date événement : %d", v->OccurrenceClockTime());
+    printf("\n    horloge : %d", clock);
+    End();
+}
+
+void FrontEndGone(int clock)
+{
+    ReportBanner("FrontEndGone");
+    fputs("\n!!! le front end est parti (fin de son entrée ou écriture impossible) !!!", stdout);
+    printf("\n    run interrompu à l'horloge : %d", clock);
+    End();
+}
+
 void UnauthorizedMaxOccurenceClockTime(Event* v, int t)
 {
     ReportBanner("UnauthorizedMaxOccurenceClockTime");

@@ -51,6 +51,12 @@ void TwoEventsWithSameDateAndPriority(Event* a, Event* b, int t);
 [[noreturn]] void UnexpectedProbability(Event* v, float p);
 [[noreturn]] void UnexpectedPriorityDegree(Event* v, short d);
 [[noreturn]] void UnauthorizedMaxOccurenceClockTime(Event* v, int t);
+// An event offered to the agenda of a running simulation with a date before
+// its clock: applying it would move the clock back.
+[[noreturn]] void EventDatedBeforeClock(Event* v, int clock);
+// libzk_ui: the front end went away (its input ended, or it stopped reading)
+// while a run was going on; the run was cut at that clock.
+[[noreturn]] void FrontEndGone(int clock);
 [[noreturn]] void UnexpectedDelayNextEvent(Event* v, int d);
 // kind "postconsequence" or "autogeneration".
 [[noreturn]] void UnspecifiedPredefinedMethod(const char* kind, Event* v);

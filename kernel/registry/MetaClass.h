@@ -68,6 +68,11 @@ public:
         CloseHoles();
         return mInstanceTab;
     }
+    // The oldest live instance, or null when there is none. The holes are
+    // left as they are: a teardown that deletes the oldest instance until
+    // none is left reads the table once per deletion, and closing the holes
+    // at each reading would make it quadratic.
+    BasicEntity* FirstInstance() const { return mInstanceTab.size() > mFront ? mInstanceTab[mFront] : nullptr; }
     void UserInstantiable(int flag) { mUserInstantiable = flag; }
     int IsUserInstantiable() const { return mUserInstantiable; }
     void ExistsInstanceTab(int flag) { mExistsInstanceTab = flag; }

@@ -46,11 +46,13 @@ BasicEntity* CopyByAncestry(BasicEntity* e, bool withFlag, bool flag)
 }
 
 // Deletes the instances of one metaclass: the first instance until the
-// table is empty, each deletion removing the entity from the table.
+// table is empty, each deletion removing the entity from the table. The
+// first instance is read where it stands, past the holes that the earlier
+// deletions left, so the whole teardown is linear in the instances.
 void DeleteInstancesOf(MetaClass* m)
 {
-    while (m->Instances().size() > 0)
-        DeleteEntity(m->Instances()[0]);
+    while (BasicEntity* e = m->FirstInstance())
+        DeleteEntity(e);
 }
 
 // Deletes every item of a copy of an instance table, front first (each

@@ -211,6 +211,79 @@ TEST(FactoryExampleInput, ADataFileThatCannotBeReadStopsTheRun)
     EXPECT_NE(run.out.find("!!!============================"), std::string::npos) << run.out;
 }
 
+// Runs the example once with one line of one of its files replaced.
+ProgramRun RunWithLine(zk_test::TempDir& dir, const char* file, const char* line, const std::string& replacement)
+{
+    EXPECT_TRUE(zk_test::CopyFactoryModel(dir.Path()));
+    std::string text = ReadFile(dir.Path() + file);
+    size_t at = text.find(std::string("\n") + line);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos)
+        text.replace(at + 1, strlen(line), replacement);
+    dir.Write(file, text);
+    return zk_test::RunInDirectory(dir.Path(), kFactory, zk_test::FactoryArguments({}), false);
+}
+
+// A result file without its '#' header lines (they name the parameters'
+// values).
+std::string WithoutHeaders(const std::string& text)
+{
+    std::string kept;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.empty() || line[0] != '#')
+            kept += line + "\n";
+    return kept;
+}
+
+// Processing times and arrival gaps that lead past the largest clock are
+// past the end (4 hours of minutes) like any other: the run writes what it
+// writes with a value merely past the end (the part stays on its machine,
+// the next part never arrives).
+TEST(FactoryExampleInput, DatesPastTheLargestClockAreAfterTheEnd)
+{
+    struct ClockCase {
+        const char* file;
+        const char* line;
+        const char* pastTheEnd;
+        const char* pastTheLargestClock;
+    };
+    const ClockCase cases[] = {
+        {"rates.param", "INT machine processing 6", "INT machine processing 100000",
+         "INT machine processing 2147483647"},
+        {"rates.param", "INT machine processing 6", "INT machine processing 100000",
+         "INT machine processing 2147483600"},
+        {"data/arrivals.txt", "p2 3", "p2 100000", "p2 2147483640"},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.pastTheLargestClock);
+        zk_test::TempDir reference;
+        zk_test::TempDir dir;
+        ProgramRun expected = RunWithLine(reference, c.file, c.line, c.pastTheEnd);
+        ProgramRun run = RunWithLine(dir, c.file, c.line, c.pastTheLargestClock);
+        ASSERT_EQ(expected.status, 0) << expected.out << expected.err;
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        for (const std::string& file : zk_test::kFactoryResultFiles) {
+            std::string written = ReadFile(dir.Path() + "results/" + file);
+            EXPECT_EQ(WithoutHeaders(written), WithoutHeaders(ReadFile(reference.Path() + "results/" + file)))
+                << file;
+            EXPECT_NE(written, "") << file;
+        }
+    }
+}
+
+// A negative processing time would date the end of a processing before the
+// clock: the run stops at the first one with the report that says so.
+TEST(FactoryExampleInput, ANegativeProcessingTimeStopsTheRun)
+{
+    zk_test::TempDir dir;
+    ProgramRun run = RunWithLine(dir, "rates.param", "INT machine processing 6", "INT machine processing -6");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(zk_test::Banner("EventDatedBeforeClock")), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n    événement : endOfProcessing\n    date événement : "), std::string::npos) << run.out;
+}
+
 // --- PostgreSQL ---
 
 // The design with the output-specification file that adds the COPY writer:

@@ -174,6 +174,15 @@ void FrontEndDriver::CloseInput()
     }
 }
 
+void FrontEndDriver::CloseOutput()
+{
+    if (mFromChild >= 0) {
+        close(mFromChild);
+        mFromChild = -1;
+    }
+    mEnded = true;
+}
+
 int FrontEndDriver::Wait(int timeoutMs)
 {
     if (mPid <= 0)

@@ -39,6 +39,9 @@ public:
     std::string Rest(int timeoutMs = 10000);
     // Closes the driver's end of the child's input: the front end is gone.
     void CloseInput();
+    // Closes the driver's end of the child's output: the front end stops
+    // reading, and the child's next write to it fails.
+    void CloseOutput();
     // Waits for the child to end: its wait status, or -1 when it still
     // runs after timeoutMs.
     int Wait(int timeoutMs = 10000);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/FrontEndDriver.h"
+#include "support/Report.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -173,6 +174,20 @@ TEST(Dialogue, UserStepPausesOnTheClockNotOnTheStepCount)
     EXPECT_EQ(m.driver.NextLine(), "WAIT MESSAGE");
     m.driver.Send("EXEC USERSTEP 0 24\n");
     EXPECT_EQ(m.driver.Expect("UPDATE DATE"), "UPDATE DATE {jour 3 ; 0h0' | UT 48}");
+    EXPECT_TRUE(ExitedWith(m.Exit(), 0));
+}
+
+// A user step as large as an int: the next pause lies beyond every clock,
+// so the run goes to its end without one.
+TEST(Dialogue, UserStepOfTheLargestIntNeverPauses)
+{
+    DialogueModel m("hourly");
+    m.driver.Send("EXEC EVENTSTEP\n");
+    EXPECT_EQ(m.driver.Expect("UPDATE DATE"), "UPDATE DATE {jour 1 ; 1h0' | UT 1}");
+    m.driver.Expect("WAIT MESSAGE");
+    // Paused at clock 1: the next pause would be at 1 + 2147483647.
+    m.driver.Send("EXEC USERSTEP 0 2147483647\n");
+    EXPECT_EQ(m.LinesUntil("WAIT MESSAGE", "FIN RUN"), std::vector<std::string>{});
     EXPECT_TRUE(ExitedWith(m.Exit(), 0));
 }
 
@@ -343,7 +358,11 @@ TEST(Dialogue, RunWithoutLimitWritesNoPercentage)
 
 // --- the end of standard input and its status flags ---
 
-TEST(Dialogue, InputClosedWhilePausedEndsTheModelWithItsFiles)
+// The front end goes while a run is paused, or stops reading while it runs:
+// the run returns as on STOP, the model writes its results and tears down,
+// and the process ends with the report of the cut run (status 1) when the
+// simulation is deleted, not by a signal.
+TEST(Dialogue, InputClosedWhilePausedCutsTheRunAfterItsFiles)
 {
     DialogueModel m("five");
     m.driver.Send("EXEC EVENTSTEP\n");
@@ -351,11 +370,44 @@ TEST(Dialogue, InputClosedWhilePausedEndsTheModelWithItsFiles)
     // While the run talks to the front end its input does not block...
     EXPECT_NE(m.driver.InputFlags() & O_NONBLOCK, 0);
     m.driver.CloseInput();
-    EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
+    std::string rest = m.driver.Rest();
+    size_t returned = rest.find("MODEL RETURNED\n");
+    size_t report = rest.find(zk_test::ReportStart("FrontEndGone"));
+    EXPECT_NE(returned, std::string::npos) << rest;
+    EXPECT_NE(report, std::string::npos) << rest;
+    EXPECT_LT(returned, report) << rest;
+    EXPECT_NE(rest.find(" : 1ERROR \n", report), std::string::npos) << rest;
+    EXPECT_EQ(rest.find("MODEL END"), std::string::npos) << rest;
+    EXPECT_TRUE(ExitedWith(m.driver.Wait(), 1));
     // ...and gets its flags back when Run returns.
     EXPECT_EQ(m.driver.InputFlags() & O_NONBLOCK, 0);
     struct stat st;
     EXPECT_EQ(stat((m.dir.Path() + "parts.txt").c_str(), &st), 0);
+}
+
+TEST(Dialogue, ReaderGoneDuringContinuCutsTheRunWithoutASignal)
+{
+    DialogueModel m("hourly");
+    m.driver.Send("EXEC CONTINU 20\n");
+    EXPECT_EQ(m.driver.Expect("UPDATE DATE"), "UPDATE DATE {jour 1 ; 1h0' | UT 1}");
+    m.driver.CloseOutput();
+    int status = m.driver.Wait();
+    EXPECT_FALSE(status != -1 && WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_TRUE(ExitedWith(status, 1));
+    struct stat st;
+    EXPECT_EQ(stat((m.dir.Path() + "parts.txt").c_str(), &st), 0);
+}
+
+// The front end gone after the run ended by itself cuts nothing.
+TEST(Dialogue, InputClosedAfterTheRunEndsNothing)
+{
+    DialogueModel m("five");
+    m.driver.Send("EXEC CONTINU 0\n");
+    m.driver.Expect("FIN RUN");
+    m.driver.CloseInput();
+    EXPECT_EQ(m.driver.Expect("MODEL"), "MODEL RETURNED");
+    EXPECT_EQ(m.driver.NextLine(), "MODEL END");
+    EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
 }
 
 TEST(Dialogue, FatalReportRestoresTheInputFlags)

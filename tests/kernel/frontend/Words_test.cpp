@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "kernel/engine/CoreEvent.h"
 #include "kernel/engine/DiscreteProcess.h"
@@ -67,6 +68,37 @@ TEST_F(WordInput, WaitForWordReadsWordsOfAnyLength)
     char buffer[kFrontEndWordSize];
     WaitForWord(buffer);
     EXPECT_STREQ(buffer, "short");
+}
+
+// A word brought in by many small writes, then many words in one write
+// (more than the pipe holds, so a writer thread feeds it): each is read
+// whole and in order, however the reads cut them.
+TEST_F(WordInput, WordsCutByManyReadsAreReadWholeAndInOrder)
+{
+    std::string longWord;
+    for (int i = 0; longWord.size() < (1u << 20); ++i)
+        longWord += static_cast<char>('a' + i % 26);
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "w" + std::to_string(i) + (i % 3 == 0 ? "\n" : " \t ");
+    std::thread writer([&] {
+        for (size_t at = 0; at < longWord.size(); at += 1000)
+            Write(longWord.substr(at, 1000));
+        Write(" " + many);
+    });
+    std::string w;
+    WaitForWord(w);
+    EXPECT_EQ(w, longWord);
+    bool inOrder = true;
+    for (int i = 0; i < 20000 && inOrder; ++i) {
+        WaitForWord(w);
+        inOrder = w == "w" + std::to_string(i);
+        EXPECT_TRUE(inOrder) << i << ": " << w;
+    }
+    writer.join();
+    CheckForWord(w);
+    EXPECT_EQ(w, "");
+    EXPECT_FALSE(FrontEndInputEnded());
 }
 
 TEST_F(WordInput, TheCharFormsCutALongWordToTheirBuffer)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
@@ -204,6 +205,36 @@ TEST_F(Teardown, DeleteEntityInstancesOutsideTheRegistryPrintsItsLine)
     }
     EXPECT_EQ(GetMetaClass(LATHE)->InstanceTab().size(), 1);
     EXPECT_EQ(CaptureStdout([] { DeleteEntityInstances(3); }), ""); // an empty slot
+}
+
+// Entities removed from the middle of a table leave holes there; the
+// teardown still deletes the others oldest first, each once.
+TEST_F(Teardown, DeleteEntityInstancesDeletesOldestFirstPastTheHolesOfRemovals)
+{
+    std::vector<BasicEntity*> lathes;
+    for (int i = 0; i < 300; ++i)
+        lathes.push_back(new Thing(LATHE));
+    std::vector<BasicEntity*> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 1 || (i > 100 && i < 180))
+            DeleteEntity(lathes[i]);
+        else
+            expected.push_back(lathes[i]);
+    }
+    g_ZK_TraceNewDelMode = 1;
+    std::string out = CaptureStdout([] { DeleteEntityInstances(LATHE); });
+    g_ZK_TraceNewDelMode = 0;
+    std::vector<std::string> removed;
+    // The line written on entry, "MetaClass <address> (lathe)::RemoveInstance
+    // <entity>", not the one on exit.
+    const std::string mark = " (lathe)::RemoveInstance ";
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1))
+        removed.push_back(out.substr(at + mark.size(), out.find(' ', at + mark.size()) - at - mark.size()));
+    ASSERT_EQ(removed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(removed[i], Address(expected[i])) << i;
+    EXPECT_EQ(GetMetaClass(LATHE)->InstanceNumber(), 0);
+    EXPECT_EQ(GetEntityCreations(LATHE), GetEntityDeletions(LATHE));
 }
 
 TEST_F(Teardown, DeleteEntityInstancesLeavesEntitiesThatNoTableLists)
