@@ -31,7 +31,7 @@ RSS_N = 1000000  # triples built for the peak resident size (the largest BM_Hold
 
 def peak_kib(command, env=None):
     """Peak resident size, in KiB, of the process that runs command."""
-    child = subprocess.Popen(PIN + command, stdout=subprocess.DEVNULL, env=env)
+    child = subprocess.Popen(PIN + command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     _, status, usage = os.wait4(child.pid, 0)
     if status != 0:
         raise RuntimeError("%s failed" % " ".join(command))
@@ -56,8 +56,8 @@ def kernel(binary, rss_n):
                          r.get("create_cpu_s", float("nan")))
     # Peak resident size per triple: the build of rss_n triples alone, less a
     # run that builds nothing.
-    full = peak_kib([binary, "--benchmark_filter=BM_HoldCreate/%d$" % rss_n], env)
-    empty = peak_kib([binary, "--benchmark_filter=^none$"], env)
+    full = peak_kib([binary, "--benchmark_filter=BM_HoldCreate/%d/" % rss_n], env)
+    empty = peak_kib([binary, "--benchmark_filter=^none$"], env)  # runs nothing
     rss = (full - empty) * 1024.0 / rss_n
     return steady, create, bare, rss
 
