@@ -60,7 +60,10 @@ struct Plant {
     std::vector<Entity*> acts;
 };
 
-void FreeTree(InstructionSet* x)
+// Never inlined: bench/count_instructions.sh counts the deletion's
+// instructions by this function's name, which an inlined copy would not
+// carry.
+__attribute__((noinline)) void FreeTree(InstructionSet* x)
 {
     if (x->IsSingle())
         static_cast<SingleInstructionSet*>(x)->DeleteInDepth();

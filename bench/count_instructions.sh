@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Counts the instructions that the instruction-set algebra executes per
 # alternative, under valgrind's callgrind, for the reduced copy of N
-# half-repeated alternatives and for a plain deep copy (and deletion) of the
-# same tree, N = 100, 1000, 4096. Times move with the caches and the load of
-# the machine; these counts do not, so they tell whether the work done per
-# alternative grows with N.
+# half-repeated alternatives and for a plain deep copy of the same tree,
+# N = 100, 1000, 4096, each with the deletion of what it made (as the
+# benchmark's loop deletes it) counted apart. Times move with the caches and
+# the load of the machine; these counts do not, so they tell whether the work
+# done per alternative grows with N.
 # Usage: bench/count_instructions.sh [build folder]   (default build-test,
 #        configured with -DZK_BENCH=ON)
 set -euo pipefail
@@ -14,23 +15,33 @@ bench="${1:-build-test}/bench_activity_instruction_sets"
 command -v valgrind > /dev/null || { echo "count_instructions: valgrind is missing" >&2; exit 2; }
 
 # Instructions executed inside the functions named after $2, in one
-# iteration of the benchmark $1.
+# iteration of the benchmark $1. A function that was inlined into its
+# caller collects nothing: a count of 0 ends the script rather than printing
+# a row that measures nothing.
 collected() {
   local filter=$1; shift
-  local toggles=() out
+  local toggles=() out count
   for f in "$@"; do toggles+=("--toggle-collect=$f"); done
   out=$(mktemp)
-  valgrind --tool=callgrind --callgrind-out-file="$out" "${toggles[@]}" \
+  count=$(valgrind --tool=callgrind --callgrind-out-file="$out" "${toggles[@]}" \
     "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 2>&1 > /dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
   rm -f "$out"
+  if [ -z "$count" ] || [ "$count" -eq 0 ]; then
+    echo "count_instructions: nothing collected in $* ($filter): inlined or renamed?" >&2
+    exit 1
+  fi
+  echo "$count"
 }
 
-printf '%6s  %28s  %28s\n' N "reduced copy (per alt.)" "deep copy + delete (per alt.)"
+free_tree='(anonymous namespace)::FreeTree(InstructionSet*)'
+printf '%6s  %14s  %14s  %14s  %14s\n' N "reduced copy" "its deletion" "deep copy" "its deletion"
+printf '%6s  %14s  %14s  %14s  %14s\n' "" "(per alt.)" "(per alt.)" "(per alt.)" "(per alt.)"
 for n in 100 1000 4096; do
   reduced=$(collected "ReducedCopyHalfRepeated/$n\$" 'InstructionSetDisjunction::ReducedCopy() const')
+  reducedFree=$(collected "ReducedCopyHalfRepeated/$n\$" "$free_tree")
   deep=$(collected "DeepCopyHalfRepeated/$n\$" \
-    'InstructionSetDisjunction::InstructionSetDisjunction(InstructionSetDisjunction const&)' \
-    '(anonymous namespace)::FreeTree(InstructionSet*)')
-  printf '%6d  %28d  %28d\n' "$n" $((reduced / n)) $((deep / n))
+    'InstructionSetDisjunction::InstructionSetDisjunction(InstructionSetDisjunction const&)')
+  deepFree=$(collected "DeepCopyHalfRepeated/$n\$" "$free_tree")
+  printf '%6d  %14d  %14d  %14d  %14d\n' "$n" $((reduced / n)) $((reducedFree / n)) $((deep / n)) $((deepFree / n))
 done

@@ -16,7 +16,13 @@
 //   posting the events: "us_per_triple" wall time, "bytes_per_triple" the
 //   growth of the heap's bytes in use (malloc's own statistics) plus the
 //   growth of the pool's blocks in use (zk_pool::BytesInUse), and
-//   "allocs_per_triple".
+//   "allocs_per_triple"; "create_s" and "create_cpu_s" the wall and CPU
+//   time of the whole build.
+// - BM_HoldBare/n: the same model reduced to what any event loop does: a
+//   std::priority_queue of (clock, sequence, entity) records, the entity
+//   allocated on its own as the kernel's are, read once per event (its
+//   number), and the successor pushed at the clock plus the same delay. The
+//   floor the kernel's rate is compared with.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +31,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <new>
+#include <queue>
 #include <vector>
 
 #include "kernel/engine/CoreEvent.h"
@@ -171,7 +179,9 @@ void BM_HoldCreate(benchmark::State& state)
         double pooledBefore = (double)zk_pool::BytesInUse();
         uint64_t allocations = gHoldAllocations;
         auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
         model.Build(n);
+        std::clock_t cpuEnd = std::clock();
         auto end = std::chrono::steady_clock::now();
         struct mallinfo2 after = mallinfo2();
         allocations = gHoldAllocations - allocations;
@@ -181,7 +191,55 @@ void BM_HoldCreate(benchmark::State& state)
         state.counters["bytes_per_triple"] = bytes / n;
         state.counters["allocs_per_triple"] = (double)allocations / n;
         state.counters["create_s"] = std::chrono::duration<double>(end - start).count();
+        state.counters["create_cpu_s"] = (double)(cpuEnd - cpuStart) / CLOCKS_PER_SEC;
     }
+}
+
+// The bare loop's entity and record.
+struct BareEntity {
+    uint64_t number;
+};
+struct BareRecord {
+    int64_t clock;
+    uint64_t sequence; // ties leave in the order they came
+    BareEntity* entity;
+};
+struct BareLater {
+    bool operator()(const BareRecord& a, const BareRecord& b) const
+    {
+        return a.clock != b.clock ? a.clock > b.clock : a.sequence > b.sequence;
+    }
+};
+
+void BM_HoldBare(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    std::vector<BareEntity*> entities;
+    entities.reserve(n);
+    std::priority_queue<BareRecord, std::vector<BareRecord>, BareLater> queue;
+    uint64_t sequence = 0;
+    for (int i = 0; i < n; ++i) {
+        entities.push_back(new BareEntity{(uint64_t)i});
+        queue.push(BareRecord{HoldDelay(n), sequence++, entities.back()});
+    }
+    auto step = [&]() {
+        BareRecord top = queue.top();
+        queue.pop();
+        gHoldExecutions += top.entity->number & 1;
+        queue.push(BareRecord{top.clock + HoldDelay(n), sequence++, top.entity});
+    };
+    for (int i = 0, warm = n < 200000 ? 2 * n : 200000; i < warm; ++i)
+        step();
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kStepsPerIteration; ++i)
+            step();
+        steps += kStepsPerIteration;
+    }
+    state.SetItemsProcessed((int64_t)steps);
+    benchmark::DoNotOptimize(gHoldExecutions);
+    for (BareEntity* e : entities)
+        delete e;
 }
 
 } // namespace
@@ -191,6 +249,9 @@ void BM_HoldCreate(benchmark::State& state)
 BENCHMARK(BM_HoldModel)->Arg(100)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoldModel)->Arg(10000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoldModel)->Arg(1000000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldBare)->Arg(100)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldBare)->Arg(10000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldBare)->Arg(1000000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoldCreate)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,10 @@ event. Prints one line per measurement, "key=value" separated by blanks:
   simpy_create n=<n> create_s=<seconds> bytes_per_triple=<heap growth / n>
 
 Usage: /usr/bin/python3 bench/hold_simpy.py [n ...]   (default 100 10000 1000000)
+       /usr/bin/python3 bench/hold_simpy.py --populate n
+         builds the n triples and ends, printing nothing: the peak resident
+         size of that process, less that of --populate 0, is the memory the
+         triples cost (bench/hold_compare.py reads it)
 Needs Debian's python3-simpy3 (scripts/install-packages installs it).
 """
 import gc
@@ -89,6 +93,9 @@ def create(n):
 
 
 def main():
+    if sys.argv[1:2] == ["--populate"]:
+        env = populate(int(sys.argv[2]))
+        return
     sizes = [int(a) for a in sys.argv[1:]] or [100, 10000, 1000000]
     for n in sizes:
         steady(n)

@@ -321,6 +321,10 @@ void DescriptedEntity::CopyDescriptorsOf(DescriptedEntity const& source)
     }
     mIsEngineManaged = source.mIsEngineManaged;
     mDescIdForSorting = source.mDescIdForSorting;
+    // The tables take the source's sizes at once: one allocation each,
+    // where growing by doubling took four or five for a dozen descriptors.
+    mConstantDescriptorTab = Tableau<ConstantDescriptor*>(source.mConstantDescriptorTab.size());
+    mVariableDescriptorTab = Tableau<VariableDescriptor*>(source.mVariableDescriptorTab.size());
     for (int i = 0; i < source.mConstantDescriptorTab.size(); ++i) {
         ConstantDescriptor* copy = CopyConstantDescriptor(source.mConstantDescriptorTab[i]);
         if (copy != nullptr)

@@ -39,9 +39,9 @@ void ContinuousProcess::Register(int classSymbol, const char* className)
     ++_nbConst;
     mSubclass = CONTINUOUS_PROCESS;
     AddInstance(classSymbol, className);
-    AddMethod(new GoOneStepForwardProcess());
-    AddMethod(new InitializeProcess());
-    AddMethod(new StopProcess());
+    AddPredefinedMethod(GoOneStepForwardProcess::kDeferred);
+    AddPredefinedMethod(InitializeProcess::kDeferred);
+    AddPredefinedMethod(StopProcess::kDeferred);
 }
 
 ContinuousProcess::ContinuousProcess(const ContinuousProcess& other)

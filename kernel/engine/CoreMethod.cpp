@@ -30,20 +30,42 @@ void Build(M* m, const char* className, const char* tag, std::initializer_list<i
     m->AssignBody(body);
 }
 
+// The records of the classes whose methods may be deferred: how to make one
+// and name its owner.
+template <class M>
+Method* MakeDeferred()
+{
+    return new M();
+}
+void ClaimForProcess(Method* m, void* owner)
+{
+    static_cast<ProcessMethod*>(m)->DescribedProcess(static_cast<Process*>(owner));
+}
+void ClaimForEvent(Method* m, void* owner)
+{
+    static_cast<EventMethod*>(m)->DescribedEvent(static_cast<Event*>(owner));
+}
+
 } // namespace
 
 // Name, typed base, id, name text, trace tag, argument ids, default body.
 #define ZK_PREDEFINED_METHOD(Name, Base, Id, Text, Tag, Body, ...) \
     Name::Name() : Base(Id, Text) { Build<Base>(this, #Name, Tag, {__VA_ARGS__}, Body); }
 
-ZK_PREDEFINED_METHOD(ProcessPrecondition, IntProcessMethod, 1, "processPrecondition", "I P Method", nullptr)
-ZK_PREDEFINED_METHOD(ProcessPostponementDelay, IntProcessMethod, 2, "processPostponementDelay", "I P Method", nullptr)
-ZK_PREDEFINED_METHOD(ExecProcess, VoidProcessMethod, 3, "execProcess", "V P Method", nullptr)
-ZK_PREDEFINED_METHOD(InitializeProcess, VoidProcessMethod, 4, "initializeProcess", "V P Method", nullptr)
-ZK_PREDEFINED_METHOD(GoOneStepForwardProcess, VoidProcessMethod, 5, "goOneStepForwardProcess", "V P Method", nullptr)
-ZK_PREDEFINED_METHOD(StopProcess, VoidProcessMethod, 6, "stopProcess", "V P Method", nullptr)
-ZK_PREDEFINED_METHOD(PostRead, VoidProcessMethod, 7, "postRead", "V P Method", nullptr)
-ZK_PREDEFINED_METHOD(EventPostConsequence, VoidEventMethod, 11, "eventPostConsequence", "V E Method", nullptr)
+// The same for a class born without argument and without body, with its
+// record (the owner-naming function of its family).
+#define ZK_DEFERRED_METHOD(Name, Base, Id, Text, Tag, Claim)                 \
+    ZK_PREDEFINED_METHOD(Name, Base, Id, Text, Tag, nullptr)                \
+    const zk_method_table::Deferred Name::kDeferred = {Id, Text, MakeDeferred<Name>, Claim};
+
+ZK_DEFERRED_METHOD(ProcessPrecondition, IntProcessMethod, 1, "processPrecondition", "I P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(ProcessPostponementDelay, IntProcessMethod, 2, "processPostponementDelay", "I P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(ExecProcess, VoidProcessMethod, 3, "execProcess", "V P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(InitializeProcess, VoidProcessMethod, 4, "initializeProcess", "V P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(GoOneStepForwardProcess, VoidProcessMethod, 5, "goOneStepForwardProcess", "V P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(StopProcess, VoidProcessMethod, 6, "stopProcess", "V P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(PostRead, VoidProcessMethod, 7, "postRead", "V P Method", ClaimForProcess)
+ZK_DEFERRED_METHOD(EventPostConsequence, VoidEventMethod, 11, "eventPostConsequence", "V E Method", ClaimForEvent)
 ZK_PREDEFINED_METHOD(GenerateNextEvent, EventPredicate, 12, "generateNextEvent", "E Predicate", kGenerateNextEventBody)
 ZK_PREDEFINED_METHOD(UpdateNextEvent, VoidEventMethod, 13, "updateNextEvent", "V E Method", nullptr, 13)
 ZK_PREDEFINED_METHOD(DefineNextEventClockTime, IntEventMethod, 14, "defineNextEventClockTime", "I E Method", nullptr, 13)
@@ -75,6 +97,7 @@ ZK_PREDEFINED_METHOD(EntityInstantiator, EntityEntitySpecMethod, 52, "entityInst
 ZK_PREDEFINED_METHOD(EntityListInstantiator, EntityTabEntitySpecMethod, 53, "entityListInstantiator", "ETab ES Method", nullptr, 43, 44, 42)
 ZK_PREDEFINED_METHOD(QuantityEvaluator, IntEntitySpecMethod, 54, "quantityEvaluator", "I ES Method", nullptr, 42)
 
+#undef ZK_DEFERRED_METHOD
 #undef ZK_PREDEFINED_METHOD
 
 // --- default bodies ---

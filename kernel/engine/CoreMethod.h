@@ -15,6 +15,10 @@
 // Under "-M" each constructor writes, after the typed method's own line and
 // before its arguments' lines, "\n+Construction de -<class>- (<tag>) <address>".
 //
+// The classes born without argument and without body (ids 1 to 7 and 11)
+// also have a record, kDeferred, through which an event or a process holds
+// such a method before anything needs it as an object (SharedMethodTable.h).
+//
 //   id  class                        base                           arguments  default body
 //   1   ProcessPrecondition          IntProcessMethod               -          -
 //   2   ProcessPostponementDelay     IntProcessMethod               -          -
@@ -56,45 +60,54 @@
 //   54  QuantityEvaluator            IntEntitySpecMethod            42         -
 
 #include "kernel/engine/Method.h"
+#include "kernel/engine/SharedMethodTable.h"
 
 class ProcessPrecondition : public IntProcessMethod {
 public:
     ProcessPrecondition();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class ProcessPostponementDelay : public IntProcessMethod {
 public:
     ProcessPostponementDelay();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class ExecProcess : public VoidProcessMethod {
 public:
     ExecProcess();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class InitializeProcess : public VoidProcessMethod {
 public:
     InitializeProcess();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class GoOneStepForwardProcess : public VoidProcessMethod {
 public:
     GoOneStepForwardProcess();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class StopProcess : public VoidProcessMethod {
 public:
     StopProcess();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class PostRead : public VoidProcessMethod {
 public:
     PostRead();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class EventPostConsequence : public VoidEventMethod {
 public:
     EventPostConsequence();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class GenerateNextEvent : public EventPredicate {

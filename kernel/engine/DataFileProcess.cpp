@@ -53,7 +53,7 @@ void DataFileProcess<Base>::CopyFileFieldsFrom(const DataFileProcess& other)
 template <class Base>
 void DataFileProcess<Base>::InstallPostRead()
 {
-    this->AddMethod(new PostRead());
+    this->AddPredefinedMethod(PostRead::kDeferred);
 }
 
 // --- names ----------------------------------------------------------------------------

@@ -42,7 +42,7 @@ void DiscreteProcess::Register(int classSymbol, const char* className)
     ++_nbConst;
     mSubclass = DISCRETE_PROCESS;
     AddInstance(classSymbol, className);
-    AddMethod(new ExecProcess());
+    AddPredefinedMethod(ExecProcess::kDeferred);
 }
 
 DiscreteProcess::DiscreteProcess(const DiscreteProcess& other)

@@ -55,11 +55,11 @@ void RecordProcessStart(Process* p, int t)
 void Event::InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst)
 {
     if (postConsequence && postConsequenceFirst)
-        AddMethod(new EventPostConsequence());
+        AddPredefinedMethod(EventPostConsequence::kDeferred);
     if (generation)
         AddMethod(new GenerateNextEvent());
     if (postConsequence && !postConsequenceFirst)
-        AddMethod(new EventPostConsequence());
+        AddPredefinedMethod(EventPostConsequence::kDeferred);
     if (generation) {
         AddMethod(new UpdateNextEvent());
         AddMethod(new DefineNextEventClockTime());
@@ -67,6 +67,27 @@ void Event::InstallMethods(bool postConsequence, bool generation, bool postConse
     AddMethod(new RandomizeThisEventClockTime());
     AddMethod(new RandomizeNextEventClockTime());
     AddMethod(new IsPoppingToSuspend());
+}
+
+void Event::AddPredefinedMethod(const zk_method_table::Deferred& d)
+{
+    // Under "-M" the method is made at once: its lines come where they
+    // always came.
+    if (g_ZK_TraceNewDelMode) {
+        AddMethod(d.make());
+        return;
+    }
+    ++Method::_nbConst;
+    mMethodTable.AddDeferred(&d, this);
+}
+
+void Event::ClaimMethods()
+{
+    // The deferred methods are named as they are made.
+    mMethodTable.Claim(this);
+    for (int i = 0; i < mMethodTable.Size(); ++i)
+        if (!mMethodTable.IsDeferredAt(i))
+            static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(this);
 }
 
 // The fields every counted constructor starts from.
@@ -191,7 +212,8 @@ Event::Event(const Event& other)
     mpNextEventClassName = CopyOwnedText(other.mpNextEventClassName);
     CopyPairsFrom(other, false);
     for (int i = 0; i < other.mMethodTable.Size(); ++i)
-        AddMethod(CopyMethod(other.mMethodTable[i]));
+        if (!mMethodTable.CopyDeferred(other.mMethodTable, i, this))
+            AddMethod(CopyMethod(other.mMethodTable[i]));
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
 }
@@ -217,8 +239,7 @@ Event* Event::RawCopy()
     // The methods are shared, and so is the table until one side changes
     // it: from now on the methods name the copy as their event.
     n->mMethodTable.ShareWith(mMethodTable);
-    for (int i = 0; i < mMethodTable.Size(); ++i)
-        static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(n);
+    n->ClaimMethods();
     n->mIsAutoGenerate = mIsAutoGenerate;
     n->mHasPostConsequence = mHasPostConsequence;
     return n;
@@ -757,8 +778,7 @@ Event* Event::Postpone(Process* p, int t)
     // would leave this event, and a later postponement of it, pointing at
     // freed methods.) Raw copies of discrete processes give their shared
     // methods back; copies of continuous processes have their own.
-    for (int i = 0; i < mMethodTable.Size(); ++i)
-        static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(this);
+    ClaimMethods();
     for (int i = 0; i < copy->mPairs.size(); ++i) {
         if (copy->IsEarlierPairProcess(i))
             continue;

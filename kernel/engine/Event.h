@@ -229,6 +229,11 @@ private:
     // Methods 12, 11, 13, 14 (11 first when postConsequenceFirst; 11 only
     // with postConsequence, 12 to 14 only with generation), then 15, 16, 17.
     void InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst);
+    // Adds a predefined method born without argument and body, of the class
+    // of record d: deferred until needed, made at once under "-M".
+    void AddPredefinedMethod(const zk_method_table::Deferred& d);
+    // Names this event as the owner of every method of its table.
+    void ClaimMethods();
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);

@@ -103,8 +103,8 @@ Process::Process()
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
       mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
 {
-    AddMethod(new ProcessPrecondition());
-    AddMethod(new ProcessPostponementDelay());
+    AddPredefinedMethod(ProcessPrecondition::kDeferred);
+    AddPredefinedMethod(ProcessPostponementDelay::kDeferred);
 }
 
 Process::Process(bool withoutMethods)
@@ -140,7 +140,8 @@ Process::~Process()
 void Process::CopyMethodsFrom(const Process& other)
 {
     for (int i = 0; i < other.mMethodTable.Size(); ++i)
-        AddMethod(CopyMethod(other.mMethodTable[i]));
+        if (!mMethodTable.CopyDeferred(other.mMethodTable, i, this))
+            AddMethod(CopyMethod(other.mMethodTable[i]));
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -149,8 +150,7 @@ void Process::ShareMethodsOf(const Process& other)
 {
     // The table is shared too, until one side changes it.
     mMethodTable.ShareWith(other.mMethodTable);
-    for (int i = 0; i < mMethodTable.Size(); ++i)
-        static_cast<ProcessMethod*>(mMethodTable[i])->DescribedProcess(this);
+    ClaimMethods();
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -375,10 +375,25 @@ void Process::AddMethod(Method* m)
     static_cast<ProcessMethod*>(m)->DescribedProcess(this);
 }
 
+void Process::AddPredefinedMethod(const zk_method_table::Deferred& d)
+{
+    // Under "-M" the method is made at once: its lines come where they
+    // always came.
+    if (g_ZK_TraceNewDelMode) {
+        AddMethod(d.make());
+        return;
+    }
+    ++Method::_nbConst;
+    mMethodTable.AddDeferred(&d, this);
+}
+
 void Process::ClaimMethods()
 {
+    // The deferred methods are named as they are made.
+    mMethodTable.Claim(this);
     for (int i = 0; i < mMethodTable.Size(); ++i)
-        static_cast<ProcessMethod*>(mMethodTable[i])->DescribedProcess(this);
+        if (!mMethodTable.IsDeferredAt(i))
+            static_cast<ProcessMethod*>(mMethodTable[i])->DescribedProcess(this);
 }
 
 bool Process::HasMethod(int id) const

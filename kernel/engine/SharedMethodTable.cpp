@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/engine/Method.h"
+#include "kernel/registry/CoreTypes.h"
 
 namespace zk_method_table {
 
@@ -14,6 +15,7 @@ Table::Block* Table::NewBlock(int capacity, int indexCapacity)
 {
     void* p = zk_pool::Allocate(sizeof(Block) + capacity * sizeof(Method*) + indexCapacity * sizeof(int));
     Block* b = static_cast<Block*>(p);
+    b->claimant = nullptr;
     b->refs = 1;
     b->count = 0;
     b->capacity = capacity;
@@ -35,6 +37,10 @@ void Table::Own(int methods, int base, int end)
             return;
         }
     }
+    // Leaving a shared block: its deferred methods are made in it first, so
+    // that both holders go on naming the same methods.
+    if (old != nullptr && old->refs > 1)
+        MakeAll();
     int capacity = RoundUp4(methods);
     int indexCapacity = RoundUp4(end - base);
     if (old != nullptr && capacity < old->capacity)
@@ -45,6 +51,7 @@ void Table::Own(int methods, int base, int end)
     for (int id = base; id < end; ++id)
         b->Index()[id - base] = -9;
     if (old != nullptr) {
+        b->claimant = old->claimant;
         b->count = old->count;
         std::memcpy(b->Methods(), old->Methods(), old->count * sizeof(Method*));
         if (old->indexEnd > 0)
@@ -60,9 +67,50 @@ int Table::Add(Method* m)
     int id = m->ClassSymbol();
     if (id < 0)
         throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
+    return Insert(m, id, true);
+}
+
+void Table::AddDeferred(const Deferred* d, void* owner)
+{
+    Insert(Tag(d), d->id, false);
+    mpBlock->claimant = owner;
+}
+
+bool Table::CopyDeferred(const Table& other, int i, void* owner)
+{
+    Method* entry = other.mpBlock->Methods()[i];
+    if (!IsDeferred(entry) || g_ZK_TraceNewDelMode)
+        return false;
+    ++Method::_nbConst;
+    AddDeferred(Record(entry), owner);
+    return true;
+}
+
+Method* Table::Make(int i) const
+{
+    const Deferred* d = Record(mpBlock->Methods()[i]);
+    int trace = g_ZK_TraceNewDelMode;
+    g_ZK_TraceNewDelMode = 0;
+    Method* m = d->make();
+    g_ZK_TraceNewDelMode = trace;
+    --Method::_nbConst; // counted when its entry was added
+    d->claim(m, mpBlock->claimant);
+    mpBlock->Methods()[i] = m;
+    return m;
+}
+
+void Table::MakeAll() const
+{
+    for (int i = 0; i < Size(); ++i)
+        if (IsDeferred(mpBlock->Methods()[i]))
+            Make(i);
+}
+
+int Table::Insert(Method* entry, int id, bool search)
+{
     int position = -1;
-    for (int i = 0; i < Size() && position < 0; ++i)
-        if (mpBlock->Methods()[i] == m)
+    for (int i = 0; search && i < Size() && position < 0; ++i)
+        if (mpBlock->Methods()[i] == entry)
             position = i;
     int count = Size();
     int methods = position < 0 ? count + 1 : count;
@@ -73,7 +121,7 @@ int Table::Add(Method* m)
             id + 1 > mpBlock->indexEnd ? id + 1 : mpBlock->indexEnd);
     if (position < 0) {
         position = mpBlock->count++;
-        mpBlock->Methods()[position] = m;
+        mpBlock->Methods()[position] = entry;
     }
     mpBlock->Index()[id - mpBlock->indexBase] = position;
     return position;
@@ -85,8 +133,9 @@ Method* Table::Named(const char* name) const
         return nullptr;
     for (int i = 0; i < Size(); ++i) {
         Method* m = mpBlock->Methods()[i];
-        if (m->ClassName() != nullptr && std::strcmp(m->ClassName(), name) == 0)
-            return m;
+        const char* text = IsDeferred(m) ? Record(m)->name : m->ClassName();
+        if (text != nullptr && std::strcmp(text, name) == 0)
+            return (*this)[i];
     }
     return nullptr;
 }
@@ -95,7 +144,7 @@ Tableau<Method*> Table::MethodsCopy() const
 {
     Tableau<Method*> t(Size());
     for (int i = 0; i < Size(); ++i)
-        t.push_back(mpBlock->Methods()[i]);
+        t.push_back((*this)[i]);
     return t;
 }
 
@@ -110,16 +159,26 @@ Tableau<int> Table::IndexCopy() const
 
 void Table::AssignFrom(const Table& other) const
 {
+    // A deferred source has no argument to give, and the methods of events
+    // and processes keep their own bodies: assigning it changes nothing.
     for (int i = 0; i < Size() && i < other.Size(); ++i)
-        AssignMethod(mpBlock->Methods()[i], other.mpBlock->Methods()[i]);
+        if (!IsDeferred(other.mpBlock->Methods()[i]))
+            AssignMethod((*this)[i], other.mpBlock->Methods()[i]);
 }
 
 void Table::DeleteMethods()
 {
     if (mpBlock == nullptr)
         return;
-    for (int i = 0; i < mpBlock->count; ++i)
-        DeleteMethod(mpBlock->Methods()[i]);
+    for (int i = 0; i < mpBlock->count; ++i) {
+        Method* m = mpBlock->Methods()[i];
+        if (!IsDeferred(m))
+            DeleteMethod(m);
+        else if (g_ZK_TraceNewDelMode)
+            DeleteMethod(Make(i)); // its destruction writes its lines
+        else
+            ++Method::_nbDest;
+    }
     if (mpBlock->refs > 1)
         Drop();
     else

@@ -11,6 +11,18 @@ class Method;
 
 namespace zk_method_table {
 
+// The record of a predefined method class whose methods are born without
+// argument and without body (a process's methods 1 to 7, an event's 11).
+// Such a method is the same as every other of its class until someone gives
+// it a body or arguments, or asks for it by address: a table holds it as a
+// reference to this record (a deferred entry) and makes it then.
+struct Deferred {
+    int id;
+    const char* name;
+    Method* (*make)();                   // a new method of the class
+    void (*claim)(Method*, void* owner); // names owner as its owner
+};
+
 // The method table of an event or a process: the methods in the order they
 // were added, and an index from method id to position (-9 for an id without
 // a method), shared between raw copies until one side changes them.
@@ -24,11 +36,24 @@ namespace zk_method_table {
 // - A raw copy (a postponement, a generation's successor) shares its
 //   source's method objects; it shares this block too, counted, and the
 //   first change on either side (a method added) gives that side a block of
-//   its own. Copying the tables at every step would cost an allocation and a
+//   its own (the deferred methods of a shared block are made first, so that
+//   both sides keep naming the same ones). Copying the tables at every step would cost an allocation and a
 //   free for tables the copy reads exactly as the source did, when the source
 //   is usually deleted at once.
 // - The block comes from the pool and is sized to what it holds (methods
 //   rounded up to 4, index up to 4 ids, from the smallest id on).
+// - A predefined method without argument or body is most of an owner's
+//   methods and most often never used: its entry refers to its class's
+//   record (Deferred, the low bit of the entry set), and the method is made
+//   when it is first read through the table (operator[], At, Named,
+//   MethodsCopy) and named as the owner the table was last claimed for
+//   (Claim), as it would have been had it been made at once. The deferred
+//   entry counts as a made method (Method::_nbConst when added or copied,
+//   Method::_nbDest when deleted), and the method made later is not counted
+//   again; under "-M" the owners make their methods at once, so the traces
+//   are written where they always were, and a deferred entry still there
+//   when "-M" is switched on is made before it is copied or deleted, so that
+//   its copy or destruction writes its lines.
 //
 // Contract
 // - Size(), operator[] (0 <= i < Size()), Has(id) and Position(id, where)
@@ -50,7 +75,12 @@ public:
 
     // --- reading ---
     int Size() const { return mpBlock != nullptr ? mpBlock->count : 0; }
-    Method* operator[](int i) const { return mpBlock->Methods()[i]; }
+    // The method at position i (made first when it was deferred).
+    Method* operator[](int i) const
+    {
+        Method* m = mpBlock->Methods()[i];
+        return IsDeferred(m) ? Make(i) : m;
+    }
     bool Has(int id) const
     {
         return mpBlock != nullptr && id >= mpBlock->indexBase && id < mpBlock->indexEnd &&
@@ -69,7 +99,7 @@ public:
     template <class M>
     M* At(int id, const char* where) const
     {
-        return static_cast<M*>(mpBlock->Methods()[Position(id, where)]);
+        return static_cast<M*>((*this)[Position(id, where)]);
     }
     // The first method of that name, or null (a null name matches none).
     Method* Named(const char* name) const;
@@ -83,6 +113,23 @@ public:
     // (a later method of the same id shadows the earlier); answers that
     // position.
     int Add(Method* m);
+    // Appends a deferred entry of record d (counted by the caller as a made
+    // method) and names owner as the owner of the methods made from the
+    // table's deferred entries.
+    void AddDeferred(const Deferred* d, void* owner);
+    // Appends a copy of other's deferred entry at position i, for owner (the
+    // copy is counted, as a copied method is), and answers true; answers
+    // false, changing nothing, when the entry is a method, or when "-M" is on
+    // (the caller then copies other[i], which writes its trace).
+    bool CopyDeferred(const Table& other, int i, void* owner);
+    // The owner that methods made from deferred entries are named for: the
+    // owner that last took the table's methods (a raw copy sharing them, an
+    // owner claiming them back).
+    void Claim(void* owner)
+    {
+        if (mpBlock != nullptr)
+            mpBlock->claimant = owner;
+    }
     void ShareWith(const Table& other)
     {
         if (other.mpBlock == mpBlock)
@@ -106,16 +153,20 @@ public:
         if (mpBlock == nullptr)
             return;
         for (int i = 0; i < mpBlock->count; ++i)
-            zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
+            if (!IsDeferred(mpBlock->Methods()[i]))
+                zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
     }
-    // The method of that id, or null; nothing is reported (for the prefetch
-    // stages, which must not stop a run).
+    // The method of that id, or null (a deferred one included); nothing is
+    // reported or made (for the prefetch stages, which must not stop a run).
     Method* Find(int id) const
     {
         if (mpBlock == nullptr || id < mpBlock->indexBase || id >= mpBlock->indexEnd)
             return nullptr;
         int position = mpBlock->Index()[id - mpBlock->indexBase];
-        return position >= 0 && position < mpBlock->count ? mpBlock->Methods()[position] : nullptr;
+        if (position < 0 || position >= mpBlock->count)
+            return nullptr;
+        Method* m = mpBlock->Methods()[position];
+        return IsDeferred(m) ? nullptr : m;
     }
     // Forgets the tables (the methods are not deleted).
     void Drop()
@@ -126,6 +177,8 @@ public:
     }
     // Whether another holder shares these tables.
     bool IsShared() const { return mpBlock != nullptr && mpBlock->refs > 1; }
+    // Whether the entry at position i is still deferred (for tests).
+    bool IsDeferredAt(int i) const { return IsDeferred(mpBlock->Methods()[i]); }
 
 private:
     // The header, then `capacity` method pointers, then `indexCapacity` ints.
@@ -133,6 +186,7 @@ private:
     // indexEnd: an event's methods have ids 11 to 17, and an index from id 0
     // would be mostly -9.
     struct Block {
+        void* claimant;     // the owner methods made from deferred entries are named for
         int refs;           // holders sharing this block
         int count;          // methods held
         int capacity;       // room for methods
@@ -145,6 +199,25 @@ private:
     // Bytes of a typed method, for the prefetch (its class is not known here).
     static constexpr int kMethodBytes = 48;
 
+    // A deferred entry: the record's address with the low bit set (records
+    // are aligned, methods too).
+    static bool IsDeferred(const Method* entry) { return (reinterpret_cast<uintptr_t>(entry) & 1) != 0; }
+    static Method* Tag(const Deferred* d)
+    {
+        return reinterpret_cast<Method*>(reinterpret_cast<uintptr_t>(d) | 1);
+    }
+    static const Deferred* Record(const Method* entry)
+    {
+        return reinterpret_cast<const Deferred*>(reinterpret_cast<uintptr_t>(entry) & ~uintptr_t(1));
+    }
+    // Makes the deferred method at position i, without trace or count (it
+    // was counted as an entry), names the claimant as its owner and puts it
+    // in the entry's place; answers it.
+    Method* Make(int i) const;
+    // Makes every deferred method of the block.
+    void MakeAll() const;
+    // Appends entry (unless search finds it there) and indexes it under id.
+    int Insert(Method* entry, int id, bool search);
     static Block* NewBlock(int capacity, int indexCapacity);
     // Gives this holder a block of its own with room for `methods` methods
     // and an index covering the ids from `base` to `end` (the ids newly

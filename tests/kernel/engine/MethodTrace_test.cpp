@@ -1,0 +1,201 @@
+// The "-M" construction and destruction traces of a whole run, and the
+// method and argument counters, compared with the traces the same run wrote
+// when every predefined method was an object from its owner's birth (the
+// golden files beside this one were written by that kernel). Events and
+// processes now make a method without body or argument only when it is
+// first needed; the traces must not show it.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "kernel/engine/Argument.h"
+#include "kernel/engine/CoreMethod.h"
+#include "kernel/registry/BasicEntity.h"
+#include "platform/Pool.h"
+#include "support/Report.h"
+#include "RunLoopFixture_test.h"
+
+namespace {
+
+using zk_engine_test::EngineTest;
+
+int gTracedRunCalls = 0;
+
+// Answers 0 (postpone) at every third call, 1 otherwise.
+int TracedRunPrecondition(ProcessMethod*) { return gTracedRunCalls++ % 3 == 1 ? 0 : 1; }
+void TracedRunPostConsequence(EventMethod*) {}
+int TracedRunNextClock(EventMethod*) { return pCurrentSim->Clock() + 3; }
+
+// The trace with its addresses (the allocator's, which the kernel may place
+// otherwise from one version to the next) written "@": the lines and their
+// order are what is compared.
+std::string MaskTraceAddresses(const std::string& s)
+{
+    std::string out = std::regex_replace(s, std::regex("0x[0-9a-f]+"), "@");
+    return std::regex_replace(out, std::regex("(de l'event |de base )[0-9a-f]+"), "$1@");
+}
+
+std::string Counters(int methods, int arguments)
+{
+    return "\nmethods " + std::to_string(Method::_nbConst - methods) + " made, " +
+           std::to_string(Method::_nbDest) + " destroyed; arguments " +
+           std::to_string(Argument::_nbConst - arguments) + " made, " + std::to_string(Argument::_nbDest) +
+           " destroyed\n";
+}
+
+class MethodTrace : public EngineTest {
+protected:
+    // The model: three entities, each with a discrete process and an event that
+    // regenerates itself; the second process has a precondition that postpones,
+    // the third event a post-consequence. A deep copy of the first event (its
+    // process copied with it) and a continuous process join the agenda; method
+    // 11 of one event is read by address. switchOn is called once the model is
+    // built, before the run and the teardown.
+    template <class F>
+    static void TracedRun(F switchOn)
+    {
+        gTracedRunCalls = 0;
+        pCurrentSim->SetEndClock(25);
+        BasicEntity* entities[3];
+        Event* first = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            entities[i] = new BasicEntity();
+            DiscreteProcess* p = Discrete("tracedProcess");
+            p->ProcessedEntity(entities[i]);
+            if (i == 1)
+                p->SetPrecondition(TracedRunPrecondition);
+            Event* e = new Event(20, "tracedEvent");
+            e->AddProcessAction(p, EXEC);
+            e->SetDefineNextEventClockTime(TracedRunNextClock);
+            if (i == 2) {
+                e->HasPostConsequence(1);
+                e->SetPostConsequence(TracedRunPostConsequence);
+            }
+            e->SetOccurrenceClockTime(i + 1);
+            pCurrentSim->InsertInAgendaEvents(e);
+            if (i == 0)
+                first = e;
+        }
+        Event* copy = new Event(*first);
+        copy->SetOccurrenceClockTime(7);
+        pCurrentSim->InsertInAgendaEvents(copy);
+        Method* post = copy->GetMethod(11);
+        EXPECT_EQ(static_cast<EventMethod*>(post)->DescribedEvent(), copy);
+        Continuous("tracedOven", 2)->PostInitAndProceedEvent(4);
+        switchOn();
+        pCurrentSim->Run(40);
+        delete pCurrentSim;
+        pCurrentSim = nullptr;
+        for (BasicEntity* e : entities)
+            delete e;
+    }
+    void TearDown() override
+    {
+        g_ZK_TraceNewDelMode = 0;
+        pCurrentSim = new Simulation(); // EngineTest's teardown deletes one
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(MethodTrace, TracedFromTheStartTheRunWritesTheLinesItAlwaysWrote)
+{
+    Method::_nbDest = 0;
+    Argument::_nbDest = 0;
+    int methods = Method::_nbConst;
+    int arguments = Argument::_nbConst;
+    std::string out = zk_test::CaptureStdout([] {
+        g_ZK_TraceNewDelMode = 1;
+        TracedRun([] {});
+        g_ZK_TraceNewDelMode = 0;
+    });
+    out = MaskTraceAddresses(out) + Counters(methods, arguments);
+    EXPECT_EQ(out, zk_test::ReadFile(zk_test::TestPath("kernel/engine/MethodTrace_from_start.txt")));
+}
+
+TEST_F(MethodTrace, TracedFromMidRunTheRunWritesTheLinesItAlwaysWrote)
+{
+    Method::_nbDest = 0;
+    Argument::_nbDest = 0;
+    int methods = Method::_nbConst;
+    int arguments = Argument::_nbConst;
+    std::string out = zk_test::CaptureStdout([] { TracedRun([] { g_ZK_TraceNewDelMode = 1; }); });
+    g_ZK_TraceNewDelMode = 0;
+    out = MaskTraceAddresses(out) + Counters(methods, arguments);
+    EXPECT_EQ(out, zk_test::ReadFile(zk_test::TestPath("kernel/engine/MethodTrace_mid_run.txt")));
+}
+
+} // namespace
+
+namespace {
+
+void DeferralTestBody(EventMethod*) {}
+
+using MethodDeferral = zk_engine_test::EngineTest;
+
+// A process's methods 1 and 2, and an event's method 11, are born without
+// argument or body: nothing is allocated for them until one is asked for,
+// and the one made then is the one every later request names.
+TEST_F(MethodDeferral, AMethodWithoutBodyIsMadeWhenFirstAskedForAndCountedOnce)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build does not pool";
+    int made = Method::_nbConst;
+    std::size_t before = zk_pool::BytesInUse();
+    DiscreteProcess* p = new DiscreteProcess(10, "deferred");
+    std::size_t built = zk_pool::BytesInUse();
+    EXPECT_EQ(Method::_nbConst - made, 3); // methods 1, 2, 3 are counted at birth
+    Method* precondition = p->GetMethod(1);
+    EXPECT_EQ(zk_pool::BytesInUse() - built, sizeof(ProcessPrecondition));
+    EXPECT_EQ(Method::_nbConst - made, 3);
+    EXPECT_EQ(p->GetMethod(1), precondition);
+    EXPECT_EQ(p->GetMethod("processPrecondition"), precondition);
+    EXPECT_EQ(p->MethodTab()[0], precondition);
+    EXPECT_EQ(static_cast<ProcessMethod*>(precondition)->DescribedProcess(), p);
+    EXPECT_FALSE(precondition->HasBodyAssigned());
+    int destroyed = Method::_nbDest;
+    DeleteProcessInDepth(p);
+    EXPECT_EQ(Method::_nbDest - destroyed, 3);
+    EXPECT_EQ(zk_pool::BytesInUse(), before);
+}
+
+// Methods shared by raw copies: a deferred one made through the source names
+// the copy (which took the methods over), and stays shared after either
+// side gets a table of its own.
+TEST_F(MethodDeferral, RawCopiesShareTheDeferredMethodsAsTheyShareTheOthers)
+{
+    Event* e = Keep(new Event(20, "deferredEvent"));
+    Event* copy = e->RawCopy();
+    Method* post = e->GetMethod(11);
+    EXPECT_EQ(static_cast<EventMethod*>(post)->DescribedEvent(), copy);
+    EXPECT_EQ(copy->GetMethod(11), post);
+
+    Event* other = Keep(new Event(20, "deferredEvent"));
+    Event* otherCopy = other->RawCopy();
+    otherCopy->AddMethod(new VoidEventMethod(90, "own")); // the copy leaves the shared table
+    EXPECT_FALSE(otherCopy->SharesMethodTable());
+    other->SetPostConsequence(DeferralTestBody);
+    EXPECT_EQ(otherCopy->GetMethod(11), other->GetMethod(11));
+    EXPECT_TRUE(otherCopy->GetMethod(11)->HasBodyAssigned());
+    EXPECT_EQ(static_cast<EventMethod*>(other->GetMethod(11))->DescribedEvent(), otherCopy);
+    // The copies go shallowly: the kept events delete the methods.
+    delete copy;
+    DeleteMethod(otherCopy->GetMethod(90));
+    delete otherCopy;
+}
+
+// A deep copy copies a deferred method as a deferred one, counted as a copy;
+// the copy's method, once made, is its own.
+TEST_F(MethodDeferral, ADeepCopyCountsItsDeferredMethodsAndOwnsThem)
+{
+    Event* e = Keep(new Event(20, "deferredEvent"));
+    int made = Method::_nbConst;
+    Event* copy = Keep(new Event(*e));
+    EXPECT_EQ(Method::_nbConst - made, 7);
+    EXPECT_NE(copy->GetMethod(11), e->GetMethod(11));
+    EXPECT_EQ(static_cast<EventMethod*>(copy->GetMethod(11))->DescribedEvent(), copy);
+    EXPECT_EQ(Method::_nbConst - made, 7);
+}
+
+} // namespace
