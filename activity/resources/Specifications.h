@@ -27,11 +27,26 @@
 // entity specifications.
 //
 // The classes add no data member and no destructor: they are deleted as
-// kernel entities (C_DeleteEntity). Their developments come with the
-// allocation search.
+// kernel entities (C_DeleteEntity).
+//
+// Developments (the allocation search calls them; the caller clears
+// developmentFailure, 42, first and reads it after): each turns the
+// candidates (the pre-expanded list, else the expansion of the entity
+// specification) into alternatives by the selection mode (97; the count n
+// in 96) and, on 61 and 63, the continuation mode (35). A development that
+// finds no alternative sets 42 to 1 and leaves an empty result; nothing
+// sets it back to 0. The mode rules are shared (SelectionModes.h); the
+// classes differ by what they screen (resources only, performers minus the
+// single's exclusions), what they delete (unavailable non-permanent
+// candidates, unused wrappers), the scaling of counts by performer power
+// (64) and the wrapping of objects (61).
 
 #include "activity/registry/Enumerations.h"
 #include "kernel/attributes/Entity.h"
+
+class Operation;
+class PrimitiveActivity;
+class SingleInstructionSet;
 
 // Class symbols.
 enum ZA_SpecificationClass : int {
@@ -78,6 +93,8 @@ public:
     int ImpliesNonVoidDeveloppedList() const;
 };
 
+class OperationResourceSpecification;
+
 class OperationSpecification : public Entity {
 public:
     // Under "-M" "\n+Construction de l'OperationSpecification " and the
@@ -90,6 +107,32 @@ public:
     // up once). No usable class (no name, or a name no class bears) is the
     // fatal NoInformationForOperationClass.
     int GetOperationClassId();
+
+    // Gives the activity that holds the specification its operation: one
+    // already specified is detached from its allocated operation sets and
+    // relinked; otherwise a new operation of the class is made through the
+    // model's factory (by name when one is set, else by id). Several
+    // holders are warned of and served none; a transfer activity accepts
+    // only an operation or a transfer operation class (else
+    // TransferActivityAssignedWithNotTransferOperation).
+    void DevelopOperation();
+    // Develops every requirement of the specified operation's
+    // requiredResources for the performers, and replaces the developed list
+    // by one allocated operation-resource set per combination (the earlier
+    // requirement's resources first). A requirement that fails sets this
+    // specification's failure flag and leaves the list empty. Nothing
+    // without a specified operation.
+    void DevelopResourceSpecList(Tableau<BasicEntity*>* performers);
+    // One requirement: a new table (the caller's) of new allocated
+    // operation-resource sets, one per candidate table; empty, with the
+    // failure flag set, when the requirement fails.
+    Tableau<BasicEntity*>* DevelopResourceSpec(OperationResourceSpecification* requirement,
+                                               Tableau<BasicEntity*>* performers);
+    // 1 when the specified operation has a non-empty requiredResources.
+    int ExistsOperationResourceRequisition();
+    // 1 when a requirement of the specified operation selects ANYONE or SETS
+    // with a positive count.
+    int ImpliesNonVoidDeveloppedList();
 };
 
 class PerformerSpecification : public Entity {
@@ -110,6 +153,21 @@ public:
     OperationResourceSpecification();
     OperationResourceSpecification(const OperationResourceSpecification&) = delete;
     OperationResourceSpecification& operator=(const OperationResourceSpecification&) = delete;
+
+    // The candidate tables (new, the caller's) for one performer
+    // alternative. The total power P of the performers (single precision,
+    // in order; a member does not count again after an aggregate that
+    // holds it) scales the counts of ANYONE, DISJ and SETS in PROPORTIONAL
+    // mode; PROPORTIONAL MAX or ALL is fatal (BadProportionalityMode).
+    // Unavailable non-permanent candidates are deleted. op becomes the
+    // entity specification's referent.
+    Tableau<Tableau<BasicEntity*>*>* ReturnDevelopment(Tableau<BasicEntity*>* performers, Operation* op);
+    // The builders: new tables of new candidate tables.
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByANYONE(Tableau<BasicEntity*>* resources, int n);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByMAX(Tableau<BasicEntity*>* resources);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* resources);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* resources, int k);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* resources, int n);
 };
 
 // Selection mode (97) of a specification of class 61, 63 or 64.
