@@ -91,6 +91,34 @@ public:
     OperatedObjectSpecification& operator=(const OperatedObjectSpecification&) = delete;
     // 1 when the selection mode is ANYONE or SETS with a positive count.
     int ImpliesNonVoidDeveloppedList() const;
+
+    // Replaces the developed list by the alternatives for activity
+    // (sourceSet: the source alternative a transfer's destination extends,
+    // else null). SAME_PREVIOUS_ENTITIES screens the previous sets again;
+    // otherwise the candidates are taken in order, resources only when
+    // available (ALL stops at the first that is not), each represented by an
+    // operated object: itself when it is one, else a wrapper (a resource's
+    // previous wrapper is copied, another entity's is kept). A candidate whose
+    // anonymous int attribute is below -98 is passed over. Wrappers that end
+    // in no set and old resource wrappers that nothing holds any more are
+    // deleted.
+    void Develop(PrimitiveActivity* activity, BasicEntity* sourceSet);
+    // The builders: new tables (the caller's) of new allocated operated-object
+    // sets (53); the failure flag is set when a mode that needs a set has
+    // none.
+    Tableau<BasicEntity*>* MakeDisjunctionByANYONE(Tableau<BasicEntity*>* candidates, int n);
+    Tableau<BasicEntity*>* MakeDisjunctionByMAX(Tableau<BasicEntity*>* candidates);
+    Tableau<BasicEntity*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* candidates);
+    Tableau<BasicEntity*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* candidates);
+    Tableau<BasicEntity*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* candidates, int n);
+    // Over the list to operate, in order: the first object that op has not
+    // fully operated; null when none.
+    BasicEntity* CurrentOperatedObject(Operation* op);
+    // Over the list to operate, in order: the first object whose resource
+    // can still receive in the capacity capacityId; null when none.
+    BasicEntity* CurrentTransferDestination(int capacityId);
+    // The list to operate itself (the attribute's table, not a copy).
+    Tableau<BasicEntity*>* GetOperatedObjectList();
 };
 
 class OperationResourceSpecification;
@@ -144,6 +172,22 @@ public:
     PerformerSpecification& operator=(const PerformerSpecification&) = delete;
     // 1 when the selection mode is ANYONE or SETS with a positive count.
     int ImpliesNonVoidDeveloppedList() const;
+
+    // Replaces the developed list by the performer alternatives for single,
+    // without the performers of its exclusion list. SAME_PREVIOUS_ENTITIES
+    // and EXACTLY_SAME screen the previous sets again (a failed screening
+    // keeps them; EXACTLY_SAME keeps them on success too);
+    // SAME_FIRST_ENTITIES ends the process. The candidates are scanned from
+    // the last: an unavailable one is deleted when not permanent, and under
+    // ALL the scan stops there.
+    void Develop(SingleInstructionSet* single);
+    // The builders: new tables (the caller's) of new allocated performer
+    // sets (56).
+    Tableau<BasicEntity*>* MakeDisjunctionByANYONE(Tableau<BasicEntity*>* performers, int n);
+    Tableau<BasicEntity*>* MakeDisjunctionByMAX(Tableau<BasicEntity*>* performers);
+    Tableau<BasicEntity*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* performers);
+    Tableau<BasicEntity*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* performers);
+    Tableau<BasicEntity*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* performers, int n);
 };
 
 class OperationResourceSpecification : public Entity {
