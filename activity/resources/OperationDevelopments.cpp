@@ -75,9 +75,13 @@ void OperationSpecification::DevelopOperation()
         int classId = GetOperationClassId();
         const char* name = GetStringVarValue(ZA_SPEC_OPERATION_CLASS_NAME);
         if (name != nullptr && name[0] != '\0')
-            operation = pApp_NewEntityFromString(const_cast<char*>(name));
+            operation = zk_hooks::NewEntity(name);
         else
-            operation = pApp_NewEntityFromId(classId);
+            operation = zk_hooks::NewEntity(classId);
+        // A model factory that makes nothing for the class leaves the
+        // specification without a usable class.
+        if (operation == nullptr)
+            NoInformationForOperationClass(this, GetClassName(classId));
         if (activity != nullptr && activity->Type() == kTransferActivity && !IsTransferOperationClass(classId))
             TransferActivityAssignedWithNotTransferOperation(activity, classId);
         SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, operation);

@@ -128,7 +128,9 @@ public:
     // Under "-M" "\n+Construction de l'OperationSpecification " and the
     // address.
     OperationSpecification();
-    OperationSpecification(const OperationSpecification&) = delete;
+    // The kernel's entity copy: the same attributes and values, the
+    // specified operation and the requirements shared with the source.
+    OperationSpecification(const OperationSpecification& source);
     OperationSpecification& operator=(const OperationSpecification&) = delete;
     // operationClassId when it is 0 or more; otherwise the symbol of
     // operationClassName, stored in operationClassId (so the name is looked

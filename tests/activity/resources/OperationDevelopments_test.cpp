@@ -179,6 +179,44 @@ TEST_F(Developments, ASpecificationHeldByTwoActivitiesServesNeither)
     gTraceActivityWarnings = 0;
 }
 
+TEST_F(Developments, OpeningAPrimitiveDevelopsItsOperation)
+{
+    auto* p = PlanWorld::New<PrimitiveActivity>("p");
+    OperationSpecification* spec = SpecOn(p, ZA_TIME_OPERATION);
+    p->SetIntVarValue(227, WAITING);
+    p->SetIntVarValue(183, 1);
+    p->TurnToOpen(FROM_THIS, nullptr);
+    auto* op = static_cast<Entity*>(spec->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->ClassId(), ZA_TIME_OPERATION);
+    EXPECT_EQ(op->GetBasicEntityVarValue(ZA_INSTRUCTION_CONTAINER), p);
+    EXPECT_EQ(gFactoryCalls, 1);
+}
+
+TEST_F(Developments, ACopiedPrimitiveHoldsACopyOfItsOperationSpecification)
+{
+    auto* p = PlanWorld::New<PrimitiveActivity>("p");
+    OperationSpecification* spec = SpecOn(p, ZA_UNIT_OPERATION);
+    auto* copy = new PrimitiveActivity(*p);
+    auto* copied = static_cast<Entity*>(copy->GetBasicEntityVarValue(215));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, spec);
+    EXPECT_EQ(copied->ClassId(), ZA_OPERATION_SPECIFICATION);
+    EXPECT_EQ(copied->GetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID), ZA_UNIT_OPERATION);
+    // Each specification lists its own activity only.
+    Tableau<BasicEntity*>* holders = copied->GetEntityTabVarValue(ZA_ACTIVITY_CONTAINER_LIST);
+    ASSERT_NE(holders, nullptr);
+    ASSERT_EQ(holders->size(), 1);
+    EXPECT_EQ((*holders)[0], copy);
+    ASSERT_EQ(spec->GetEntityTabVarValue(ZA_ACTIVITY_CONTAINER_LIST)->size(), 1);
+    EXPECT_EQ(p->GetBasicEntityVarValue(215), spec);
+    // Developed, the copy's operation belongs to the copy.
+    static_cast<OperationSpecification*>(copied)->DevelopOperation();
+    auto* op = static_cast<Entity*>(copied->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
+    EXPECT_EQ(op->GetBasicEntityVarValue(ZA_INSTRUCTION_CONTAINER), copy);
+    EXPECT_EQ(spec->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION), nullptr);
+}
+
 TEST_F(Developments, RequirementsCombineTheEarlierOnesResourcesFirst)
 {
     auto* a = PlanWorld::New<PrimitiveActivity>("a");
@@ -332,6 +370,13 @@ TEST_F(DevelopmentsDeathTest, UnknownModesWrongClassesAndProportionalMaxEndTheRu
     auto* a = PlanWorld::New<TransferActivity>("t");
     OperationSpecification* spec = SpecOn(a, ZA_TIME_OPERATION);
     ZK_EXPECT_FATAL(spec->DevelopOperation(), zk_test::Banner("TransferActivityAssignedWithNotTransferOperation"));
+
+    // A factory that makes nothing for the class.
+    Assign_App_NewEntityFromIdFunction(nullptr);
+    Assign_App_NewEntityFromStringFunction(nullptr);
+    auto* b = PlanWorld::New<PrimitiveActivity>("b");
+    OperationSpecification* orphan = SpecOn(b, ZA_UNIT_OPERATION);
+    ZK_EXPECT_FATAL(orphan->DevelopOperation(), zk_test::Banner("NoInformationForOperationClass"));
 }
 
 } // namespace
