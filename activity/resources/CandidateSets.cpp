@@ -110,7 +110,6 @@ Tableau<Tableau<int>*>* DispatchNintoK(int n, int k, int /*depth*/)
 
 namespace {
 
-const int kOperatedObjectClass = 105;
 const int kResourceEntity = 89;
 
 // The family of class c among families, created at the end when absent.
@@ -131,7 +130,7 @@ CoengagementItem* FamilyOf(Tableau<CoengagementItem*>& families, Tableau<int>& i
 // an operated object stands for, else its own.
 int FamilyClassOf(BasicEntity* c)
 {
-    if (C_IsKind(c, C_KIND_OPERATED_OBJECT) || c->ClassId() == kOperatedObjectClass) {
+    if (C_IsKind(c, C_KIND_OPERATED_OBJECT)) {
         BasicEntity* r = static_cast<Entity*>(c)->GetEntityConstValue(kResourceEntity);
         if (r != nullptr)
             return r->ClassSymbol();

@@ -43,7 +43,7 @@ void SetFailure(Entity* spec) { spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 1
 }
 
 // The sets of a table made by a screening that a development does not keep.
-void DeleteAll(Tableau<BasicEntity*>& sets)
+void DeleteScreenedSets(Tableau<BasicEntity*>& sets)
 {
     for (int i = 0; i < sets.size(); ++i)
         C_DeleteEntity(sets[i]);
@@ -104,7 +104,7 @@ void OperatedObjectSpecification::Develop(PrimitiveActivity* activity, BasicEnti
                 AddEntityValueElement(ZA_DEVELOPPED_LIST, out[i]);
         } else {
             SetFailure(this);
-            DeleteAll(out);
+            DeleteScreenedSets(out);
         }
         return;
     }
@@ -323,13 +323,13 @@ void PerformerSpecification::Develop(SingleInstructionSet* single)
         Tableau<BasicEntity*> out;
         if (ScreenForAvailable(this, &previous, &out, mode) != 0) {
             SetFailure(this);
-            DeleteAll(out);
+            DeleteScreenedSets(out);
         } else if (continuation == SAME_PREVIOUS_ENTITIES) {
             DeleteDevelopedSets(this);
             for (int i = 0; i < out.size(); ++i)
                 AddEntityValueElement(ZA_DEVELOPPED_LIST, out[i]);
         } else {
-            DeleteAll(out);
+            DeleteScreenedSets(out);
         }
         return;
     }
