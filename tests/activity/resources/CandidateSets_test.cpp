@@ -144,6 +144,77 @@ TEST_F(CandidateSets, SubsetsSplitsAndSpreadsComeInTheirOrder)
     EXPECT_EQ(NamesOf(DispatchToSets(2, &mixed)), (Names{{"a2", "b1"}}));
 }
 
+// The definitions, literally: recursive, copying at every level.
+std::vector<std::vector<int>> LiteralSubsets(int k, const std::vector<int>& t)
+{
+    int n = static_cast<int>(t.size());
+    if (k > n || k <= 0)
+        return {};
+    if (k == 1) {
+        std::vector<std::vector<int>> r;
+        for (int x : t)
+            r.push_back({x});
+        return r;
+    }
+    if (k == n)
+        return {t};
+    std::vector<std::vector<int>> r;
+    for (int i = 0; i < n; ++i) {
+        std::vector<int> rest(t.begin() + i + 1, t.end());
+        if (static_cast<int>(rest.size()) < k - 1)
+            continue;
+        for (auto& s : LiteralSubsets(k - 1, rest)) {
+            s.insert(s.begin(), t[i]);
+            r.push_back(s);
+        }
+    }
+    return r;
+}
+
+std::vector<std::vector<int>> LiteralSplits(int n, int k)
+{
+    if (k == 0)
+        return {};
+    if (n == 0)
+        return {std::vector<int>(k, 0)};
+    if (k == 1)
+        return {{n}};
+    std::vector<std::vector<int>> r;
+    for (int f = n; f >= 0; --f) {
+        for (auto& s : LiteralSplits(n - f, k - 1)) {
+            s.insert(s.begin(), f);
+            r.push_back(s);
+        }
+    }
+    return r;
+}
+
+TEST_F(CandidateSets, TheIterativeEnumerationsGiveTheDefinitionsResultsInTheirOrder)
+{
+    std::vector<BasicEntity*> pool;
+    for (int i = 0; i < 7; ++i)
+        pool.push_back(Named<SingleTool>(("e" + std::to_string(i)).c_str()));
+    for (int n = 0; n <= 7; ++n) {
+        EntityTab t;
+        std::vector<int> positions;
+        for (int i = 0; i < n; ++i) {
+            t.push_back(pool[i]);
+            positions.push_back(i);
+        }
+        for (int k = 0; k <= 8; ++k) {
+            SCOPED_TRACE("n = " + std::to_string(n) + ", k = " + std::to_string(k));
+            Names expected;
+            for (const auto& s : LiteralSubsets(k, positions)) {
+                expected.emplace_back();
+                for (int i : s)
+                    expected.back().push_back(pool[i]->InstanceName());
+            }
+            EXPECT_EQ(NamesOf(SplitToSubsets(k, &t)), expected);
+            EXPECT_EQ(Splits(n, k), LiteralSplits(n, k));
+        }
+    }
+}
+
 TEST_F(CandidateSets, ACandidateOfANonTerminalClassJoinsEveryFamilyBelowItButIsPickedOnce)
 {
     Tableau<int> terminals;
