@@ -7,6 +7,7 @@
 #include "activity/methods/PredefinedMethods.h"
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/resources/Specifications.h"
 #include "kernel/attributes/PredefinedAttributes.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
@@ -70,6 +71,20 @@ Activity::Activity(const Activity& source) : Entity(source)
         fputs(" <- ", stdout);
         ReportAddress(&source);
     }
+    // Each primitive of the copy gets a copy of its operation specification,
+    // held by that primitive alone (the activity's monitor lists it again),
+    // so that the two plans never share, nor delete twice, a specification.
+    Tableau<BasicEntity*>* primitives = PrimitiveList();
+    for (int i = 0; i < primitives->size(); ++i) {
+        auto* p = static_cast<Entity*>((*primitives)[i]);
+        auto* spec = static_cast<OperationSpecification*>(p->GetBasicEntityVarValue(ZA_OPERATION_SPEC));
+        if (spec == nullptr)
+            continue;
+        auto* copy = new OperationSpecification(*spec);
+        copy->ClearEntityTabValues(ZA_ACTIVITY_CONTAINER_LIST);
+        p->SetEntityVarValue(ZA_OPERATION_SPEC, copy);
+    }
+    delete primitives;
 }
 
 // --- plain attributes ---------------------------------------------------------------------------

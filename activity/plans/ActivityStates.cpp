@@ -13,6 +13,7 @@
 #include "activity/plans/Activity.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/resources/Specifications.h"
 #include "activity/registry/LayerReporters.h"
 #include "activity/registry/LayerTeardown.h"
 #include "activity/resources/InstructionSets.h"
@@ -139,9 +140,11 @@ void Activity::TurnToOpen(int dir, Activity* from)
             SetEntityConstValue(ZA_DISJUNCTION, disjunction);
             SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
             PropagateSituationChangeToMothers();
-            // The operation is developed from its operation specification
-            // (developments come later); without one the model is warned.
-            if (GetBasicEntityVarValue(ZA_OPERATION_SPEC) == nullptr && GetIntConstValue(ZA_NO_OPERATION_SPEC) == 0)
+            // The operation comes from the operation specification; without
+            // one the model is warned.
+            if (auto* spec = static_cast<OperationSpecification*>(GetBasicEntityVarValue(ZA_OPERATION_SPEC)))
+                spec->DevelopOperation();
+            else if (GetIntConstValue(ZA_NO_OPERATION_SPEC) == 0)
                 ActivityWithoutOperationSpec(this);
         } else {
             SetEntityConstValue(ZA_DISJUNCTION, disjunction);

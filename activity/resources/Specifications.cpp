@@ -99,6 +99,8 @@ OperationSpecification::OperationSpecification()
     SpecificationOperationClassNameMonitor->AttachToDescriptor(this, ZA_SPEC_OPERATION_CLASS_NAME);
 }
 
+OperationSpecification::OperationSpecification(const OperationSpecification& source) : Entity(source) {}
+
 int OperationSpecification::GetOperationClassId()
 {
     int id = GetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID);

@@ -27,11 +27,26 @@
 // entity specifications.
 //
 // The classes add no data member and no destructor: they are deleted as
-// kernel entities (C_DeleteEntity). Their developments come with the
-// allocation search.
+// kernel entities (C_DeleteEntity).
+//
+// Developments (the allocation search calls them; the caller clears
+// developmentFailure, 42, first and reads it after): each turns the
+// candidates (the pre-expanded list, else the expansion of the entity
+// specification) into alternatives by the selection mode (97; the count n
+// in 96) and, on 61 and 63, the continuation mode (35). A development that
+// finds no alternative sets 42 to 1 and leaves an empty result; nothing
+// sets it back to 0. The mode rules are shared (SelectionModes.h); the
+// classes differ by what they screen (resources only, performers minus the
+// single's exclusions), what they delete (unavailable non-permanent
+// candidates, unused wrappers), the scaling of counts by performer power
+// (64) and the wrapping of objects (61).
 
 #include "activity/registry/Enumerations.h"
 #include "kernel/attributes/Entity.h"
+
+class Operation;
+class PrimitiveActivity;
+class SingleInstructionSet;
 
 // Class symbols.
 enum ZA_SpecificationClass : int {
@@ -76,20 +91,78 @@ public:
     OperatedObjectSpecification& operator=(const OperatedObjectSpecification&) = delete;
     // 1 when the selection mode is ANYONE or SETS with a positive count.
     int ImpliesNonVoidDeveloppedList() const;
+
+    // Replaces the developed list by the alternatives for activity
+    // (sourceSet: the source alternative a transfer's destination extends,
+    // else null). SAME_PREVIOUS_ENTITIES screens the previous sets again;
+    // otherwise the candidates are taken in order, resources only when
+    // available (ALL stops at the first that is not), each represented by an
+    // operated object: itself when it is one, else a wrapper (a resource's
+    // previous wrapper is copied, another entity's is kept). A candidate whose
+    // anonymous int attribute is below -98 is passed over. Wrappers that end
+    // in no set and old resource wrappers that nothing holds any more are
+    // deleted.
+    void Develop(PrimitiveActivity* activity, BasicEntity* sourceSet);
+    // The builders: new tables (the caller's) of new allocated operated-object
+    // sets (53); the failure flag is set when a mode that needs a set has
+    // none.
+    Tableau<BasicEntity*>* MakeDisjunctionByANYONE(Tableau<BasicEntity*>* candidates, int n);
+    Tableau<BasicEntity*>* MakeDisjunctionByMAX(Tableau<BasicEntity*>* candidates);
+    Tableau<BasicEntity*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* candidates);
+    Tableau<BasicEntity*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* candidates);
+    Tableau<BasicEntity*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* candidates, int n);
+    // Over the list to operate, in order: the first object that op has not
+    // fully operated; null when none.
+    BasicEntity* CurrentOperatedObject(Operation* op);
+    // Over the list to operate, in order: the first object whose resource
+    // can still receive in the capacity capacityId; null when none.
+    BasicEntity* CurrentTransferDestination(int capacityId);
+    // The list to operate itself (the attribute's table, not a copy).
+    Tableau<BasicEntity*>* GetOperatedObjectList();
 };
+
+class OperationResourceSpecification;
 
 class OperationSpecification : public Entity {
 public:
     // Under "-M" "\n+Construction de l'OperationSpecification " and the
     // address.
     OperationSpecification();
-    OperationSpecification(const OperationSpecification&) = delete;
+    // The kernel's entity copy: the same attributes and values, the
+    // specified operation and the requirements shared with the source.
+    OperationSpecification(const OperationSpecification& source);
     OperationSpecification& operator=(const OperationSpecification&) = delete;
     // operationClassId when it is 0 or more; otherwise the symbol of
     // operationClassName, stored in operationClassId (so the name is looked
     // up once). No usable class (no name, or a name no class bears) is the
     // fatal NoInformationForOperationClass.
     int GetOperationClassId();
+
+    // Gives the activity that holds the specification its operation: one
+    // already specified is detached from its allocated operation sets and
+    // relinked; otherwise a new operation of the class is made through the
+    // model's factory (by name when one is set, else by id). Several
+    // holders are warned of and served none; a transfer activity accepts
+    // only an operation or a transfer operation class (else
+    // TransferActivityAssignedWithNotTransferOperation).
+    void DevelopOperation();
+    // Develops every requirement of the specified operation's
+    // requiredResources for the performers, and replaces the developed list
+    // by one allocated operation-resource set per combination (the earlier
+    // requirement's resources first). A requirement that fails sets this
+    // specification's failure flag and leaves the list empty. Nothing
+    // without a specified operation.
+    void DevelopResourceSpecList(Tableau<BasicEntity*>* performers);
+    // One requirement: a new table (the caller's) of new allocated
+    // operation-resource sets, one per candidate table; empty, with the
+    // failure flag set, when the requirement fails.
+    Tableau<BasicEntity*>* DevelopResourceSpec(OperationResourceSpecification* requirement,
+                                               Tableau<BasicEntity*>* performers);
+    // 1 when the specified operation has a non-empty requiredResources.
+    int ExistsOperationResourceRequisition();
+    // 1 when a requirement of the specified operation selects ANYONE or SETS
+    // with a positive count.
+    int ImpliesNonVoidDeveloppedList();
 };
 
 class PerformerSpecification : public Entity {
@@ -101,6 +174,22 @@ public:
     PerformerSpecification& operator=(const PerformerSpecification&) = delete;
     // 1 when the selection mode is ANYONE or SETS with a positive count.
     int ImpliesNonVoidDeveloppedList() const;
+
+    // Replaces the developed list by the performer alternatives for single,
+    // without the performers of its exclusion list. SAME_PREVIOUS_ENTITIES
+    // and EXACTLY_SAME screen the previous sets again (a failed screening
+    // keeps them; EXACTLY_SAME keeps them on success too);
+    // SAME_FIRST_ENTITIES ends the process. The candidates are scanned from
+    // the last: an unavailable one is deleted when not permanent, and under
+    // ALL the scan stops there.
+    void Develop(SingleInstructionSet* single);
+    // The builders: new tables (the caller's) of new allocated performer
+    // sets (56).
+    Tableau<BasicEntity*>* MakeDisjunctionByANYONE(Tableau<BasicEntity*>* performers, int n);
+    Tableau<BasicEntity*>* MakeDisjunctionByMAX(Tableau<BasicEntity*>* performers);
+    Tableau<BasicEntity*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* performers);
+    Tableau<BasicEntity*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* performers);
+    Tableau<BasicEntity*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* performers, int n);
 };
 
 class OperationResourceSpecification : public Entity {
@@ -110,6 +199,21 @@ public:
     OperationResourceSpecification();
     OperationResourceSpecification(const OperationResourceSpecification&) = delete;
     OperationResourceSpecification& operator=(const OperationResourceSpecification&) = delete;
+
+    // The candidate tables (new, the caller's) for one performer
+    // alternative. The total power P of the performers (single precision,
+    // in order; a member does not count again after an aggregate that
+    // holds it) scales the counts of ANYONE, DISJ and SETS in PROPORTIONAL
+    // mode; PROPORTIONAL MAX or ALL is fatal (BadProportionalityMode).
+    // Unavailable non-permanent candidates are deleted. op becomes the
+    // entity specification's referent.
+    Tableau<Tableau<BasicEntity*>*>* ReturnDevelopment(Tableau<BasicEntity*>* performers, Operation* op);
+    // The builders: new tables of new candidate tables.
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByANYONE(Tableau<BasicEntity*>* resources, int n);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByMAX(Tableau<BasicEntity*>* resources);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* resources);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* resources, int k);
+    Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* resources, int n);
 };
 
 // Selection mode (97) of a specification of class 61, 63 or 64.

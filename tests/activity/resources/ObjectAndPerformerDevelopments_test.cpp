@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "activity/decision/Operation.h"
+#include "activity/registry/Enumerations.h"
+#include "activity/registry/LayerTeardown.h"
+#include "activity/resources/InstructionSets.h"
+#include "activity/resources/OperatedObject.h"
+#include "activity/resources/ResourceKinds.h"
+#include "activity/resources/ResourceSet.h"
+#include "activity/resources/SingleResource.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/registry/MetaClass.h"
+#include "support/PlanWorld.h"
+#include "support/Report.h"
+
+namespace {
+
+using zk_test::PlanWorld;
+using Names = std::vector<std::vector<std::string>>;
+
+// The names of what the elements of each developed set stand for (their
+// resource entity, else themselves).
+Names Developed(Entity* spec)
+{
+    Names names;
+    Tableau<BasicEntity*>* sets = spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
+    for (int i = 0; sets != nullptr && i < sets->size(); ++i) {
+        names.emplace_back();
+        for (int j = 0; j < (*sets)[i]->GetNumberOfElements(); ++j) {
+            auto* e = static_cast<Entity*>((*sets)[i]->GetElement(j));
+            BasicEntity* r = C_IsKind(e, C_KIND_OPERATED_OBJECT) ? e->GetBasicEntityConstValue(89) : nullptr;
+            names.back().push_back((r != nullptr ? r : e)->InstanceName());
+        }
+    }
+    return names;
+}
+
+int Instances(int classId) { return GetMetaClass(classId)->InstanceNumber(); }
+
+class SpecificationDevelopments : public ::testing::Test {
+protected:
+    PlanWorld world;
+    PrimitiveActivity* activity = PlanWorld::New<PrimitiveActivity>("a");
+
+    template <class R>
+    static R* Named(const char* name)
+    {
+        auto* r = new R();
+        r->SetInstanceName(name);
+        return r;
+    }
+    static void Unavailable(BasicEntity* r) { static_cast<Entity*>(r)->SetIntValue(156, 0); }
+    static void NotPermanent(BasicEntity* r) { static_cast<Entity*>(r)->SetIntConstValue(68, 0); }
+
+    template <class S>
+    static S* Spec(int mode, int n, std::initializer_list<BasicEntity*> candidates, int continuation = NEW_ENTITIES)
+    {
+        auto* s = new S();
+        s->SetIntConstValue(ZA_SELECTOR_FCT_ID, mode);
+        s->SetIntConstValue(ZA_SELECTOR_FCT_ARG, n);
+        s->SetIntConstValue(ZA_CONTINUATION_MODE, continuation);
+        for (BasicEntity* c : candidates)
+            s->AddEntityValueElement(ZA_SPEC_PRE_EXPANDED_LIST, c);
+        return s;
+    }
+    void Develop(OperatedObjectSpecification* s)
+    {
+        s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+        s->Develop(activity, nullptr);
+    }
+    static void Develop(PerformerSpecification* s, SingleInstructionSet* single)
+    {
+        s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+        s->Develop(single);
+    }
+    static int Failed(Entity* s) { return s->GetIntConstValue(ZA_DEVELOPMENT_FAILURE); }
+};
+
+// --- operated objects ------------------------------------------------------------------------
+
+TEST_F(SpecificationDevelopments, OperatedResourcesAreScreenedAndWrappedByMode)
+{
+    BasicEntity* a = Named<SingleTool>("a");
+    BasicEntity* b = Named<SingleTool>("b");
+    BasicEntity* c = Named<SingleTool>("c");
+    struct Case {
+        const char* name;
+        int mode;
+        int n;
+        Names sets;
+    };
+    Unavailable(b);
+    const Case cases[] = {
+        {"ANYONE over the available", ANYONE, 2, {{"a", "c"}}},
+        {"ANYONE above the available", ANYONE, 3, {}},
+        {"MAX", MAX, 1, {{"a", "c"}}},
+        {"ALL stops at b", ALL, 1, {}},
+        {"DISJ", DISJ, 1, {{"a"}, {"c"}}},
+        {"SETS", SETS, 2, {{"a", "c"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* s = Spec<OperatedObjectSpecification>(k.mode, k.n, {a, b, c});
+        Develop(s);
+        EXPECT_EQ(Developed(s), k.sets);
+        EXPECT_EQ(Failed(s), k.sets.empty() ? 1 : 0);
+    }
+    // ALL with every candidate available.
+    static_cast<Entity*>(b)->SetIntValue(156, 1);
+    auto* all = Spec<OperatedObjectSpecification>(ALL, 1, {a, b, c});
+    Develop(all);
+    EXPECT_EQ(Developed(all), (Names{{"a", "b", "c"}}));
+    // A candidate passed over for its anonymous attribute fails ALL.
+    auto* marked = static_cast<Entity*>(c);
+    marked->AddVariableDescriptor(new AnonymousIntAttribute());
+    marked->SetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE, -99);
+    Develop(all);
+    EXPECT_EQ(Developed(all), Names{});
+    EXPECT_EQ(Failed(all), 1);
+}
+
+TEST_F(SpecificationDevelopments, OtherEntitiesAreNeverScreenedAndKeepTheirWrappers)
+{
+    Entity* x = PlanWorld::Make({2}, "x");
+    Entity* y = PlanWorld::Make({2}, "y");
+    auto* s = Spec<OperatedObjectSpecification>(ANYONE, 1, {x, y});
+    Develop(s);
+    EXPECT_EQ(Developed(s), (Names{{"x"}, {"y"}}));
+    BasicEntity* wrapperOfX = (*s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0]->GetElement(0);
+    EXPECT_EQ(wrapperOfX->ClassId(), 109);
+    int wrappers = Instances(109);
+    Develop(s);
+    EXPECT_EQ(Developed(s), (Names{{"x"}, {"y"}}));
+    EXPECT_EQ((*s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0]->GetElement(0), wrapperOfX);
+    EXPECT_EQ(Instances(109), wrappers);
+}
+
+// Operated resources copied and destroyed while f runs, from the "-M"
+// trace.
+std::pair<int, int> MadeAndDestroyed(const std::function<void()>& f)
+{
+    g_ZK_TraceNewDelMode = 1;
+    std::string out = zk_test::CaptureStdout(f);
+    g_ZK_TraceNewDelMode = 0;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    return {count("\n++copy construction de operatedResource "),
+            count("\n-Destruction de l'entit\xE9 basique operatedResource_")};
+}
+
+TEST_F(SpecificationDevelopments, RepeatedDevelopmentsOfResourcesLeaveNoWrapperBehind)
+{
+    BasicEntity* a = Named<SingleTool>("a");
+    BasicEntity* b = Named<SingleTool>("b");
+    auto* s = Spec<OperatedObjectSpecification>(DISJ, 1, {a, b});
+    Develop(s);
+    auto counts = MadeAndDestroyed([&] {
+        for (int i = 0; i < 3; ++i)
+            Develop(s);
+    });
+    EXPECT_EQ(counts.first, 6);
+    EXPECT_EQ(counts.second, 6);
+    BasicEntity* now = (*s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0]->GetElement(0);
+    EXPECT_EQ(now->ClassId(), 108);
+    EXPECT_EQ(static_cast<Entity*>(now)->GetBasicEntityConstValue(89), a);
+    // A wrapper still held elsewhere (an installed alternative) stays.
+    auto* installed = new AllocatedOperatedObjectSet();
+    installed->AddElement(now);
+    counts = MadeAndDestroyed([&] { Develop(s); });
+    EXPECT_EQ(counts.first, 2);
+    EXPECT_EQ(counts.second, 1);
+    EXPECT_EQ(installed->GetElement(0), now);
+}
+
+TEST_F(SpecificationDevelopments, AFailedContinuationLeavesNoSet)
+{
+    BasicEntity* a = Named<SingleTool>("a");
+    BasicEntity* b = Named<SingleTool>("b");
+    auto* s = Spec<OperatedObjectSpecification>(ANYONE, 2, {a, b}, SAME_PREVIOUS_ENTITIES);
+    Develop(s);
+    EXPECT_EQ(Developed(s), (Names{{"a", "b"}}));
+    Develop(s); // screened again
+    EXPECT_EQ(Developed(s), (Names{{"a", "b"}}));
+    Unavailable(a);
+    Develop(s);
+    EXPECT_EQ(Failed(s), 1);
+    EXPECT_EQ(Developed(s), Names{});
+}
+
+TEST_F(SpecificationDevelopments, TheListToOperateAnswersTheCurrentObject)
+{
+    auto* s = new OperatedObjectSpecification();
+    EXPECT_EQ(s->CurrentOperatedObject(nullptr), nullptr);
+    EXPECT_EQ(s->GetOperatedObjectList(), s->GetEntityTabVarValue(ZA_LIST_TO_OPERATE));
+    auto* done = Named<OperatedResource>("done");
+    auto* next = Named<OperatedResource>("next");
+    auto* op = new Operation();
+    done->AddFullyOperatedBy(op);
+    s->AddEntityValueElement(ZA_LIST_TO_OPERATE, done);
+    s->AddEntityValueElement(ZA_LIST_TO_OPERATE, next);
+    EXPECT_EQ(s->CurrentOperatedObject(op), next);
+    EXPECT_EQ(s->GetOperatedObjectList()->size(), 2);
+}
+
+// --- performers --------------------------------------------------------------------------------
+
+TEST_F(SpecificationDevelopments, PerformersAreScannedFromTheLastAndAllStopsAtTheFirstUnavailable)
+{
+    auto* single = new SinglePrimitiveInstructionSet();
+    BasicEntity* p1 = Named<SingleWorker>("p1");
+    BasicEntity* p2 = Named<SingleWorker>("p2");
+    BasicEntity* p3 = Named<SingleWorker>("p3");
+    Unavailable(p1);
+    NotPermanent(p1);
+    Unavailable(p2);
+    NotPermanent(p2);
+    int workers = Instances(p1->ClassId());
+    auto* all = Spec<PerformerSpecification>(ALL, 1, {p1, p2, p3});
+    Develop(all, single);
+    EXPECT_EQ(Failed(all), 1);
+    EXPECT_EQ(Developed(all), Names{});
+    // p2 was met and deleted; p1, before it, was never examined.
+    EXPECT_EQ(Instances(p1->ClassId()), workers - 1);
+    EXPECT_EQ(p1->InstanceName(), std::string("p1"));
+
+    // Not ALL: the unavailable non-permanent one is deleted, the
+    // development succeeds.
+    BasicEntity* p4 = Named<SingleWorker>("p4");
+    auto* disj = Spec<PerformerSpecification>(DISJ, 1, {p1, p3, p4});
+    Develop(disj, single);
+    EXPECT_EQ(Developed(disj), (Names{{"p3"}, {"p4"}}));
+    EXPECT_EQ(Instances(p3->ClassId()), workers - 1);
+
+    // The single's exclusions are never candidates; SETS and ANYONE.
+    single->AddEntityValueElement(92, p4);
+    auto* anyone = Spec<PerformerSpecification>(ANYONE, 2, {p3, p4});
+    Develop(anyone, single);
+    EXPECT_EQ(Failed(anyone), 1);
+    BasicEntity* p5 = Named<SingleWorker>("p5");
+    auto* sets = Spec<PerformerSpecification>(SETS, 1, {p3, p4, p5});
+    Develop(sets, single);
+    EXPECT_EQ(Developed(sets), (Names{{"p3"}}));
+}
+
+TEST_F(SpecificationDevelopments, PerformerContinuationsScreenThePreviousSets)
+{
+    auto* single = new SinglePrimitiveInstructionSet();
+    BasicEntity* p1 = Named<SingleWorker>("p1");
+    BasicEntity* p2 = Named<SingleWorker>("p2");
+    auto* exact = Spec<PerformerSpecification>(DISJ, 1, {p1, p2}, EXACTLY_SAME);
+    Develop(exact, single);
+    Tableau<BasicEntity*> before = *exact->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
+    int sets = Instances(56);
+    Develop(exact, single);
+    EXPECT_TRUE(exact->GetEntityTabVarValue(ZA_DEVELOPPED_LIST)->sameElements(before));
+    EXPECT_EQ(Instances(56), sets);
+
+    // An excluded performer leaves the previous sets even when the
+    // screening then fails; the sets stay.
+    auto* previous = Spec<PerformerSpecification>(ANYONE, 2, {p1, p2}, SAME_PREVIOUS_ENTITIES);
+    Develop(previous, single);
+    EXPECT_EQ(Developed(previous), (Names{{"p1", "p2"}}));
+    single->AddEntityValueElement(92, p1);
+    Unavailable(p2);
+    Develop(previous, single);
+    EXPECT_EQ(Failed(previous), 1);
+    EXPECT_EQ(Developed(previous), (Names{{"p2"}}));
+    // Available again: the screened sets take the place of the previous.
+    static_cast<Entity*>(p2)->SetIntValue(156, 1);
+    BasicEntity* old = (*previous->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0];
+    Develop(previous, single);
+    EXPECT_EQ(Failed(previous), 0);
+    EXPECT_EQ(Developed(previous), (Names{{"p2"}}));
+    EXPECT_NE((*previous->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0], old);
+}
+
+using SpecificationDevelopmentsDeathTest = SpecificationDevelopments;
+
+TEST_F(SpecificationDevelopmentsDeathTest, UnsupportedCasesEndTheProcess)
+{
+    auto* single = new SinglePrimitiveInstructionSet();
+    auto* first = Spec<PerformerSpecification>(ANYONE, 1, {}, SAME_FIRST_ENTITIES);
+    first->SetInstanceName("first");
+    char line[160];
+    snprintf(line, sizeof line,
+             "\n!!! Dans (PerfSpec %x ('first'))::DEVELOP, usage du cas SAME_FIRST_ENTITIES, non cod\xE9.\n",
+             Low32(first));
+    ZK_EXPECT_FATAL(Develop(first, single), line);
+
+    BasicEntity* a = Named<SingleTool>("a");
+    auto* zero = Spec<OperatedObjectSpecification>(0, 1, {a});
+    zero->SetInstanceName("zero");
+    ZK_EXPECT_FATAL(Develop(zero),
+                    "\n!! Valeur '0' non g\xE9r\xE9" "e, pour le descripteur SELECTOR_FCT_ID de 'zero' !!!\n");
+
+    auto* transfer = PlanWorld::New<TransferActivity>("t");
+    auto* objects = Spec<OperatedObjectSpecification>(ANYONE, 1, {a});
+    ZK_EXPECT_FATAL(objects->Develop(transfer, nullptr),
+                    "\n!!! Activit\xE9 de transfert 't'\nsans valeur pour l'attribut TRANSFER_INFORMATION_ATTRIBUTE.\n");
+}
+
+} // namespace
