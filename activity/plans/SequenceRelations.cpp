@@ -13,11 +13,11 @@
 // checks answer as for an absent first or last son, the operations on it do
 // nothing.
 //
-// Left to the operation classes: an ActivityBefore closes a predecessor
-// whose last executing operations are permanent as soon as its successor
-// opens, and an ActivityMeeting meets at the end date of such a son; without
-// operations no son has permanent operations. Left to the decision events:
-// an ActivityMeeting asks for an update of situations at its meeting date.
+// Permanent operations never end by themselves: an ActivityBefore closes a
+// predecessor whose last executing operations are permanent as soon as its
+// successor opens, and an ActivityMeeting meets at the end date of a son
+// whose last operations are permanent. Left to the decision events: an
+// ActivityMeeting asks for an update of situations at its meeting date.
 
 #include <cstdio>
 
@@ -28,6 +28,7 @@ namespace {
 
 const char* const kNonFirstNeverOpenable =
     "activit\xc3\xa9 plus jamais ouvrable (\xc3\xa9l\xc3\xa9ment non initial plus jamais ouvrable)";
+const char* const kPermanentClosingRefused = "fermeture non autoris\xc3\xa9" "e (op\xc3\xa9ration permanente)";
 
 Activity* FirstSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(0) : nullptr; }
 Activity* LastSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(r->NumberOfSons() - 1) : nullptr; }
@@ -109,6 +110,17 @@ void ActivityBefore::UpdateIfSonOpen(NonPrimitiveActivity* r, Activity* son)
     if (p < r->NumberOfSons() - 1)
         r->WindowAfterOpening(r->Son(p + 1), p, son->GetIntVarValue(ZA_BEG_DATE), 1,
                               "ActivityBefore::UpdateIfSonOpen");
+    // A predecessor still running permanent operations would never end by
+    // itself: its successor's opening closes it, or the plan fails.
+    if (p >= 1) {
+        Activity* prev = r->Son(p - 1);
+        if (!prev->AreLastExecutingOperationsPermanent())
+            return;
+        prev->CleanValidationFromChain();
+        if (!prev->ValidateClosed(FROM_UP, r))
+            PlanFailure(prev, kPermanentClosingRefused);
+        prev->TurnToClosed(FROM_UP, r);
+    }
 }
 
 void ActivityBefore::UpdateIfSonClosed(NonPrimitiveActivity* r, Activity* son)
@@ -261,10 +273,12 @@ void ActivityMeeting::UpdateIfSonClosed(NonPrimitiveActivity* r, Activity* son)
         return;
     }
     // The next son waits, without validation, for the meeting date d: the
-    // tick after the closed son's last update; its window is [d, d + 1].
+    // end of a son whose last operations are permanent (they never step to
+    // an end of their own), else the tick after the closed son's last
+    // update; its window is [d, d + 1].
     Activity* next = r->Son(p + 1);
     next->TurnToWaiting(FROM_UP, r);
-    int d = son->LastActivityUpdatingDate() + 1;
+    int d = son->AreLastOperationsPermanent() ? son->GetIntVarValue(ZA_END_DATE) : son->LastActivityUpdatingDate() + 1;
     next->NarrowDateBound(ZA_MAX_BEG_DATE, d + 1);
     next->NarrowDateBound(ZA_MIN_BEG_DATE, d);
 }

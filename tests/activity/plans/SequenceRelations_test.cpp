@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/registry/LayerOptions.h"
@@ -47,6 +48,16 @@ protected:
     static std::vector<int> BeginWindow(Activity* a)
     {
         return {a->GetIntVarValue(ZA_MIN_BEG_DATE), a->GetIntVarValue(ZA_MAX_BEG_DATE)};
+    }
+    // A time operation allocated to p, permanent (the least speed) or not, in
+    // the given situation; the teardown deletes it.
+    static void Run(PrimitiveActivity* p, bool permanent, int situation)
+    {
+        auto* o = new TimeGranulatedOperation();
+        o->SetFloatConstValue(ZA_TIME_SPEED, permanent ? Z_float_EPS : 0.5f);
+        o->SetEntityVarValue(ZA_INSTRUCTION_CONTAINER, p);
+        o->SetIntVarValue(ZA_OPERATION_SITUATION, situation);
+        p->SetEntityVarValue(ZA_ALLOCATED_OPERATION, o);
     }
     // The end of a son's operation, last stepped at the clock: the son closes
     // when its closing validates.
@@ -165,6 +176,75 @@ TEST_F(Sequences, AMeetingSonWaitsForTheTickAfterItsPredecessorsLastUpdate)
     EXPECT_EQ(b->Situation(), CLOSED);
     EXPECT_EQ(c->Situation(), WAITING);
     EXPECT_EQ(meet->Situation(), IN_COURSE);
+}
+
+TEST_F(Sequences, AMeetingSonWithPermanentOperationsMeetsAtItsEnd)
+{
+    // a, last updated at 20, closes at 25: without permanent operations the
+    // next son meets at the tick after the last update, with them at the end.
+    struct Case {
+        const char* name;
+        int operation; // none (-1), permanent (1) or not (0)
+        std::vector<int> next;
+    };
+    const Case cases[] = {
+        {"no operation", -1, {21, 22}},
+        {"an operation that ends", 0, {21, 22}},
+        {"a permanent operation: at its end date", 1, {25, 26}},
+    };
+    pCurrentSim->Clock(25);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrimitiveActivity* a = Primitive("a");
+        PrimitiveActivity* b = Primitive("b");
+        ActivityMeeting* meet = Sequence<ActivityMeeting>("meet", {a, b});
+        Window(b, 0, MAX);
+        Set(meet, IN_COURSE);
+        Set(a, IN_COURSE);
+        if (c.operation >= 0)
+            Run(a, c.operation == 1, EXECUTING);
+        a->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, 20);
+        zk_test::CaptureStdout([&] { a->TurnToClosed(FROM_DOWN, nullptr); });
+        EXPECT_EQ(a->Situation(), CLOSED);
+        EXPECT_EQ(b->Situation(), WAITING);
+        EXPECT_EQ(BeginWindow(b), c.next);
+    }
+}
+
+TEST_F(Sequences, AnOpeningSonClosesAPredecessorRunningPermanentOperations)
+{
+    // before { a, b }: a IN_COURSE with an operation, b opens by itself.
+    struct Case {
+        const char* name;
+        int operation; // none (-1), permanent (1) or not (0)
+        int situation; // the operation's
+        C_StateId a;
+    };
+    const Case cases[] = {
+        {"permanent and executing: closed", 1, EXECUTING, CLOSED},
+        {"an operation that ends: left to it", 0, EXECUTING, IN_COURSE},
+        {"permanent, not executing: left running", 1, 1, IN_COURSE},
+        {"no operation", -1, 0, IN_COURSE},
+    };
+    pCurrentSim->Clock(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrimitiveActivity* a = Primitive("a");
+        PrimitiveActivity* b = Primitive("b");
+        ActivityBefore* seq = Sequence<ActivityBefore>("seq", {a, b});
+        Set(seq, IN_COURSE);
+        Set(a, IN_COURSE);
+        if (c.operation >= 0)
+            Run(a, c.operation == 1, c.situation);
+        Set(b, WAITING);
+        zk_test::CaptureStdout([&] { b->TurnToOpen(FROM_UP, b); });
+        EXPECT_EQ(b->Situation(), OPEN);
+        EXPECT_EQ(a->Situation(), c.a);
+        if (c.a == CLOSED) {
+            EXPECT_EQ(a->GetIntVarValue(ZA_END_DATE), 30);
+        }
+        EXPECT_EQ(seq->Situation(), IN_COURSE);
+    }
 }
 
 TEST_F(Sequences, ARefusedClosingOfTheLastSonLeavesTheSequenceOpen)
@@ -336,6 +416,26 @@ TEST_F(SequencesDeathTest, ANonFirstSonThatCanNeverOpenFailsThePlan)
             b->TurnToNoLongerOpenable(FROM_THIS, b);
         },
         ::testing::ExitedWithCode(1), failure("b", cause + "\n"));
+}
+
+TEST_F(SequencesDeathTest, APermanentPredecessorThatMayNotCloseFailsThePlan)
+{
+    EXPECT_EXIT(
+        {
+            zk_test::StdoutToStderr();
+            PrimitiveActivity* a = Primitive("a");
+            PrimitiveActivity* b = Primitive("b");
+            ActivityBefore* seq = Sequence<ActivityBefore>("seq", {a, b});
+            a->AssignBody(ZA_CLOSING_PREDICATE, RefuseClosing);
+            Set(seq, IN_COURSE);
+            Set(a, IN_COURSE);
+            Run(a, true, EXECUTING);
+            Set(b, WAITING);
+            b->TurnToOpen(FROM_UP, b);
+        },
+        ::testing::ExitedWithCode(1),
+        zk_test::Literal(zk_test::Banner("PlanFailure")) + ".*" + zk_test::Literal("l'activit\xc3\xa9 a (") + ".*" +
+            zk_test::Literal("cause : fermeture non autoris\xc3\xa9" "e (op\xc3\xa9ration permanente)\n"));
 }
 
 TEST_F(SequencesDeathTest, ADelayIntervalPastTheTableIsReportedWithTheHooksName)
