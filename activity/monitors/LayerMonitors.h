@@ -17,10 +17,11 @@
 // monitors carry their bodies (ActivityMonitorBodies.h), and so do the
 // primitives' specification and operation-class monitors and the
 // specifications' class-pair and referent monitors
-// (SpecificationMonitorBodies.h). Each other monitor
+// (SpecificationMonitorBodies.h), and so do the goal-list, weight and
+// action-mode monitors (GoalMonitorBodies.h). Each other monitor
 // receives its hook bodies with the classes it watches (availability and
 // stocks with the resources, situations and achievements with the
-// operations, goals and weights with the goals); until then it carries none.
+// operations); until then it carries none.
 //
 // One row per global: X(global, kernel monitor class, monitor name).
 
