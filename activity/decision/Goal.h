@@ -22,6 +22,7 @@
 // its utility criterion and extends the weight lattice (GoalMonitorBodies.h).
 
 #include "kernel/attributes/Entity.h"
+#include "kernel/registry/CoreTypes.h"
 #include "platform/Tableau.h"
 
 class EntityMethod;
@@ -66,7 +67,7 @@ struct FloatGoalTraits {
     static constexpr int kClass = ZA_FLOAT_GOAL_CLASS;
     static constexpr int kInfSupport = 45, kInfCore = 44, kSupCore = 48, kSupSupport = 49;
     static constexpr int kByActivity = 141, kByList = 143;
-    static constexpr float kSlopeEps = 1.17549435e-38f; // Z_float_EPS
+    static constexpr float kSlopeEps = Z_float_EPS;
     static constexpr const char* kCurrentValueName = "FloatGoal::CurrentValue";
     static constexpr const char* kTrace = "\n+Construction du but à valeur flottante";
 };
