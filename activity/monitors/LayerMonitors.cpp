@@ -2,6 +2,7 @@
 
 #include "activity/monitors/ActivityMonitorBodies.h"
 #include "activity/monitors/DecisionMonitorBodies.h"
+#include "activity/monitors/GoalMonitorBodies.h"
 #include "activity/monitors/ResourceMonitors.h"
 #include "activity/monitors/SpecificationMonitorBodies.h"
 #include "activity/plans/PlanDynamics.h"
@@ -25,6 +26,7 @@ void C_DefineMonitors()
         activityIterationMaxNumberOfReplications_whenSetInt_Body);
     ActivityReadyToRunMonitor->AssignWhenSetIntMethod(activityReadyToRun_whenSetInt_Body);
     C_AssignResourceMonitorBodies();
+    C_AssignGoalMonitorBodies();
     PrimitiveActivitySpecificationMonitor->AssignWhenSetEntityMethod(primitiveActivitySpecification_whenSetEntity_Body);
     PrimitiveActivityOperationSpecificationMonitor->AssignWhenSetEntityMethod(
         primitiveActivityOperationSpecification_whenSetEntity_Body);

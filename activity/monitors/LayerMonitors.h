@@ -18,10 +18,11 @@
 // primitives' specification and operation-class monitors and the
 // specifications' class-pair and referent monitors
 // (SpecificationMonitorBodies.h), the availability and stock monitors
-// (ResourceMonitors.h), and the operations', co-engagement items' and
-// inconsistency conditions' monitors (DecisionMonitorBodies.h). The goal,
-// criterion and transfer-information monitors receive their bodies with the
-// goals and the transfers; until then they carry none.
+// (ResourceMonitors.h), the operations', co-engagement items' and
+// inconsistency conditions' monitors (DecisionMonitorBodies.h), and the
+// goal-list, weight and action-mode monitors (GoalMonitorBodies.h). The
+// transfer-information monitor receives its body with the transfers; until
+// then it carries none.
 //
 // One row per global: X(global, kernel monitor class, monitor name).
 

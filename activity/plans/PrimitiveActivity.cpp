@@ -128,6 +128,7 @@ PrimitiveActivity::PrimitiveActivity() : Activity()
     PrimitiveActivityOperationClassIdMonitor->AttachToDescriptor(this, ZA_SPEC_OPERATION_CLASS_ID);
     PrimitiveActivityOperationClassNameMonitor->AttachToDescriptor(this, ZA_SPEC_OPERATION_CLASS_NAME);
     PrimitiveActivitySpecificationMonitor->AttachToDescriptor(this, ZA_PERFORMER_SPEC);
+    PrimitiveActivityGoalListMonitor->AttachToDescriptor(this, 174);
 }
 
 PrimitiveActivity::PrimitiveActivity(const PrimitiveActivity& source) : Activity(source)

@@ -1,5 +1,6 @@
 #include "activity/registry/LayerTeardown.h"
 
+#include "activity/decision/CriterionSet.h"
 #include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/resources/AggregatedResource.h"
@@ -23,6 +24,7 @@ const DestructorFamily kFamilies[] = {
     {12, [](BasicEntity* e) { delete static_cast<PrimitiveActivity*>(e); }},
     {31, [](BasicEntity* e) { delete static_cast<InstructionSet*>(e); }},
     {86, [](BasicEntity* e) { delete static_cast<HomogeneousAggregatedCapacitatedResource*>(e); }},
+    {189, [](BasicEntity* e) { delete static_cast<CriterionSet*>(e); }},
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
 };
 

@@ -1,0 +1,267 @@
+#include "activity/decision/CriterionSet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "activity/registry/LayerTeardown.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
+#include "support/CriterionWorld.h"
+#include "support/Report.h"
+
+using zk_test::CriterionWorld;
+
+namespace {
+
+// The literal walks of the lattice, which visit a shared node once per path:
+// the reference for the walks that visit each node once.
+bool SameAsSet(CriterionSet* n, const Tableau<BasicEntity*>& x)
+{
+    if (n->GetNumberOfElements() != x.size())
+        return false;
+    for (int i = 0; i < x.size(); ++i)
+        if (n->HasAsElement(x[i]) == nullptr)
+            return false;
+    return true;
+}
+
+CriterionSet* LiteralFind(CriterionSet* n, const Tableau<BasicEntity*>& x)
+{
+    if (SameAsSet(n, x))
+        return n;
+    for (int i = 0; i < n->NumberOfSubNodes(); ++i)
+        if (CriterionSet* found = LiteralFind(n->SubNode(i), x))
+            return found;
+    return nullptr;
+}
+
+std::vector<BasicEntity*> LiteralSubsets(CriterionSet* n)
+{
+    std::vector<BasicEntity*> table;
+    for (int i = n->NumberOfSubNodes() - 1; i >= 0; --i) {
+        CriterionSet* s = n->SubNode(i);
+        table.push_back(s);
+        for (BasicEntity* below : LiteralSubsets(s))
+            if (std::find(table.begin(), table.end(), below) == table.end())
+                table.push_back(below);
+    }
+    return table;
+}
+
+class CriterionSetTest : public ::testing::Test {
+protected:
+    CriterionWorld world;
+    Criterion* a = CriterionWorld::NewCriterion("a");
+    Criterion* b = CriterionWorld::NewCriterion("b");
+    Criterion* c = CriterionWorld::NewCriterion("c");
+
+    // n criteria c0, c1 ... with weights 0.1, 0.2 ...
+    static std::vector<Criterion*> Criteria(int n)
+    {
+        std::vector<Criterion*> all;
+        for (int i = 0; i < n; ++i) {
+            std::string name = "c" + std::to_string(i);
+            all.push_back(CriterionWorld::NewCriterion(name.c_str()));
+        }
+        return all;
+    }
+    static std::vector<float> Weights(int n)
+    {
+        std::vector<float> w;
+        for (int i = 0; i < n; ++i)
+            w.push_back(0.1f * static_cast<float>(i + 1));
+        return w;
+    }
+};
+
+using CriterionSetDeathTest = CriterionSetTest;
+
+} // namespace
+
+TEST_F(CriterionSetTest, ANewNodeIsAnEmptyCoalitionOfWeightOneCounted)
+{
+    int before = CriterionSet::getNbConst();
+    auto* n = new CriterionSet();
+    EXPECT_EQ(n->ClassId(), 189);
+    EXPECT_EQ(n->ElementClassId(), 188);
+    EXPECT_FLOAT_EQ(n->Weight(), 1.0f);
+    EXPECT_EQ(n->NumberOfSubNodes(), 0);
+    EXPECT_EQ(CriterionSet::getNbConst(), before + 1);
+}
+
+TEST_F(CriterionSetTest, ExtensionsGiveTheLatticeShapes)
+{
+    CriterionSet* one = CriterionWorld::Build({a}, {0.4f});
+    EXPECT_EQ(CriterionWorld::Shape(one), "a:0.40");
+    CriterionSet* two = one->ExtendLatticeWithCriterion(b, 0.3f);
+    EXPECT_EQ(CriterionWorld::Shape(two), "ab:1.00(a:0.40 b:0.30)");
+    EXPECT_EQ(two->SubNode(0), one); // the previous root is the first sub-node
+    CriterionSet* three = two->ExtendLatticeWithCriterion(c, 0.2f);
+    EXPECT_EQ(CriterionWorld::Shape(three),
+              "abc:1.00(ab:1.00(a:0.40 b:0.30) ac:1.00(a:0.40 c:0.20) bc:1.00(b:0.30 c:0.20))");
+    // {a} and {b} are shared; {a, c} and {b, c} each have their own {c}.
+    CriterionSet* ac = three->SubNode(1);
+    CriterionSet* bc = three->SubNode(2);
+    EXPECT_EQ(ac->SubNode(0), one);
+    EXPECT_EQ(bc->SubNode(0), two->SubNode(1));
+    EXPECT_NE(ac->SubNode(1), bc->SubNode(1));
+}
+
+TEST_F(CriterionSetTest, GetDownRemovingGivesTheFirstSubNodeWithoutTheCriterion)
+{
+    CriterionSet* abc = CriterionWorld::Build({a, b, c}, {0.4f, 0.3f, 0.2f});
+    EXPECT_EQ(CriterionWorld::Shape(abc->GetDownRemoving(a)), "bc:1.00(b:0.30 c:0.20)");
+    EXPECT_EQ(CriterionWorld::Shape(abc->GetDownRemoving(c)), "ab:1.00(a:0.40 b:0.30)");
+    EXPECT_EQ(abc->GetDownRemoving(a)->GetDownRemoving(b)->GetDownRemoving(c), nullptr);
+}
+
+TEST_F(CriterionSetTest, FindSetInLatticeTakesTheCriteriaInAnyOrder)
+{
+    CriterionSet* abc = CriterionWorld::Build({a, b, c}, {0.4f, 0.3f, 0.2f});
+    Tableau<BasicEntity*> ca = CriterionWorld::Tab({c, a});
+    EXPECT_EQ(abc->FindSetInLattice(&ca), abc->SubNode(1));
+    Tableau<BasicEntity*> cba = CriterionWorld::Tab({c, b, a});
+    EXPECT_EQ(abc->FindSetInLattice(&cba), abc);
+    Criterion* d = CriterionWorld::NewCriterion("d");
+    Tableau<BasicEntity*> ad = CriterionWorld::Tab({a, d});
+    EXPECT_EQ(abc->FindSetInLattice(&ad), nullptr);
+    EXPECT_EQ(abc->ExtractNodeCopy(&ad), nullptr);
+    // Both {c} nodes, the first one first.
+    Tableau<BasicEntity*> justC = CriterionWorld::Tab({c});
+    Tableau<CriterionSet*> all = abc->FindAllSetsInLattice(&justC);
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0], abc->FindSetInLattice(&justC));
+    EXPECT_EQ(all[1], abc->SubNode(2)->SubNode(1));
+}
+
+TEST_F(CriterionSetTest, ExtractNodeCopySharesTheSubNodesAndCopiesTheCriteria)
+{
+    CriterionSet* abc = CriterionWorld::Build({a, b, c}, {0.4f, 0.3f, 0.2f});
+    abc->SubNode(2)->SetWeightWithoutMonitor(0.7f);
+    Tableau<BasicEntity*> cb = CriterionWorld::Tab({c, b});
+    CriterionSet* copy = abc->ExtractNodeCopy(&cb);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, abc->SubNode(2));
+    EXPECT_FLOAT_EQ(copy->Weight(), 0.7f);
+    ASSERT_EQ(copy->NumberOfSubNodes(), 2);
+    EXPECT_EQ(copy->SubNode(0), abc->SubNode(2)->SubNode(0));
+    EXPECT_EQ(copy->SubNode(1), abc->SubNode(2)->SubNode(1));
+    ASSERT_EQ(copy->GetNumberOfElements(), 2);
+    EXPECT_NE(copy->GetElement(0), b);
+    EXPECT_EQ(copy->GetElement(0)->ClassId(), 188);
+    // The caller frees the copies of the criteria, then the copy; the
+    // lattice is untouched.
+    while (copy->GetNumberOfElements() > 0)
+        C_DeleteEntity(copy->GetElement(copy->GetNumberOfElements() - 1));
+    C_DeleteEntity(copy);
+    EXPECT_EQ(CriterionWorld::Shape(abc->SubNode(2)), "bc:0.70(b:0.30 c:0.20)");
+}
+
+TEST_F(CriterionSetTest, NodeCountsFollowTheExtensionRule)
+{
+    const int expected[] = {1, 3, 8, 24, 89, 415};
+    for (int n = 1; n <= 6; ++n) {
+        CriterionSet* root = CriterionWorld::Build(Criteria(n), Weights(n));
+        Tableau<BasicEntity*>* below = root->GetAllCriterionSubsets();
+        EXPECT_EQ(below->size() + 1, expected[n - 1]) << "n = " << n;
+        delete below;
+        root->DeleteInDepth();
+    }
+}
+
+// The walks that visit each node once answer what the literal walks answer:
+// the same nodes in the same order, the same first match for every
+// coalition in shuffled order.
+TEST_F(CriterionSetTest, WalksAgreeWithTheLiteralWalks)
+{
+    std::mt19937 rng(49);
+    for (int n = 1; n <= 6; ++n) {
+        std::vector<Criterion*> criteria = Criteria(n);
+        CriterionSet* root = CriterionWorld::Build(criteria, Weights(n));
+        Tableau<BasicEntity*>* below = root->GetAllCriterionSubsets();
+        std::vector<BasicEntity*> fast;
+        for (int i = 0; i < below->size(); ++i)
+            fast.push_back((*below)[i]);
+        delete below;
+        EXPECT_EQ(fast, LiteralSubsets(root)) << "n = " << n;
+        for (int mask = 1; mask < (1 << n); ++mask) {
+            std::vector<BasicEntity*> members;
+            for (int i = 0; i < n; ++i)
+                if (mask & (1 << i))
+                    members.push_back(criteria[i]);
+            std::shuffle(members.begin(), members.end(), rng);
+            Tableau<BasicEntity*> x;
+            for (BasicEntity* e : members)
+                x.push_back(e);
+            CriterionSet* found = root->FindSetInLattice(&x);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found, LiteralFind(root, x)) << "n = " << n << ", mask = " << mask;
+        }
+        root->DeleteInDepth();
+    }
+}
+
+TEST_F(CriterionSetTest, DeleteInDepthFreesSharedNodesOnceWithTheCriteria)
+{
+    Criterion* d = CriterionWorld::NewCriterion("d");
+    int constructed = CriterionSet::getNbConst();
+    int destroyed = CriterionSet::getNbDest();
+    CriterionSet* root = CriterionWorld::Build({a, b, c, d}, {0.1f, 0.2f, 0.3f, 0.4f});
+    int made = CriterionSet::getNbConst() - constructed;
+    int live = GetMetaClass(189)->InstanceNumber();
+    EXPECT_EQ(live, 24);
+    root->DeleteInDepth();
+    EXPECT_EQ(CriterionSet::getNbDest() - destroyed, made);
+    EXPECT_EQ(GetMetaClass(189)->InstanceNumber(), 0);
+    EXPECT_EQ(GetMetaClass(188)->InstanceNumber(), 0);
+}
+
+TEST_F(CriterionSetTest, RemoveLatticeKeepsTheNodeAndItsCriteria)
+{
+    CriterionSet* abc = CriterionWorld::Build({a, b, c}, {0.4f, 0.3f, 0.2f});
+    abc->RemoveLattice();
+    EXPECT_EQ(CriterionWorld::Shape(abc), "abc:1.00");
+    EXPECT_EQ(GetMetaClass(189)->InstanceNumber(), 1);
+    EXPECT_EQ(GetMetaClass(188)->InstanceNumber(), 3);
+}
+
+TEST_F(CriterionSetTest, TheGlobalsAreMadeAndDeleted)
+{
+    EXPECT_EQ(*MakeWeightLattice(), gWeightLattice);
+    EXPECT_EQ(gWeightLattice->GetNumberOfElements(), 0);
+    gWeightLattice = gWeightLattice->ExtendLatticeWithCriterion(a, 0.5f);
+    DeleteWeightLattice();
+    EXPECT_EQ(gWeightLattice, nullptr);
+    EXPECT_EQ(GetMetaClass(189)->InstanceNumber(), 0);
+}
+
+TEST_F(CriterionSetTest, SpecialDisplayWritesTheNodesIndented)
+{
+    CriterionSet* ab = CriterionWorld::Build({a, b}, {0.4f, 0.3f});
+    ab->SetInstanceName("ab");
+    ab->SubNode(0)->SetInstanceName("na");
+    ab->SubNode(1)->SetInstanceName("nb");
+    auto line = [](const char* indent, CriterionSet* n) {
+        char text[128];
+        std::snprintf(text, sizeof text, "\n%sSet%x, nom : %s", indent, Low32(n), n->InstanceName());
+        return std::string(text);
+    };
+    std::string expected = "\n===================== \t" + line("", ab) + "\n(a b )\n" +
+                           "\n    --------------------- \t" + line("    ", ab->SubNode(0)) + "\n(a )\n" +
+                           "\n    --------------------- " + "\n    --------------------- \t" +
+                           line("    ", ab->SubNode(1)) + "\n(b )\n" + "\n    --------------------- " +
+                           "\n===================== ";
+    EXPECT_EQ(zk_test::CaptureStdout([&] { ab->DisplayLattice(); }), expected);
+}
+
+TEST_F(CriterionSetTest, DeletingANodeThroughTheLayerCountsIt)
+{
+    auto* n = new CriterionSet();
+    int destroyed = CriterionSet::getNbDest();
+    C_DeleteEntity(n);
+    EXPECT_EQ(CriterionSet::getNbDest(), destroyed + 1);
+}
