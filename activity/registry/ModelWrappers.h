@@ -13,7 +13,13 @@
 //
 // The copies of single instruction sets (ALQ_CopySingleInstructionSet and
 // ALQ_CopySingleInstructionSet2) live with the instruction sets
-// (activity/resources/InstructionSets.h), which use them.
+// (activity/resources/InstructionSets.h), and ALQ_CreateAllocatedOperationSet
+// with the allocation records (activity/resources/AllocationRecords.h):
+// those files use them.
+//
+// A copied usage item or allocation record engages the same resources as
+// its source (the engagement count of AllocationRecords.h rises with the
+// copy and falls when the copy is deleted in depth).
 
 #include "platform/Tableau.h"
 
@@ -22,11 +28,36 @@ class AllocatedOperatedObjectSet;
 class AllocatedOperationResourceSet;
 class AllocatedPerformerSet;
 class BasicEntity;
+class CoengagementItem;
 class Entity;
+class InstructionAllocation;
+class InstructionSetAllocation;
+class Operation;
+class OperationUsageItem;
 class ResourceId;
 class ResourceList;
 class ResourceSet;
+class ResourceUsageItem;
 class SplittableInstructionSet;
+class UsageItem;
+
+// --- allocation records ---
+InstructionSetAllocation* ALQ_CreateInstructionSetAllocation();
+InstructionSetAllocation* ALQ_CreateInstructionSetAllocation1();
+InstructionSetAllocation* ALQ_CopyInstructionSetAllocation(InstructionSetAllocation& allocation);
+InstructionSetAllocation* ALQ_CopyInstructionSetAllocation2(InstructionSetAllocation& allocation);
+// An empty record: no set in its five slots.
+InstructionAllocation* ALQ_CreateInstructionAllocation();
+InstructionAllocation* ALQ_CreateInstructionAllocation2();
+
+// --- usage items ---
+CoengagementItem* ALQ_CreateCoengagementItem();
+ResourceUsageItem* ALQ_CreateResourceUsageItem();
+ResourceUsageItem* InstancieResourceUsageItem();
+OperationUsageItem* ALQ_CreateOperationUsageItem();
+OperationUsageItem* InstancieOperationUsageItem();
+// Of the source's class, with copies of its co-engagement items.
+UsageItem* ALQ_CopyUsageItem(UsageItem& item);
 
 // --- allocated resource sets ---
 AllocatedOperatedObjectSet* ALQ_CreateAllocatedOperatedObjectSet();
@@ -47,6 +78,23 @@ ResourceId* ALQ_CreateDescResourceId();
 SplittableInstructionSet* ALQ_CreateSplittableInstructionSet();
 SplittableInstructionSet* ALQ_CopySplittableInstructionSet(SplittableInstructionSet& set);
 ResourceSet* ALQ_CreateResourceSet();
+
+// --- what the records answer, passed through ---
+// A new record (the caller's): the allocation extended with the elements
+// of candidate set x.
+InstructionSetAllocation* ALQ_ReturnExtensionWithComb0(InstructionSetAllocation* allocation, Entity* x);
+InstructionSetAllocation* ALQ_ReturnExtensionWithComb1(InstructionSetAllocation* allocation, Entity* x);
+InstructionSetAllocation* ALQ_ReturnExtensionWithComb2(InstructionSetAllocation* allocation, Entity* x);
+InstructionSetAllocation* ALQ_ReturnExtensionWithComb3(InstructionSetAllocation* allocation, Entity* x);
+// A new InstructionAllocation (the caller's) sorting the record into its
+// five sets.
+InstructionAllocation* ALQ_ExtractVAlloc1(InstructionSetAllocation* allocation);
+InstructionAllocation* ALQ_ExtractVAlloc2(InstructionSetAllocation* allocation);
+
+// --- deletion in depth of records and operations ---
+void ALQ_DeleteInDepth(InstructionSetAllocation* allocation);
+void ALQ_DeleteInDepth(InstructionAllocation* allocation);
+void ALQ_DeleteInDepth(Operation* operation);
 
 // --- deletion of entities ---
 // The kernel's DeleteEntity: the entity as its kernel kind, alone.

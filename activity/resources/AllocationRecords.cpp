@@ -289,6 +289,18 @@ UsageItem::UsageItem()
     AddSuperSetClassId(ZA_INSTRUCTION_SET_ALLOCATION);
 }
 
+UsageItem::UsageItem(UsageItem const& source) : DescriptedEntity(source)
+{
+    std::vector<const BasicEntity*> met;
+    if (ClassId() != ZA_USAGE_ITEM) {
+        CountCopiedUsageItem(this, met);
+        return;
+    }
+    // A bare usage item uses nothing: only its items' lists count.
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        CountList(Item(i), 1);
+}
+
 void UsageItem::DeleteInDepth()
 {
     TraceInDepth("\n-Destruction profonde de l'UsageItem ", this, GetNumberOfElements(), "elements");

@@ -119,7 +119,9 @@ public:
 class UsageItem : public DescriptedEntity {
 public:
     UsageItem();
-    UsageItem(UsageItem const& source) : DescriptedEntity(source) {}
+    // The kernel's copy (copies of its co-engagement items), counted as
+    // engaging what its source engages.
+    UsageItem(UsageItem const& source);
     UsageItem& operator=(UsageItem const&) = delete;
     // Deletes its co-engagement items from the last to the first, then
     // itself.
