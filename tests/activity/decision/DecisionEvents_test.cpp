@@ -16,21 +16,13 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
+#include "support/AgendaWalk.h"
 #include "support/DecisionWorld.h"
 #include "support/Report.h"
 
 using zk_test::DecisionWorld;
 
 namespace {
-
-// The agenda's events, in order.
-std::vector<Event*> Agenda()
-{
-    std::vector<Event*> events;
-    for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda())
-        events.push_back(pCurrentSim->GetCurrentInAgenda());
-    return events;
-}
 
 // What the model's factory would give for the resource events' successors.
 Event* ResourceEvents(char* name)
@@ -175,7 +167,7 @@ protected:
     {
         EXPECT_EQ(pCurrentSim->InsertInAgendaEvents(event), 1);
         Step();
-        return Agenda();
+        return zk_test::AgendaEvents();
     }
 };
 
@@ -239,7 +231,7 @@ protected:
     static std::vector<Event*> OfClass(int symbol)
     {
         std::vector<Event*> found;
-        for (Event* e : Agenda())
+        for (Event* e : zk_test::AgendaEvents())
             if (e->ClassSymbol() == symbol)
                 found.push_back(e);
         return found;
