@@ -183,15 +183,26 @@ void PostProceedOperationEvent(int date, Operation* operation)
     InsertOrDelete(e, p);
 }
 
-void ZA_PurgeOperationSteps()
+void ZA_PurgeOperationSteps(Operation* operation)
 {
-    Tableau<Event*> steps = Collect([](Event* e) {
-        return (e->ClassSymbol() == 14 || e->ClassSymbol() == 1) && e->LengthListProcessAction() > 0 &&
-               e->FirstProcess()->ClassSymbol() == 7;
+    Tableau<Event*> steps = Collect([operation](Event* e) {
+        if ((e->ClassSymbol() != 14 && e->ClassSymbol() != 1) || e->LengthListProcessAction() == 0)
+            return false;
+        Process* p = e->FirstProcess();
+        return p->ClassSymbol() == 7 && (operation == nullptr || p->ProcessedBasicEntity() == operation);
     });
+    // A process is deleted once, however many of its steps are pending.
+    Tableau<Process*> processes;
     for (int i = 0; i < steps.size(); ++i) {
-        static_cast<ContinuousProcess*>(steps[i]->FirstProcess())->DeleteInDepth();
+        processes.push_back_ifnew(steps[i]->FirstProcess());
         pCurrentSim->RemoveFromAgendaEvents(steps[i]);
         steps[i]->DeleteInDepth();
     }
+    for (int i = 0; i < processes.size(); ++i)
+        static_cast<ContinuousProcess*>(processes[i])->DeleteInDepth();
+}
+
+void ZA_PurgeOperationSteps()
+{
+    ZA_PurgeOperationSteps(nullptr);
 }

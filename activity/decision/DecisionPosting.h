@@ -50,5 +50,7 @@ void PostProceedOperationEvent(int date, Operation* operation);
 // kernel's continuations (1), whose first process is a proceed-operation
 // process (7). Their processes go with them.
 void ZA_PurgeOperationSteps();
+// The same for the steps of that operation alone.
+void ZA_PurgeOperationSteps(Operation* operation);
 
 #endif

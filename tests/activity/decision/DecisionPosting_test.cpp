@@ -6,7 +6,9 @@
 #include "activity/decision/DecisionPosting.h"
 #include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/Operation.h"
+#include "activity/plans/PlanDynamics.h"
 #include "activity/resources/InstructionSets.h"
+#include "kernel/engine/CoreEvent.h"
 #include "kernel/engine/Simulation.h"
 #include "support/AgendaWalk.h"
 #include "support/DecisionWorld.h"
@@ -172,6 +174,36 @@ TEST_F(Posting, OperationStepsArePurgedWithTheirProcesses)
     std::vector<Event*> events = zk_test::AgendaEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]->ClassSymbol(), 12);
+}
+
+TEST_F(Posting, AClosingPrimitiveTakesItsRunningOperationsStepsOffTheAgenda)
+{
+    // The plan's operation has a proceed event and a continuation; another
+    // operation has a proceed event. Only a running operation is purged.
+    struct Row {
+        int state;
+        size_t left;
+    } rows[] = {{EXECUTING, 1}, {SUSPENDED, 1}, {TO_STOP, 1}, {TERMINATED, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        auto* mine = NewOperation(false, 0.0f, 99);
+        auto* another = NewOperation(false, 0.0f, 99);
+        mine->SetIntVarValue(227, row.state);
+        world.plan->SetEntityVarValue(155, mine);
+        world.plan->SetIntVarValue(227, OPEN);
+        PostProceedOperationEvent(4, mine);
+        ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(new ProceedFromCurrentState(5, new ProceedOperationProcess(mine))),
+                  1);
+        PostProceedOperationEvent(4, another);
+        world.plan->TurnToClosed(FROM_THIS, world.plan);
+        std::vector<Event*> left = zk_test::AgendaEvents();
+        ASSERT_EQ(left.size(), row.left);
+        int others = 0;
+        for (Event* e : left)
+            others += e->FirstProcess()->ProcessedBasicEntity() == another;
+        EXPECT_EQ(others, 1);
+        zk_test::ClearAgenda();
+    }
 }
 
 } // namespace
