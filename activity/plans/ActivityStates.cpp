@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "activity/decision/DecisionPosting.h"
+#include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerOptions.h"
@@ -222,7 +224,14 @@ void Activity::TurnToClosed(int dir, Activity* from)
             DeleteDisjunctionInDepth();
             SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
             PropagateSituationChangeToMothers();
-            if (GetBasicEntityVarValue(ZA_ALLOCATED_OPERATION) == nullptr && IsImmediateIterated() == nullptr)
+            // A running operation's pending steps leave the agenda with it.
+            auto* operation = static_cast<Operation*>(GetBasicEntityVarValue(ZA_ALLOCATED_OPERATION));
+            if (operation != nullptr) {
+                int state = operation->GetIntVarValue(ZA_SITUATION);
+                if (state == EXECUTING || state == SUSPENDED || state == TO_STOP)
+                    ZA_PurgeOperationSteps(operation);
+            }
+            if (operation == nullptr && IsImmediateIterated() == nullptr)
                 printf("\n!!! Activite primitive '%s' fermee sans que l'operation ait demarre.\n", InstanceName());
             Notify(CLOSED, dir, from);
             static_cast<PrimitiveActivity*>(this)->ClearSpecifications();

@@ -16,13 +16,19 @@
 // Permanent operations never end by themselves: an ActivityBefore closes a
 // predecessor whose last executing operations are permanent as soon as its
 // successor opens, and an ActivityMeeting meets at the end date of a son
-// whose last operations are permanent. Left to the decision events: an
-// ActivityMeeting asks for an update of situations at its meeting date.
+// whose last operations are permanent.
+//
+// An ActivityMeeting whose son closes asks for an update of situations at
+// its meeting date, unless that date is past or one is already asked for
+// then.
 
 #include <cstdio>
 
+#include "activity/decision/DecisionEvents.h"
+#include "activity/decision/DecisionPosting.h"
 #include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerReporters.h"
+#include "kernel/engine/Simulation.h"
 
 namespace {
 
@@ -281,6 +287,9 @@ void ActivityMeeting::UpdateIfSonClosed(NonPrimitiveActivity* r, Activity* son)
     int d = son->AreLastOperationsPermanent() ? son->GetIntVarValue(ZA_END_DATE) : son->LastActivityUpdatingDate() + 1;
     next->NarrowDateBound(ZA_MAX_BEG_DATE, d + 1);
     next->NarrowDateBound(ZA_MIN_BEG_DATE, d);
+    // The situations are updated at the meeting date, once.
+    if (d >= pCurrentSim->Clock() && C_ExistUpdateSituationEventAtDate(d) == 0)
+        PostUpdateSituationEvent(d, PRIORITY_US);
 }
 
 // The failure names the son (an ActivityBefore names itself and the son).

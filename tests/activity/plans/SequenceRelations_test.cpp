@@ -9,6 +9,8 @@
 #include "activity/plans/PlanDynamics.h"
 #include "activity/registry/LayerOptions.h"
 #include "kernel/registry/CoreTypes.h"
+#include "support/AgendaWalk.h"
+#include "support/DecisionWorld.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
 
@@ -18,10 +20,12 @@ using zk_test::PlanWorld;
 
 const int MAX = Z_INTMAX;
 
-// A sequence of primitives; the teardown frees what the openings made.
+// A sequence of primitives; the teardown frees what the openings made. The
+// decision structure is there for the update-situation events that a
+// meeting posts.
 class Sequences : public ::testing::Test {
 protected:
-    PlanWorld world;
+    zk_test::DecisionWorld world;
     std::vector<Activity*> roots;
 
     ~Sequences() override
@@ -245,6 +249,45 @@ TEST_F(Sequences, AnOpeningSonClosesAPredecessorRunningPermanentOperations)
         }
         EXPECT_EQ(seq->Situation(), IN_COURSE);
     }
+}
+
+// The update-situation events on the agenda, as (date, degree).
+std::vector<std::vector<int>> UpdateSituationEvents()
+{
+    std::vector<std::vector<int>> found;
+    for (Event* e : zk_test::AgendaEvents())
+        if (e->ClassSymbol() == 11)
+            found.push_back({e->OccurrenceClockTime(), e->PriorityDegree(), e->IsAutoGenerate()});
+    return found;
+}
+
+TEST_F(Sequences, AMeetingAsksOnceForAnUpdateAtItsMeetingDate)
+{
+    pCurrentSim->Clock(20);
+    // a, last updated at 20, meets b at 21: one single update at 21.
+    PrimitiveActivity* a = Primitive("a");
+    PrimitiveActivity* b = Primitive("b");
+    ActivityMeeting* meet = Sequence<ActivityMeeting>("meet", {a, b});
+    Set(meet, IN_COURSE);
+    Set(a, IN_COURSE);
+    a->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, 20);
+    zk_test::CaptureStdout([&] { a->TurnToClosed(FROM_DOWN, nullptr); });
+    EXPECT_EQ(UpdateSituationEvents(), (std::vector<std::vector<int>>{{21, 40, 0}}));
+
+    // Another meeting at 21 finds it there; one never stepped meets at 1,
+    // before the clock: neither asks again.
+    PrimitiveActivity* c = Primitive("c");
+    ActivityMeeting* again = Sequence<ActivityMeeting>("again", {c, Primitive("d")});
+    Set(again, IN_COURSE);
+    Set(c, IN_COURSE);
+    c->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, 20);
+    zk_test::CaptureStdout([&] { c->TurnToClosed(FROM_DOWN, nullptr); });
+    PrimitiveActivity* e = Primitive("e");
+    ActivityMeeting* past = Sequence<ActivityMeeting>("past", {e, Primitive("f")});
+    Set(past, OPEN);
+    Set(e, OPEN);
+    zk_test::CaptureStdout([&] { e->TurnToClosed(FROM_DOWN, nullptr); });
+    EXPECT_EQ(UpdateSituationEvents(), (std::vector<std::vector<int>>{{21, 40, 0}}));
 }
 
 TEST_F(Sequences, ARefusedClosingOfTheLastSonLeavesTheSequenceOpen)

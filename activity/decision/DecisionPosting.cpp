@@ -1,0 +1,208 @@
+#include "activity/decision/DecisionPosting.h"
+
+#include "activity/decision/DecisionEvents.h"
+#include "activity/decision/DecisionProcesses.h"
+#include "activity/decision/Operation.h"
+#include "activity/resources/InstructionSets.h"
+#include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
+#include "platform/Tableau.h"
+
+namespace {
+
+// Inserts e; a refused event goes at once with its process p.
+template <class P>
+void InsertOrDelete(Event* e, P* p)
+{
+    if (pCurrentSim->InsertInAgendaEvents(e))
+        return;
+    p->DeleteInDepth();
+    e->DeleteInDepth();
+}
+
+// The events of the agenda that `keep` selects, in agenda order.
+template <class Keep>
+Tableau<Event*> Collect(Keep keep)
+{
+    Tableau<Event*> found;
+    for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda()) {
+        Event* e = pCurrentSim->GetCurrentInAgenda();
+        if (keep(e))
+            found.push_back(e);
+    }
+    return found;
+}
+
+// Takes a make-instruction-list event off the agenda with its process.
+void RemoveMakeEvent(Event* e)
+{
+    pCurrentSim->RemoveFromAgendaEvents(e);
+    e->DeleteProcesses();
+    e->DeleteInDepth();
+}
+
+BasicEntity* ServedBlock(Event* e)
+{
+    return e->FirstProcess()->ProcessedBasicEntity();
+}
+
+bool ServesBlockOrItsSet(Event* e, Entity* block)
+{
+    BasicEntity* p = ServedBlock(e);
+    return p == block || p == block->GetBasicSuperSet();
+}
+
+template <class P>
+void PostMake(int date, Entity* block, int purge)
+{
+    if (purge != 0) {
+        Tableau<Event*> pending = Collect([](Event* e) { return e->ClassSymbol() == 12; });
+        for (int i = 0; i < pending.size(); ++i)
+            if (ServesBlockOrItsSet(pending[i], block))
+                RemoveMakeEvent(pending[i]);
+    }
+    P* p = new P(block);
+    Event* e = new MakeInstructionListEvent();
+    e->IsAutoGenerate(0);
+    e->SetOccurrenceClockTime(date);
+    e->AddProcessAction(p, EXEC);
+    InsertOrDelete(e, p);
+}
+
+} // namespace
+
+int C_ExistUpdateSituationEventAtDate(int date)
+{
+    for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda()) {
+        Event* e = pCurrentSim->GetCurrentInAgenda();
+        if (e->ClassSymbol() != 11)
+            continue;
+        if (e->OccurrenceClockTime() > date)
+            return 0;
+        if (e->OccurrenceClockTime() == date)
+            return 1;
+    }
+    return 0;
+}
+
+void PostUpdateSituationEvent(int date, int priority)
+{
+    Event* e = new UpdateSituationEvent();
+    e->IsAutoGenerate(0);
+    e->SetOccurrenceClockTime(date);
+    e->SetPriorityDegree(static_cast<short>(priority));
+    if (pCurrentSim->InsertInAgendaEvents(e))
+        return;
+    e->DeleteProcesses();
+    e->DeleteInDepth();
+}
+
+int C_ExistMakeInstructionListEventAtDate(int date, Entity* block)
+{
+    for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda()) {
+        Event* e = pCurrentSim->GetCurrentInAgenda();
+        if (e->ClassSymbol() != 12)
+            continue;
+        if (e->OccurrenceClockTime() > date)
+            return 0;
+        if (e->OccurrenceClockTime() < date)
+            continue;
+        if (ServesBlockOrItsSet(e, block))
+            return 1;
+        // An event for a member of the set `block` gives way to the set's.
+        BasicEntity* served = ServedBlock(e);
+        if (served->GetBasicSuperSet() == block) {
+            RemoveMakeEvent(e);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void PostMakeInstructionListEvent(int date, Entity* block, int purge)
+{
+    PostMake<MakeInstructionListProcess>(date, block, purge);
+}
+
+void PostMakeInstructionListEvent2(int date, Entity* block, int purge)
+{
+    PostMake<MakeInstructionListProcess2>(date, block, purge);
+}
+
+void PostMakeInstructionListEvent(int date, int priority, Entity* block, int purge)
+{
+    if (purge != 0) {
+        Tableau<Event*> pending = Collect([](Event* e) { return e->ClassSymbol() == 12; });
+        for (int i = 0; i < pending.size(); ++i)
+            RemoveMakeEvent(pending[i]);
+    }
+    auto* p = new MakeInstructionListProcess(block);
+    Event* e = new MakeInstructionListEvent();
+    e->IsAutoGenerate(0);
+    e->SetOccurrenceClockTime(date);
+    e->AddProcessAction(p, EXEC);
+    e->SetPriorityDegree(static_cast<short>(priority));
+    InsertOrDelete(e, p);
+}
+
+void PostActInstructionListEvent(int date, InstructionSetConjunction* chosen)
+{
+    auto* p = new ActInstructionListProcess(chosen);
+    Event* e = new ActInstructionListEvent();
+    e->IsAutoGenerate(0);
+    e->SetOccurrenceClockTime(date);
+    e->AddProcessAction(p, EXEC);
+    InsertOrDelete(e, p);
+}
+
+void PostActInstructionListEvent(int date, int priority, InstructionSetConjunction* chosen)
+{
+    auto* p = new ActInstructionListProcess(chosen);
+    Event* e = new ActInstructionListEvent();
+    e->IsAutoGenerate(0);
+    e->SetOccurrenceClockTime(date);
+    e->SetPriorityDegree(static_cast<short>(priority));
+    e->AddProcessAction(p, EXEC);
+    InsertOrDelete(e, p);
+}
+
+void PostProceedOperationEvent(int date, Operation* operation)
+{
+    auto* p = new ProceedOperationProcess(operation);
+    Event* e = new ProceedOperationEvent(operation);
+    e->IsAutoGenerate(0);
+    e->SetOccurrenceClockTime(date);
+    if (operation->GetFloatValue(151) < Z_float_EPS)
+        e->AddProcessAction(p, INIT);
+    e->AddProcessAction(p, PROCEED);
+    // The class degrees (59, 60) and the default (99) and above stay.
+    int degree = operation->GetIntValue(82);
+    if (degree <= 58 || (degree >= 61 && degree <= 98))
+        e->SetPriorityDegree(static_cast<short>(degree));
+    InsertOrDelete(e, p);
+}
+
+void ZA_PurgeOperationSteps(Operation* operation)
+{
+    Tableau<Event*> steps = Collect([operation](Event* e) {
+        if ((e->ClassSymbol() != 14 && e->ClassSymbol() != 1) || e->LengthListProcessAction() == 0)
+            return false;
+        Process* p = e->FirstProcess();
+        return p->ClassSymbol() == 7 && (operation == nullptr || p->ProcessedBasicEntity() == operation);
+    });
+    // A process is deleted once, however many of its steps are pending.
+    Tableau<Process*> processes;
+    for (int i = 0; i < steps.size(); ++i) {
+        processes.push_back_ifnew(steps[i]->FirstProcess());
+        pCurrentSim->RemoveFromAgendaEvents(steps[i]);
+        steps[i]->DeleteInDepth();
+    }
+    for (int i = 0; i < processes.size(); ++i)
+        static_cast<ContinuousProcess*>(processes[i])->DeleteInDepth();
+}
+
+void ZA_PurgeOperationSteps()
+{
+    ZA_PurgeOperationSteps(nullptr);
+}

@@ -1,0 +1,105 @@
+#include "activity/decision/DecisionProcesses.h"
+
+#include "activity/decision/Operation.h"
+#include "activity/registry/LayerReporters.h"
+#include "kernel/attributes/Entity.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+
+static_assert(sizeof(UpdateSituationProcess) == sizeof(DiscreteProcess), "no field of its own");
+static_assert(sizeof(ResourceMobilizationProcess) == sizeof(DiscreteProcess), "no field of its own");
+static_assert(sizeof(ProceedOperationProcess) == sizeof(ContinuousProcess), "no field of its own");
+
+namespace {
+
+// The processed-entity class (when the process fixes one) and the entity.
+void WorkOn(Process* p, int classId, BasicEntity* e)
+{
+    if (classId >= 0)
+        p->ProcessedEntityClassId(classId);
+    if (e != nullptr)
+        p->ProcessedEntity(e);
+}
+
+} // namespace
+
+UpdateSituationProcess::UpdateSituationProcess() : DiscreteProcess(2, "updateSituationProcess")
+{
+    WorkOn(this, -1, pCurrentSim->SimulatedEntity()->GetBasicComponent(163));
+    // The decision cycle binds its exec body here.
+}
+
+MakeInstructionListProcess::MakeInstructionListProcess(Entity* block)
+    : DiscreteProcess(3, "makeInstructionListProcess")
+{
+    WorkOn(this, -1, block);
+    // The decision cycle binds its exec body here.
+}
+
+MakeInstructionListProcess2::MakeInstructionListProcess2(Entity* block)
+    : DiscreteProcess(4, "makeInstructionListProcess2")
+{
+    WorkOn(this, -1, block);
+    // The decision cycle binds its exec body here.
+}
+
+ActInstructionListProcess::ActInstructionListProcess(DescriptedEntity* chosen)
+    : DiscreteProcess(5, "actInstructionListProcess")
+{
+    WorkOn(this, 37, chosen);
+    // The decision cycle binds its exec body here.
+}
+
+ProceedOperationProcess::ProceedOperationProcess(Operation* operation)
+    : ContinuousProcess(7, "proceedOperationProcess")
+{
+    WorkOn(this, 71, operation);
+    Step(operation->GetStep());
+    // The operation's start binds the initialisation body of progression
+    // modes 0 to 3 here, the decision cycle their one-step bodies and the
+    // stop body; any other mode gets none.
+}
+
+AugmentOperationPercentAchievedProcess::AugmentOperationPercentAchievedProcess(Operation* operation)
+    : DiscreteProcess(8, "augmentPercentAchievedProcess")
+{
+    WorkOn(this, 71, operation);
+    // The decision cycle binds its exec body here.
+}
+
+ResourceImmobilizationProcess::ResourceImmobilizationProcess()
+    : DiscreteProcess(9, "resourceImmobilizationProcess")
+{
+    WorkOn(this, 81, nullptr);
+    SetExec(resourceImmobilizationProcess_execProcess_Body);
+}
+
+ResourceMobilizationProcess::ResourceMobilizationProcess() : DiscreteProcess(10, "resourceMobilizationProcess")
+{
+    WorkOn(this, 81, nullptr);
+    SetExec(resourceMobilizationProcess_execProcess_Body);
+}
+
+namespace {
+
+// Moves the resource's status from `from` to its opposite, or warns.
+void ChangeAvailability(ProcessMethod* m, int from, const char* operation)
+{
+    Entity* r = static_cast<Entity*>(m->DescribedProcess()->ProcessedBasicEntity());
+    if (r->GetIntValue(156) == from)
+        r->SetIntValue(156, 1 - from);
+    else
+        BadStatusForMobilizationImmobilization(r, operation);
+}
+
+} // namespace
+
+void resourceImmobilizationProcess_execProcess_Body(ProcessMethod* m)
+{
+    ChangeAvailability(m, 1, "immobilisation");
+}
+
+void resourceMobilizationProcess_execProcess_Body(ProcessMethod* m)
+{
+    ChangeAvailability(m, 0, "mobilisation");
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "activity/decision/DecisionEvents.h"
+#include "activity/decision/DecisionPosting.h"
+#include "activity/decision/DecisionProcesses.h"
+#include "activity/decision/Operation.h"
+#include "activity/plans/PlanDynamics.h"
+#include "activity/resources/InstructionSets.h"
+#include "kernel/engine/CoreEvent.h"
+#include "kernel/engine/Simulation.h"
+#include "support/AgendaWalk.h"
+#include "support/DecisionWorld.h"
+
+using zk_test::DecisionWorld;
+
+namespace {
+
+// The entities that the pending make-instruction-list events serve.
+std::vector<BasicEntity*> ServedByMakeEvents()
+{
+    std::vector<BasicEntity*> served;
+    for (Event* e : zk_test::AgendaEvents())
+        if (e->ClassSymbol() == 12)
+            served.push_back(e->FirstProcess()->ProcessedBasicEntity());
+    return served;
+}
+
+// The decision world with a second block; both in the block set.
+class Posting : public ::testing::Test {
+protected:
+    DecisionWorld world;
+    ActivitiesResourcesBlock* other = world.AddBlock(DecisionWorld::New<PrimitiveActivity>("other plan"), "other");
+
+    IntQuantityGranulatedOperation* NewOperation(bool permanent, float achievement, int degree)
+    {
+        auto* o = new IntQuantityGranulatedOperation();
+        o->SetIntConstValue(ZA_INT_QUANTITY_SPEED, permanent ? 0 : 1);
+        o->SetFloatValue(151, achievement);
+        o->SetIntConstValue(82, degree);
+        operations.push_back(o);
+        return o;
+    }
+    std::vector<Operation*> operations;
+
+    void TearDown() override
+    {
+        zk_test::ClearAgenda();
+        for (Operation* o : operations)
+            o->DeleteInDepth();
+    }
+};
+
+TEST_F(Posting, UpdateSituationEventsAreFoundAtTheirDateOnly)
+{
+    PostUpdateSituationEvent(4, PRIORITY_US);
+    PostUpdateSituationEvent(6, 33);
+    EXPECT_EQ(C_ExistUpdateSituationEventAtDate(5), 0);
+    EXPECT_EQ(C_ExistUpdateSituationEventAtDate(6), 1);
+    std::vector<Event*> events = zk_test::AgendaEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->IsAutoGenerate(), 0);
+    EXPECT_EQ(events[1]->PriorityDegree(), 33);
+    EXPECT_EQ(events[1]->FirstProcess()->ProcessedBasicEntity(), world.manager);
+}
+
+TEST_F(Posting, AMakeEventIsFoundForTheBlockOrItsSet)
+{
+    PostMakeInstructionListEvent(5, other, 0);
+    EXPECT_EQ(C_ExistMakeInstructionListEventAtDate(5, world.block), 0);
+    EXPECT_EQ(C_ExistMakeInstructionListEventAtDate(5, other), 1);
+    PostMakeInstructionListEvent(5, world.blocks, 0);
+    EXPECT_EQ(C_ExistMakeInstructionListEventAtDate(5, world.block), 1);
+    EXPECT_EQ(C_ExistMakeInstructionListEventAtDate(4, world.block), 0);
+}
+
+TEST_F(Posting, AMembersMakeEventGivesWayToTheSets)
+{
+    PostMakeInstructionListEvent(5, other, 0);
+    EXPECT_EQ(C_ExistMakeInstructionListEventAtDate(5, world.blocks), 0);
+    EXPECT_TRUE(ServedByMakeEvents().empty());
+}
+
+TEST_F(Posting, PurgesRemoveTheBlocksAndItsSetsOrAll)
+{
+    PostMakeInstructionListEvent(3, world.block, 0);
+    PostMakeInstructionListEvent(4, world.blocks, 0);
+    PostMakeInstructionListEvent2(5, other, 0);
+    EXPECT_EQ(ServedByMakeEvents().size(), 3u);
+
+    PostMakeInstructionListEvent(7, world.block, 1);
+    EXPECT_EQ(ServedByMakeEvents(), (std::vector<BasicEntity*>{other, world.block}));
+    EXPECT_EQ(zk_test::AgendaEvents()[0]->FirstProcess()->ClassSymbol(), 4);
+
+    PostMakeInstructionListEvent(8, 20, other, 1);
+    std::vector<Event*> events = zk_test::AgendaEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->OccurrenceClockTime(), 8);
+    EXPECT_EQ(events[0]->PriorityDegree(), 20);
+}
+
+TEST_F(Posting, ActEventsCarryTheChosenSet)
+{
+    auto* chosen = new InstructionSetConjunction();
+    PostActInstructionListEvent(2, chosen);
+    PostActInstructionListEvent(3, 12, chosen);
+    std::vector<Event*> events = zk_test::AgendaEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->PriorityDegree(), 50);
+    EXPECT_EQ(events[1]->PriorityDegree(), 12);
+    for (Event* e : events) {
+        EXPECT_EQ(e->ClassSymbol(), 13);
+        EXPECT_EQ(e->FirstProcess()->ClassSymbol(), 5);
+        EXPECT_EQ(e->FirstProcess()->ProcessedBasicEntity(), chosen);
+    }
+    zk_test::ClearAgenda();
+    delete chosen;
+}
+
+TEST_F(Posting, AProceedEventStartsAnOperationOnlyBeforeItsFirstProgress)
+{
+    PostProceedOperationEvent(1, NewOperation(false, 0.0f, 99));
+    PostProceedOperationEvent(2, NewOperation(false, 0.4f, 99));
+    std::vector<Event*> events = zk_test::AgendaEvents();
+    ASSERT_EQ(events.size(), 2u);
+    Tableau<StructProcessAction*> start = events[0]->ListpProcessAction();
+    ASSERT_EQ(start.size(), 2);
+    EXPECT_EQ(start[0]->action, INIT);
+    EXPECT_EQ(start[1]->action, PROCEED);
+    EXPECT_EQ(start[0]->process, start[1]->process);
+    EXPECT_EQ(start[0]->process->ClassSymbol(), 7);
+    ASSERT_EQ(events[1]->LengthListProcessAction(), 1);
+    EXPECT_EQ(events[1]->FirstActionLabel(), PROCEED);
+}
+
+TEST_F(Posting, TheOperationsDegreeReplacesTheClassesOutside59To60And99Up)
+{
+    struct Row {
+        int degree;
+        bool permanent;
+        int expected;
+    } rows[] = {{58, false, 58}, {59, false, 60}, {60, true, 59}, {61, false, 61},
+                {98, true, 98},  {99, false, 60}, {99, true, 59}, {120, false, 60}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.degree);
+        PostProceedOperationEvent(1, NewOperation(row.permanent, 0.0f, row.degree));
+        std::vector<Event*> events = zk_test::AgendaEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]->PriorityDegree(), row.expected);
+        zk_test::ClearAgenda();
+    }
+}
+
+TEST_F(Posting, EventsPastTheEndClockLeaveNothing)
+{
+    pCurrentSim->SetEndClock(5);
+    PostUpdateSituationEvent(6, PRIORITY_US);
+    PostMakeInstructionListEvent(6, world.block, 0);
+    PostMakeInstructionListEvent2(6, world.block, 0);
+    PostMakeInstructionListEvent(6, 3, world.block, 0);
+    auto* chosen = new InstructionSetConjunction();
+    PostActInstructionListEvent(6, chosen);
+    PostProceedOperationEvent(6, NewOperation(false, 0.0f, 99));
+    EXPECT_TRUE(zk_test::AgendaEvents().empty());
+    delete chosen;
+}
+
+TEST_F(Posting, OperationStepsArePurgedWithTheirProcesses)
+{
+    PostProceedOperationEvent(1, NewOperation(false, 0.0f, 99));
+    PostMakeInstructionListEvent(1, world.block, 0);
+    ZA_PurgeOperationSteps();
+    std::vector<Event*> events = zk_test::AgendaEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->ClassSymbol(), 12);
+}
+
+TEST_F(Posting, AClosingPrimitiveTakesItsRunningOperationsStepsOffTheAgenda)
+{
+    // The plan's operation has a proceed event and a continuation; another
+    // operation has a proceed event. Only a running operation is purged.
+    struct Row {
+        int state;
+        size_t left;
+    } rows[] = {{EXECUTING, 1}, {SUSPENDED, 1}, {TO_STOP, 1}, {TERMINATED, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        auto* mine = NewOperation(false, 0.0f, 99);
+        auto* another = NewOperation(false, 0.0f, 99);
+        mine->SetIntVarValue(227, row.state);
+        world.plan->SetEntityVarValue(155, mine);
+        world.plan->SetIntVarValue(227, OPEN);
+        PostProceedOperationEvent(4, mine);
+        ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(new ProceedFromCurrentState(5, new ProceedOperationProcess(mine))),
+                  1);
+        PostProceedOperationEvent(4, another);
+        world.plan->TurnToClosed(FROM_THIS, world.plan);
+        std::vector<Event*> left = zk_test::AgendaEvents();
+        ASSERT_EQ(left.size(), row.left);
+        int others = 0;
+        for (Event* e : left)
+            others += e->FirstProcess()->ProcessedBasicEntity() == another;
+        EXPECT_EQ(others, 1);
+        zk_test::ClearAgenda();
+    }
+}
+
+} // namespace
