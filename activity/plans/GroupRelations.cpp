@@ -10,31 +10,11 @@
 // NO_LONGER_OPENABLE passes it to its mothers.
 
 #include "activity/plans/RelationActivities.h"
+#include "activity/plans/RelationHooks.h"
 
 namespace {
 
-bool IsOver(Activity* a) { return a->Situation() == CLOSED || a->Situation() == CANCELLED; }
-
-bool Logged(NonPrimitiveActivity* r, const char* check, bool answer)
-{
-    r->LogCheck(check, nullptr, false, answer);
-    return answer;
-}
-bool LoggedSon(NonPrimitiveActivity* r, const char* check, Activity* son, bool answer)
-{
-    r->LogCheck(check, son, true, answer);
-    return answer;
-}
-
-// The son's acceptance asked from above by r, predicate first.
-bool SonOpens(NonPrimitiveActivity* r, Activity* son)
-{
-    return son->NotFalseOpeningPredicate() && son->ValidateOpen(FROM_UP, r);
-}
-bool SonCloses(NonPrimitiveActivity* r, Activity* son)
-{
-    return son->NotFalseClosingPredicate() && son->ValidateClosed(FROM_UP, r);
-}
+using namespace relation_hooks;
 
 // Every son but from is cleaned and validated from above; each that agrees
 // is turned, and then given what follows (nothing by default).

@@ -27,6 +27,7 @@
 #include "activity/decision/DecisionEvents.h"
 #include "activity/decision/DecisionPosting.h"
 #include "activity/plans/RelationActivities.h"
+#include "activity/plans/RelationHooks.h"
 #include "activity/registry/LayerReporters.h"
 #include "kernel/engine/Simulation.h"
 
@@ -38,29 +39,7 @@ const char* const kPermanentClosingRefused = "fermeture non autoris\xc3\xa9" "e 
 
 Activity* FirstSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(0) : nullptr; }
 Activity* LastSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(r->NumberOfSons() - 1) : nullptr; }
-bool IsOver(Activity* a) { return a->Situation() == CLOSED || a->Situation() == CANCELLED; }
-
-// A check's answer, after its "-ActLog" line.
-bool Logged(NonPrimitiveActivity* r, const char* check, bool answer)
-{
-    r->LogCheck(check, nullptr, false, answer);
-    return answer;
-}
-bool LoggedSon(NonPrimitiveActivity* r, const char* check, Activity* son, bool answer)
-{
-    r->LogCheck(check, son, true, answer);
-    return answer;
-}
-
-// The son's acceptance asked from above by r, predicate first.
-bool SonOpens(NonPrimitiveActivity* r, Activity* son)
-{
-    return son->NotFalseOpeningPredicate() && son->ValidateOpen(FROM_UP, r);
-}
-bool SonCloses(NonPrimitiveActivity* r, Activity* son)
-{
-    return son->NotFalseClosingPredicate() && son->ValidateClosed(FROM_UP, r);
-}
+using namespace relation_hooks;
 
 } // namespace
 

@@ -38,7 +38,7 @@ def capacity(n, table):
 
 
 def cases():
-    # The values of the specification: 0.32, 0.59, 0.68, 0.295.
+    # The reference values: 0.32, 0.59, 0.68, 0.295.
     yield [0.2, 0.6], {1: 0.5, 2: 0.3}, 0.32
     yield [0.5, 0.8], {1: 0.6, 2: 0.3}, 0.59
     yield [0.8, 0.5], {1: 0.6, 2: 0.3}, 0.68
