@@ -139,6 +139,9 @@ TEST_F(SpecificationDevelopments, OtherEntitiesAreNeverScreenedAndKeepTheirWrapp
     EXPECT_EQ(Developed(s), (Names{{"x"}, {"y"}}));
     EXPECT_EQ((*s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0]->GetElement(0), wrapperOfX);
     EXPECT_EQ(Instances(109), wrappers);
+    // x and y are the test's: plain entities have no instance table.
+    delete x;
+    delete y;
 }
 
 // Operated resources copied and destroyed while f runs, from the "-M"

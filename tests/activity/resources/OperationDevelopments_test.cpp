@@ -148,6 +148,9 @@ TEST_F(Developments, TheOperationIsMadeOnceAndRelinkedAfterwards)
     EXPECT_EQ(first->GetNumberOfElements(), 0);
     EXPECT_EQ(second->GetNumberOfElements(), 0);
     EXPECT_EQ(op->GetBasicEntityVarValue(ZA_INSTRUCTION_CONTAINER), a);
+    // The two sets are the test's: their class keeps no instance table.
+    delete first;
+    delete second;
 }
 
 TEST_F(Developments, TheOperationClassNameGoesToTheFactoryByName)
