@@ -52,7 +52,7 @@ void Operation::DeleteInDepth()
     if (g_ZK_TraceNewDelMode)
         std::printf("\n-destruction profonde de l'operation %s %x", InstanceName(), Low32(this));
     // The monitor filled requiredResources with a copy of the
-    // specification's table: those requirements are the specification's,
+    // operation specification's table: those requirements are that object's,
     // which the activity deletes with its specifications. Only the ones
     // given to the operation alone are its own to delete.
     Tableau<BasicEntity*>* own = GetEntityTabVarValue(ZA_OPERATION_REQUIRED_RESOURCES, 0);

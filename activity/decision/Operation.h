@@ -34,7 +34,7 @@
 //
 // Ownership: the operation owns its attributes and methods; DeleteInDepth
 // also deletes the requirements of its requiredResources that its
-// operation specification does not list (the specification's own are the
+// operation specification does not list (the operation specification's own are the
 // activity's to delete with its specifications).
 
 #include "kernel/attributes/Entity.h"

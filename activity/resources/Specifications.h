@@ -138,7 +138,7 @@ public:
     // fatal NoInformationForOperationClass.
     int GetOperationClassId();
 
-    // Gives the activity that holds the specification its operation: one
+    // Gives the activity that holds this operation specification its operation: one
     // already specified is detached from its allocated operation sets and
     // relinked; otherwise a new operation of the class is made through the
     // model's factory (by name when one is set, else by id). Several

@@ -230,7 +230,7 @@ TEST_F(Operations, RequiredResourcesAreTheSpecificationsUntilTheOperationHasItsO
     ASSERT_NE(seen, nullptr);
     ASSERT_EQ(seen->size(), 1);
     EXPECT_EQ((*seen)[0], listed);
-    // A copy, not the specification's own table.
+    // A copy, not the operation specification's own table.
     EXPECT_NE(seen, spec->GetEntityTabVarValue(224));
 }
 
@@ -247,7 +247,7 @@ TEST_F(Operations, DeletingInDepthLeavesTheSpecificationsRequirementsToIt)
     MetaClass* requirements = GetMetaClass(64);
     int before = requirements->InstanceCreation() - requirements->InstanceDeletion();
     o->DeleteInDepth();
-    // Only the operation's own requirement went; the specification's stays
+    // Only the operation's own requirement went; the operation specification's stays
     // for the activity to delete with its specifications (once, under
     // AddressSanitizer).
     EXPECT_EQ(requirements->InstanceCreation() - requirements->InstanceDeletion(), before - 1);

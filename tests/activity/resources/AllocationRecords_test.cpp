@@ -179,7 +179,7 @@ TEST_F(Records, TheAllocationOfASingleSortsTheRecord)
     EXPECT_EQ((*resources)[0], m); // the object's wrapped resource first
     delete resources;
 
-    // Compared by the set the specification reads.
+    // Compared by the set the operation specification reads.
     auto* performers = new PerformerSpecification();
     EXPECT_EQ(v->IsBetterAllocatedThan(none, performers, 1), 1);
     EXPECT_EQ(none->IsBetterAllocatedThan(none, performers, 0), 1);

@@ -264,7 +264,7 @@ TEST_F(CandidateSets, ScreeningKeepsTheAvailableSetsByMode)
         {"MAX fails on a set with none", ScreenForAvailable, performers, &sets, MAX, 1, 56, {{"a", "b"}, {"d"}}},
         {"DISJ takes each available first member", ScreenForAvailable, performers, &sets, DISJ, 0, 56, {{"a"}}},
         {"DISJ with nothing available fails", ScreenForAvailable, performers, &onlyE, DISJ, 1, 56, {}},
-        {"the kind follows the specification", ScreenForAvailable, objects, &none, ANYONE, 0, 53, {}},
+        {"the kind is the one asked for", ScreenForAvailable, objects, &none, ANYONE, 0, 53, {}},
         {"a mode outside 1 to 5 does nothing", ScreenForAvailable, performers, &firstTwo, 0, 0, 56, {}},
         {"performers look at the first set only", ScreenForAvailablePerformers, nullptr, &firstTwo, ANYONE, 0, 56,
          {{"a", "b"}}},

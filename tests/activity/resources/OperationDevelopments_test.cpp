@@ -235,7 +235,7 @@ TEST_F(Developments, RequirementsCombineTheEarlierOnesResourcesFirst)
     EXPECT_EQ(NamesOfSets(spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST), 55), Names{});
     EXPECT_EQ(spec->GetIntConstValue(ZA_DEVELOPMENT_FAILURE), 0);
 
-    // Listed on the specification: the operation's empty list reads them.
+    // Listed on the operation specification: the operation's empty list reads them.
     BasicEntity* t1 = Named<SingleTool>("t1");
     BasicEntity* t2 = Named<SingleTool>("t2");
     BasicEntity* m1 = Named<SingleTool>("m1");
