@@ -427,21 +427,7 @@ void C_DeleteFileInstances()
     // visited (below i) do not move.
     for (int i = File::mpInstanceTab.size() - 1; i >= 0; --i) {
         File* f = File::mpInstanceTab[i];
-        switch (f->ClassType()) {
-        case SEQUENTIAL_DATA_FILE:
-            delete static_cast<SequentialDataFile*>(f);
-            break;
-        case FACTUAL_DATA_FILE:
-            delete static_cast<FactualDataFile*>(f);
-            break;
-        case OUTPUT_FILE:
-            delete static_cast<OutputFile*>(f);
-            break;
-        case BUFFERED_DATA_FILE:
+        if (!DeleteKernelFile(f) && f->ClassType() == BUFFERED_DATA_FILE)
             delete static_cast<BufferizedDataFile*>(f);
-            break;
-        default:
-            break;
-        }
     }
 }

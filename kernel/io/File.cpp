@@ -196,28 +196,30 @@ void File::Display() const
     printf("\n   ------------------------------- \n");
 }
 
+bool DeleteKernelFile(File* f)
+{
+    switch (f->ClassType()) {
+    case SEQUENTIAL_DATA_FILE:
+        delete static_cast<SequentialDataFile*>(f);
+        return true;
+    case FACTUAL_DATA_FILE:
+        delete static_cast<FactualDataFile*>(f);
+        return true;
+    case OUTPUT_FILE:
+        delete static_cast<OutputFile*>(f);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void DeleteFileInstances()
 {
     // Each destructor removes its own entry, so the positions still to be
-    // visited (below i) do not move.
-    for (int i = File::mpInstanceTab.size() - 1; i >= 0; --i) {
-        File* f = File::mpInstanceTab[i];
-        switch (f->ClassType()) {
-        case SEQUENTIAL_DATA_FILE:
-            delete static_cast<SequentialDataFile*>(f);
-            break;
-        case FACTUAL_DATA_FILE:
-            delete static_cast<FactualDataFile*>(f);
-            break;
-        case OUTPUT_FILE:
-            delete static_cast<OutputFile*>(f);
-            break;
-        default:
-            // Lexical input files, serial data files and buffered data
-            // files stay registered.
-            break;
-        }
-    }
+    // visited (below i) do not move. Lexical input files, serial data files
+    // and buffered data files stay registered.
+    for (int i = File::mpInstanceTab.size() - 1; i >= 0; --i)
+        DeleteKernelFile(File::mpInstanceTab[i]);
     // The design of experiments goes with the files of the run.
     DeleteExpeSpecifications();
 }

@@ -133,4 +133,9 @@ File* GetSerialDataFile(int id);
 // experiments, if any (DeleteExpeSpecifications): none is current after.
 void DeleteFileInstances();
 
+// Deletes f as its kind when it is one of the kernel's deletable kinds
+// (sequential, factual, output) and answers whether it did; files of other
+// kinds stay. The end-of-run deletions of the kernel and of the layer share it.
+bool DeleteKernelFile(File* f);
+
 #endif
