@@ -9,6 +9,7 @@
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/ResourceCapacity.h"
 #include "activity/resources/ResourceSet.h"
@@ -86,6 +87,12 @@ protected:
     TransferInformation* ti = new TransferInformation();
 
     Transfers() { ti->SetIntConstValue(107, 250); }
+    // The wrappers made here have no instance table for the teardown.
+    ~Transfers()
+    {
+        for (int i = 0; i < mWrappers.size(); ++i)
+            C_DeleteEntity(mWrappers[i]);
+    }
 
     SingleStock* Stock(const char* name, int current)
     {
@@ -94,10 +101,11 @@ protected:
         s->InstallIntegerCapacity(world.Volume(), 10, 0, current);
         return s;
     }
-    static OperatedResource* Wrap(Entity* r)
+    OperatedResource* Wrap(Entity* r)
     {
         auto* o = new OperatedResource();
         o->SetEntityConstValue(89, r);
+        mWrappers.push_back(o);
         return o;
     }
     Table Wrapped(std::initializer_list<std::pair<const char*, int>> stocks)
@@ -109,6 +117,9 @@ protected:
     }
     void Quantity(int q) { ti->SetIntConstValue(110, q); }
     int Failed() const { return spec->GetIntConstValue(ZA_DEVELOPMENT_FAILURE); }
+
+private:
+    Tableau<BasicEntity*> mWrappers;
 };
 
 TEST_F(Transfers, SourcesKeepTheSetsThatCanGiveTheQuantityByMode)
@@ -222,6 +233,7 @@ TEST_F(Transfers, DestinationsAreTestedAgainstWhatTheSourceGives)
     EXPECT_EQ(Live(112), demands);
     EXPECT_EQ(Live(113), capacities);
     EXPECT_EQ(Live(86), aggregates);
+    DeleteEntity(sourceSet); // no instance table holds it
 }
 
 // A transfer activity with its information, a source specification over
