@@ -9,6 +9,7 @@
 
 #include "activity/decision/DecisionPosting.h"
 #include "activity/registry/LayerTeardown.h"
+#include "activity/resources/OperatedObject.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/engine/Process.h"
 #include "kernel/engine/Simulation.h"
@@ -338,6 +339,13 @@ TEST_F(Timetables, ASingleResourceReadsItsTimetableWhileItsStoredStatusIsOne)
     // The answer is not stored.
     EXPECT_EQ(tool->GetIntValue(156, 0), 1);
     zk_test::ClearAgenda();
+
+    // An operated object standing for the tool reads the tool's stored
+    // status, without its timetable.
+    auto* object = DecisionWorld::New<OperatedResource>("pressed part");
+    object->SetEntityConstValue(89, tool);
+    EXPECT_EQ(object->GetIntValue(156), 1);
+    EXPECT_TRUE(zk_test::AgendaEvents().empty());
 
     // A stored 0 answers without the timetable, which posts nothing.
     pCurrentSim->Clock(10);
