@@ -81,9 +81,11 @@ public:
         int n = mTimetable->GetNumberOfElements();
         int i = mTimetable->GetIntValue(Z_CURRENT_ELEMENT_INDEX);
         auto* s = Slot(i);
-        // The slot dates at the start of the current round of the cycle: a
+        // The slot dates when the walk last began a round of the cycle: a
         // round that leaves them all as they were would repeat for ever.
-        std::vector<std::pair<int, int>> roundStart = Dates();
+        // Taken only once the walk goes on past a slot, so that the common
+        // read, which stops at the first or second slot, allocates nothing.
+        std::vector<std::pair<int, int>> roundStart;
         int stepsInRound = 0;
         if (NotYetBegun(s)) {
             Answer(0);
@@ -113,7 +115,9 @@ public:
             i = next;
             if (inside)
                 return mAnswer;
-            if (++stepsInRound == n) {
+            if (roundStart.empty()) {
+                roundStart = Dates();
+            } else if (++stepsInRound == n) {
                 std::vector<std::pair<int, int>> now = Dates();
                 if (now == roundStart) {
                     // Every slot passed and none moved: as between slots,

@@ -110,8 +110,9 @@ TEST_F(Timetables, OneReadAnswersMovesTheIndexAndPostsTheNextEdge)
         {"mode 0 before the first slot", 0, twoSlots, 0, 5, 1, {8}, 0},
         // Every slot passed and none moves: once round the cycle, then as
         // between slots, with no edge to post.
-        {"mode 1, every fixed slot past", 1, twoSlots, 0, 20, 0, {}, 0},
-        {"mode 0, every fixed slot past", 0, twoSlots, 1, 30, 1, {}, 1},
+        {"mode 1, every fixed slot past", 1, twoSlots, 0, 20, 0, {}, 1},
+        {"mode 0, every fixed slot past", 0, twoSlots, 1, 30, 1, {}, 0},
+        {"one fixed slot past", 1, {{8, 17}}, 0, 20, 0, {}, 0},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.label);
