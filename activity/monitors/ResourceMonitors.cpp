@@ -7,6 +7,7 @@
 #include "activity/registry/LayerReporters.h"
 #include "activity/resources/ResourceCapacity.h"
 #include "activity/resources/ResourceKinds.h"
+#include "activity/resources/Timetables.h"
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/Descriptor.h"
 #include "kernel/attributes/PredefinedAttributes.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kStatus = 156;
+constexpr int kTimetable = 32;
 
 // The entity whose monitored attribute the hook m runs for.
 Entity* Watched(MonitorMethod* m)
@@ -72,7 +74,10 @@ int resourceAvailabilityStatus_whenGetInt_Body(MonitorMethod* m)
             auto* standsFor = static_cast<DescriptedEntity*>(r->GetEntityConstValue(89));
             return standsFor != nullptr && IsResource(standsFor) ? standsFor->GetIntValue(kStatus, 0) : 1;
         }
-        return stored;
+        if (stored != 1)
+            return stored;
+        auto* timetable = static_cast<RecurrentAvailabilityTimetable*>(r->GetEntityConstValue(kTimetable));
+        return timetable == nullptr ? stored : timetable->GetCurrentAvailability();
     }
     if (kinds & C_KIND_HOMOGENEOUS_AGGREGATE) {
         Tableau<BasicEntity*> elements = r->GetElementTab();

@@ -14,8 +14,10 @@
 // unavailable resource makes every aggregate above it unavailable, while
 // making it available again touches it alone.
 //
-// Status, read: a single resource answers its stored value, or, when it is
-// an operated object, the stored value (read without its rules) of the
+// Status, read: a single resource answers its stored value, or, when that
+// is 1 and it has a timetable (32), the timetable's availability at the
+// current clock (which may post its block's next decision); when it is an
+// operated object, the stored value (read without its rules) of the
 // resource it stands for, 1 when that is not a resource; a homogeneous
 // aggregate answers 0 at its first element reading 0, a heterogeneous one at
 // its first present component reading 0, both 1 otherwise (their own stored

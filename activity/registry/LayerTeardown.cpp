@@ -6,6 +6,7 @@
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/SingleResource.h"
+#include "activity/resources/Timetables.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -24,6 +25,7 @@ const DestructorFamily kFamilies[] = {
     {12, [](BasicEntity* e) { delete static_cast<PrimitiveActivity*>(e); }},
     {31, [](BasicEntity* e) { delete static_cast<InstructionSet*>(e); }},
     {86, [](BasicEntity* e) { delete static_cast<HomogeneousAggregatedCapacitatedResource*>(e); }},
+    {131, [](BasicEntity* e) { delete static_cast<RecurrentAvailabilityTimetable*>(e); }},
     {189, [](BasicEntity* e) { delete static_cast<CriterionSet*>(e); }},
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
 };
