@@ -155,6 +155,10 @@ public:
     void TurnToClosed(int dir, Activity* from);
     void TurnToNoLongerOpenable(int dir, Activity* from);
     void PropagateNoLongerOpenableToSons(Activity* from);
+    // Tells the operations still running below this node to stop: nothing on
+    // a CLOSED node; every son in order on a relation; on a primitive, its
+    // allocated operation, unless TERMINATED, becomes TO_STOP.
+    void TurnExecutingOperationToStop();
     void MakeReadyToRun();
     void PropagateSituationChangeToMothers();
     void DeleteDisjunctionInDepth();

@@ -1,0 +1,478 @@
+// The any-order sequences: ActivityBeforeAny (each operand once, one after
+// another, chained as an ActivityBefore without delays) and
+// ActivityMeetingAny (chained as an ActivityMeeting). Whichever operand
+// starts first comes first.
+//
+// Levels. A sequence S has at most two sons: element 0, the candidate set C
+// (an ActivityDisjunction made by S's constructor), holding the operands
+// that may come next at this level in ascending order of earliest begin;
+// element 1, the rest N, a sequence of S's class made at the first operand,
+// holding the operands that come after, in levels of its own. Operand ranks
+// run across the levels: C's sons, then N's operands.
+//
+// When an operand of C starts, the state machine moves the other candidates
+// to N, asleep (TurnToInCourse). When C closes, S passes to the next level:
+// N's candidate set and rest become S's sons. The passed C and N are
+// detached from the plan; S owns them from then on and deletes them with
+// itself (kPassedLevels below), as it does with a rest it drops when its
+// last operand is removed.
+//
+// Most hooks are the sequences' own members called with S: C is the first
+// son, N the son after it.
+
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "activity/plans/RelationActivities.h"
+#include "activity/plans/RelationHooks.h"
+#include "activity/registry/LayerReporters.h"
+#include "activity/registry/LayerTeardown.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EntityTables.h"
+
+namespace {
+
+using namespace relation_hooks;
+
+// --- owned levels ----------------------------------------------------------------------------------
+// By sequence, the levels it passed or dropped, in that order; by level, its
+// owner. Both are empty in a plan without any-order sequences, so that the
+// destructors of the other relations pay one emptiness test.
+
+std::unordered_map<NonPrimitiveActivity*, std::vector<NonPrimitiveActivity*>>& PassedLevels()
+{
+    static std::unordered_map<NonPrimitiveActivity*, std::vector<NonPrimitiveActivity*>> levels;
+    return levels;
+}
+std::unordered_map<NonPrimitiveActivity*, NonPrimitiveActivity*>& LevelOwners()
+{
+    static std::unordered_map<NonPrimitiveActivity*, NonPrimitiveActivity*> owners;
+    return owners;
+}
+
+void Own(NonPrimitiveActivity* s, Activity* level)
+{
+    auto* l = static_cast<NonPrimitiveActivity*>(level);
+    PassedLevels()[s].push_back(l);
+    LevelOwners()[l] = s;
+}
+
+// --- levels --------------------------------------------------------------------------------------
+
+NonPrimitiveActivity* Candidates(NonPrimitiveActivity* s) { return static_cast<NonPrimitiveActivity*>(FirstSon(s)); }
+NonPrimitiveActivity* Rest(NonPrimitiveActivity* s)
+{
+    return s->NumberOfSons() > 1 ? static_cast<NonPrimitiveActivity*>(s->Son(1)) : nullptr;
+}
+int NumberOfCandidates(NonPrimitiveActivity* s)
+{
+    Activity* c = Candidates(s);
+    return c == nullptr ? 0 : c->NumberOfSons();
+}
+
+bool IsMeeting(NonPrimitiveActivity* s) { return s->Type() == ZA_ACTIVITY_MEETING_ANY; }
+const char* ClassWord(NonPrimitiveActivity* s) { return IsMeeting(s) ? "MeetingAny" : "BeforeAny"; }
+
+NonPrimitiveActivity* NewLevel(NonPrimitiveActivity* s)
+{
+    if (IsMeeting(s))
+        return new ActivityMeetingAny();
+    return new ActivityBeforeAny();
+}
+
+// --- operands --------------------------------------------------------------------------------------
+
+void AddOperandTo(NonPrimitiveActivity* s, Activity* op)
+{
+    if (g_ZK_TraceNewDelMode) {
+        printf("\n+ajout special d'element (%s) a l'activite %s ", Activity::NameOf(op), ClassWord(s));
+        ReportAddress(s);
+    }
+    NonPrimitiveActivity* c = Candidates(s);
+    C_StateId st = c->Situation();
+    NonPrimitiveActivity* n = Rest(s);
+    if (n == nullptr) {
+        n = NewLevel(s);
+        s->AddElement(n);
+        if (st == CLOSED)
+            n->TurnToWaiting(FROM_UP, s);
+    }
+    // Once a candidate runs, newcomers come after it.
+    if (st != SLEEPING && st != WAITING && st != OPEN) {
+        n->AddOperand(op);
+        return;
+    }
+    // The candidates, the newcomer among them, by earliest begin.
+    Tableau<DescriptedEntity*> sorted;
+    for (int i = 0; i < c->NumberOfSons(); ++i)
+        sorted.push_back(c->Son(i));
+    sorted.push_back(op);
+    SortUp(&sorted, ZA_MIN_BEG_DATE);
+    c->RemoveElements();
+    for (int i = 0; i < sorted.size(); ++i)
+        c->AddElement(sorted[i]);
+    // The newcomer and the candidate set are brought to the same step.
+    C_StateId os = op->Situation();
+    if (os == WAITING && st == SLEEPING) {
+        c->TurnToWaiting(FROM_DOWN, op);
+    } else if (os == WAITING && st == OPEN) {
+        op->TurnToOpen(FROM_UP, c);
+    } else if (os == OPEN && st == SLEEPING) {
+        c->TurnToWaiting(FROM_DOWN, op);
+        c->TurnToOpen(FROM_DOWN, op);
+    } else if (os == OPEN && st == WAITING) {
+        c->TurnToOpen(FROM_DOWN, op);
+    } else if (os == SLEEPING && st == WAITING) {
+        op->TurnToWaiting(FROM_UP, c);
+    } else if (os == SLEEPING && st == OPEN) {
+        op->TurnToWaiting(FROM_UP, c);
+        op->TurnToOpen(FROM_UP, c);
+    }
+}
+
+void RemoveOperandFrom(NonPrimitiveActivity* s, Activity* op)
+{
+    if (g_ZK_TraceNewDelMode) {
+        fputs("\n+retrait special d'element (", stdout);
+        ReportAddress(op);
+        printf(") de l'activite %s ", ClassWord(s));
+        ReportAddress(s);
+    }
+    NonPrimitiveActivity* c = Candidates(s);
+    NonPrimitiveActivity* n = Rest(s);
+    if (c->GetElementPosition(op) >= 0)
+        c->RemoveElement(op);
+    else if (n != nullptr)
+        n->RemoveOperand(op);
+    // Without operands, the sequence is back to its first shape.
+    if (c->NumberOfSons() == 0 && (n == nullptr || n->GetNumberOfOperands() == 0)) {
+        if (n != nullptr) {
+            s->RemoveElement(n);
+            Own(s, n);
+        }
+        c->SetIntVarValue(ZA_SITUATION, SLEEPING);
+    }
+}
+
+int NumberOfOperands(NonPrimitiveActivity* s)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    return NumberOfCandidates(s) + (n == nullptr ? 0 : n->GetNumberOfOperands());
+}
+
+Activity* Operand(NonPrimitiveActivity* s, int i)
+{
+    int nc = NumberOfCandidates(s);
+    if (i < nc)
+        return static_cast<Activity*>(Candidates(s)->GetElement(i));
+    NonPrimitiveActivity* n = Rest(s);
+    return n == nullptr ? nullptr : n->GetOperand(i - nc);
+}
+
+Activity* LastOperand(NonPrimitiveActivity* s)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    if (n != nullptr && NumberOfCandidates(n) > 0)
+        return n->GetLastOperand();
+    return LastSon(Candidates(s));
+}
+
+int OperandPosition(NonPrimitiveActivity* s, Activity* op)
+{
+    int p = Candidates(s)->GetElementPosition(op);
+    if (p >= 0)
+        return p;
+    NonPrimitiveActivity* n = Rest(s);
+    if (n != nullptr && NumberOfCandidates(n) > 0) {
+        int q = n->GetOperandPosition(op);
+        return q < 0 ? -9 : NumberOfCandidates(s) + q;
+    }
+    return -9;
+}
+
+// --- state hooks shared by both classes -----------------------------------------------------------
+
+// C closed: S passes to the next level, whose candidate set opens at once and
+// may begin from the next tick. The rest is detached from its candidate set
+// before that set moves, so that the dead level is not moved with it.
+void PassLevel(NonPrimitiveActivity* s, Activity* c, NonPrimitiveActivity* n)
+{
+    s->RemoveElements();
+    Activity* next = n->Son(0);
+    Activity* rest = n->NumberOfSons() == 2 ? n->Son(1) : nullptr;
+    n->RemoveElements();
+    next->TurnToWaiting(FROM_UP, s);
+    next->TurnToOpen(FROM_UP, s);
+    next->SetIntVarValue(ZA_MIN_BEG_DATE, pCurrentSim->Clock() + 1);
+    next->SetIntVarValue(ZA_MAX_BEG_DATE, Z_INTMAX);
+    s->AddElement(next);
+    if (rest != nullptr)
+        s->AddElement(rest);
+    s->SetIntVarValue(ZA_MAX_BEG_DATE, Z_INTMAX);
+    Own(s, c);
+    Own(s, n);
+}
+
+void CandidatesOrRestClosed(NonPrimitiveActivity* s, Activity* son)
+{
+    Activity* c = Candidates(s);
+    NonPrimitiveActivity* n = Rest(s);
+    if (n != nullptr && son == n) {
+        if (s->ValidateClosed(FROM_DOWN, son))
+            s->TurnToClosed(FROM_DOWN, son);
+    } else if (son == c) {
+        if (n == nullptr)
+            s->TurnToClosed(FROM_DOWN, son);
+        else
+            PassLevel(s, c, n);
+    }
+}
+
+// The rest closes with S (unless it asked, for a meeting); then the
+// candidate set, whose closing S answers as when it closes by itself.
+template <void (*UpdateIfCandidatesClosed)(NonPrimitiveActivity*, Activity*)>
+void CloseLevel(NonPrimitiveActivity* s, Activity* from)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    if (n != nullptr && !(IsMeeting(s) && n == from))
+        n->TurnToClosed(FROM_UP, s);
+    Activity* c = Candidates(s);
+    if (c == nullptr || c == from || c->Situation() == CLOSED)
+        return;
+    c->TurnToClosed(FROM_UP, s);
+    UpdateIfCandidatesClosed(s, c);
+}
+
+// --- checks shared by both classes ---------------------------------------------------------------------
+
+// The rest's closing, asked from above; without a rest, S's own predicate.
+bool RestCloses(NonPrimitiveActivity* s, Activity* son)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    if (n == nullptr)
+        return s->NotFalseClosingPredicate();
+    return n == son || SonCloses(s, n);
+}
+
+} // namespace
+
+void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
+{
+    auto& levels = PassedLevels();
+    auto& owners = LevelOwners();
+    if (levels.empty())
+        return;
+    // A level deleted before its owner leaves the owner's list.
+    auto owner = owners.find(r);
+    if (owner != owners.end()) {
+        std::vector<NonPrimitiveActivity*>& list = levels[owner->second];
+        for (auto& l : list)
+            if (l == r)
+                l = nullptr;
+        owners.erase(owner);
+    }
+    auto own = levels.find(r);
+    if (own == levels.end())
+        return;
+    std::vector<NonPrimitiveActivity*> list = own->second;
+    levels.erase(own);
+    for (NonPrimitiveActivity* l : list)
+        if (l != nullptr) {
+            owners.erase(l);
+            C_DeleteEntity(l);
+        }
+}
+
+// --- ActivityBeforeAny ----------------------------------------------------------------------------------
+
+void ActivityBeforeAny::AddOperand(NonPrimitiveActivity* s, Activity* op) { AddOperandTo(s, op); }
+void ActivityBeforeAny::RemoveOperand(NonPrimitiveActivity* s, Activity* op) { RemoveOperandFrom(s, op); }
+int ActivityBeforeAny::GetNumberOfOperands(NonPrimitiveActivity* s) { return NumberOfOperands(s); }
+Activity* ActivityBeforeAny::GetOperand(NonPrimitiveActivity* s, int i) { return Operand(s, i); }
+Activity* ActivityBeforeAny::GetLastOperand(NonPrimitiveActivity* s) { return LastOperand(s); }
+int ActivityBeforeAny::GetOperandPosition(NonPrimitiveActivity* s, Activity* op) { return OperandPosition(s, op); }
+
+void ActivityBeforeAny::PropagateWaitingToSons(NonPrimitiveActivity* s, Activity* from)
+{
+    ActivityBefore::PropagateWaitingToSons(s, from);
+}
+
+// No delays: the candidates open as they are, unless cancelled.
+void ActivityBeforeAny::PropagateOpenToSons(NonPrimitiveActivity* s, Activity* from)
+{
+    Activity* c = Candidates(s);
+    if (c != nullptr && c != from && c->Situation() != CANCELLED)
+        c->TurnToOpen(FROM_UP, s);
+}
+
+void ActivityBeforeAny::PropagateClosedToSons(NonPrimitiveActivity* s, Activity* from)
+{
+    CloseLevel<&ActivityBeforeAny::UpdateIfSonClosed>(s, from);
+}
+
+// The rest waits and opens by itself.
+void ActivityBeforeAny::UpdateIfSonWaiting(NonPrimitiveActivity* s, Activity* son)
+{
+    if (son == Candidates(s))
+        s->TurnToWaiting(FROM_DOWN, son);
+}
+
+void ActivityBeforeAny::UpdateIfSonOpen(NonPrimitiveActivity* s, Activity* son)
+{
+    if (son == Candidates(s))
+        s->TurnToOpen(FROM_DOWN, son);
+}
+
+void ActivityBeforeAny::UpdateIfSonClosed(NonPrimitiveActivity* s, Activity* son) { CandidatesOrRestClosed(s, son); }
+
+void ActivityBeforeAny::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* s, Activity* son)
+{
+    ActivityBefore::UpdateIfSonNoLongerOpenable(s, son);
+}
+
+bool ActivityBeforeAny::CheckSonsIfWaiting(NonPrimitiveActivity* s) { return ActivityBefore::CheckSonsIfWaiting(s); }
+bool ActivityBeforeAny::CheckSonsIfOpen(NonPrimitiveActivity* s) { return ActivityBefore::CheckSonsIfOpen(s); }
+
+bool ActivityBeforeAny::CheckSonsIfWaiting(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityBefore::CheckSonsIfWaiting(s, son);
+}
+
+bool ActivityBeforeAny::CheckSonsIfOpen(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityBefore::CheckSonsIfOpen(s, son);
+}
+
+bool ActivityBeforeAny::CheckSonsIfClosed(NonPrimitiveActivity* s)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    bool answer = n != nullptr && s->InValidationChain(n) ? true : RestCloses(s, nullptr);
+    return Logged(s, "CheckSonsIfClosed", answer);
+}
+
+bool ActivityBeforeAny::CheckSonsIfClosed(NonPrimitiveActivity* s, Activity* son)
+{
+    return LoggedSon(s, "CheckSonsIfClosed", son, RestCloses(s, son));
+}
+
+bool ActivityBeforeAny::CheckIfSonWaiting(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityBefore::CheckIfSonWaiting(s, son);
+}
+
+bool ActivityBeforeAny::CheckIfSonOpen(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityBefore::CheckIfSonOpen(s, son);
+}
+
+// The candidates may always close; the rest when the sequence may.
+bool ActivityBeforeAny::CheckIfSonClosed(NonPrimitiveActivity* s, Activity* son)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    bool answer = n == nullptr || son != n || s->ValidateClosed(FROM_DOWN, son);
+    return LoggedSon(s, "CheckIfSonClosed", son, answer);
+}
+
+// --- ActivityMeetingAny -----------------------------------------------------------------------------------
+
+void ActivityMeetingAny::AddOperand(NonPrimitiveActivity* s, Activity* op) { AddOperandTo(s, op); }
+void ActivityMeetingAny::RemoveOperand(NonPrimitiveActivity* s, Activity* op) { RemoveOperandFrom(s, op); }
+int ActivityMeetingAny::GetNumberOfOperands(NonPrimitiveActivity* s) { return NumberOfOperands(s); }
+Activity* ActivityMeetingAny::GetOperand(NonPrimitiveActivity* s, int i) { return Operand(s, i); }
+Activity* ActivityMeetingAny::GetLastOperand(NonPrimitiveActivity* s) { return LastOperand(s); }
+int ActivityMeetingAny::GetOperandPosition(NonPrimitiveActivity* s, Activity* op) { return OperandPosition(s, op); }
+
+void ActivityMeetingAny::PropagateWaitingToSons(NonPrimitiveActivity* s, Activity* from)
+{
+    ActivityMeeting::PropagateWaitingToSons(s, from);
+}
+
+void ActivityMeetingAny::PropagateOpenToSons(NonPrimitiveActivity* s, Activity* from)
+{
+    ActivityMeeting::PropagateOpenToSons(s, from);
+}
+
+void ActivityMeetingAny::PropagateClosedToSons(NonPrimitiveActivity* s, Activity* from)
+{
+    CloseLevel<&ActivityMeetingAny::UpdateIfSonClosed>(s, from);
+}
+
+// The rest waiting or opening closes the candidate set, as a meeting closes
+// the predecessor of a son that comes.
+void ActivityMeetingAny::UpdateIfSonWaiting(NonPrimitiveActivity* s, Activity* son)
+{
+    if (son == Candidates(s))
+        s->TurnToWaiting(FROM_DOWN, son);
+    else if (son == Rest(s))
+        Candidates(s)->TurnToClosed(FROM_UP, s);
+}
+
+void ActivityMeetingAny::UpdateIfSonOpen(NonPrimitiveActivity* s, Activity* son)
+{
+    if (son == Candidates(s))
+        s->TurnToOpen(FROM_DOWN, son);
+    else if (son == Rest(s))
+        Candidates(s)->TurnToClosed(FROM_UP, s);
+}
+
+void ActivityMeetingAny::UpdateIfSonClosed(NonPrimitiveActivity* s, Activity* son) { CandidatesOrRestClosed(s, son); }
+
+void ActivityMeetingAny::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* s, Activity* son)
+{
+    ActivityMeeting::UpdateIfSonNoLongerOpenable(s, son);
+}
+
+bool ActivityMeetingAny::CheckSonsIfWaiting(NonPrimitiveActivity* s)
+{
+    return ActivityMeeting::CheckSonsIfWaiting(s);
+}
+
+bool ActivityMeetingAny::CheckSonsIfOpen(NonPrimitiveActivity* s) { return ActivityMeeting::CheckSonsIfOpen(s); }
+
+bool ActivityMeetingAny::CheckSonsIfWaiting(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityMeeting::CheckSonsIfWaiting(s, son);
+}
+
+bool ActivityMeetingAny::CheckSonsIfOpen(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityMeeting::CheckSonsIfOpen(s, son);
+}
+
+// A rest that the question came from leaves the sequence's own predicate.
+bool ActivityMeetingAny::CheckSonsIfClosed(NonPrimitiveActivity* s)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    bool answer = n != nullptr && s->InValidationChain(n) ? s->NotFalseClosingPredicate() : RestCloses(s, nullptr);
+    return Logged(s, "CheckSonsIfClosed", answer);
+}
+
+bool ActivityMeetingAny::CheckSonsIfClosed(NonPrimitiveActivity* s, Activity* son)
+{
+    return LoggedSon(s, "CheckSonsIfClosed", son, RestCloses(s, son));
+}
+
+bool ActivityMeetingAny::CheckIfSonWaiting(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityMeeting::CheckIfSonWaiting(s, son);
+}
+
+bool ActivityMeetingAny::CheckIfSonOpen(NonPrimitiveActivity* s, Activity* son)
+{
+    return ActivityMeeting::CheckIfSonOpen(s, son);
+}
+
+// The candidates close only when the rest may open.
+bool ActivityMeetingAny::CheckIfSonClosed(NonPrimitiveActivity* s, Activity* son)
+{
+    NonPrimitiveActivity* n = Rest(s);
+    bool answer;
+    if (n != nullptr && son == n)
+        answer = s->ValidateClosed(FROM_DOWN, son);
+    else
+        answer = n == nullptr || SonOpens(s, n);
+    return LoggedSon(s, "CheckIfSonClosed", son, answer);
+}
