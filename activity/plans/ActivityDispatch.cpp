@@ -258,8 +258,8 @@ OperandRoute RouteOperand(Activity* self, const char* message, Args... args)
 void Activity::AddOperand(Activity* a)
 {
     switch (RouteOperand(this, "\n!!! Dans'%s'::AddOperand('%s'), cas inattendu : type = %d\n", NameOf(a))) {
-    case BEFORE_ANY: ActivityBeforeAny::AddOperand(AsRelation(this), a); return;
-    case MEETING_ANY: ActivityMeetingAny::AddOperand(AsRelation(this), a); return;
+    case BEFORE_ANY: static_cast<ActivityBeforeAny*>(this)->AddOperand(a); return;
+    case MEETING_ANY: static_cast<ActivityMeetingAny*>(this)->AddOperand(a); return;
     case ON_ELEMENTS: AddElement(a); return;
     }
 }
@@ -267,8 +267,8 @@ void Activity::AddOperand(Activity* a)
 void Activity::RemoveOperand(Activity* a)
 {
     switch (RouteOperand(this, "\n!!! Dans'%s'::RemoveOperand('%s'), cas inattendu : type = %d\n", NameOf(a))) {
-    case BEFORE_ANY: ActivityBeforeAny::RemoveOperand(AsRelation(this), a); return;
-    case MEETING_ANY: ActivityMeetingAny::RemoveOperand(AsRelation(this), a); return;
+    case BEFORE_ANY: static_cast<ActivityBeforeAny*>(this)->RemoveOperand(a); return;
+    case MEETING_ANY: static_cast<ActivityMeetingAny*>(this)->RemoveOperand(a); return;
     case ON_ELEMENTS: RemoveElement(a); return;
     }
 }
@@ -276,8 +276,8 @@ void Activity::RemoveOperand(Activity* a)
 int Activity::GetNumberOfOperands()
 {
     switch (RouteOperand(this, "\n!!! Dans'%s'::GetNumberOfOperands(), cas inattendu : type = %d\n")) {
-    case BEFORE_ANY: return ActivityBeforeAny::GetNumberOfOperands(AsRelation(this));
-    case MEETING_ANY: return ActivityMeetingAny::GetNumberOfOperands(AsRelation(this));
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetNumberOfOperands();
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetNumberOfOperands();
     case ON_ELEMENTS: break;
     }
     return GetNumberOfElements();
@@ -286,8 +286,8 @@ int Activity::GetNumberOfOperands()
 Activity* Activity::GetOperand(int i)
 {
     switch (RouteOperand(this, "\n!!! Dans'%s'::GetOperand(%d), cas inattendu : type = %d\n", i)) {
-    case BEFORE_ANY: return ActivityBeforeAny::GetOperand(AsRelation(this), i);
-    case MEETING_ANY: return ActivityMeetingAny::GetOperand(AsRelation(this), i);
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetOperand(i);
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetOperand(i);
     case ON_ELEMENTS: break;
     }
     return static_cast<Activity*>(GetElement(i));
@@ -296,8 +296,8 @@ Activity* Activity::GetOperand(int i)
 int Activity::GetOperandPosition(Activity* a)
 {
     switch (RouteOperand(this, "\n!!! Dans'%s'::GetOperandPosition(%s), cas inattendu : type = %d\n", NameOf(a))) {
-    case BEFORE_ANY: return ActivityBeforeAny::GetOperandPosition(AsRelation(this), a);
-    case MEETING_ANY: return ActivityMeetingAny::GetOperandPosition(AsRelation(this), a);
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetOperandPosition(a);
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetOperandPosition(a);
     case ON_ELEMENTS: break;
     }
     return GetElementPosition(a);
@@ -306,8 +306,8 @@ int Activity::GetOperandPosition(Activity* a)
 Activity* Activity::GetLastOperand()
 {
     switch (RouteOperand(this, "\n!!! Dans'%s'::GetlastOperand(), cas inattendu : type = %d\n")) {
-    case BEFORE_ANY: return ActivityBeforeAny::GetLastOperand(AsRelation(this));
-    case MEETING_ANY: return ActivityMeetingAny::GetLastOperand(AsRelation(this));
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetLastOperand();
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetLastOperand();
     case ON_ELEMENTS: break;
     }
     return static_cast<Activity*>(GetLastElement());

@@ -180,9 +180,12 @@ void Activity::TurnToInCourse()
                 if (other == this)
                     continue;
                 if (candidates) {
-                    // Out of the candidates, back into the rest of the sequence.
+                    // Out of the candidates, back into the rest of the sequence,
+                    // asleep: the alternatives it offered while open go with
+                    // its disjunctions, since its next opening makes new ones.
                     other->ForEachMother([&](Activity* c) { c->RemoveFromValidationFromChain(other); });
                     other->SetIntVarValue(ZA_SITUATION, SLEEPING, 0);
+                    other->DeleteDisjunctionInDepth();
                     sequence->RemoveOperand(other);
                     sequence->Son(1)->AddOperand(other);
                 } else {

@@ -288,12 +288,12 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
 
 // --- ActivityBeforeAny ----------------------------------------------------------------------------------
 
-void ActivityBeforeAny::AddOperand(NonPrimitiveActivity* s, Activity* op) { AddOperandTo(s, op); }
-void ActivityBeforeAny::RemoveOperand(NonPrimitiveActivity* s, Activity* op) { RemoveOperandFrom(s, op); }
-int ActivityBeforeAny::GetNumberOfOperands(NonPrimitiveActivity* s) { return NumberOfOperands(s); }
-Activity* ActivityBeforeAny::GetOperand(NonPrimitiveActivity* s, int i) { return Operand(s, i); }
-Activity* ActivityBeforeAny::GetLastOperand(NonPrimitiveActivity* s) { return LastOperand(s); }
-int ActivityBeforeAny::GetOperandPosition(NonPrimitiveActivity* s, Activity* op) { return OperandPosition(s, op); }
+void ActivityBeforeAny::AddOperand(Activity* op) { AddOperandTo(this, op); }
+void ActivityBeforeAny::RemoveOperand(Activity* op) { RemoveOperandFrom(this, op); }
+int ActivityBeforeAny::GetNumberOfOperands() { return NumberOfOperands(this); }
+Activity* ActivityBeforeAny::GetOperand(int i) { return Operand(this, i); }
+Activity* ActivityBeforeAny::GetLastOperand() { return LastOperand(this); }
+int ActivityBeforeAny::GetOperandPosition(Activity* op) { return OperandPosition(this, op); }
 
 void ActivityBeforeAny::PropagateWaitingToSons(NonPrimitiveActivity* s, Activity* from)
 {
@@ -378,12 +378,12 @@ bool ActivityBeforeAny::CheckIfSonClosed(NonPrimitiveActivity* s, Activity* son)
 
 // --- ActivityMeetingAny -----------------------------------------------------------------------------------
 
-void ActivityMeetingAny::AddOperand(NonPrimitiveActivity* s, Activity* op) { AddOperandTo(s, op); }
-void ActivityMeetingAny::RemoveOperand(NonPrimitiveActivity* s, Activity* op) { RemoveOperandFrom(s, op); }
-int ActivityMeetingAny::GetNumberOfOperands(NonPrimitiveActivity* s) { return NumberOfOperands(s); }
-Activity* ActivityMeetingAny::GetOperand(NonPrimitiveActivity* s, int i) { return Operand(s, i); }
-Activity* ActivityMeetingAny::GetLastOperand(NonPrimitiveActivity* s) { return LastOperand(s); }
-int ActivityMeetingAny::GetOperandPosition(NonPrimitiveActivity* s, Activity* op) { return OperandPosition(s, op); }
+void ActivityMeetingAny::AddOperand(Activity* op) { AddOperandTo(this, op); }
+void ActivityMeetingAny::RemoveOperand(Activity* op) { RemoveOperandFrom(this, op); }
+int ActivityMeetingAny::GetNumberOfOperands() { return NumberOfOperands(this); }
+Activity* ActivityMeetingAny::GetOperand(int i) { return Operand(this, i); }
+Activity* ActivityMeetingAny::GetLastOperand() { return LastOperand(this); }
+int ActivityMeetingAny::GetOperandPosition(Activity* op) { return OperandPosition(this, op); }
 
 void ActivityMeetingAny::PropagateWaitingToSons(NonPrimitiveActivity* s, Activity* from)
 {

@@ -72,16 +72,18 @@
 #define ZA_NO_HOOKS_MEMBERS
 // The any-order sequences keep their operands in levels: element 0, the
 // candidate set, holds the operands that may come next; element 1, the rest,
-// a sequence of the same class, holds the others. The operand members
-// (reached through Activity's operand operations) run across the levels.
+// a sequence of the same class, holds the others. The operand members run
+// across the levels; they are the node's own (the model calls them on the
+// class, Activity's operand operations reach them by kind).
 #define ZA_ANY_ORDER_HOOKS_MEMBERS \
     ZA_HOOKS_MEMBERS \
-    static void AddOperand(NonPrimitiveActivity* s, Activity* op); \
-    static void RemoveOperand(NonPrimitiveActivity* s, Activity* op); \
-    static int GetNumberOfOperands(NonPrimitiveActivity* s); \
-    static Activity* GetOperand(NonPrimitiveActivity* s, int i); \
-    static Activity* GetLastOperand(NonPrimitiveActivity* s); \
-    static int GetOperandPosition(NonPrimitiveActivity* s, Activity* op);
+    void AddOperand(Activity* op); \
+    void RemoveOperand(Activity* op); \
+    int GetNumberOfOperands(); \
+    Activity* GetOperand(int i); \
+    Activity* GetOperand() { return GetOperand(0); } \
+    Activity* GetLastOperand(); \
+    int GetOperandPosition(Activity* op);
 // The iteration replays its son: the next replication, or none.
 #define ZA_ITERATION_HOOKS_MEMBERS \
     ZA_HOOKS_MEMBERS \
