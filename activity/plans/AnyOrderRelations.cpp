@@ -247,14 +247,34 @@ void CloseLevel(NonPrimitiveActivity* s, Activity* from)
 }
 
 // --- checks shared by both classes ---------------------------------------------------------------------
+// A sequence with a rest may close only at its last level: once its rest
+// holds no operand and its candidates are over or agree to close. Asking the
+// rest alone would let it close at any time, since a sleeping rest always
+// agrees: before its operands ran, or while the last one runs.
 
-// The rest's closing, asked from above; without a rest, S's own predicate.
+// The candidates are over, or the son that asks, or (fromChain) the
+// question came from them, or they agree to close.
+bool CandidatesDone(NonPrimitiveActivity* s, Activity* son, bool fromChain)
+{
+    Activity* c = Candidates(s);
+    return c == nullptr || c == son || IsOver(c) || (fromChain && s->InValidationChain(c)) || SonCloses(s, c);
+}
+
+// The last level: no operand left in the rest, the candidates done, and the
+// rest's closing, asked from above.
+bool LastLevelCloses(NonPrimitiveActivity* s, NonPrimitiveActivity* n, Activity* son, bool fromChain)
+{
+    return n->GetNumberOfOperands() == 0 && CandidatesDone(s, son, fromChain) && SonCloses(s, n);
+}
+
+// Asked for son: without a rest, S's own predicate; the rest agrees when it
+// asks; else the last level closes.
 bool RestCloses(NonPrimitiveActivity* s, Activity* son)
 {
     NonPrimitiveActivity* n = Rest(s);
     if (n == nullptr)
         return s->NotFalseClosingPredicate();
-    return n == son || SonCloses(s, n);
+    return n == son || LastLevelCloses(s, n, son, false);
 }
 
 } // namespace
@@ -349,7 +369,11 @@ bool ActivityBeforeAny::CheckSonsIfOpen(NonPrimitiveActivity* s, Activity* son)
 bool ActivityBeforeAny::CheckSonsIfClosed(NonPrimitiveActivity* s)
 {
     NonPrimitiveActivity* n = Rest(s);
-    bool answer = n != nullptr && s->InValidationChain(n) ? true : RestCloses(s, nullptr);
+    bool answer;
+    if (n == nullptr)
+        answer = s->NotFalseClosingPredicate();
+    else
+        answer = s->InValidationChain(n) || LastLevelCloses(s, n, nullptr, true);
     return Logged(s, "CheckSonsIfClosed", answer);
 }
 
@@ -446,7 +470,11 @@ bool ActivityMeetingAny::CheckSonsIfOpen(NonPrimitiveActivity* s, Activity* son)
 bool ActivityMeetingAny::CheckSonsIfClosed(NonPrimitiveActivity* s)
 {
     NonPrimitiveActivity* n = Rest(s);
-    bool answer = n != nullptr && s->InValidationChain(n) ? s->NotFalseClosingPredicate() : RestCloses(s, nullptr);
+    bool answer;
+    if (n == nullptr || s->InValidationChain(n))
+        answer = s->NotFalseClosingPredicate();
+    else
+        answer = LastLevelCloses(s, n, nullptr, true);
     return Logged(s, "CheckSonsIfClosed", answer);
 }
 

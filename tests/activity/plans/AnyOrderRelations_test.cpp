@@ -265,33 +265,52 @@ TEST_F(AnyOrder, TheSequenceClosesWithItsRest)
     EXPECT_EQ(t->Situation(), CLOSED);
 }
 
-TEST_F(AnyOrder, TheRestDecidesTheClosingOfTheSequence)
+TEST_F(AnyOrder, OnlyTheLastLevelLetsTheSequenceClose)
 {
     bool (*refuse)(EntityMethod*) = [](EntityMethod*) { return false; };
+    // s { candidates { a }, rest }, s's own closing predicate refusing.
     struct Case {
         const char* name;
-        bool restInChain;
-        bool restRefuses;
-        bool before;  // ActivityBeforeAny's answer
-        bool meeting; // ActivityMeetingAny's
+        C_StateId candidates;
+        bool aRefuses;     // a's closing predicate
+        bool restOperand;  // the rest holds an operand
+        bool restRefuses;  // the rest's closing predicate
+        bool restInChain;  // the question came from the rest
+        bool before;       // ActivityBeforeAny's answer
+        bool meeting;      // ActivityMeetingAny's
     };
     const Case cases[] = {
-        {"the rest agrees", false, false, true, true},
-        {"the rest refuses", false, true, false, false},
-        {"the question came from the rest: the meeting asks its own predicate", true, true, true, false},
+        {"last level, candidates closed: the rest agrees", CLOSED, false, false, false, false, true, true},
+        {"last level, candidates closed: the rest refuses", CLOSED, false, false, true, false, false, false},
+        {"the question came from the rest: a meeting asks its own predicate", CLOSED, false, false, true, true, true, false},
+        {"the last candidate still running may not close", IN_COURSE, true, false, false, false, false, false},
+        {"the last candidate running may close", IN_COURSE, false, false, false, false, true, true},
+        {"operands still in the rest", CLOSED, false, true, false, false, false, false},
     };
     for (const Case& c : cases)
         for (int kind : {ZA_ACTIVITY_BEFORE_ANY, ZA_ACTIVITY_MEETING_ANY}) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(kind));
-            Activity* s = kind == ZA_ACTIVITY_BEFORE_ANY ? (Activity*)Sequence<ActivityBeforeAny>("s", {Operand("a", 0)})
-                                                         : (Activity*)Sequence<ActivityMeetingAny>("s", {Operand("a", 0)});
+            PrimitiveActivity* a = Operand("a", 0);
+            Activity* s = kind == ZA_ACTIVITY_BEFORE_ANY ? (Activity*)Sequence<ActivityBeforeAny>("s", {a})
+                                                         : (Activity*)Sequence<ActivityMeetingAny>("s", {a});
             s->AssignBody(ZA_CLOSING_PREDICATE, refuse);
+            Set(s, IN_COURSE);
+            Set(s->Son(0), c.candidates);
+            Set(a, c.candidates);
+            if (c.aRefuses)
+                a->AssignBody(ZA_CLOSING_PREDICATE, refuse);
             Activity* rest = s->Son(1);
+            if (c.restOperand)
+                rest->AddOperand(Operand("b", 0));
             if (c.restRefuses)
                 rest->AssignBody(ZA_CLOSING_PREDICATE, refuse);
             if (c.restInChain)
                 s->GetEntityTabVarValue(ZA_VALIDATION_FROM)->push_back(rest);
             EXPECT_EQ(s->CheckSonsIfClosed(), kind == ZA_ACTIVITY_BEFORE_ANY ? c.before : c.meeting);
+            // Asked for the candidates, the same but for their own answer.
+            if (!c.restInChain && !c.aRefuses) {
+                EXPECT_EQ(s->CheckSonsIfClosed(s->Son(0)), kind == ZA_ACTIVITY_BEFORE_ANY ? c.before : c.meeting);
+            }
         }
 }
 
