@@ -155,9 +155,10 @@ public:
     void TurnToClosed(int dir, Activity* from);
     void TurnToNoLongerOpenable(int dir, Activity* from);
     void PropagateNoLongerOpenableToSons(Activity* from);
-    // Tells the operations still running below this node to stop: nothing on
-    // a CLOSED node; every son in order on a relation; on a primitive, its
-    // allocated operation, unless TERMINATED, becomes TO_STOP.
+    // Tells the operations still running at or below this node to stop
+    // (TO_STOP): nothing on a CLOSED node; a relation asks its sons in
+    // order; a primitive marks its allocated operation unless it is
+    // TERMINATED.
     void TurnExecutingOperationToStop();
     void MakeReadyToRun();
     void PropagateSituationChangeToMothers();

@@ -308,9 +308,9 @@ void Activity::TurnExecutingOperationToStop()
             Son(i)->TurnExecutingOperationToStop();
         return;
     }
-    auto* operation = static_cast<Operation*>(GetBasicEntityVarValue(ZA_ALLOCATED_OPERATION));
-    if (operation != nullptr && operation->GetIntVarValue(ZA_OPERATION_SITUATION) != TERMINATED)
-        operation->SetIntVarValue(ZA_OPERATION_SITUATION, TO_STOP);
+    Operation* operation = ZA_OperationOf(this);
+    if (operation != nullptr && operation->GetIntVarValue(ZA_SITUATION) != TERMINATED)
+        operation->SetIntVarValue(ZA_SITUATION, TO_STOP);
 }
 
 void Activity::MakeReadyToRun()
