@@ -40,24 +40,45 @@ using namespace relation_hooks;
 // --- owned levels ----------------------------------------------------------------------------------
 // By sequence, the levels it passed or dropped, in that order; by level, its
 // owner. Both are empty in a plan without any-order sequences, so that the
-// destructors of the other relations pay one emptiness test.
+// destructors of the other relations pay one emptiness test. Entries carry
+// the entities' instance numbers (unique in the process): an entry left by
+// an entity deleted without its layer destructor (the kernel's teardown) is
+// recognised when another entity comes at its address, and dropped.
 
-std::unordered_map<NonPrimitiveActivity*, std::vector<NonPrimitiveActivity*>>& PassedLevels()
+struct OwnedLevel {
+    NonPrimitiveActivity* level; // null once deleted by someone else
+    int number;                  // its instance number
+};
+struct OwnedLevels {
+    int ownerNumber;
+    std::vector<OwnedLevel> levels;
+};
+struct LevelOwner {
+    NonPrimitiveActivity* owner;
+    int levelNumber;
+};
+
+std::unordered_map<NonPrimitiveActivity*, OwnedLevels>& PassedLevels()
 {
-    static std::unordered_map<NonPrimitiveActivity*, std::vector<NonPrimitiveActivity*>> levels;
+    static std::unordered_map<NonPrimitiveActivity*, OwnedLevels> levels;
     return levels;
 }
-std::unordered_map<NonPrimitiveActivity*, NonPrimitiveActivity*>& LevelOwners()
+std::unordered_map<NonPrimitiveActivity*, LevelOwner>& LevelOwners()
 {
-    static std::unordered_map<NonPrimitiveActivity*, NonPrimitiveActivity*> owners;
+    static std::unordered_map<NonPrimitiveActivity*, LevelOwner> owners;
     return owners;
 }
 
 void Own(NonPrimitiveActivity* s, Activity* level)
 {
     auto* l = static_cast<NonPrimitiveActivity*>(level);
-    PassedLevels()[s].push_back(l);
-    LevelOwners()[l] = s;
+    OwnedLevels& owned = PassedLevels()[s];
+    if (owned.levels.empty() || owned.ownerNumber != s->InstanceNumber()) {
+        owned.ownerNumber = s->InstanceNumber();
+        owned.levels.clear();
+    }
+    owned.levels.push_back({l, l->InstanceNumber()});
+    LevelOwners()[l] = {s, l->InstanceNumber()};
 }
 
 // --- levels --------------------------------------------------------------------------------------
@@ -283,26 +304,30 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
 {
     auto& levels = PassedLevels();
     auto& owners = LevelOwners();
-    if (levels.empty())
+    if (levels.empty() && owners.empty())
         return;
+    int number = r->InstanceNumber();
     // A level deleted before its owner leaves the owner's list.
     auto owner = owners.find(r);
     if (owner != owners.end()) {
-        std::vector<NonPrimitiveActivity*>& list = levels[owner->second];
-        for (auto& l : list)
-            if (l == r)
-                l = nullptr;
+        auto owned = levels.find(owner->second.owner);
+        if (owner->second.levelNumber == number && owned != levels.end())
+            for (OwnedLevel& l : owned->second.levels)
+                if (l.level == r && l.number == number)
+                    l.level = nullptr;
         owners.erase(owner);
     }
     auto own = levels.find(r);
     if (own == levels.end())
         return;
-    std::vector<NonPrimitiveActivity*> list = own->second;
+    OwnedLevels owned = own->second;
     levels.erase(own);
-    for (NonPrimitiveActivity* l : list)
-        if (l != nullptr) {
-            owners.erase(l);
-            C_DeleteEntity(l);
+    if (owned.ownerNumber != number)
+        return;
+    for (const OwnedLevel& l : owned.levels)
+        if (l.level != nullptr) {
+            owners.erase(l.level);
+            C_DeleteEntity(l.level);
         }
 }
 

@@ -210,6 +210,22 @@ TEST_F(Iterations, ItsSonsMayMoveOnlyWhileItIsOpen)
     }
 }
 
+TEST_F(Iterations, ChecksWriteTheirLinesUnderActLog)
+{
+    Activity* node = it;
+    pCurrentSim->Clock(4);
+    gTraceActivityLogs = 1;
+    std::string out = zk_test::CaptureStdout([&] {
+        node->CheckSonsIfClosed();
+        node->CheckSonsIfWaiting(p);
+        node->CheckIfSonOpen(p);
+    });
+    gTraceActivityLogs = 0;
+    EXPECT_EQ(out, "\n\t\tt = 4 'it'::CheckSonsIfClosed() -> 1"
+                   "\n\t\tt = 4 'it'::CheckSonsIfWaiting('p') -> 1"
+                   "\n\t\tt = 4 'it'::CheckIfSonOpen('p') -> 1");
+}
+
 using IterationsDeathTest = Iterations;
 
 TEST_F(IterationsDeathTest, TheMaximumReachedBeforeTheEarliestEndFailsThePlan)
