@@ -17,9 +17,8 @@
 // PlanTypes.h), and every class-specific operation is a dispatcher that
 // looks the kind up in a table of routes (ActivityDispatch.cpp): one table
 // per operation, 31 slots indexed by kind, each holding the member of the
-// class that answers. An empty slot (kinds 0, 11, 14, 29, 30, and the
-// relations' hooks that their classes do not supply yet) and a kind beyond
-// the table write the operation's message and end the run.
+// class that answers. An empty slot (kinds 0, 11, 14, 29, 30) and a kind
+// beyond the table write the operation's message and end the run.
 //
 // Attributes (all held by the kernel's attribute store, so the class adds no
 // data member): constants 1, 55, 54, 71, variables 157, 197, 193, 166, 198,
@@ -155,6 +154,11 @@ public:
     void TurnToClosed(int dir, Activity* from);
     void TurnToNoLongerOpenable(int dir, Activity* from);
     void PropagateNoLongerOpenableToSons(Activity* from);
+    // Tells the operations still running at or below this node to stop
+    // (TO_STOP): nothing on a CLOSED node; a relation asks its sons in
+    // order; a primitive marks its allocated operation unless it is
+    // TERMINATED.
+    void TurnExecutingOperationToStop();
     void MakeReadyToRun();
     void PropagateSituationChangeToMothers();
     void DeleteDisjunctionInDepth();

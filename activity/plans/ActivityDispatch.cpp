@@ -8,9 +8,8 @@
 // table, writes the operation's message (its exact text is part of the
 // table) and ends the run with status 1. Kinds 0, 11, 14, 29 and 30 have no
 // member. The state and check hooks of a relation class fill its slots when
-// its row in RelationActivities.h says it supplies them (ZA_HOOKS); the
-// operands of the any-order sequences fill theirs as their classes supply
-// them.
+// its row in RelationActivities.h says it supplies them; the operands of
+// the any-order sequences go to their classes' members.
 
 #include <cstdio>
 
@@ -163,6 +162,8 @@ void RouteRelationHooks(int kind)
 
 // Filled once, after the tables above (same unit, so in this order).
 #define ZA_ROUTE_ZA_HOOKS(Id, Class) RouteRelationHooks<Class>(Id);
+#define ZA_ROUTE_ZA_ANY_ORDER_HOOKS(Id, Class) RouteRelationHooks<Class>(Id);
+#define ZA_ROUTE_ZA_ITERATION_HOOKS(Id, Class) RouteRelationHooks<Class>(Id);
 #define ZA_ROUTE_ZA_NO_HOOKS(Id, Class)
 #define ZA_ROUTE_RELATION(Id, Class, Hooks) ZA_ROUTE_##Hooks(Id, Class)
 const bool kRelationHooksRouted = [] {
@@ -171,6 +172,8 @@ const bool kRelationHooksRouted = [] {
 }();
 #undef ZA_ROUTE_RELATION
 #undef ZA_ROUTE_ZA_NO_HOOKS
+#undef ZA_ROUTE_ZA_ITERATION_HOOKS
+#undef ZA_ROUTE_ZA_ANY_ORDER_HOOKS
 #undef ZA_ROUTE_ZA_HOOKS
 
 } // namespace
@@ -219,8 +222,8 @@ bool Activity::HasOperationNotBegun()
 
 // --- operands --------------------------------------------------------------------------------------
 // The element group (12, 13, 15, 16, 19 to 28) works on the node's elements;
-// the any-order sequences (17, 18) keep their operands in a structure of
-// their own, whose operations come with their classes.
+// the any-order sequences (17, 18) keep their operands in levels of their
+// own, through their classes' members.
 
 namespace {
 
@@ -230,50 +233,82 @@ bool InElementGroup(int k)
            k == ZA_ACTIVITY_MEETING || (k >= ZA_ACTIVITY_OVERLAPPING && k <= ZA_ACTIVITY_REQUIRED);
 }
 
+// What an operand operation does by kind: on the elements (the element
+// group), through the any-order classes' member (17, 18), or, for any other
+// kind, the operation's message and the end of the run.
+enum OperandRoute { ON_ELEMENTS, BEFORE_ANY, MEETING_ANY };
+
 template <class... Args>
-void CheckOperandRoute(Activity* self, const char* message, Args... args)
+OperandRoute RouteOperand(Activity* self, const char* message, Args... args)
 {
     int kind = self->Type();
+    if (kind == ZA_ACTIVITY_BEFORE_ANY)
+        return BEFORE_ANY;
+    if (kind == ZA_ACTIVITY_MEETING_ANY)
+        return MEETING_ANY;
     if (!InElementGroup(kind)) {
         printf(message, self->InstanceName(), args..., kind);
         Activity::EndRun();
     }
+    return ON_ELEMENTS;
 }
 
 } // namespace
 
 void Activity::AddOperand(Activity* a)
 {
-    CheckOperandRoute(this, "\n!!! Dans'%s'::AddOperand('%s'), cas inattendu : type = %d\n", NameOf(a));
-    AddElement(a);
+    switch (RouteOperand(this, "\n!!! Dans'%s'::AddOperand('%s'), cas inattendu : type = %d\n", NameOf(a))) {
+    case BEFORE_ANY: static_cast<ActivityBeforeAny*>(this)->AddOperand(a); return;
+    case MEETING_ANY: static_cast<ActivityMeetingAny*>(this)->AddOperand(a); return;
+    case ON_ELEMENTS: AddElement(a); return;
+    }
 }
 
 void Activity::RemoveOperand(Activity* a)
 {
-    CheckOperandRoute(this, "\n!!! Dans'%s'::RemoveOperand('%s'), cas inattendu : type = %d\n", NameOf(a));
-    RemoveElement(a);
+    switch (RouteOperand(this, "\n!!! Dans'%s'::RemoveOperand('%s'), cas inattendu : type = %d\n", NameOf(a))) {
+    case BEFORE_ANY: static_cast<ActivityBeforeAny*>(this)->RemoveOperand(a); return;
+    case MEETING_ANY: static_cast<ActivityMeetingAny*>(this)->RemoveOperand(a); return;
+    case ON_ELEMENTS: RemoveElement(a); return;
+    }
 }
 
 int Activity::GetNumberOfOperands()
 {
-    CheckOperandRoute(this, "\n!!! Dans'%s'::GetNumberOfOperands(), cas inattendu : type = %d\n");
+    switch (RouteOperand(this, "\n!!! Dans'%s'::GetNumberOfOperands(), cas inattendu : type = %d\n")) {
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetNumberOfOperands();
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetNumberOfOperands();
+    case ON_ELEMENTS: break;
+    }
     return GetNumberOfElements();
 }
 
 Activity* Activity::GetOperand(int i)
 {
-    CheckOperandRoute(this, "\n!!! Dans'%s'::GetOperand(%d), cas inattendu : type = %d\n", i);
+    switch (RouteOperand(this, "\n!!! Dans'%s'::GetOperand(%d), cas inattendu : type = %d\n", i)) {
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetOperand(i);
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetOperand(i);
+    case ON_ELEMENTS: break;
+    }
     return static_cast<Activity*>(GetElement(i));
 }
 
 int Activity::GetOperandPosition(Activity* a)
 {
-    CheckOperandRoute(this, "\n!!! Dans'%s'::GetOperandPosition(%s), cas inattendu : type = %d\n", NameOf(a));
+    switch (RouteOperand(this, "\n!!! Dans'%s'::GetOperandPosition(%s), cas inattendu : type = %d\n", NameOf(a))) {
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetOperandPosition(a);
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetOperandPosition(a);
+    case ON_ELEMENTS: break;
+    }
     return GetElementPosition(a);
 }
 
 Activity* Activity::GetLastOperand()
 {
-    CheckOperandRoute(this, "\n!!! Dans'%s'::GetlastOperand(), cas inattendu : type = %d\n");
+    switch (RouteOperand(this, "\n!!! Dans'%s'::GetlastOperand(), cas inattendu : type = %d\n")) {
+    case BEFORE_ANY: return static_cast<ActivityBeforeAny*>(this)->GetLastOperand();
+    case MEETING_ANY: return static_cast<ActivityMeetingAny*>(this)->GetLastOperand();
+    case ON_ELEMENTS: break;
+    }
     return static_cast<Activity*>(GetLastElement());
 }

@@ -180,9 +180,12 @@ void Activity::TurnToInCourse()
                 if (other == this)
                     continue;
                 if (candidates) {
-                    // Out of the candidates, back into the rest of the sequence.
+                    // Out of the candidates, back into the rest of the sequence,
+                    // asleep: the alternatives it offered while open go with
+                    // its disjunctions, since its next opening makes new ones.
                     other->ForEachMother([&](Activity* c) { c->RemoveFromValidationFromChain(other); });
                     other->SetIntVarValue(ZA_SITUATION, SLEEPING, 0);
+                    other->DeleteDisjunctionInDepth();
                     sequence->RemoveOperand(other);
                     sequence->Son(1)->AddOperand(other);
                 } else {
@@ -294,6 +297,20 @@ void Activity::PropagateNoLongerOpenableToSons(Activity* from)
     for (int i = 0; i < mNumberOfElements; ++i)
         if (Son(i) != from)
             Son(i)->TurnToNoLongerOpenable(FROM_UP, this);
+}
+
+void Activity::TurnExecutingOperationToStop()
+{
+    if (Situation() == CLOSED)
+        return;
+    if (!IsPrimitive()) {
+        for (int i = 0; i < mNumberOfElements; ++i)
+            Son(i)->TurnExecutingOperationToStop();
+        return;
+    }
+    Operation* operation = ZA_OperationOf(this);
+    if (operation != nullptr && operation->GetIntVarValue(ZA_SITUATION) != TERMINATED)
+        operation->SetIntVarValue(ZA_SITUATION, TO_STOP);
 }
 
 void Activity::MakeReadyToRun()

@@ -16,61 +16,6 @@ namespace {
 
 using namespace relation_hooks;
 
-// Every son but from is cleaned and validated from above; each that agrees
-// is turned, and then given what follows (nothing by default).
-template <class Then>
-void BringAlong(NonPrimitiveActivity* r, Activity* from, bool (Activity::*validate)(int, Activity*),
-                void (Activity::*turn)(int, Activity*), Then then)
-{
-    for (int i = 0; i < r->NumberOfSons(); ++i) {
-        Activity* son = r->Son(i);
-        if (son == from)
-            continue;
-        son->CleanValidationFromChain();
-        if ((son->*validate)(FROM_UP, r)) {
-            (son->*turn)(FROM_UP, r);
-            then(son);
-        }
-    }
-}
-
-// Every son but from that is open is closed.
-void CloseOpenSons(NonPrimitiveActivity* r, Activity* from)
-{
-    for (int i = 0; i < r->NumberOfSons(); ++i) {
-        Activity* son = r->Son(i);
-        if (son != from && son->IsOpen())
-            son->TurnToClosed(FROM_UP, r);
-    }
-}
-
-// True at the first son that the question came from or that accepts, false
-// when none does; true without sons.
-bool SomeSonAccepts(NonPrimitiveActivity* r, bool (*accepts)(NonPrimitiveActivity*, Activity*))
-{
-    if (r->NumberOfSons() == 0)
-        return true;
-    for (int i = 0; i < r->NumberOfSons(); ++i)
-        if (r->InValidationChain(r->Son(i)) || accepts(r, r->Son(i)))
-            return true;
-    return false;
-}
-bool SonWaits(NonPrimitiveActivity* r, Activity* son) { return son->ValidateWaiting(FROM_UP, r); }
-
-// Every son still to close (but skip, and those the question came from when
-// skipChain) accepts to close; false at the first that does not.
-bool SonsStillOpenClose(NonPrimitiveActivity* r, Activity* skip, bool skipChain)
-{
-    for (int i = 0; i < r->NumberOfSons(); ++i) {
-        Activity* son = r->Son(i);
-        if (son == skip || IsOver(son) || (skipChain && r->InValidationChain(son)))
-            continue;
-        if (!SonCloses(r, son))
-            return false;
-    }
-    return true;
-}
-
 // An empty disjunction that is the candidate set of an any-order sequence
 // may not close; elsewhere an empty disjunction may.
 bool EmptyDisjunctionCloses(NonPrimitiveActivity* r)
@@ -80,8 +25,6 @@ bool EmptyDisjunctionCloses(NonPrimitiveActivity* r)
     int k = Activity::TypeOf(r->GetSuperSet(0));
     return k != ZA_ACTIVITY_BEFORE_ANY && k != ZA_ACTIVITY_MEETING_ANY;
 }
-
-Activity* FirstSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(0) : nullptr; }
 
 } // namespace
 
@@ -97,7 +40,7 @@ void ActivityConjunction::PropagateWaitingToSons(NonPrimitiveActivity* r, Activi
 
 void ActivityConjunction::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    BringAlong(r, from, &Activity::ValidateOpen, &Activity::TurnToOpen, [](Activity*) {});
+    BringAlong(r, from, &Activity::ValidateOpen, &Activity::TurnToOpen);
 }
 
 void ActivityConjunction::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from) { CloseOpenSons(r, from); }
@@ -133,12 +76,12 @@ void ActivityConjunction::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* r, A
 
 bool ActivityConjunction::CheckSonsIfWaiting(NonPrimitiveActivity* r)
 {
-    return Logged(r, "CheckSonsIfWaiting", SomeSonAccepts(r, SonWaits));
+    return Logged(r, "CheckSonsIfWaiting", SomeSonAccepts(r, SonWaits, true));
 }
 
 bool ActivityConjunction::CheckSonsIfOpen(NonPrimitiveActivity* r)
 {
-    return Logged(r, "CheckSonsIfOpen", SomeSonAccepts(r, SonOpens));
+    return Logged(r, "CheckSonsIfOpen", SomeSonAccepts(r, SonOpens, true));
 }
 
 bool ActivityConjunction::CheckSonsIfClosed(NonPrimitiveActivity* r)
@@ -182,12 +125,12 @@ bool ActivityConjunction::CheckIfSonClosed(NonPrimitiveActivity* r, Activity* so
 
 void ActivityDisjunction::PropagateWaitingToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    BringAlong(r, from, &Activity::ValidateWaiting, &Activity::TurnToWaiting, [](Activity*) {});
+    BringAlong(r, from, &Activity::ValidateWaiting, &Activity::TurnToWaiting);
 }
 
 void ActivityDisjunction::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    BringAlong(r, from, &Activity::ValidateOpen, &Activity::TurnToOpen, [](Activity*) {});
+    BringAlong(r, from, &Activity::ValidateOpen, &Activity::TurnToOpen);
 }
 
 void ActivityDisjunction::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from) { CloseOpenSons(r, from); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerOptions.h"
 #include "kernel/attributes/Interval.h"
 #include "kernel/engine/Simulation.h"
@@ -29,6 +30,7 @@ NonPrimitiveActivity::~NonPrimitiveActivity()
     }
     DeleteOwnDisjunction(true);
     RemoveFromValidationFromChain(this);
+    ZA_ReleaseAnyOrderLevels(this);
 }
 
 // --- hook conventions ----------------------------------------------------------------------

@@ -34,7 +34,7 @@ public:
     NonPrimitiveActivity& operator=(const NonPrimitiveActivity&) = delete;
     // Under "-M" "\n-destruction de l'instruction non primitive " and the
     // address; deletes the disjunction in depth; leaves the validation
-    // chains.
+    // chains; an any-order sequence deletes the levels it passed.
     ~NonPrimitiveActivity();
 
     // --- hook conventions ------------------------------------------------------------

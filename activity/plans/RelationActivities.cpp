@@ -46,7 +46,7 @@ void AddRelationAttribute(Activity* a, int id)
     case 70: a->AddConstantDescriptor(new IsOneShot()); return;
     case 158: a->AddVariableDescriptor(new CloseToCloseDelays()); return;
     case 159: a->AddVariableDescriptor(new CloseToOpenDelays()); return;
-    case 160: a->AddVariableDescriptor(new ClosedYetValidated()); return;
+    case 160: a->AddVariableDescriptor(new ClosedYetValidated(), 1); return; // private
     case 195: a->AddVariableDescriptor(new MaxNumberOfReplications()); return;
     case 199: a->AddVariableDescriptor(new MinNumberOfReplications()); return;
     case 206: a->AddVariableDescriptor(new OpenToCloseDelays()); return;

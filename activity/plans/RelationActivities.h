@@ -9,12 +9,17 @@
 // their candidate set, an ActivityDisjunction, as element 0: an ordinary
 // son, not owned. Nothing else: copied and deleted as the base.
 //
-// Hooks. A class whose row says ZA_HOOKS supplies the relation's state and
-// check hooks (ZA_HOOKS_MEMBERS below): the sequences in
-// SequenceRelations.cpp, the grouping and choice relations in
-// GroupRelations.cpp. The dispatch (ActivityDispatch.cpp) routes the kind
-// of every such row to its class's members; a row that says ZA_NO_HOOKS
-// leaves those routes empty. The hooks are static members that take the
+// Hooks. Every class supplies the relation's state and check hooks
+// (ZA_HOOKS_MEMBERS below): the sequences in SequenceRelations.cpp, the
+// any-order sequences in AnyOrderRelations.cpp, the overlapping and
+// inclusion chains in ChainRelations.cpp, the costarting, coending and
+// equality relations in SynchronisedRelations.cpp, the grouping and choice
+// relations in GroupRelations.cpp, the iteration in IterationRelation.cpp.
+// The any-order sequences add their operand members (ZA_ANY_ORDER_HOOKS),
+// the iteration its replay (ZA_ITERATION_HOOKS). The dispatch
+// (ActivityDispatch.cpp) routes the kind of every row to its class's
+// members; a row that says ZA_NO_HOOKS would leave those routes empty. The
+// hooks are static members that take the
 // relation: the dispatch calls them with a node of that kind, and a relation
 // that behaves as another for some hook calls the other class's member with
 // itself (an ActivityMeeting checks its first son as an ActivityBefore).
@@ -29,16 +34,16 @@
 #define ZA_RELATION_ACTIVITIES(X) \
     X(15, ActivityBefore, ZA_HOOKS) \
     X(16, ActivityMeeting, ZA_HOOKS) \
-    X(17, ActivityBeforeAny, ZA_NO_HOOKS) \
-    X(18, ActivityMeetingAny, ZA_NO_HOOKS) \
-    X(19, ActivityOverlapping, ZA_NO_HOOKS) \
-    X(20, ActivityInclusion, ZA_NO_HOOKS) \
-    X(21, ActivityEquality, ZA_NO_HOOKS) \
-    X(22, ActivityCostarting, ZA_NO_HOOKS) \
-    X(23, ActivityCoending, ZA_NO_HOOKS) \
+    X(17, ActivityBeforeAny, ZA_ANY_ORDER_HOOKS) \
+    X(18, ActivityMeetingAny, ZA_ANY_ORDER_HOOKS) \
+    X(19, ActivityOverlapping, ZA_HOOKS) \
+    X(20, ActivityInclusion, ZA_HOOKS) \
+    X(21, ActivityEquality, ZA_HOOKS) \
+    X(22, ActivityCostarting, ZA_HOOKS) \
+    X(23, ActivityCoending, ZA_HOOKS) \
     X(24, ActivityDisjunction, ZA_HOOKS) \
     X(25, ActivityConjunction, ZA_HOOKS) \
-    X(26, ActivityIteration, ZA_NO_HOOKS) \
+    X(26, ActivityIteration, ZA_ITERATION_HOOKS) \
     X(27, ActivityOptional, ZA_HOOKS) \
     X(28, ActivityRequired, ZA_HOOKS)
 
@@ -65,6 +70,24 @@
     static bool CheckIfSonOpen(NonPrimitiveActivity* r, Activity* son); \
     static bool CheckIfSonClosed(NonPrimitiveActivity* r, Activity* son);
 #define ZA_NO_HOOKS_MEMBERS
+// The any-order sequences keep their operands in levels: element 0, the
+// candidate set, holds the operands that may come next; element 1, the rest,
+// a sequence of the same class, holds the others. The operand members run
+// across the levels; they are the node's own (the model calls them on the
+// class, Activity's operand operations reach them by kind).
+#define ZA_ANY_ORDER_HOOKS_MEMBERS \
+    ZA_HOOKS_MEMBERS \
+    void AddOperand(Activity* op); \
+    void RemoveOperand(Activity* op); \
+    int GetNumberOfOperands(); \
+    Activity* GetOperand(int i); \
+    Activity* GetOperand() { return GetOperand(0); } \
+    Activity* GetLastOperand(); \
+    int GetOperandPosition(Activity* op);
+// The iteration replays its son: the next replication, or none.
+#define ZA_ITERATION_HOOKS_MEMBERS \
+    ZA_HOOKS_MEMBERS \
+    static void Iterate(NonPrimitiveActivity* r);
 // clang-format on
 
 #define ZA_DECLARE_RELATION(Id, Class, Hooks)          \
@@ -77,5 +100,12 @@
     };
 ZA_RELATION_ACTIVITIES(ZA_DECLARE_RELATION)
 #undef ZA_DECLARE_RELATION
+
+// The any-order sequence s's levels that it passed or dropped (detached
+// candidate sets and rests) are its own: deleted with it, never while the
+// plan can reach them. The destructor of every relation calls this: it
+// deletes what the relation owns, and a level deleted first leaves its
+// owner's list.
+void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r);
 
 #endif

@@ -1,15 +1,20 @@
 #ifndef ACTIVITY_PLANS_RELATIONHOOKS_H
 #define ACTIVITY_PLANS_RELATIONHOOKS_H
 
-// Small routines the relations' state and check hooks share (sequences,
-// groups): what a son's state means for its relation, a check's answer after
-// its "-ActLog" line, and a son's acceptance asked from above.
+// Small routines the relations' state and check hooks share: what a son's
+// state means for its relation, a check's answer after its "-ActLog" line, a
+// son's acceptance asked from above, and the moves and questions that go to
+// every son in turn.
 
 #include "activity/plans/RelationActivities.h"
 
 namespace relation_hooks {
 
 inline bool IsOver(Activity* a) { return a->Situation() == CLOSED || a->Situation() == CANCELLED; }
+
+// The first and last sons, or null without sons.
+inline Activity* FirstSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(0) : nullptr; }
+inline Activity* LastSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(r->NumberOfSons() - 1) : nullptr; }
 
 // A check's answer, after its "-ActLog" line.
 inline bool Logged(NonPrimitiveActivity* r, const char* check, bool answer)
@@ -31,6 +36,90 @@ inline bool SonOpens(NonPrimitiveActivity* r, Activity* son)
 inline bool SonCloses(NonPrimitiveActivity* r, Activity* son)
 {
     return son->NotFalseClosingPredicate() && son->ValidateClosed(FROM_UP, r);
+}
+inline bool SonWaits(NonPrimitiveActivity* r, Activity* son) { return son->ValidateWaiting(FROM_UP, r); }
+
+// Every son but from is turned by r (from above).
+inline void TurnEverySon(NonPrimitiveActivity* r, Activity* from, void (Activity::*turn)(int, Activity*))
+{
+    for (int i = 0; i < r->NumberOfSons(); ++i)
+        if (r->Son(i) != from)
+            (r->Son(i)->*turn)(FROM_UP, r);
+}
+
+// Every son but from is cleaned and validated from above; each that agrees
+// is turned, and then given what follows.
+template <class Then>
+void BringAlong(NonPrimitiveActivity* r, Activity* from, bool (Activity::*validate)(int, Activity*),
+                void (Activity::*turn)(int, Activity*), Then then)
+{
+    for (int i = 0; i < r->NumberOfSons(); ++i) {
+        Activity* son = r->Son(i);
+        if (son == from)
+            continue;
+        son->CleanValidationFromChain();
+        if ((son->*validate)(FROM_UP, r)) {
+            (son->*turn)(FROM_UP, r);
+            then(son);
+        }
+    }
+}
+inline void BringAlong(NonPrimitiveActivity* r, Activity* from, bool (Activity::*validate)(int, Activity*),
+                       void (Activity::*turn)(int, Activity*))
+{
+    BringAlong(r, from, validate, turn, [](Activity*) {});
+}
+
+// Every son but from that is open is closed.
+inline void CloseOpenSons(NonPrimitiveActivity* r, Activity* from)
+{
+    for (int i = 0; i < r->NumberOfSons(); ++i) {
+        Activity* son = r->Son(i);
+        if (son != from && son->IsOpen())
+            son->TurnToClosed(FROM_UP, r);
+    }
+}
+
+// Every son still to close (but skip, and those the question came from when
+// skipChain) accepts to close; false at the first that does not.
+inline bool SonsStillOpenClose(NonPrimitiveActivity* r, Activity* skip, bool skipChain)
+{
+    for (int i = 0; i < r->NumberOfSons(); ++i) {
+        Activity* son = r->Son(i);
+        if (son == skip || IsOver(son) || (skipChain && r->InValidationChain(son)))
+            continue;
+        if (!SonCloses(r, son))
+            return false;
+    }
+    return true;
+}
+
+// True at the first son that the question came from or that accepts, false
+// when none does; without sons, answerWithout.
+inline bool SomeSonAccepts(NonPrimitiveActivity* r, bool (*accepts)(NonPrimitiveActivity*, Activity*),
+                           bool answerWithout)
+{
+    if (r->NumberOfSons() == 0)
+        return answerWithout;
+    for (int i = 0; i < r->NumberOfSons(); ++i)
+        if (r->InValidationChain(r->Son(i)) || accepts(r, r->Son(i)))
+            return true;
+    return false;
+}
+
+// Every son (but skip, and those the question came from when skipChain)
+// accepts; false at the first that does not; true without sons.
+inline bool EverySonAccepts(NonPrimitiveActivity* r, bool (*accepts)(NonPrimitiveActivity*, Activity*),
+                            Activity* skip, bool skipChain)
+{
+    for (int i = 0; i < r->NumberOfSons(); ++i) {
+        Activity* son = r->Son(i);
+        if (son == skip || (skipChain && r->InValidationChain(son)))
+            continue;
+        if (!accepts(r, son))
+            return false;
+    }
+    return true;
 }
 
 } // namespace relation_hooks

@@ -37,8 +37,6 @@ const char* const kNonFirstNeverOpenable =
     "activit\xc3\xa9 plus jamais ouvrable (\xc3\xa9l\xc3\xa9ment non initial plus jamais ouvrable)";
 const char* const kPermanentClosingRefused = "fermeture non autoris\xc3\xa9" "e (op\xc3\xa9ration permanente)";
 
-Activity* FirstSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(0) : nullptr; }
-Activity* LastSon(Activity* r) { return r->NumberOfSons() > 0 ? r->Son(r->NumberOfSons() - 1) : nullptr; }
 using namespace relation_hooks;
 
 } // namespace

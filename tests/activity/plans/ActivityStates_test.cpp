@@ -140,16 +140,16 @@ TEST_F(PlanStates, OpeningGivesAPrimitiveItsFirstAlternativeAndClosingDeletesIt)
 
 TEST_F(PlanStatesDeathTest, OpeningARelationReachesItsPropagationHook)
 {
-    ActivityOverlapping* chain = PlanWorld::New<ActivityOverlapping>("chain");
-    chain->SetIntVarValue(227, WAITING);
-    // The overlapping chain's own hooks come with its class.
+    NonPrimitiveActivity* base = PlanWorld::New<NonPrimitiveActivity>("base");
+    base->SetIntVarValue(227, WAITING);
+    // The relation base is no node: its kind has no hooks.
     EXPECT_EXIT(
         {
             zk_test::StdoutToStderr();
-            chain->TurnToOpen(FROM_THIS, nullptr);
+            base->TurnToOpen(FROM_THIS, nullptr);
         },
         ::testing::ExitedWithCode(1),
-        zk_test::Literal("\n!!! Dans'chain'::PropagateOpenToSons('(null)'), cas inattendu : type = 19\n"));
+        zk_test::Literal("\n!!! Dans'base'::PropagateOpenToSons('(null)'), cas inattendu : type = 14\n"));
 }
 
 TEST_F(PlanStates, ASituationChangeIsMarkedOnEveryAncestorButTheSets)

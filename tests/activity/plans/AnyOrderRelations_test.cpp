@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activity/plans/Activity.h"
+#include "activity/plans/PlanDynamics.h"
+#include "activity/registry/LayerTeardown.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EntityLookup.h"
+#include "support/PlanWorld.h"
+#include "support/Report.h"
+
+namespace any_order_relations_test {
+
+using zk_test::PlanWorld;
+
+const int MAX = Z_INTMAX;
+
+// Any-order sequences of primitives; the teardown frees what the openings
+// made below the sequences it was given.
+class AnyOrder : public ::testing::Test {
+protected:
+    PlanWorld world;
+    std::vector<Activity*> roots;
+
+    ~AnyOrder() override
+    {
+        for (Activity* r : roots)
+            r->DeleteDisjunctionInDepth();
+    }
+
+    template <class T>
+    T* Sequence(const char* name, std::initializer_list<Activity*> operands)
+    {
+        T* s = PlanWorld::New<T>(name);
+        for (Activity* op : operands)
+            s->AddOperand(op);
+        roots.push_back(s);
+        return s;
+    }
+    // A primitive that may begin from earliest on.
+    static PrimitiveActivity* Operand(const char* name, int earliest)
+    {
+        PrimitiveActivity* p = PlanWorld::New<PrimitiveActivity>(name);
+        p->SetIntVarValue(ZA_MIN_BEG_DATE, earliest);
+        return p;
+    }
+    static void Set(Activity* a, int situation) { a->SetIntVarValue(ZA_SITUATION, situation); }
+    // The operands of s in rank order, by name.
+    static std::string Operands(Activity* s)
+    {
+        std::string names;
+        for (int i = 0; i < s->GetNumberOfOperands(); ++i)
+            names += s->GetOperand(i)->InstanceName();
+        return names;
+    }
+    static std::string Sons(Activity* a)
+    {
+        std::string names;
+        for (int i = 0; i < a->NumberOfSons(); ++i)
+            names += a->Son(i)->InstanceName();
+        return names;
+    }
+    static int Instances(int classId) { return GetEntityList(classId)->size(); }
+};
+
+TEST_F(AnyOrder, OperandsJoinTheCandidatesByEarliestBegin)
+{
+    PrimitiveActivity* a = Operand("a", 5);
+    PrimitiveActivity* b = Operand("b", 3);
+    PrimitiveActivity* c = Operand("c", 3);
+    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a, b, c});
+    // The candidates, then one empty rest level.
+    Activity* candidates = s->Son(0);
+    EXPECT_TRUE(Sons(candidates) == "bca" || Sons(candidates) == "cba") << Sons(candidates);
+    ASSERT_EQ(s->NumberOfSons(), 2);
+    EXPECT_EQ(s->Son(1)->Type(), ZA_ACTIVITY_BEFORE_ANY);
+    EXPECT_EQ(s->Son(1)->GetNumberOfOperands(), 0);
+    EXPECT_EQ(s->GetNumberOfOperands(), 3);
+    EXPECT_EQ(s->GetOperand(2), a);
+    EXPECT_EQ(s->GetLastOperand(), a);
+    EXPECT_EQ(s->GetOperandPosition(a), 2);
+    EXPECT_EQ(s->GetOperand(3), nullptr);
+}
+
+TEST_F(AnyOrder, TheFirstToStartComesFirstAndTheLevelPassesWhenItCloses)
+{
+    PrimitiveActivity* a = Operand("a", 5);
+    PrimitiveActivity* b = Operand("b", 3);
+    PrimitiveActivity* c = Operand("c", 3);
+    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a, b, c});
+    Activity* candidates = s->Son(0);
+    Activity* rest = s->Son(1);
+    pCurrentSim->Clock(6);
+    zk_test::CaptureStdout([&] {
+        s->MakeReadyToRun();
+        s->UpdateStatus();
+    });
+    ASSERT_EQ(b->Situation(), OPEN);
+    EXPECT_EQ(s->Situation(), OPEN);
+
+    // b starts: the other candidates go to the rest, asleep, sorted again.
+    zk_test::CaptureStdout([&] { b->TurnToInCourse(); });
+    EXPECT_EQ(Sons(candidates), "b");
+    EXPECT_EQ(Sons(rest->Son(0)), "ca");
+    EXPECT_EQ(a->Situation(), SLEEPING);
+    EXPECT_EQ(c->Situation(), SLEEPING);
+    EXPECT_EQ(a->Disjunction(), nullptr);
+    EXPECT_EQ(Operands(s), "bca");
+    EXPECT_EQ(s->GetOperandPosition(b), 0);
+    EXPECT_EQ(s->GetOperandPosition(c), 1);
+    EXPECT_EQ(s->Situation(), IN_COURSE);
+
+    // b ends, its candidate set closes: the next level's candidates move up,
+    // WAITING then OPEN, from the next tick on.
+    pCurrentSim->Clock(10);
+    zk_test::CaptureStdout([&] { b->TurnToClosed(FROM_DOWN, nullptr); });
+    EXPECT_EQ(candidates->Situation(), CLOSED);
+    Activity* next = s->Son(0);
+    EXPECT_EQ(Sons(next), "ca");
+    EXPECT_EQ(next->Situation(), OPEN);
+    EXPECT_EQ(next->GetIntVarValue(ZA_MIN_BEG_DATE), 11);
+    EXPECT_EQ(next->GetIntVarValue(ZA_MAX_BEG_DATE), MAX);
+    EXPECT_EQ(s->GetIntVarValue(ZA_MAX_BEG_DATE), MAX);
+    EXPECT_EQ(s->NumberOfSons(), 2);
+    EXPECT_EQ(Operands(s), "ca");
+    // The passed level is out of the plan.
+    EXPECT_EQ(candidates->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(rest->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(rest->NumberOfSons(), 0);
+}
+
+TEST_F(AnyOrder, LateOperandsGoToTheRest)
+{
+    // While a candidate runs, a newcomer comes after it.
+    PrimitiveActivity* a = Operand("a", 0);
+    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a});
+    Set(s->Son(0), IN_COURSE);
+    PrimitiveActivity* d = Operand("d", 0);
+    s->AddOperand(d);
+    EXPECT_EQ(Sons(s->Son(0)), "a");
+    EXPECT_EQ(Operands(s->Son(1)), "d");
+    // Once the candidates closed, a new rest level waits at once.
+    ActivityBeforeAny* t = Sequence<ActivityBeforeAny>("t", {});
+    Set(t->Son(0), CLOSED);
+    PrimitiveActivity* e = Operand("e", 0);
+    zk_test::CaptureStdout([&] { t->AddOperand(e); });
+    ASSERT_EQ(t->NumberOfSons(), 2);
+    EXPECT_EQ(t->Son(1)->Situation(), WAITING);
+    EXPECT_EQ(Operands(t), "e");
+}
+
+TEST_F(AnyOrder, AnOperandTakesTheStepOfTheCandidates)
+{
+    // (operand, candidates) situations before, and after.
+    struct Case {
+        C_StateId op, candidates;
+        C_StateId opAfter, candidatesAfter;
+    };
+    const Case cases[] = {
+        {WAITING, SLEEPING, WAITING, WAITING},
+        {WAITING, OPEN, OPEN, OPEN},
+        {OPEN, SLEEPING, OPEN, OPEN},
+        {OPEN, WAITING, OPEN, OPEN},
+        {SLEEPING, WAITING, WAITING, WAITING},
+        {SLEEPING, OPEN, OPEN, OPEN},
+        {SLEEPING, SLEEPING, SLEEPING, SLEEPING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.op) + " " + std::to_string(c.candidates));
+        ActivityMeetingAny* s = Sequence<ActivityMeetingAny>("s", {});
+        Set(s, c.candidates);
+        Set(s->Son(0), c.candidates);
+        PrimitiveActivity* op = Operand("op", 0);
+        Set(op, c.op);
+        zk_test::CaptureStdout([&] { s->AddOperand(op); });
+        EXPECT_EQ(op->Situation(), c.opAfter);
+        EXPECT_EQ(s->Son(0)->Situation(), c.candidatesAfter);
+    }
+}
+
+TEST_F(AnyOrder, TheLastOperandRemovedPutsTheCandidatesToSleepAndDropsTheRest)
+{
+    PrimitiveActivity* a = Operand("a", 0);
+    PrimitiveActivity* b = Operand("b", 1);
+    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a, b});
+    Set(s->Son(0), WAITING);
+    s->RemoveOperand(b);
+    EXPECT_EQ(s->NumberOfSons(), 2);
+    EXPECT_EQ(s->Son(0)->Situation(), WAITING);
+    s->RemoveOperand(a);
+    EXPECT_EQ(s->NumberOfSons(), 1);
+    EXPECT_EQ(s->Son(0)->Situation(), SLEEPING);
+    EXPECT_EQ(s->GetNumberOfOperands(), 0);
+    EXPECT_EQ(s->GetLastOperand(), nullptr);
+    EXPECT_EQ(s->GetOperandPosition(a), -9);
+    // The dropped rest is the sequence's: it goes with it, candidates too.
+    int sequences = Instances(ZA_ACTIVITY_BEFORE_ANY);
+    int disjunctions = Instances(ZA_ACTIVITY_DISJUNCTION);
+    roots.clear();
+    zk_test::CaptureStdout([&] { C_DeleteEntity(s); });
+    EXPECT_EQ(Instances(ZA_ACTIVITY_BEFORE_ANY), sequences - 2);
+    // Sons are not owned: the candidate sets stay.
+    EXPECT_EQ(Instances(ZA_ACTIVITY_DISJUNCTION), disjunctions);
+}
+
+TEST_F(AnyOrder, PassedLevelsAreDeletedWithTheirSequenceOnly)
+{
+    PrimitiveActivity* a = Operand("a", 0);
+    PrimitiveActivity* b = Operand("b", 0);
+    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a, b});
+    Activity* first = s->Son(0);
+    Activity* rest = s->Son(1);
+    zk_test::CaptureStdout([&] {
+        s->MakeReadyToRun();
+        s->UpdateStatus();
+        a->TurnToInCourse();
+        a->TurnToClosed(FROM_DOWN, nullptr);
+    });
+    ASSERT_EQ(first->GetNumberOfSuperSets(), 0);
+    // A passed level deleted first leaves its owner's list.
+    zk_test::CaptureStdout([&] { C_DeleteEntity(first); });
+    int sequences = Instances(ZA_ACTIVITY_BEFORE_ANY);
+    roots.clear();
+    s->DeleteDisjunctionInDepth();
+    zk_test::CaptureStdout([&] { C_DeleteEntity(s); });
+    EXPECT_EQ(Instances(ZA_ACTIVITY_BEFORE_ANY), sequences - 2); // s and the passed rest
+    EXPECT_EQ(GetEntityList(ZA_ACTIVITY_BEFORE_ANY)->position(rest), -9);
+}
+
+TEST_F(AnyOrder, AMeetingAnyClosesItsCandidatesWhenItsRestWaits)
+{
+    for (int kind : {ZA_ACTIVITY_BEFORE_ANY, ZA_ACTIVITY_MEETING_ANY}) {
+        SCOPED_TRACE(kind);
+        PrimitiveActivity* a = Operand("a", 0);
+        Activity* s = kind == ZA_ACTIVITY_BEFORE_ANY ? (Activity*)Sequence<ActivityBeforeAny>("s", {a})
+                                                     : (Activity*)Sequence<ActivityMeetingAny>("s", {a});
+        Set(s, IN_COURSE);
+        Set(s->Son(0), IN_COURSE);
+        Set(a, IN_COURSE);
+        zk_test::CaptureStdout([&] { s->Son(1)->TurnToWaiting(FROM_THIS, nullptr); });
+        EXPECT_EQ(s->Son(1)->Situation(), WAITING);
+        EXPECT_EQ(s->Son(0)->Situation(), kind == ZA_ACTIVITY_MEETING_ANY ? CLOSED : IN_COURSE);
+    }
+}
+
+TEST_F(AnyOrder, TheSequenceClosesWithItsRest)
+{
+    // s { candidates, rest }: the rest's closing closes a sequence that
+    // validates it; without a rest the candidates' closing closes it.
+    PrimitiveActivity* a = Operand("a", 0);
+    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a});
+    Set(s, IN_COURSE);
+    Set(s->Son(0), CLOSED);
+    Set(s->Son(1), OPEN);
+    Set(s->Son(1)->Son(0), OPEN);
+    zk_test::CaptureStdout([&] { s->Son(1)->TurnToClosed(FROM_THIS, nullptr); });
+    EXPECT_EQ(s->Situation(), CLOSED);
+
+    ActivityMeetingAny* t = Sequence<ActivityMeetingAny>("t", {});
+    Set(t, OPEN);
+    Set(t->Son(0), OPEN);
+    zk_test::CaptureStdout([&] { t->Son(0)->TurnToClosed(FROM_THIS, nullptr); });
+    EXPECT_EQ(t->Situation(), CLOSED);
+}
+
+TEST_F(AnyOrder, OnlyTheLastLevelLetsTheSequenceClose)
+{
+    bool (*refuse)(EntityMethod*) = [](EntityMethod*) { return false; };
+    // s { candidates { a }, rest }, s's own closing predicate refusing.
+    struct Case {
+        const char* name;
+        C_StateId candidates;
+        bool aRefuses;     // a's closing predicate
+        bool restOperand;  // the rest holds an operand
+        bool restRefuses;  // the rest's closing predicate
+        bool restInChain;  // the question came from the rest
+        bool before;       // ActivityBeforeAny's answer
+        bool meeting;      // ActivityMeetingAny's
+    };
+    const Case cases[] = {
+        {"last level, candidates closed: the rest agrees", CLOSED, false, false, false, false, true, true},
+        {"last level, candidates closed: the rest refuses", CLOSED, false, false, true, false, false, false},
+        {"the question came from the rest: a meeting asks its own predicate", CLOSED, false, false, true, true, true, false},
+        {"the last candidate still running may not close", IN_COURSE, true, false, false, false, false, false},
+        {"the last candidate running may close", IN_COURSE, false, false, false, false, true, true},
+        {"operands still in the rest", CLOSED, false, true, false, false, false, false},
+    };
+    for (const Case& c : cases)
+        for (int kind : {ZA_ACTIVITY_BEFORE_ANY, ZA_ACTIVITY_MEETING_ANY}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(kind));
+            PrimitiveActivity* a = Operand("a", 0);
+            Activity* s = kind == ZA_ACTIVITY_BEFORE_ANY ? (Activity*)Sequence<ActivityBeforeAny>("s", {a})
+                                                         : (Activity*)Sequence<ActivityMeetingAny>("s", {a});
+            s->AssignBody(ZA_CLOSING_PREDICATE, refuse);
+            Set(s, IN_COURSE);
+            Set(s->Son(0), c.candidates);
+            Set(a, c.candidates);
+            if (c.aRefuses)
+                a->AssignBody(ZA_CLOSING_PREDICATE, refuse);
+            Activity* rest = s->Son(1);
+            if (c.restOperand)
+                rest->AddOperand(Operand("b", 0));
+            if (c.restRefuses)
+                rest->AssignBody(ZA_CLOSING_PREDICATE, refuse);
+            if (c.restInChain)
+                s->GetEntityTabVarValue(ZA_VALIDATION_FROM)->push_back(rest);
+            EXPECT_EQ(s->CheckSonsIfClosed(), kind == ZA_ACTIVITY_BEFORE_ANY ? c.before : c.meeting);
+            // Asked for the candidates, the same but for their own answer.
+            if (!c.restInChain && !c.aRefuses) {
+                EXPECT_EQ(s->CheckSonsIfClosed(s->Son(0)), kind == ZA_ACTIVITY_BEFORE_ANY ? c.before : c.meeting);
+            }
+        }
+}
+
+} // namespace any_order_relations_test
