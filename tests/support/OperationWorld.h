@@ -13,7 +13,7 @@
 //                   activity; Proceed(o) its proceed process
 //
 // Quantities live on the resources as int and float variables of ids 250
-// ("volume") and 251 ("weight"), added by Holding. Everything made here is
+// ("volume") and 251 ("weight"), added by WithQuantities. Everything made here is
 // deleted by the teardown (the instance tables list it); the processes are
 // the tests' to delete.
 
@@ -66,7 +66,7 @@ public:
 
     // r, given an int volume and a float weight.
     template <class R>
-    static R* Holding(R* r, int volume, float weight = 0.0f)
+    static R* WithQuantities(R* r, int volume, float weight = 0.0f)
     {
         r->AddVariableDescriptor(new IntVariableDescriptor(VOLUME, "volume"));
         r->AddVariableDescriptor(new FloatVariableDescriptor(WEIGHT, "weight"));

@@ -88,7 +88,7 @@ TEST_F(OperationStart, AnObjectThatTakesSeveralStepsKeepsACopyOfItsInitialState)
     for (const CopyRow& row : rows) {
         SCOPED_TRACE(row.what);
         world.objects->ClearEntityTabValues(192);
-        auto* tool = OperationWorld::Holding(new SingleTool(), row.volume, row.weight);
+        auto* tool = OperationWorld::WithQuantities(new SingleTool(), row.volume, row.weight);
         OperatedResource* object = world.AddObject(tool);
         world.activity->SetEntityVarValue(155, row.operation);
         world.activity->SetIntVarValue(227, OPEN, 0);
@@ -117,8 +117,8 @@ TEST_F(OperationStart, AnIntStartSumsTheQuantitiesOfItsObjects)
 {
     auto* o = world.Operate<IntQuantityGranulatedOperation>();
     o->SetIntConstValue(85, OperationWorld::VOLUME);
-    OperatedResource* first = world.AddObject(OperationWorld::Holding(new SingleTool(), 5));
-    OperatedResource* second = world.AddObject(OperationWorld::Holding(new SingleTool(), 2));
+    OperatedResource* first = world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 5));
+    OperatedResource* second = world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 2));
     first->SetOperatedIntQuantity(4);
     Start(o);
     EXPECT_EQ(first->GetNonOperatedIntQuantity(), 5);
@@ -132,7 +132,7 @@ TEST_F(OperationStart, AnIntStartSumsTheQuantitiesOfItsObjects)
 // activity's specifications leaves the resource's own capacities alone.
 TEST_F(OperationStart, TheInitialStateOfACapacitatedResourceOwnsItsCapacities)
 {
-    auto* machine = OperationWorld::Holding(new SingleCapacitatedReusableResource(), 10);
+    auto* machine = OperationWorld::WithQuantities(new SingleCapacitatedReusableResource(), 10);
     machine->InstallIntegerCapacity(machine->GetVariableDescriptor(OperationWorld::VOLUME), 10);
     auto* o = world.Operate<IntQuantityGranulatedOperation>();
     o->SetIntConstValue(85, OperationWorld::VOLUME);
