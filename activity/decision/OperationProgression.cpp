@@ -129,9 +129,9 @@ void DestroyOperation(Operation* o, PrimitiveActivity* activity)
         spec->SetEntityVarValue(SPECIFIED_OPERATION, nullptr);
 }
 
-// Steps 5 and 6 of a completion at clock u: the activity closes when its
-// closing validates, and the operation is destroyed; otherwise the
-// operation stays TERMINATED and the activity open.
+// The end of a completion at clock u: the activity closes when its closing
+// validates, and the operation is destroyed; otherwise the operation stays
+// TERMINATED and the activity open.
 void CloseAfterCompletion(Operation* o, PrimitiveActivity* activity, int u)
 {
     if (!activity->ValidateClosed(FROM_THIS, activity)) {
@@ -157,7 +157,8 @@ void Complete(Step& step, bool releasePerformers)
     CloseAfterCompletion(step.operation, step.activity, step.t);
 }
 
-// The interruption tests (steps 2 to 4); true when the step ends there.
+// The interruption tests at the head of a step (terminated already, latest
+// end passed, simulation end passed); true when the step ends there.
 bool Interrupted(Step& step)
 {
     Operation* o = step.operation;
@@ -211,7 +212,7 @@ void PostAchievement(Step& step)
     e->DeleteInDepth();
 }
 
-// --- the moves (step 6) ------------------------------------------------------------------
+// --- the moves ------------------------------------------------------------------------
 
 // What a move hands to the rest of the skeleton.
 struct Moved {
@@ -448,7 +449,7 @@ Moved MoveTime(Step& step, float pps)
     return {true, n > 0 ? done / static_cast<float>(n) : 0.0f};
 }
 
-// --- the permanent endings (step 7) ----------------------------------------------------
+// --- the permanent endings ----------------------------------------------------------
 
 // A permanent int or float operation: the achievement is the step's amount.
 void EndPermanentQuantityStep(Step& step, float amount)

@@ -19,7 +19,7 @@
 //
 // Steps (OperationProgression.cpp), run by PROCEED at the event's clock and
 // then every step: one skeleton for the four kinds, which differ only by
-// the move of step 6 (how much of the step's amount goes onto the operated
+// their move (how much of the step's amount goes onto the operated
 // objects). A step of length 1 adds its progress at once; a longer one
 // through an achievement event of degree 0 at the step's last clock unit.
 // The operation completes when its achievement reaches 1 - 1e-5 (compared
