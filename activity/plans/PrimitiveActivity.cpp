@@ -5,6 +5,7 @@
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/decision/Operation.h"
+#include "activity/decision/OperationProgression.h"
 #include "activity/methods/PredefinedMethods.h"
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/LayerReporters.h"
@@ -14,6 +15,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
 
 namespace {
 
@@ -74,10 +76,30 @@ void ClearOperatedObjects(Entity* spec)
     DeleteDevelopedSets(spec, toOperate == nullptr || toOperate->empty());
     Tableau<BasicEntity*> objects = TakeEntries(spec, ZA_LIST_TO_OPERATE);
     for (int i = 0; i < objects.size(); ++i) {
-        if (BasicEntity* memory = static_cast<Entity*>(objects[i])->GetBasicEntityConstValue(ZA_RESOURCE_ENTITY_MEMORY))
-            memory->DeleteInDepth();
+        BasicEntity* memory = static_cast<Entity*>(objects[i])->GetBasicEntityConstValue(ZA_RESOURCE_ENTITY_MEMORY);
+        ZA_DeleteInitialStateResource(memory);
         C_DeleteEntity(objects[i]);
     }
+}
+
+// The resources (but operations) named by the allocations installed on the
+// primitive activities other than self.
+std::unordered_set<BasicEntity*> ResourcesOfOtherAllocations(PrimitiveActivity* self)
+{
+    std::unordered_set<BasicEntity*> named;
+    const Tableau<BasicEntity*>& activities = GetMetaClass(ZA_PRIMITIVE_ACTIVITY)->Instances();
+    for (int i = 0; i < activities.size(); ++i) {
+        auto* other = static_cast<Entity*>(activities[i]);
+        auto* allocation = other == self ? nullptr
+                                         : static_cast<InstructionAllocation*>(other->GetBasicEntityConstValue(ZA_ALLOCATION));
+        if (allocation == nullptr)
+            continue;
+        Tableau<BasicEntity*>* resources = allocation->ExtractRscSetButOperation();
+        for (int k = 0; k < resources->size(); ++k)
+            named.insert((*resources)[k]);
+        delete resources;
+    }
+    return named;
 }
 
 bool IsInMAXMode(BasicEntity* spec) { return spec != nullptr && SelectionModeOf(spec) == MAX; }
@@ -176,8 +198,15 @@ void PrimitiveActivity::ReleaseAllocation()
             made.push_back_ifnew(r);
     }
     delete resources;
-    for (int i = 0; i < made.size(); ++i)
-        C_DeleteEntity(made[i]);
+    // A resource made for a chosen alternative may be named by the
+    // allocations of several of its activities: it is freed by the last of
+    // them to let it go.
+    if (!made.empty()) {
+        std::unordered_set<BasicEntity*> namedElsewhere = ResourcesOfOtherAllocations(this);
+        for (int i = 0; i < made.size(); ++i)
+            if (namedElsewhere.count(made[i]) == 0)
+                C_DeleteEntity(made[i]);
+    }
     SetEntityConstValue(ZA_ALLOCATION, nullptr);
     allocation->DeleteInDepth();
 }
