@@ -1,5 +1,6 @@
 #include "activity/decision/DecisionProcesses.h"
 
+#include "activity/decision/DecisionCycle.h"
 #include "activity/decision/Operation.h"
 #include "activity/registry/LayerReporters.h"
 #include "kernel/attributes/Entity.h"
@@ -26,7 +27,7 @@ void WorkOn(Process* p, int classId, BasicEntity* e)
 UpdateSituationProcess::UpdateSituationProcess() : DiscreteProcess(2, "updateSituationProcess")
 {
     WorkOn(this, -1, pCurrentSim->SimulatedEntity()->GetBasicComponent(163));
-    // The decision cycle binds its exec body here.
+    SetExec(updateSituationProcess_execProcess_Body);
 }
 
 MakeInstructionListProcess::MakeInstructionListProcess(Entity* block)
@@ -47,7 +48,7 @@ ActInstructionListProcess::ActInstructionListProcess(DescriptedEntity* chosen)
     : DiscreteProcess(5, "actInstructionListProcess")
 {
     WorkOn(this, 37, chosen);
-    // The decision cycle binds its exec body here.
+    SetExec(actInstructionListProcess_execProcess_Body);
 }
 
 ProceedOperationProcess::ProceedOperationProcess(Operation* operation)

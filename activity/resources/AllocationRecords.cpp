@@ -12,6 +12,7 @@
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/Resource.h"
 #include "activity/resources/ResourceSet.h"
@@ -703,4 +704,32 @@ void InstructionSetAllocation::SpecialDisplay() const
         }
     }
     std::printf("\n##################### U : %x", Low32(this));
+}
+
+// --- resources made for one allocation -------------------------------------------------
+
+bool ZA_IsNamedByAllocation(const BasicEntity* e)
+{
+    for (int i = 0; i < e->GetNumberOfSuperSets(); ++i) {
+        BasicEntity* holder = e->GetSuperSet(i)->GetSuperEntity();
+        if (holder != nullptr && holder->ClassId() == ZA_INSTRUCTION_ALLOCATION)
+            return true;
+    }
+    return false;
+}
+
+void ZA_DeleteAllocationFreeingResources(InstructionAllocation* allocation)
+{
+    Tableau<BasicEntity*>* named = allocation->ExtractRscSetButOperation();
+    Tableau<BasicEntity*> made;
+    for (int i = 0; i < named->size(); ++i) {
+        BasicEntity* r = (*named)[i];
+        if (r != nullptr && r->IsInstanceOf(81) && static_cast<Entity*>(r)->GetIntConstValue(68) == 0)
+            made.push_back_ifnew(r);
+    }
+    delete named;
+    allocation->DeleteInDepth();
+    for (int i = 0; i < made.size(); ++i)
+        if (!ZA_IsNamedByAllocation(made[i]))
+            C_DeleteEntity(made[i]);
 }

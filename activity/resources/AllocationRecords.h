@@ -201,4 +201,15 @@ bool ZA_IsEngaged(const BasicEntity* e);
 // operate): delta 1 when they take it, -1 when they let it go.
 void ZA_CountEngagement(const BasicEntity* e, int delta);
 
+// --- resources made for one allocation -------------------------------------------------
+// A resource with isPermanent 0 is made for the allocation that names it and
+// lives while an allocation does: the activities that hold the allocations
+// read it (a performer's power) until they close.
+// Whether a set of an InstructionAllocation holds e now.
+bool ZA_IsNamedByAllocation(const BasicEntity* e);
+// Deletes allocation in depth, then each resource with isPermanent 0 it
+// named (its operated objects' resources, operation resources and
+// performers) that no allocation names any more.
+void ZA_DeleteAllocationFreeingResources(InstructionAllocation* allocation);
+
 #endif
