@@ -1,6 +1,7 @@
 // The operating system's choice of one alternative for a block: pruning what
-// can no longer run, choosing by the model's selectors or at random, and
-// installing the chosen allocations on the open activities.
+// can no longer run, choosing by the Choquet integral of the goals' criteria
+// when a final weight lattice exists, otherwise by the model's selectors or
+// at random, and installing the chosen allocations on the open activities.
 //
 // Every line written here prints only under the detailed make-instruction-
 // list log ("-LogMIL+", g_ZA_logMILp).
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "activity/decision/Criterion.h"
 #include "activity/decision/CriterionSet.h"
 #include "activity/decision/DecisionStructure.h"
 #include "activity/plans/Activity.h"
@@ -18,6 +20,7 @@
 #include "activity/resources/Specifications.h"
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EntityTables.h"
 
 namespace {
 
@@ -158,6 +161,49 @@ void ReplaceListToOperate(Entity* spec, BasicEntity* set)
             C_DeleteEntity(former[i]);
 }
 
+// The Choquet value of candidate over criteria (deleted here).
+float Score(InstructionSet* candidate, Tableau<BasicEntity*>* criteria, CriterionSet* lattice, float defaultValue)
+{
+    float v = Choquet(candidate, criteria, lattice, defaultValue);
+    delete criteria;
+    return v;
+}
+
+// The choice by the criteria: each alternative passes the threshold on its
+// target goals, then on its anti-target goals (both over gWeightLattice),
+// then on the final lattice's two global criteria, which read back the two
+// values just stored; the best final value wins, the first on a tie. None
+// passing gives a new empty unsplittable set.
+InstructionSetConjunction* ChooseByCriteria(Entity* manager, InstructionSetDisjunction* consistent)
+{
+    auto* strategy = static_cast<Entity*>(manager->GetBasicComponent(171, 0));
+    float u = strategy->GetFloatConstValue(24);
+    float threshold = strategy->GetFloatConstValue(25);
+    Tableau<BasicEntity*> globals;
+    globals.push_back(gFinalWeightLattice->GetElement(0));
+    globals.push_back(gFinalWeightLattice->GetElement(1));
+    Tableau<DescriptedEntity*> kept;
+    for (int i = 0; i < consistent->NumberOfElements(); ++i) {
+        auto* a = static_cast<InstructionSetConjunction*>(consistent->Element(i));
+        float target = Score(a, a->CriteriaRestriction(0), gWeightLattice, u);
+        if (target <= threshold)
+            continue;
+        a->SetFloatConstValue(52, target);
+        float antiTarget = Score(a, a->CriteriaRestriction(1), gWeightLattice, u);
+        if (antiTarget <= threshold)
+            continue;
+        a->SetFloatConstValue(51, antiTarget);
+        float final = Choquet(a, &globals, gFinalWeightLattice, 0.0f);
+        if (final <= threshold)
+            continue;
+        a->SetFloatValue(14, final);
+        kept.push_back(a);
+    }
+    if (kept.empty())
+        return new UnsplittableInstructionSet();
+    return static_cast<InstructionSetConjunction*>(MaxValued(&kept, 14));
+}
+
 // The allocation of each open activity of the choice replaces the one it
 // held; a just-open activity operates what its allocation gives it.
 void Install(InstructionSet* choice)
@@ -263,7 +309,9 @@ InstructionSetConjunction* OperatingSystem::SelectBestAlternative(ActivitiesReso
     LogDump(consistent);
 
     InstructionSetConjunction* choice;
-    if (block->HasBody(146)) {
+    if (gFinalWeightLattice != nullptr) {
+        choice = ChooseByCriteria(manager, consistent);
+    } else if (block->HasBody(146)) {
         block->SetEntityArgValue(146, 82, consistent);
         choice = static_cast<InstructionSetConjunction*>(block->ExecEntityMethod(146));
     } else if (manager->HasBody(145)) {

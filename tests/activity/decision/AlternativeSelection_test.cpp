@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "activity/decision/Criterion.h"
+#include "activity/decision/CriterionSet.h"
+#include "activity/decision/DecisionCycle.h"
+#include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/DecisionStructure.h"
+#include "activity/decision/Goal.h"
 #include "activity/registry/LayerTeardown.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/SingleResource.h"
@@ -13,6 +18,7 @@
 #include "kernel/engine/Method.h"
 #include "kernel/engine/RandomHelpers.h"
 #include "support/CycleWorld.h"
+#include "support/Report.h"
 
 using zk_test::CycleWorld;
 
@@ -270,6 +276,95 @@ TEST_F(Selection, TheStrongestOperationPriorityIsKept)
     EXPECT_EQ(best->Element(1), c->Element(2));
     C_DeleteEntity(best);
     c->DeleteInDepth();
+}
+
+} // namespace
+
+namespace {
+
+// A final weight lattice over the strategy's weights (0.6 and 0.3), and a
+// weight lattice.
+class Criteria : public ::testing::Test {
+protected:
+    CycleWorld world;
+
+    void SetUp() override
+    {
+        world.strategy->SetFloatConstValue(104, 0.6f);
+        world.strategy->SetFloatConstValue(28, 0.3f);
+        MakeWeightLattice();
+        MakeFinalWeightLattice();
+    }
+    void TearDown() override
+    {
+        DeleteFinalWeightLattice();
+        DeleteWeightLattice();
+    }
+    // Attaching the goal gives it its criterion in the weight lattice; the
+    // criterion then reads the candidate's attribute 14 as its score.
+    void GiveATargetGoal()
+    {
+        auto* goal = new IntTarget();
+        world.Act('A')->AddEntityValueElement(174, goal);
+        auto* criterion = static_cast<Criterion*>(goal->GetBasicEntityConstValue(37));
+        criterion->SetIntConstValue(3, 14);
+        criterion->AssignBody(138, standardCriterion_getCriterionValue_Body);
+    }
+    InstructionSetConjunction* Choose(InstructionSetDisjunction* c)
+    {
+        InstructionSetConjunction* choice = nullptr;
+        output = zk_test::CaptureStdout([&] { choice = world.os->SelectBestAlternative(world.block, c); });
+        return choice;
+    }
+    std::string output;
+};
+
+TEST_F(Criteria, TheBestFinalValueIsChosen)
+{
+    GiveATargetGoal();
+    InstructionSetDisjunction* c = world.Alt({world.Unsplit({world.Bare('A')}), world.Unsplit({world.Bare('A')})});
+    c->Element(0)->SetFloatValue(14, 0.2f);
+    c->Element(1)->SetFloatValue(14, 0.6f);
+    InstructionSetConjunction* choice = Choose(c);
+    ASSERT_EQ(choice, c->Element(1));
+    EXPECT_FLOAT_EQ(choice->GetFloatConstValue(52), 0.6f);
+    EXPECT_FLOAT_EQ(choice->GetFloatConstValue(51), Z_float_EPS); // no anti-target goal
+    // Final: (1 - 0.6) * eps + 0.6 * 0.6 over GAT then GT.
+    EXPECT_NEAR(choice->GetFloatValue(14), 0.36f, 1e-5);
+    EXPECT_NEAR(c->Element(0)->GetFloatValue(14), 0.12f, 1e-5);
+    EXPECT_NE(output.find("valeur intégrale de Choquet = 0.360"), std::string::npos);
+    c->DeleteInDepth();
+}
+
+TEST_F(Criteria, GoallessAlternativesTieAndTheFirstIsChosen)
+{
+    InstructionSetDisjunction* c =
+        world.Alt({world.Unsplit({world.Bare('B')}), world.Unsplit({world.Bare('C')}), world.Unsplit({world.Bare('D')})});
+    EXPECT_EQ(Choose(c), c->Element(0));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(c->Element(i)->GetFloatValue(14), 0.0f) << i; // judged by the final stage alone
+    c->DeleteInDepth();
+}
+
+TEST_F(Criteria, WhenEveryAlternativeIsRejectedAnEmptySetIsActedAndSuspendsTheBlock)
+{
+    world.strategy->SetFloatConstValue(25, 0.5f);
+    world.Op('A')->SetIntVarValue(227, 11);
+    CycleWorld::Step(world.Op('A'));
+    InstructionSetDisjunction* c = world.Alt({world.Unsplit({world.S('B')}), world.Unsplit({world.S('C')})});
+    int sets = CycleWorld::Alive(31);
+    InstructionSetConjunction* chosen = nullptr;
+    output = zk_test::CaptureStdout(
+        [&] { chosen = ZA_ChooseAndAct(0, world.block, world.os, new InstructionSetDisjunction(), c); });
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetType(), ZA_IS_UNSPLITTABLE);
+    EXPECT_EQ(chosen->NumberOfElements(), 0);
+    EXPECT_EQ(CycleWorld::Alive(31), sets - 5 + 1); // the losers and c went; the empty set came
+    EXPECT_EQ(world.Op('A')->GetIntVarValue(227), 11); // not suspended yet: the act event does it
+    auto* p = new ActInstructionListProcess(chosen);
+    p->ExecVoidCoreMethod(3);
+    p->DeleteInDepth();
+    EXPECT_EQ(world.Op('A')->GetIntVarValue(227), 12);
 }
 
 } // namespace
