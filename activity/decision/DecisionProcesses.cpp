@@ -2,6 +2,7 @@
 
 #include "activity/decision/DecisionCycle.h"
 #include "activity/decision/Operation.h"
+#include "activity/decision/OperationProgression.h"
 #include "activity/registry/LayerReporters.h"
 #include "kernel/attributes/Entity.h"
 #include "kernel/engine/Method.h"
@@ -56,9 +57,26 @@ ProceedOperationProcess::ProceedOperationProcess(Operation* operation)
 {
     WorkOn(this, 71, operation);
     Step(operation->GetStep());
-    // The operation's start binds the initialisation body of progression
-    // modes 0 to 3 here, the decision cycle their one-step bodies and the
-    // stop body; any other mode gets none.
+    // The start and one-step bodies of the operation's progression mode;
+    // another mode gets neither. The stop body serves every mode.
+    struct ModeBodies {
+        void (*start)(ProcessMethod*);
+        void (*step)(ProcessMethod*);
+    };
+    static const ModeBodies kByMode[] = {
+        {proceedUnitOperationProcess_initializeProcess_Body, proceedUnitOperationProcess_goOneStepForwardProcess_Body},
+        {proceedIntQuantityOperationProcess_initializeProcess_Body,
+         proceedIntQuantityOperationProcess_goOneStepForwardProcess_Body},
+        {proceedFloatQuantityOperationProcess_initializeProcess_Body,
+         proceedFloatQuantityOperationProcess_goOneStepForwardProcess_Body},
+        {proceedTimeOperationProcess_initializeProcess_Body, proceedTimeOperationProcess_goOneStepForwardProcess_Body},
+    };
+    int mode = operation->GetIntConstValue(ZA_PROGRESSION_MODE);
+    if (mode >= 0 && mode <= 3) {
+        SetInitialize(kByMode[mode].start);
+        SetGoOneStepForward(kByMode[mode].step);
+    }
+    SetStop(proceedOperationProcess_stopProcess_Body);
 }
 
 AugmentOperationPercentAchievedProcess::AugmentOperationPercentAchievedProcess(Operation* operation)

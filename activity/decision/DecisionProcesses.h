@@ -21,10 +21,12 @@
 //
 // (15, the buffered reading process, is ReadBufferizedDataFileProcess.h.)
 //
-// The bodies of processes 2 to 5, 8 and the step bodies of 7 belong to the
-// decision cycle; it binds them in these constructors when it lands (the
-// places are marked in DecisionProcesses.cpp). Until then a process of those
-// classes carries no body. The two resource bodies are here.
+// The bodies of processes 2 to 5 and 8 belong to the decision cycle; it
+// binds them in these constructors (the places are marked in
+// DecisionProcesses.cpp). Process 7 carries the start and one-step bodies
+// of its operation's progression mode, none for a mode outside 0 to 3, and
+// the stop body whatever the mode (OperationProgression.h). The two
+// resource bodies are here.
 //
 // No class adds a field: the kernel copies and deletes them as their base.
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "activity/attributes/PredefinedAttributes.h"
+#include "activity/decision/TransferOperations.h"
 #include "activity/methods/PredefinedMethods.h"
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/plans/Activity.h"
@@ -210,14 +211,17 @@ template class GranulatedOperation<ZA_TimeKind>;
 UnitGranulatedTransferOperation::UnitGranulatedTransferOperation()
 {
     C_EnterClass(this, ZA_UNIT_TRANSFER_OPERATION, nullptr);
+    AssignBody(115, unitGranulatedTransferOperation_stateTransitionProcedure_Body);
 }
 
 IntQuantityGranulatedTransferOperation::IntQuantityGranulatedTransferOperation()
 {
     C_EnterClass(this, ZA_INT_QUANTITY_TRANSFER_OPERATION, nullptr);
+    AssignBody(115, intQuantityGranulatedTransferOperation_stateTransitionProcedure_Body);
 }
 
 FloatQuantityGranulatedTransferOperation::FloatQuantityGranulatedTransferOperation()
 {
     C_EnterClass(this, ZA_FLOAT_QUANTITY_TRANSFER_OPERATION, nullptr);
+    AssignBody(115, floatQuantityGranulatedTransferOperation_stateTransitionProcedure_Body);
 }

@@ -155,6 +155,11 @@ public:
     void TurnToClosed(int dir, Activity* from);
     void TurnToNoLongerOpenable(int dir, Activity* from);
     void PropagateNoLongerOpenableToSons(Activity* from);
+    // Tells the operations still running at or below this node to stop
+    // (TO_STOP): nothing on a CLOSED node; a relation asks its sons in
+    // order; a primitive marks its allocated operation unless it is
+    // TERMINATED.
+    void TurnExecutingOperationToStop();
     void MakeReadyToRun();
     void PropagateSituationChangeToMothers();
     void DeleteDisjunctionInDepth();

@@ -296,6 +296,20 @@ void Activity::PropagateNoLongerOpenableToSons(Activity* from)
             Son(i)->TurnToNoLongerOpenable(FROM_UP, this);
 }
 
+void Activity::TurnExecutingOperationToStop()
+{
+    if (Situation() == CLOSED)
+        return;
+    if (!IsPrimitive()) {
+        for (int i = 0; i < mNumberOfElements; ++i)
+            Son(i)->TurnExecutingOperationToStop();
+        return;
+    }
+    Operation* operation = ZA_OperationOf(this);
+    if (operation != nullptr && operation->GetIntVarValue(ZA_SITUATION) != TERMINATED)
+        operation->SetIntVarValue(ZA_SITUATION, TO_STOP);
+}
+
 void Activity::MakeReadyToRun()
 {
     C_StateId old = Situation();

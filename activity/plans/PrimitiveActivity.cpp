@@ -5,6 +5,7 @@
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/decision/Operation.h"
+#include "activity/decision/OperationProgression.h"
 #include "activity/methods/PredefinedMethods.h"
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/LayerReporters.h"
@@ -74,8 +75,8 @@ void ClearOperatedObjects(Entity* spec)
     DeleteDevelopedSets(spec, toOperate == nullptr || toOperate->empty());
     Tableau<BasicEntity*> objects = TakeEntries(spec, ZA_LIST_TO_OPERATE);
     for (int i = 0; i < objects.size(); ++i) {
-        if (BasicEntity* memory = static_cast<Entity*>(objects[i])->GetBasicEntityConstValue(ZA_RESOURCE_ENTITY_MEMORY))
-            memory->DeleteInDepth();
+        BasicEntity* memory = static_cast<Entity*>(objects[i])->GetBasicEntityConstValue(ZA_RESOURCE_ENTITY_MEMORY);
+        ZA_DeleteInitialStateResource(memory);
         C_DeleteEntity(objects[i]);
     }
 }

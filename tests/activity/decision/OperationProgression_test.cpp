@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activity/decision/DecisionPosting.h"
+#include "activity/decision/DecisionProcesses.h"
+#include "activity/decision/Operation.h"
+#include "activity/decision/OperationProgression.h"
+#include "activity/plans/RelationActivities.h"
+#include "activity/registry/LayerOptions.h"
+#include "activity/resources/AggregatedResource.h"
+#include "activity/resources/SingleResource.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
+#include "support/AgendaWalk.h"
+#include "support/OperationWorld.h"
+#include "support/Report.h"
+
+namespace operation_progression_test {
+
+using zk_test::AgendaEvents;
+using zk_test::ClearAgenda;
+using zk_test::OperationWorld;
+
+// What the model's state-transition procedure saw: the clock and the
+// operation's achievement at each call.
+struct Seen {
+    int clock;
+    float achievement;
+};
+std::vector<Seen> gSeenByProcedure;
+
+bool RecordingTransition(EntityMethod* m)
+{
+    auto* o = static_cast<Entity*>(m->DescribedEntity());
+    gSeenByProcedure.push_back({pCurrentSim->Clock(), o->GetFloatVarValue(151)});
+    return true;
+}
+
+// The same, and the operation is told to stop at the call numbered
+// gStopAtCall (counted from 1).
+int gStopAtCall = 0;
+bool StoppingTransition(EntityMethod* m)
+{
+    RecordingTransition(m);
+    if (static_cast<int>(gSeenByProcedure.size()) == gStopAtCall) {
+        auto* o = static_cast<Entity*>(m->DescribedEntity());
+        static_cast<Activity*>(o->GetBasicEntityVarValue(175))->TurnExecutingOperationToStop();
+    }
+    return true;
+}
+
+int SpeedThree(EntityMethod*) { return 3; }
+
+class OperationProgression : public ::testing::Test {
+protected:
+    OperationWorld world;
+
+    void SetUp() override
+    {
+        gSeenByProcedure.clear();
+        gStopAtCall = 0;
+    }
+    void TearDown() override { ClearAgenda(); }
+
+    // A unit operation working on one team of n workers, m per step.
+    UnitGranulatedOperation* UnitOperation(int n, int m)
+    {
+        auto* team = new HomogeneousLaborTeam();
+        for (int i = 0; i < n; ++i)
+            team->AddElement(new SingleWorker());
+        world.AddObject(team);
+        auto* o = world.Operate<UnitGranulatedOperation>();
+        o->SetIntConstValue(76, 102);
+        o->SetIntConstValue(113, m);
+        o->AssignBody(115, RecordingTransition);
+        return o;
+    }
+
+    // The (clock, class symbol, degree) of the agenda's events, in order.
+    static std::string Agenda()
+    {
+        std::string text;
+        for (Event* e : AgendaEvents())
+            text += "(" + std::to_string(e->OccurrenceClockTime()) + " " + std::to_string(e->ClassSymbol()) + " " +
+                    std::to_string(e->PriorityDegree()) + ")";
+        return text;
+    }
+};
+
+// The achievement each step's first call saw, by clock.
+std::vector<std::pair<int, float>> FirstSeenByClock()
+{
+    std::vector<std::pair<int, float>> firsts;
+    for (const Seen& s : gSeenByProcedure)
+        if (firsts.empty() || firsts.back().first != s.clock)
+            firsts.push_back({s.clock, s.achievement});
+    return firsts;
+}
+
+TEST_F(OperationProgression, StepsOfOneMoveTheirAmountAndTheLastCompletes)
+{
+    UnitOperation(10, 4);
+    PostProceedOperationEvent(0, ZA_OperationOf(world.activity));
+    pCurrentSim->Run(1);
+    // 4, 4 and 2 entities: the achievement is 0.4 and 0.8 before the
+    // second and third steps, which completes.
+    EXPECT_EQ(gSeenByProcedure.size(), 10u);
+    auto firsts = FirstSeenByClock();
+    ASSERT_EQ(firsts.size(), 3u);
+    EXPECT_EQ(firsts[0], std::make_pair(0, 0.0f));
+    EXPECT_FLOAT_EQ(firsts[1].second, 0.4f);
+    EXPECT_FLOAT_EQ(firsts[2].second, 0.8f);
+    EXPECT_EQ(firsts[2].first, 2);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(ZA_OperationOf(world.activity), nullptr);
+    // The next decision comes one clock unit after the completing step.
+    EXPECT_EQ(Agenda(), "(3 12 45)");
+}
+
+TEST_F(OperationProgression, ALongerStepAddsItsProgressAtItsLastClockUnit)
+{
+    UnitGranulatedOperation* o = UnitOperation(10, 10);
+    o->SetIntConstValue(102, 5);
+    PostProceedOperationEvent(0, o);
+    pCurrentSim->Run(1);
+    // The achievement event at 4 (degree 0) and the step's continuation at 5.
+    EXPECT_EQ(Agenda(), "(4 -9 0)(5 1 60)");
+    EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
+    EXPECT_FLOAT_EQ(o->GetFloatConstValue(22), 1.0f);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(ZA_OperationOf(world.activity), nullptr);
+    // The continuation is gone; the next decision is at 5.
+    EXPECT_EQ(Agenda(), "(5 12 45)");
+}
+
+TEST_F(OperationProgression, CompletionIsReachedWithinTheToleranceInDoublePrecision)
+{
+    struct CompletionRow {
+        float achievement;
+        bool completes;
+    };
+    const CompletionRow rows[] = {{0.99999f, false}, {0.999991f, true}};
+    for (const CompletionRow& row : rows) {
+        SCOPED_TRACE(row.achievement);
+        auto* o = world.Operate<TimeGranulatedOperation>();
+        o->SetIntVarValue(227, EXECUTING);
+        o->SetFloatVarValue(151, row.achievement);
+        auto* p = new AugmentOperationPercentAchievedProcess(o);
+        p->SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
+        p->ExecVoidCoreMethod(3);
+        p->DeleteInDepth();
+        if (row.completes) {
+            EXPECT_EQ(world.activity->Situation(), CLOSED);
+            EXPECT_EQ(ZA_OperationOf(world.activity), nullptr);
+        } else {
+            EXPECT_EQ(o->GetIntVarValue(227), EXECUTING);
+            EXPECT_NE(world.activity->Situation(), CLOSED);
+        }
+    }
+}
+
+TEST_F(OperationProgression, TheOperationsStillRunningBelowANodeAreToldToStop)
+{
+    auto* running = OperationWorld::New<PrimitiveActivity>("running");
+    auto* done = OperationWorld::New<PrimitiveActivity>("done");
+    auto* closed = OperationWorld::New<PrimitiveActivity>("closed");
+    auto* idle = OperationWorld::New<PrimitiveActivity>("idle");
+    auto* both = OperationWorld::Holding<ActivityConjunction>("both", {running, done, closed, idle});
+    struct StopRow {
+        PrimitiveActivity* activity;
+        int before;
+        int after;
+    };
+    const StopRow rows[] = {{running, EXECUTING, TO_STOP}, {done, TERMINATED, TERMINATED}, {closed, EXECUTING, EXECUTING}};
+    closed->SetIntVarValue(227, CLOSED, 0);
+    for (const StopRow& row : rows) {
+        auto* o = new TimeGranulatedOperation();
+        row.activity->SetEntityVarValue(155, o);
+        o->SetIntVarValue(227, row.before, 0);
+    }
+    both->TurnExecutingOperationToStop();
+    for (const StopRow& row : rows)
+        EXPECT_EQ(ZA_OperationOf(row.activity)->GetIntVarValue(227), row.after) << row.activity->InstanceName();
+
+    // Told to stop during its first step, a step of length 1 completes
+    // whatever the achievement.
+    UnitGranulatedOperation* o = UnitOperation(10, 4);
+    o->AssignBody(115, StoppingTransition);
+    gStopAtCall = 1;
+    PostProceedOperationEvent(0, o);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(gSeenByProcedure.size(), 4u);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(Agenda(), "(1 12 45)");
+}
+
+TEST_F(OperationProgression, PassingTheLatestEndTerminatesTheOperationWithoutMovingAnything)
+{
+    UnitGranulatedOperation* o = UnitOperation(10, 4);
+    o->SetIntConstValue(102, 3);
+    world.activity->SetIntVarValue(194, 10, 0);
+    gTraceActivityWarnings = 1;
+    PostProceedOperationEvent(11, o);
+    std::string out = zk_test::CaptureStdout([] { pCurrentSim->Run(1); });
+    gTraceActivityWarnings = 0;
+    EXPECT_TRUE(gSeenByProcedure.empty());
+    EXPECT_EQ(o->GetIntVarValue(227), TERMINATED);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_NE(out.find("la date de fin au plus tard"), std::string::npos) << out;
+    // Still running when stopped: the next decision one step later.
+    EXPECT_EQ(Agenda(), "(14 12 45)");
+}
+
+TEST_F(OperationProgression, APermanentOperationShowsTheAmountOfEachStepAndEndsWhenToldToStop)
+{
+    world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 100));
+    auto* o = world.Operate<IntQuantityGranulatedOperation>();
+    o->SetIntConstValue(85, OperationWorld::VOLUME);
+    o->SetIntConstValue(59, 0);
+    o->AssignBody(118, SpeedThree);
+    o->AssignBody(115, StoppingTransition);
+    gStopAtCall = 4;
+    PostProceedOperationEvent(0, o);
+    pCurrentSim->Run(1);
+    // It runs the procedure at each step; the three steps before the stop
+    // see the amount of one step, 3.0, after the first.
+    auto firsts = FirstSeenByClock();
+    ASSERT_EQ(firsts.size(), 4u);
+    EXPECT_FLOAT_EQ(firsts[0].second, 0.0f);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(firsts[i].second, 3.0f) << i;
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(Agenda(), "(4 12 45)");
+}
+
+TEST_F(OperationProgression, APassThatMovesNothingEndsTheStep)
+{
+    // The first team offers no worker while the second offers three: the
+    // first object stays current and the step ends without progress.
+    world.AddObject(new HomogeneousLaborTeam());
+    UnitGranulatedOperation* o = UnitOperation(3, 4);
+    auto* p = new ProceedOperationProcess(o);
+    p->ExecVoidCoreMethod(4);
+    p->ExecVoidCoreMethod(5);
+    EXPECT_TRUE(gSeenByProcedure.empty());
+    EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
+    EXPECT_EQ(o->GetIntVarValue(227), EXECUTING);
+    EXPECT_EQ(world.activity->GetNbInvolvedEntities(), 3);
+    p->DeleteInDepth();
+}
+
+} // namespace operation_progression_test
