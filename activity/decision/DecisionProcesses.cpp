@@ -83,7 +83,7 @@ AugmentOperationPercentAchievedProcess::AugmentOperationPercentAchievedProcess(O
     : DiscreteProcess(8, "augmentPercentAchievedProcess")
 {
     WorkOn(this, 71, operation);
-    // The decision cycle binds its exec body here.
+    SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
 }
 
 ResourceImmobilizationProcess::ResourceImmobilizationProcess()

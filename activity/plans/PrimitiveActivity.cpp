@@ -167,20 +167,9 @@ void PrimitiveActivity::ReleaseAllocation()
     auto* allocation = static_cast<InstructionAllocation*>(GetBasicEntityConstValue(ZA_ALLOCATION));
     if (allocation == nullptr)
         return;
-    Tableau<BasicEntity*>* resources = allocation->ExtractRscSetButOperation();
-    // Each resource once: an operated object may wrap a resource listed
-    // beside it.
-    Tableau<BasicEntity*> made;
-    for (int i = 0; i < resources->size(); ++i) {
-        BasicEntity* r = (*resources)[i];
-        if (r != nullptr && r->IsInstanceOf(81) && static_cast<Entity*>(r)->GetIntConstValue(68) == 0)
-            made.push_back_ifnew(r);
-    }
-    delete resources;
-    for (int i = 0; i < made.size(); ++i)
-        C_DeleteEntity(made[i]);
+    // The resources made for it go once no other allocation names them.
     SetEntityConstValue(ZA_ALLOCATION, nullptr);
-    allocation->DeleteInDepth();
+    ZA_DeleteAllocationFreeingResources(allocation);
 }
 
 void PrimitiveActivity::ClearSpecifications()
