@@ -49,6 +49,8 @@
 #include "kernel/attributes/Entity.h"
 #include "platform/Tableau.h"
 
+class InstructionSetAllocation;
+class InstructionSetConjunction;
 class PrimitiveActivity;
 
 // Values of objectSetType (74).
@@ -167,6 +169,18 @@ public:
     bool operator==(const SingleInstructionSet& other) const { return ActEntity() == other.ActEntity(); }
     // A new copy of this single.
     SingleInstructionSet* ReducedCopy() const { return new SingleInstructionSet(*this); }
+
+    // --- candidate development (CandidateDevelopment.cpp) --------------------------------------
+    // The candidate allocations of the activity given conjunction's set
+    // allocation all (read, never changed): a new table of new records, each
+    // holding the activity's own usage items only; the caller owns both.
+    // Stages, each calling the one before it: performers, operation
+    // resources, the operation, operated objects. Empty when the activity
+    // cannot be allocated now (the conditions that refused are in its 115).
+    Tableau<BasicEntity*>* GetSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
 };
 
 class SinglePrimitiveInstructionSet : public SingleInstructionSet {
