@@ -41,4 +41,5 @@ void C_DefineMonitors()
     SpecificationOperationClassNameMonitor->AssignWhenSetStringMethod(
         specificationOperationClassName_whenSetString_Body);
     C_AssignDecisionMonitorBodies();
+    TransferActivityInformationMonitor->AssignWhenSetEntityMethod(transferActivityInformation_whenSetEntity_Body);
 }

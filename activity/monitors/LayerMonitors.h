@@ -21,8 +21,8 @@
 // (ResourceMonitors.h), the operations', co-engagement items' and
 // inconsistency conditions' monitors (DecisionMonitorBodies.h), and the
 // goal-list, weight and action-mode monitors (GoalMonitorBodies.h). The
-// transfer-information monitor receives its body with the transfers; until
-// then it carries none.
+// transfer-information monitor's body is with the specifications'
+// (SpecificationMonitorBodies.h).
 //
 // One row per global: X(global, kernel monitor class, monitor name).
 

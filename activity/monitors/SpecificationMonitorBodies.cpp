@@ -16,6 +16,8 @@ namespace {
 // Argument ids of a when-set hook: the int, string and entity candidates.
 enum : int { CANDIDATE_INT = 31, CANDIDATE_STRING = 34, CANDIDATE_ENTITY = 35 };
 
+const int kAttachedEntity = 30;
+
 // The entity whose attribute the hook watches.
 Entity* Watched(MonitorMethod* m)
 {
@@ -110,4 +112,13 @@ char* specificationOperationClassName_whenSetString_Body(MonitorMethod* m)
     char* name = m->GetStringArgValue(CANDIDATE_STRING);
     Watched(m)->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, GetClassSymbol(name), 0);
     return name;
+}
+
+BasicEntity* transferActivityInformation_whenSetEntity_Body(MonitorMethod* m)
+{
+    BasicEntity* candidate = m->GetBasicEntityArgValue(CANDIDATE_ENTITY);
+    // Detaching the information (null) leaves nothing to link.
+    if (candidate != nullptr)
+        static_cast<Entity*>(candidate)->SetEntityConstValue(kAttachedEntity, Watched(m));
+    return candidate;
 }

@@ -19,6 +19,9 @@
 // the referent entity (169) becomes the referent of the entity
 // specification (73).
 //
+// Transfer information of a transfer activity (229): the information's
+// attachedEntity (30) becomes the activity; null is stored as it is.
+//
 // Every body stores its candidate.
 
 class BasicEntity;
@@ -33,5 +36,6 @@ char* specificationReferenceClassName_whenSetString_Body(MonitorMethod* m);
 BasicEntity* specificationReferentEntity_whenSetEntity_Body(MonitorMethod* m);
 int specificationOperationClassId_whenSetInt_Body(MonitorMethod* m);
 char* specificationOperationClassName_whenSetString_Body(MonitorMethod* m);
+BasicEntity* transferActivityInformation_whenSetEntity_Body(MonitorMethod* m);
 
 #endif

@@ -285,6 +285,7 @@ TransferActivity::TransferActivity() : PrimitiveActivity()
     SetIntConstValue(ZA_TYPE_ATTRIBUTE, ZA_TRANSFER_ACTIVITY);
     AddVariableDescriptor(new DestinationSpecAttribute());
     AddVariableDescriptor(new TransferInformationAttribute());
+    TransferActivityInformationMonitor->AttachToDescriptor(this, 229);
 }
 
 TransferActivity::TransferActivity(const TransferActivity& source) : PrimitiveActivity(source)

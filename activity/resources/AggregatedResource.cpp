@@ -6,6 +6,10 @@
 #include "activity/resources/LayerClass.h"
 #include "activity/resources/ResourceCapacity.h"
 #include "activity/resources/ResourceKinds.h"
+#include "activity/resources/SingleResource.h"
+#include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/Teardown.h"
 
 namespace {
 
@@ -128,6 +132,89 @@ int HomogeneousAggregatedCapacitatedResource::CheckCapacityAvailabilityConstrain
     return CapacityConstraintsHold(this);
 }
 
+namespace {
+
+// A new capacity of c's kind under capacity id id, holding c's rooms
+// (stocks) or amount; levels, bounds and names are not copied.
+Entity* NewSummedCapacity(Entity* c, int id)
+{
+    std::uint32_t kinds = C_KindsOf(c);
+    Entity* s = nullptr;
+    if (kinds & C_KIND_INTEGER_STOCK_CAPACITY) {
+        s = new IntegerStockCapacity();
+        s->SetIntValue(179, c->GetIntValue(179));
+        s->SetIntValue(180, c->GetIntValue(180));
+    } else if (kinds & C_KIND_FLOAT_STOCK_CAPACITY) {
+        s = new FloatStockCapacity();
+        s->SetFloatValue(171, c->GetFloatValue(171));
+        s->SetFloatValue(172, c->GetFloatValue(172));
+    } else if (kinds & C_KIND_INTEGER_RESOURCE_CAPACITY) {
+        s = new IntegerResourceCapacity();
+        s->SetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE, c->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE));
+    } else if (kinds & C_KIND_FLOAT_RESOURCE_CAPACITY) {
+        s = new FloatResourceCapacity();
+        s->SetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE, c->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE));
+    } else {
+        s = new ResourceCapacity();
+    }
+    s->SetIntConstValue(Z_DESCRIPTOR_ID_ATTRIBUTE, id);
+    return s;
+}
+
+// Adds c into s by c's kind; s of another kind lacks the attribute asked,
+// which the attribute store reports.
+void AddCapacityInto(Entity* s, Entity* c)
+{
+    std::uint32_t kinds = C_KindsOf(c);
+    if (kinds & C_KIND_INTEGER_STOCK_CAPACITY) {
+        s->SetIntValue(179, s->GetIntValue(179) + c->GetIntValue(179));
+        s->SetIntValue(180, s->GetIntValue(180) + c->GetIntValue(180));
+    } else if (kinds & C_KIND_FLOAT_STOCK_CAPACITY) {
+        s->SetFloatValue(171, s->GetFloatValue(171) + c->GetFloatValue(171));
+        s->SetFloatValue(172, s->GetFloatValue(172) + c->GetFloatValue(172));
+    } else if (kinds & C_KIND_INTEGER_RESOURCE_CAPACITY) {
+        s->SetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE,
+                       s->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE) + c->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE));
+    } else if (kinds & C_KIND_FLOAT_RESOURCE_CAPACITY) {
+        s->SetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE,
+                         s->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE) + c->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE));
+    }
+}
+
+} // namespace
+
+void HomogeneousAggregatedCapacitatedResource::SetResourceCapacitySupplyFromElements()
+{
+    auto* supply = static_cast<MultipleResourceCapacity*>(GetEntityConstValue(87));
+    // From scratch: summing into what the last call left would add the
+    // elements' capacities once more at every call.
+    // A dying capacity leaves the set by itself.
+    Tableau<BasicEntity*> old = supply->GetElementTab();
+    Tableau<BasicEntity*> distinct;
+    for (int i = 0; i < old.size(); ++i)
+        distinct.push_back_ifnew(old[i]);
+    for (int i = 0; i < distinct.size(); ++i)
+        DeleteEntity(distinct[i]);
+
+    Tableau<BasicEntity*> elements = mElementTab;
+    for (int i = 0; i < elements.size(); ++i) {
+        auto* e = static_cast<Entity*>(elements[i]);
+        if (e->GetIntConstValue(65) == 0)
+            static_cast<HomogeneousAggregatedCapacitatedResource*>(e)->SetResourceCapacitySupplyFromElements();
+        auto* own = static_cast<Entity*>(e->GetEntityConstValue(87));
+        Tableau<BasicEntity*> capacities = own->GetElementTab();
+        for (int k = 0; k < capacities.size(); ++k) {
+            auto* c = static_cast<Entity*>(capacities[k]);
+            int id = c->GetIntConstValue(Z_DESCRIPTOR_ID_ATTRIBUTE);
+            if (Entity* s = supply->GetSingleResourceCapacity(id))
+                AddCapacityInto(s, c);
+            else
+                supply->AddElement(NewSummedCapacity(c, id));
+        }
+    }
+    SetEntityConstValue(87, supply);
+}
+
 HomogeneousAggregatedCapacitatedReusableResource::HomogeneousAggregatedCapacitatedReusableResource()
 {
     C_EnterClass(this, 87, "\n+Construction de la ressource agrégée homogène CAP Reuse ");
@@ -163,6 +250,24 @@ HomogeneousAggregatedPerformer::HomogeneousAggregatedPerformer()
 HomogeneousAggregatedPerformer::HomogeneousAggregatedPerformer(HomogeneousAggregatedPerformer const& source)
     : HomogeneousAggregatedDiscreteStateReusableResource(source)
 {
+}
+
+float HomogeneousAggregatedPerformer::GetPower()
+{
+    float p = GetFloatValue(217);
+    if (p >= Z_float_EPS)
+        return p;
+    for (int i = 0; i < mElementTab.size(); ++i) {
+        BasicEntity* e = mElementTab[i];
+        std::uint32_t kinds = C_KindsOf(e);
+        if (kinds & C_KIND_SINGLE_PERFORMER)
+            p += static_cast<SinglePerformer*>(e)->GetPower();
+        else if (kinds & C_KIND_HOMOGENEOUS_PERFORMER)
+            p += static_cast<HomogeneousAggregatedPerformer*>(e)->GetPower();
+        else if (kinds & C_KIND_HETEROGENEOUS_PERFORMER)
+            p += static_cast<HeterogeneousAggregatedPerformer*>(e)->GetPower();
+    }
+    return p;
 }
 
 HomogeneousLaborTeam::HomogeneousLaborTeam()
@@ -219,6 +324,11 @@ HeterogeneousAggregatedPerformer::HeterogeneousAggregatedPerformer()
 HeterogeneousAggregatedPerformer::HeterogeneousAggregatedPerformer(HeterogeneousAggregatedPerformer const& source)
     : HeterogeneousAggregatedResource(source)
 {
+}
+
+float HeterogeneousAggregatedPerformer::GetPower()
+{
+    return GetFloatValue(217);
 }
 
 HeterogeneousLaborTeam::HeterogeneousLaborTeam()

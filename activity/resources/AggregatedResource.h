@@ -16,6 +16,14 @@
 // C_DeleteEntity) deletes them, under the same rule as the single's
 // (SingleResource.h).
 //
+// Its supply is the sum of its elements' supplies, by capacity id
+// (SetResourceCapacitySupplyFromElements): rebuilt from scratch at each
+// call, nested capacitated aggregates first, so that asking again (the
+// capacity test of a transfer asks at every decision) gives the same sums.
+//
+// Power: a homogeneous performer aggregate has the power the model set, or
+// else the sum of its members' powers; a heterogeneous one has its own.
+//
 // Layout: Entity's (LayerClass.h).
 
 #include "activity/resources/Resource.h"
@@ -63,6 +71,15 @@ public:
     ~HomogeneousAggregatedCapacitatedResource();
     int CheckStateAvailabilityConstraints();
     int CheckCapacityAvailabilityConstraints();
+    // The supply (87) made again from the elements' supplies: its capacities
+    // are deleted, then each element's capacities, in order, are summed
+    // into the capacity of the same id (in and out rooms of stocks, amounts
+    // of plain capacities), a capacity of the element's kind being made for
+    // an id first met. An element that is not single is first asked to do
+    // the same; one without a supply (87) ends the run with the attribute
+    // store's report, and so does an id met in two kinds. The set itself
+    // stays the aggregate's supply.
+    void SetResourceCapacitySupplyFromElements();
 };
 
 class HomogeneousAggregatedCapacitatedReusableResource : public HomogeneousAggregatedCapacitatedResource { // 87
@@ -84,6 +101,12 @@ class HomogeneousAggregatedPerformer : public HomogeneousAggregatedDiscreteState
 public:
     HomogeneousAggregatedPerformer();
     HomogeneousAggregatedPerformer(HomogeneousAggregatedPerformer const& source);
+    // Its power when at least Z_float_EPS (the model set it); otherwise the
+    // sum, in element order, of the single performers' powers, of the
+    // nested homogeneous performer aggregates' GetPower() and of the
+    // heterogeneous performer aggregates' own powers; other elements add
+    // nothing.
+    float GetPower();
 };
 
 class HomogeneousLaborTeam : public HomogeneousAggregatedPerformer { // 90
@@ -109,6 +132,8 @@ class HeterogeneousAggregatedPerformer : public HeterogeneousAggregatedResource 
 public:
     HeterogeneousAggregatedPerformer();
     HeterogeneousAggregatedPerformer(HeterogeneousAggregatedPerformer const& source);
+    // Its own power (217); the components are not consulted.
+    float GetPower();
 };
 
 class HeterogeneousLaborTeam : public HeterogeneousAggregatedPerformer { // 93

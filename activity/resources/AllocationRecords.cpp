@@ -74,6 +74,44 @@ void CountCopiedUsageItem(UsageItem* u, std::vector<const BasicEntity*>& met)
     }
 }
 
+// --- wrappers made by extensions ------------------------------------------------------------
+// The operated resources that ReturnExtensionWithComb makes, one per
+// resource involved by an operated-resource element. No instance table and
+// no specification holds them: each is deleted once the last record,
+// allocation or counted holder that engages it lets it go. Keyed by
+// address, with the instance number, so that a later object at the same
+// address (after a teardown freed a wrapper) is not taken for one.
+std::unordered_map<const BasicEntity*, int>& ExtensionWrappers()
+{
+    static std::unordered_map<const BasicEntity*, int> wrappers;
+    return wrappers;
+}
+
+bool IsExtensionWrapper(const BasicEntity* e)
+{
+    auto it = ExtensionWrappers().find(e);
+    return it != ExtensionWrappers().end() && it->second == e->InstanceNumber();
+}
+
+// Appends e to found when it is a wrapper made by an extension.
+void NoteExtensionWrapper(BasicEntity* e, Tableau<BasicEntity*>& found)
+{
+    if (e != nullptr && IsExtensionWrapper(e))
+        found.push_back_ifnew(e);
+}
+
+// Deletes the wrappers of found that nothing holds any more.
+void DeleteUnheldWrappers(Tableau<BasicEntity*>& found)
+{
+    for (int i = 0; i < found.size(); ++i) {
+        BasicEntity* w = found[i];
+        if (ZA_IsEngaged(w))
+            continue;
+        ExtensionWrappers().erase(w);
+        C_DeleteEntity(w);
+    }
+}
+
 // --- fatal ends --------------------------------------------------------------------------------
 
 [[noreturn]] void EndProcess()
@@ -171,6 +209,10 @@ void InstructionAllocation::DeleteInDepth()
 {
     Tableau<int> slots = ComponentClassIdTab();
     TraceInDepth("\n-Destruction profonde de l'InstructionAllocation ", this, slots.size(), "composants");
+    Tableau<BasicEntity*> wrappers;
+    for (int c : {53, 54})
+        for (int i = 0; Set(c) != nullptr && i < Set(c)->GetNumberOfElements(); ++i)
+            NoteExtensionWrapper(Set(c)->GetElement(i), wrappers);
     for (int i = 0; i < slots.size(); ++i) {
         BasicEntity* set = GetBasicComponent(slots[i], 0);
         if (set == nullptr) {
@@ -183,6 +225,7 @@ void InstructionAllocation::DeleteInDepth()
         }
         DeleteEntity(set);
     }
+    DeleteUnheldWrappers(wrappers);
     delete this;
 }
 
@@ -449,9 +492,13 @@ InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation cons
 void InstructionSetAllocation::DeleteInDepth()
 {
     TraceInDepth("\n-Destruction profonde de l'InstructionSetAllocation ", this, GetNumberOfElements(), "elements");
+    Tableau<BasicEntity*> wrappers;
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        NoteExtensionWrapper(Item(i)->Used(this, "DeleteInDepth"), wrappers);
     while (GetNumberOfElements() > 0)
         Item(GetNumberOfElements() - 1)->DeleteInDepth();
     DeleteEntity(this);
+    DeleteUnheldWrappers(wrappers);
 }
 
 UsageItem* InstructionSetAllocation::GetUsageItem(BasicEntity* e) const
@@ -590,6 +637,7 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(Basi
                 auto* object = new OperatedResource();
                 object->SetEntityConstValue(89, (*involved)[k]);
                 object->SetIntConstValue(66, destination);
+                ExtensionWrappers()[object] = object->InstanceNumber();
                 engaged.push_back(object);
             }
             delete involved;

@@ -36,6 +36,12 @@
 // or an operated object, so that the search may delete what it made for a
 // dropped candidate and nothing else (ZA_IsEngaged).
 //
+// The operated resources that an extension makes for the resources an
+// operated-resource element involves belong to the records: each is deleted
+// when the last record (or allocation) holding it is deleted in depth and
+// nothing else engages it, so a holder outside the records that keeps one
+// counts it (ZA_CountEngagement).
+//
 // Fatal ends (a usage item of another class met by an operation, an element
 // of a candidate set that is no resource) write their line and end the
 // process with status 1.

@@ -50,8 +50,8 @@
 #include "platform/Tableau.h"
 
 class InstructionAllocation;
-class InstructionSetConjunction;
 class InstructionSetAllocation;
+class InstructionSetConjunction;
 class PrimitiveActivity;
 
 // Values of objectSetType (74).
@@ -170,6 +170,18 @@ public:
     bool operator==(const SingleInstructionSet& other) const { return ActEntity() == other.ActEntity(); }
     // A new copy of this single.
     SingleInstructionSet* ReducedCopy() const { return new SingleInstructionSet(*this); }
+
+    // --- candidate development (CandidateDevelopment.cpp) --------------------------------------
+    // The candidate allocations of the activity given conjunction's set
+    // allocation all (read, never changed): a new table of new records, each
+    // holding the activity's own usage items only; the caller owns both.
+    // Stages, each calling the one before it: performers, operation
+    // resources, the operation, operated objects. Empty when the activity
+    // cannot be allocated now (the conditions that refused are in its 115).
+    Tableau<BasicEntity*>* GetSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
 };
 
 class SinglePrimitiveInstructionSet : public SingleInstructionSet {
@@ -372,5 +384,10 @@ void ZA_SortOutRepetitionsLiteral(const Tableau<InstructionSet*>& items, Tableau
                                   Tableau<InstructionSet*>& dropped);
 // Whether item repeats the earlier kept one.
 bool ZA_Repeats(const InstructionSet* kept, const InstructionSet* item);
+
+// The allocation search resumes its scan at the conjunction of its last
+// step; set, it rescans from the head after every step, as the detailed log
+// does (the reference of the tests and the benchmark).
+extern bool gZA_LiteralAllocationScan;
 
 #endif

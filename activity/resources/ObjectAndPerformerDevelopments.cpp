@@ -17,6 +17,7 @@
 #include "activity/resources/ResourceKinds.h"
 #include "activity/resources/SelectionModes.h"
 #include "activity/resources/Specifications.h"
+#include "activity/resources/TransferInformation.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/PredefinedAttributes.h"
 #include "kernel/registry/CoreException.h"
@@ -28,6 +29,9 @@ namespace {
 const int kResourceEntity = 89;
 const int kTransferActivity = 13;
 const int kTransferInformation = 229;
+const int kDestinationSpec = 162;
+const int kSingleCapacitated = 98;
+const int kAggregatedCapacitated = 86;
 const int kExclusionList = 92;
 const int kIsPermanent = 68;
 const int kLocation = 151;
@@ -87,7 +91,7 @@ void DeleteIfHeldByNothing(BasicEntity* w, Tableau<BasicEntity*>* listToOperate)
 
 // --- OperatedObjectSpecification -------------------------------------------------------------
 
-void OperatedObjectSpecification::Develop(PrimitiveActivity* activity, BasicEntity* /*sourceSet*/)
+void OperatedObjectSpecification::Develop(PrimitiveActivity* activity, BasicEntity* sourceSet)
 {
     int mode = GetIntConstValue(ZA_SELECTOR_FCT_ID);
     Tableau<BasicEntity*> previous;
@@ -189,22 +193,61 @@ void OperatedObjectSpecification::Develop(PrimitiveActivity* activity, BasicEnti
         selected.push_back(object);
     }
 
-    if (activity != nullptr && activity->Type() == kTransferActivity &&
-        activity->GetBasicEntityVarValue(kTransferInformation) == nullptr) {
-        printf("\n!!! Activité de transfert '%s'\nsans valeur pour l'attribut TRANSFER_INFORMATION_ATTRIBUTE.\n",
-               activity->InstanceName());
-        EndProcess();
+    TransferInformation* ti = nullptr;
+    if (activity != nullptr && activity->Type() == kTransferActivity) {
+        ti = static_cast<TransferInformation*>(activity->GetBasicEntityVarValue(kTransferInformation));
+        if (ti == nullptr) {
+            printf("\n!!! Activité de transfert '%s'\nsans valeur pour l'attribut TRANSFER_INFORMATION_ATTRIBUTE.\n",
+                   activity->InstanceName());
+            EndProcess();
+        }
+        // A source without a destination specification has nowhere to
+        // move its quantity: the plan is incomplete.
+        if (destination == 0 && activity->GetBasicEntityVarValue(kDestinationSpec) == nullptr) {
+            printf("\n!!! Activité de transfert '%s'\nsans valeur pour l'attribut DESTINATION_SPEC_ATTRIBUTE.\n",
+                   activity->InstanceName());
+            EndProcess();
+        }
     }
+    // A transfer keeps the sets that can give, or receive, its quantity.
+    bool capacitated = ancestors.position(kSingleCapacitated) != -9 || ancestors.position(kAggregatedCapacitated) != -9;
+    bool source = ti != nullptr && destination == 0;
+    bool dest = ti != nullptr && destination != 0;
 
     int s = selected.size();
     int n = GetIntConstValue(ZA_SELECTOR_FCT_ARG);
     Tableau<BasicEntity*>* result = nullptr;
     switch (mode) {
-    case ANYONE: result = s < n ? nullptr : MakeDisjunctionByANYONE(&selected, n); break;
-    case MAX: result = s < 1 ? nullptr : MakeDisjunctionByMAX(&selected); break;
-    case ALL: result = s > 0 && s == c ? MakeDisjunctionByALL(&selected) : nullptr; break;
-    case DISJ: result = s < 1 ? nullptr : MakeDisjunctionByDISJ(&selected); break;
-    case SETS: result = s < n ? nullptr : MakeDisjunctionBySETS(&selected, n); break;
+    case ANYONE:
+        result = s < n    ? nullptr
+                 : dest   ? MakeDestDisjunctionByANYONE(activity, &selected, n, capacitated, ti, sourceSet)
+                 : source ? MakeSourceDisjunctionByANYONE(&selected, n, capacitated, ti)
+                          : MakeDisjunctionByANYONE(&selected, n);
+        break;
+    case MAX:
+        result = s < 1    ? nullptr
+                 : dest   ? MakeDestDisjunctionByMAX(activity, &selected, capacitated, ti, sourceSet)
+                 : source ? MakeSourceDisjunctionByMAX(&selected, capacitated, ti)
+                          : MakeDisjunctionByMAX(&selected);
+        break;
+    case ALL:
+        result = !(s > 0 && s == c) ? nullptr
+                 : dest             ? MakeDestDisjunctionByALL(activity, &selected, capacitated, ti, sourceSet)
+                 : source           ? MakeSourceDisjunctionByALL(&selected, capacitated, ti)
+                                    : MakeDisjunctionByALL(&selected);
+        break;
+    case DISJ:
+        result = s < 1    ? nullptr
+                 : dest   ? MakeDestDisjunctionByDISJ(activity, &selected, capacitated, ti, sourceSet)
+                 : source ? MakeSourceDisjunctionByDISJ(&selected, capacitated, ti)
+                          : MakeDisjunctionByDISJ(&selected);
+        break;
+    case SETS:
+        result = s < n    ? nullptr
+                 : dest   ? MakeDestDisjunctionBySETS(activity, &selected, n, capacitated, ti, sourceSet)
+                 : source ? MakeSourceDisjunctionBySETS(&selected, n, capacitated, ti)
+                          : MakeDisjunctionBySETS(&selected, n);
+        break;
     default: UnhandledSelectionMode(this, mode);
     }
     if (result == nullptr) {

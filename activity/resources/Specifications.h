@@ -47,6 +47,7 @@
 class Operation;
 class PrimitiveActivity;
 class SingleInstructionSet;
+class TransferInformation;
 
 // Class symbols.
 enum ZA_SpecificationClass : int {
@@ -111,6 +112,47 @@ public:
     Tableau<BasicEntity*>* MakeDisjunctionByALL(Tableau<BasicEntity*>* candidates);
     Tableau<BasicEntity*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* candidates);
     Tableau<BasicEntity*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* candidates, int n);
+
+    // The builders of a transfer activity's alternatives: the same kinds of
+    // sets, kept only when their objects can give (sources), respectively
+    // receive (destinations), ti's quantity. capacitated: the reference
+    // class descends from 98 or 86.
+    // A source set is tested against its own demand: the capacity test when
+    // capacitated, else the element test. Kept: ANYONE the first passing
+    // n-subset alone; MAX and ALL the whole table when it passes; DISJ each
+    // candidate alone, tested from the last, kept in candidate order; SETS
+    // the spread sets that pass, in the order tested (the reverse of
+    // DispatchToSets').
+    // A destination set is tested, only when capacitated, against a copy of
+    // the one demand of moving into it what sourceSet's objects give
+    // (activity is not read); not capacitated, ANYONE keeps the first
+    // n-subset and the others every set their mode builds.
+    // No set kept: the failure flag (42) is set. The builders delete no
+    // candidate: the development deletes the wrappers it made that end in no
+    // kept set and that nothing holds.
+    Tableau<BasicEntity*>* MakeSourceDisjunctionByANYONE(Tableau<BasicEntity*>* candidates, int n, bool capacitated,
+                                                         TransferInformation* ti);
+    Tableau<BasicEntity*>* MakeSourceDisjunctionByMAX(Tableau<BasicEntity*>* candidates, bool capacitated,
+                                                      TransferInformation* ti);
+    Tableau<BasicEntity*>* MakeSourceDisjunctionByALL(Tableau<BasicEntity*>* candidates, bool capacitated,
+                                                      TransferInformation* ti);
+    Tableau<BasicEntity*>* MakeSourceDisjunctionByDISJ(Tableau<BasicEntity*>* candidates, bool capacitated,
+                                                       TransferInformation* ti);
+    Tableau<BasicEntity*>* MakeSourceDisjunctionBySETS(Tableau<BasicEntity*>* candidates, int n, bool capacitated,
+                                                       TransferInformation* ti);
+    Tableau<BasicEntity*>* MakeDestDisjunctionByANYONE(PrimitiveActivity* activity, Tableau<BasicEntity*>* candidates,
+                                                       int n, bool capacitated, TransferInformation* ti,
+                                                       BasicEntity* sourceSet);
+    Tableau<BasicEntity*>* MakeDestDisjunctionByMAX(PrimitiveActivity* activity, Tableau<BasicEntity*>* candidates,
+                                                    bool capacitated, TransferInformation* ti, BasicEntity* sourceSet);
+    Tableau<BasicEntity*>* MakeDestDisjunctionByALL(PrimitiveActivity* activity, Tableau<BasicEntity*>* candidates,
+                                                    bool capacitated, TransferInformation* ti, BasicEntity* sourceSet);
+    Tableau<BasicEntity*>* MakeDestDisjunctionByDISJ(PrimitiveActivity* activity, Tableau<BasicEntity*>* candidates,
+                                                     bool capacitated, TransferInformation* ti, BasicEntity* sourceSet);
+    Tableau<BasicEntity*>* MakeDestDisjunctionBySETS(PrimitiveActivity* activity, Tableau<BasicEntity*>* candidates,
+                                                     int n, bool capacitated, TransferInformation* ti,
+                                                     BasicEntity* sourceSet);
+
     // Over the list to operate, in order: the first object that op has not
     // fully operated; null when none.
     BasicEntity* CurrentOperatedObject(Operation* op);

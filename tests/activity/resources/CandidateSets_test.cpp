@@ -8,6 +8,7 @@
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerTeardown.h"
+#include "activity/resources/OperatedObject.h"
 #include "activity/resources/ResourceSet.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"

@@ -7,6 +7,7 @@
 #include "activity/decision/Operation.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/ResourceSet.h"
 #include "activity/resources/SingleResource.h"
