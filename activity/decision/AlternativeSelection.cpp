@@ -277,6 +277,35 @@ InstructionSetDisjunction* OperatingSystem::PruneInconsistentSets(InstructionSet
     return result;
 }
 
+InstructionSetDisjunction* OperatingSystem::SetAllFeasibleAlternatives(ActivitiesResourcesBlock* block,
+                                                                       InstructionSet* alternatives)
+{
+    if (BasicEntity* named = block->GetBasicEntityConstValue(ZA_ATTACHED_ENTITY))
+        Log("\n\t>>entrée SetAllFeasibleAlternatives pour ARB '%s' sur :", named->InstanceName());
+    else
+        Log("\n\t>>entrée SetAllFeasibleAlternatives pour ARB non designe sur");
+    LogDump(alternatives);
+
+    // Each alternative is developed alone, from the last to the first.
+    auto* developed = new InstructionSetDisjunction();
+    for (int i = alternatives->NumberOfElements() - 1; i >= 0; --i) {
+        auto* one = new InstructionSetDisjunction();
+        one->AddElementNoCheckIfNew(alternatives->Element(i));
+        one->ExtendToSeveralAllocations();
+        Log("\n\tapres ExtendToSeveralAllocations, pPreAllocatedSets_[%d] :", i);
+        LogDump(one);
+        for (int k = 0; k < one->NumberOfElements(); ++k)
+            developed->AddElementNoCheckIfNew(one->Element(k));
+        C_DeleteEntity(one);
+    }
+    InstructionSetDisjunction* consistent = developed->GetConsistentUpperSubsets();
+    Log("\n\tapres GetConsistentUpperSubsets, pConsistentSets :");
+    LogDump(consistent);
+    C_DeleteEntity(developed);
+    Log("\n\tFIN SetAllFeasibleAlternatives");
+    return consistent;
+}
+
 InstructionSetDisjunction* OperatingSystem::SelectAlternativesOnMaxOperationPriority(
     InstructionSetDisjunction* alternatives)
 {

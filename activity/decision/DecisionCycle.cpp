@@ -193,6 +193,112 @@ void updateSituationProcess_execProcess_Body(ProcessMethod* m)
     }
 }
 
+// --- make instruction list ---------------------------------------------------------------------
+
+namespace {
+
+// The singles of every alternative of w ordered, alternatives taken from the
+// last to the first: by the block's method 148, else the manager's 147,
+// else by allocation priority with the MAX-specified singles last.
+void OrderSingles(Entity* block, Entity* manager, InstructionSetDisjunction* w)
+{
+    int n = w->NumberOfElements();
+    if (block->HasBody(148)) {
+        LogIf(g_ZA_logMIL, "\n\ttri des activites dans les jeux : methode specifique sur '%s'", block->InstanceName());
+        for (int i = n - 1; i >= 0; --i) {
+            block->SetEntityArgValue(148, 83, w->Element(i));
+            block->ExecVoidMethod(148);
+        }
+    } else if (manager->HasBody(147)) {
+        LogIf(g_ZA_logMIL, "\n\ttri des activites dans les jeux : methode specifique sur '%s'", manager->InstanceName());
+        manager->SetEntityArgValue(147, 81, block);
+        for (int i = n - 1; i >= 0; --i) {
+            manager->SetEntityArgValue(147, 83, w->Element(i));
+            manager->ExecVoidMethod(147);
+        }
+    } else {
+        LogIf(g_ZA_logMIL,
+              "\n\ttri des activites dans les jeux : pas de methode sur ARB ni Manager\n\t\t--> methode standard "
+              "SortByAllocPriorityThenPushMaxSpecToBack sur '%s'",
+              manager->InstanceName());
+        for (int i = n - 1; i >= 0; --i)
+            static_cast<InstructionSetConjunction*>(w->Element(i))->SortByAllocPriorityThenPushMaxSpecToBack();
+    }
+}
+
+} // namespace
+
+void makeInstructionListProcess_execProcess_Body(ProcessMethod* m)
+{
+    int t = pCurrentSim->Clock();
+    g_ZA_logMIL = InWindow(t, g_ZA_logMIL_begClock, g_ZA_logMIL_endClock);
+    g_ZA_logMILp = InWindow(t, g_ZA_logMILp_begClock, g_ZA_logMILp_endClock);
+    auto* block = static_cast<ActivitiesResourcesBlock*>(EntityOf(m));
+    auto* manager = static_cast<Entity*>(block->GetSuperSet()->GetSuperEntity()->GetSuperEntity());
+    auto* os = static_cast<OperatingSystem*>(manager->GetSuperEntity()->GetBasicComponent(ZA_OPERATING_SYSTEM, 0));
+    auto* plan = static_cast<Activity*>(block->Plan());
+    LogIf(g_ZA_logMIL, "\n\n>> t = %d entree MakeInstructionList pour ARB %s OS %s (%x)\n", t, block->InstanceName(),
+          os->InstanceName(), Low32(os));
+    if (g_ZA_logMIL)
+        plan->DisplaySituation();
+
+    if (plan->GetIntConstValue(ZA_HAS_SITUATION_CHANGED) == 1) {
+        plan->ResetDisjunctionInDepth();
+        plan->SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 0);
+    }
+    InstructionSetDisjunction* w;
+    if (auto* d = static_cast<InstructionSetDisjunction*>(plan->Disjunction())) {
+        LogIf(g_ZA_logMIL, "\n--> MIL apres ResetDisjunction eventuel :");
+        DumpIf(g_ZA_logMIL, d);
+        w = os->PruneInconsistentSets(d);
+    } else {
+        w = new InstructionSetDisjunction();
+    }
+    LogIf(g_ZA_logMIL, "\n--> MIL apres pruning :");
+    DumpIf(g_ZA_logMIL, w);
+    LogIf(g_ZA_logMIL, "\n");
+
+    OrderSingles(block, manager, w);
+    LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 1, possiblyInconsistentSets ordonne:");
+    DumpIf(g_ZA_logMIL, w);
+    LogIf(g_ZA_logMIL, "\n");
+
+    InstructionSetDisjunction* c = os->SetAllFeasibleAlternatives(block, w);
+    LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 2, consistentSets :");
+    DumpIf(g_ZA_logMIL, c);
+    LogIf(g_ZA_logMIL, "\n");
+
+    ZA_ChooseAndAct(t, block, os, w, c);
+}
+
+void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
+{
+    int t = pCurrentSim->Clock();
+    g_ZA_logMIL = InWindow(t, g_ZA_logMIL_begClock, g_ZA_logMIL_endClock);
+    auto* block = static_cast<ActivitiesResourcesBlock*>(EntityOf(m));
+    auto* manager = block->GetSuperSet()->GetSuperEntity()->GetSuperEntity();
+    BasicEntity* os = manager->GetSuperEntity()->GetBasicComponent(ZA_OPERATING_SYSTEM, 0);
+    LogIf(g_ZA_logMIL, "\n\n>> t = %d preambule MIL2 pour %s OS en %x\n", t, block->InstanceName(), Low32(os));
+    // The block's running operations stop here, and their pending steps
+    // leave the agenda with their processes.
+    // (A process is deleted once, after its events have left.)
+    Tableau<Event*> steps;
+    Distinct<ContinuousProcess*> processes;
+    ForEachStepOfBlock(block, [&](Event* e, ContinuousProcess* p, Operation* o) {
+        SuspendIfExecuting(o);
+        processes.Add(p);
+        steps.push_back(e);
+    });
+    for (int i = 0; i < steps.size(); ++i) {
+        pCurrentSim->RemoveFromAgendaEvents(steps[i]);
+        steps[i]->DeleteInDepth();
+    }
+    for (int i = 0; i < processes.size(); ++i)
+        processes[i]->DeleteInDepth();
+    makeInstructionListProcess_execProcess_Body(m);
+    LogIf(g_ZA_logMIL, "\n<< sortie MIL2");
+}
+
 // --- make instruction list: the choice and what follows -----------------------------------------
 
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block)

@@ -35,14 +35,14 @@ MakeInstructionListProcess::MakeInstructionListProcess(Entity* block)
     : DiscreteProcess(3, "makeInstructionListProcess")
 {
     WorkOn(this, -1, block);
-    // The decision cycle binds its exec body here.
+    SetExec(makeInstructionListProcess_execProcess_Body);
 }
 
 MakeInstructionListProcess2::MakeInstructionListProcess2(Entity* block)
     : DiscreteProcess(4, "makeInstructionListProcess2")
 {
     WorkOn(this, -1, block);
-    // The decision cycle binds its exec body here.
+    SetExec(makeInstructionListProcess2_execProcess_Body);
 }
 
 ActInstructionListProcess::ActInstructionListProcess(DescriptedEntity* chosen)

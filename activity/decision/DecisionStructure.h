@@ -93,6 +93,11 @@ public:
     // run, only the alternatives continuing a started operation when one
     // does; the input is left as it is.
     InstructionSetDisjunction* PruneInconsistentSets(InstructionSetDisjunction* alternatives);
+    // A new disjunction of the consistent allocated alternatives that each
+    // alternative of the pruned, ordered disjunction grows into, developed
+    // alone from the last to the first, the dominated ones dropped.
+    InstructionSetDisjunction* SetAllFeasibleAlternatives(ActivitiesResourcesBlock* block,
+                                                          InstructionSet* alternatives);
     // A new disjunction of the alternatives (shared) whose operations hold
     // the strongest priority (smallest degree).
     InstructionSetDisjunction* SelectAlternativesOnMaxOperationPriority(InstructionSetDisjunction* alternatives);
