@@ -11,7 +11,8 @@
 // Step(op) posts a pending step of an operation (a proceed event).
 //
 // Everything made here is listed by an instance table; the teardown empties
-// the agenda, then DeleteAll deletes the rest.
+// the agenda and deletes the allocations the activities hold, then DeleteAll
+// deletes the rest.
 
 #include <initializer_list>
 
@@ -43,7 +44,18 @@ public:
         for (PrimitiveActivity* a : acts)
             a->SetIntVarValue(227, 3); // OPEN
     }
-    ~CycleWorld() { ClearAgenda(); }
+    // The allocations left installed on the activities go with them (the
+    // kernel's teardown deletes the activities without their allocations).
+    ~CycleWorld()
+    {
+        ClearAgenda();
+        for (PrimitiveActivity* a : acts) {
+            if (auto* v = static_cast<InstructionAllocation*>(a->GetBasicEntityConstValue(26))) {
+                a->SetEntityConstValue(26, nullptr);
+                v->DeleteInDepth();
+            }
+        }
+    }
 
     PrimitiveActivity* Act(char letter) const { return acts[letter - 'A']; }
     UnitGranulatedOperation* Op(char letter) const { return ops[letter - 'A']; }

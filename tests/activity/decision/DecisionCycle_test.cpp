@@ -10,6 +10,7 @@
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerTeardown.h"
 #include "activity/resources/SingleResource.h"
+#include "activity/resources/Specifications.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/Event.h"
 #include "support/CycleWorld.h"
@@ -182,10 +183,32 @@ TEST_F(Cycle, ActingKeepsTheResourcesMadeForTheChosenAllocations)
     x->SetEntityConstValue(98, record);
     x->SetEntityConstValue(29, world.block);
     world.Act('A')->SetEntityConstValue(26, v);
+    world.Act('A')->SetEntityVarValue(216, new PerformerSpecification());
+    made->SetFloatValue(217, 0.5f);
     int workers = CycleWorld::Alive(102);
     Act(x);
     EXPECT_EQ(CycleWorld::Alive(102), workers);
     EXPECT_EQ(v->Set(56)->GetElement(0), made);
+    EXPECT_FLOAT_EQ(world.Op('A')->PerformersPower(), 0.5f);
+    // Closing lets the allocation go, and the performer with it.
+    world.Act('A')->ReleaseAllocation();
+    EXPECT_EQ(CycleWorld::Alive(102), workers - 1);
+}
+
+TEST_F(Cycle, APerformerMadeForTwoAllocationsGoesWithTheLast)
+{
+    auto* made = new SingleWorker();
+    made->SetIntConstValue(68, 0);
+    for (char c : {'A', 'B'}) {
+        InstructionAllocation* v = ZA_NewInstructionAllocation();
+        v->Set(56)->AddElement(made);
+        world.Act(c)->SetEntityConstValue(26, v);
+    }
+    int workers = CycleWorld::Alive(102);
+    world.Act('A')->ReleaseAllocation();
+    EXPECT_EQ(CycleWorld::Alive(102), workers);
+    world.Act('B')->ReleaseAllocation();
+    EXPECT_EQ(CycleWorld::Alive(102), workers - 1);
 }
 
 TEST_F(Cycle, AnUpdatePostsOneMakeEventPerBlockUnlessOneIsPending)
