@@ -340,15 +340,15 @@ struct FloatQuantityMove {
     }
 };
 
+// m: the amount of the step.
 template <class Q>
-Moved MoveQuantity(Step& step)
+Moved MoveQuantity(Step& step, typename Q::Value m)
 {
     using Value = typename Q::Value;
     Operation* o = step.operation;
     PrimitiveActivity* a = step.activity;
     int qid = o->GetIntConstValue(ZA_QUANTITY_DESCRIPTOR_ID);
     Value involved = Q::Involved(a);
-    Value m = Q::PerStep(o);
     OperatedObjectSpecification* spec = ObjectSpecOf(a);
     if (spec == nullptr) {
         std::puts("\n!!! absence inattendue de OperatedObjectSpec dans "
@@ -404,11 +404,11 @@ Moved MoveQuantity(Step& step)
     return {true, Q::Share(done, involved)};
 }
 
-Moved MoveTime(Step& step)
+// pps: the share of the work of one step.
+Moved MoveTime(Step& step, float pps)
 {
     Operation* o = step.operation;
     PrimitiveActivity* a = step.activity;
-    float pps = static_cast<TimeGranulatedOperation*>(o)->GetPercentPerStep();
     bool permanent = o->IsPermanent() == 1;
     OperatedObjectSpecification* spec = ObjectSpecOf(a);
     if (spec == nullptr)
@@ -496,23 +496,28 @@ void GoOneStep(ProcessMethod* m, Mode mode)
         return;
     step.activity->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, step.t);
 
+    // The amount of the step is asked once (the model's speed method may
+    // answer differently at each call): the move spends it, a permanent
+    // operation shows it.
     Moved moved{};
     float amountAtEntry = 0.0f;
     switch (mode) {
     case UNIT:
         moved = MoveUnits(step);
         break;
-    case INT_QUANTITY:
-        amountAtEntry = static_cast<float>(IntQuantityMove::PerStep(step.operation));
-        moved = MoveQuantity<IntQuantityMove>(step);
+    case INT_QUANTITY: {
+        int amount = IntQuantityMove::PerStep(step.operation);
+        amountAtEntry = static_cast<float>(amount);
+        moved = MoveQuantity<IntQuantityMove>(step, amount);
         break;
+    }
     case FLOAT_QUANTITY:
         amountAtEntry = FloatQuantityMove::PerStep(step.operation);
-        moved = MoveQuantity<FloatQuantityMove>(step);
+        moved = MoveQuantity<FloatQuantityMove>(step, amountAtEntry);
         break;
     case TIME:
         amountAtEntry = static_cast<TimeGranulatedOperation*>(step.operation)->GetPercentPerStep();
-        moved = MoveTime(step);
+        moved = MoveTime(step, amountAtEntry);
         break;
     }
     if (!moved.goesOn)

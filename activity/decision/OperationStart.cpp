@@ -242,8 +242,8 @@ void ZA_DeleteInitialStateResource(BasicEntity* copy)
     // The copies of its structure go as the kernel's deletion in depth
     // deletes them; the copy itself by its family, so that a capacitated
     // resource's own supply and demand go with it.
-    Tableau<BasicEntity*> parts = copy->GetComponentTab();
-    parts.push_back(copy->GetElementTab());
+    // An entity holds components or elements, never both.
+    Tableau<BasicEntity*> parts = copy->HasComponents() ? copy->GetComponentTab() : copy->GetElementTab();
     for (int i = 0; i < parts.size(); ++i)
         if (parts[i] != nullptr)
             parts[i]->DeleteInDepth();

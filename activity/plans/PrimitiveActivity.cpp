@@ -15,6 +15,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/MetaClass.h"
 
 namespace {
 
@@ -79,6 +80,26 @@ void ClearOperatedObjects(Entity* spec)
         ZA_DeleteInitialStateResource(memory);
         C_DeleteEntity(objects[i]);
     }
+}
+
+// The resources (but operations) named by the allocations installed on the
+// primitive activities other than self.
+std::unordered_set<BasicEntity*> ResourcesOfOtherAllocations(PrimitiveActivity* self)
+{
+    std::unordered_set<BasicEntity*> named;
+    const Tableau<BasicEntity*>& activities = GetMetaClass(ZA_PRIMITIVE_ACTIVITY)->Instances();
+    for (int i = 0; i < activities.size(); ++i) {
+        auto* other = static_cast<Entity*>(activities[i]);
+        auto* allocation = other == self ? nullptr
+                                         : static_cast<InstructionAllocation*>(other->GetBasicEntityConstValue(ZA_ALLOCATION));
+        if (allocation == nullptr)
+            continue;
+        Tableau<BasicEntity*>* resources = allocation->ExtractRscSetButOperation();
+        for (int k = 0; k < resources->size(); ++k)
+            named.insert((*resources)[k]);
+        delete resources;
+    }
+    return named;
 }
 
 bool IsInMAXMode(BasicEntity* spec) { return spec != nullptr && SelectionModeOf(spec) == MAX; }
@@ -167,9 +188,27 @@ void PrimitiveActivity::ReleaseAllocation()
     auto* allocation = static_cast<InstructionAllocation*>(GetBasicEntityConstValue(ZA_ALLOCATION));
     if (allocation == nullptr)
         return;
-    // The resources made for it go once no other allocation names them.
+    Tableau<BasicEntity*>* resources = allocation->ExtractRscSetButOperation();
+    // Each resource once: an operated object may wrap a resource listed
+    // beside it.
+    Tableau<BasicEntity*> made;
+    for (int i = 0; i < resources->size(); ++i) {
+        BasicEntity* r = (*resources)[i];
+        if (r != nullptr && r->IsInstanceOf(81) && static_cast<Entity*>(r)->GetIntConstValue(68) == 0)
+            made.push_back_ifnew(r);
+    }
+    delete resources;
+    // A resource made for a chosen alternative may be named by the
+    // allocations of several of its activities: it is freed by the last of
+    // them to let it go.
+    if (!made.empty()) {
+        std::unordered_set<BasicEntity*> namedElsewhere = ResourcesOfOtherAllocations(this);
+        for (int i = 0; i < made.size(); ++i)
+            if (namedElsewhere.count(made[i]) == 0)
+                C_DeleteEntity(made[i]);
+    }
     SetEntityConstValue(ZA_ALLOCATION, nullptr);
-    ZA_DeleteAllocationFreeingResources(allocation);
+    allocation->DeleteInDepth();
 }
 
 void PrimitiveActivity::ClearSpecifications()

@@ -15,7 +15,8 @@
 // class id or name (213, 214) replaces the operation specification. The
 // allocation (an InstructionAllocation) is released at closing, at a
 // deletion in depth and when the activity is destroyed open at the end of
-// the run: its non-permanent resources are deleted with it. The operation
+// the run: its non-permanent resources are deleted with it once no other
+// activity's allocation names them. The operation
 // (155) is not the activity's to delete.
 //
 // A primitive has no sons: it answers the plan's class-specific questions
@@ -67,8 +68,10 @@ public:
     BasicEntity* GetFirstMAXSpec();
 
     // Deletes the allocation (26) in depth, with every allocated resource but
-    // the operations that is a resource whose isPermanent is 0; 26 becomes
-    // null. Nothing without an allocation.
+    // the operations that is a resource whose isPermanent is 0 and that the
+    // allocation of no other primitive activity names (the last allocation
+    // to let it go frees it); 26 becomes null. Nothing without an
+    // allocation.
     void ReleaseAllocation();
 
     // --- accessors -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "activity/decision/OperationProgression.h"
 #include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/resources/AllocationRecords.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/engine/Method.h"
@@ -251,6 +252,47 @@ TEST_F(OperationProgression, APassThatMovesNothingEndsTheStep)
     EXPECT_EQ(o->GetIntVarValue(227), EXECUTING);
     EXPECT_EQ(world.activity->GetNbInvolvedEntities(), 3);
     p->DeleteInDepth();
+}
+
+// A float operation of steps of length `step` moving a weight of 2.0 at
+// 2.0 a step, with one performer in the activity's allocation, posted at 0.
+class FloatPerformers : public OperationProgression {
+protected:
+    SingleWorker* worker = nullptr;
+
+    FloatQuantityGranulatedOperation* Post(int step)
+    {
+        worker = new SingleWorker();
+        InstructionAllocation* v = ZA_NewInstructionAllocation();
+        v->Set(56)->AddElement(worker);
+        world.activity->SetEntityConstValue(26, v);
+        world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 0, 2.0f));
+        auto* o = world.Operate<FloatQuantityGranulatedOperation>();
+        o->SetIntConstValue(85, OperationWorld::WEIGHT);
+        o->SetFloatConstValue(47, 2.0f);
+        o->SetIntConstValue(102, step);
+        o->AssignBody(115, RecordingTransition);
+        PostProceedOperationEvent(0, o);
+        return o;
+    }
+};
+
+TEST_F(FloatPerformers, AnImmediateCompletionReleasesThem)
+{
+    Post(1);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(worker->GetBasicEntityConstValue(81), nullptr);
+}
+
+TEST_F(FloatPerformers, ACompletionByAnAchievementEventLeavesThemOnTheClosedActivity)
+{
+    Post(2);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(worker->GetBasicEntityConstValue(81), world.activity);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(worker->GetBasicEntityConstValue(81), world.activity);
 }
 
 } // namespace operation_progression_test

@@ -66,6 +66,26 @@ TEST_F(PlanOperations, APrimitiveClosingReleasesItsAllocation)
     EXPECT_EQ(kept->GetNumberOfSuperSets(), 0);
 }
 
+TEST_F(PlanOperations, AResourceNamedByTwoAllocationsIsFreedByTheLastToClose)
+{
+    // A performer made for the chosen alternative of a and b, held by both
+    // activities' allocations.
+    auto* made = new SingleWorker();
+    made->SetIntConstValue(68, 0);
+    for (PrimitiveActivity* p : {a, b}) {
+        InstructionAllocation* v = ZA_NewInstructionAllocation();
+        v->Set(56)->AddElement(made);
+        p->SetEntityConstValue(26, v);
+    }
+    int workers = Live(102);
+    a->ReleaseAllocation();
+    EXPECT_EQ(Live(102), workers);
+    EXPECT_FLOAT_EQ(made->GetPower(), 1.0f);
+    b->ReleaseAllocation();
+    EXPECT_EQ(Live(102), workers - 1);
+    EXPECT_EQ(b->GetBasicEntityConstValue(26), nullptr);
+}
+
 TEST_F(PlanOperations, AnActivityDeletedOpenAtTheEndOrInDepthReleasesItsAllocation)
 {
     // The agenda is empty: the run is over.
