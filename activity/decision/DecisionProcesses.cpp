@@ -1,5 +1,6 @@
 #include "activity/decision/DecisionProcesses.h"
 
+#include "activity/decision/DecisionCycle.h"
 #include "activity/decision/Operation.h"
 #include "activity/decision/OperationProgression.h"
 #include "activity/registry/LayerReporters.h"
@@ -27,28 +28,28 @@ void WorkOn(Process* p, int classId, BasicEntity* e)
 UpdateSituationProcess::UpdateSituationProcess() : DiscreteProcess(2, "updateSituationProcess")
 {
     WorkOn(this, -1, pCurrentSim->SimulatedEntity()->GetBasicComponent(163));
-    // The decision cycle binds its exec body here.
+    SetExec(updateSituationProcess_execProcess_Body);
 }
 
 MakeInstructionListProcess::MakeInstructionListProcess(Entity* block)
     : DiscreteProcess(3, "makeInstructionListProcess")
 {
     WorkOn(this, -1, block);
-    // The decision cycle binds its exec body here.
+    SetExec(makeInstructionListProcess_execProcess_Body);
 }
 
 MakeInstructionListProcess2::MakeInstructionListProcess2(Entity* block)
     : DiscreteProcess(4, "makeInstructionListProcess2")
 {
     WorkOn(this, -1, block);
-    // The decision cycle binds its exec body here.
+    SetExec(makeInstructionListProcess2_execProcess_Body);
 }
 
 ActInstructionListProcess::ActInstructionListProcess(DescriptedEntity* chosen)
     : DiscreteProcess(5, "actInstructionListProcess")
 {
     WorkOn(this, 37, chosen);
-    // The decision cycle binds its exec body here.
+    SetExec(actInstructionListProcess_execProcess_Body);
 }
 
 ProceedOperationProcess::ProceedOperationProcess(Operation* operation)
@@ -82,7 +83,7 @@ AugmentOperationPercentAchievedProcess::AugmentOperationPercentAchievedProcess(O
     : DiscreteProcess(8, "augmentPercentAchievedProcess")
 {
     WorkOn(this, 71, operation);
-    // The decision cycle binds its exec body here.
+    SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
 }
 
 ResourceImmobilizationProcess::ResourceImmobilizationProcess()

@@ -21,9 +21,9 @@
 //
 // (15, the buffered reading process, is ReadBufferizedDataFileProcess.h.)
 //
-// The bodies of processes 2 to 5 and 8 belong to the decision cycle; it
-// binds them in these constructors (the places are marked in
-// DecisionProcesses.cpp). Process 7 carries the start and one-step bodies
+// The constructors bind the bodies: those of processes 2 to 5 are the
+// decision cycle's (DecisionCycle.h), that of 8 adds a step's progress
+// (OperationProgression.h). Process 7 carries the start and one-step bodies
 // of its operation's progression mode, none for a mode outside 0 to 3, and
 // the stop body whatever the mode (OperationProgression.h). The two
 // resource bodies are here.

@@ -28,6 +28,11 @@
 
 #include "kernel/attributes/Entity.h"
 
+class ActivitiesResourcesBlock;
+class InstructionSet;
+class InstructionSetConjunction;
+class InstructionSetDisjunction;
+
 enum ZA_DecisionClass : int {
     ZA_POPULATION = 143,
     ZA_SYSTEM = 161,
@@ -82,6 +87,25 @@ public:
     Tableau<BasicEntity*>* GetAICList();
     Tableau<BasicEntity*>* GetRSVCList();
     Tableau<BasicEntity*>* GetARICList();
+
+    // --- choosing an alternative (AlternativeSelection.cpp) --------------------------
+    // A new disjunction of new alternatives: the copies of what can still
+    // run, only the alternatives continuing a started operation when one
+    // does; the input is left as it is.
+    InstructionSetDisjunction* PruneInconsistentSets(InstructionSetDisjunction* alternatives);
+    // A new disjunction of the consistent allocated alternatives that each
+    // alternative of the pruned, ordered disjunction grows into, developed
+    // alone from the last to the first, the dominated ones dropped.
+    InstructionSetDisjunction* SetAllFeasibleAlternatives(ActivitiesResourcesBlock* block,
+                                                          InstructionSet* alternatives);
+    // A new disjunction of the alternatives (shared) whose operations hold
+    // the strongest priority (smallest degree).
+    InstructionSetDisjunction* SelectAlternativesOnMaxOperationPriority(InstructionSetDisjunction* alternatives);
+    // The chosen alternative, its allocations installed on its open
+    // activities; a new empty unsplittable set when the criteria reject
+    // every one; what a model selector answers (null included).
+    InstructionSetConjunction* SelectBestAlternative(ActivitiesResourcesBlock* block,
+                                                     InstructionSetDisjunction* consistent);
 };
 
 // 165: attachedEntity (30), null.

@@ -12,6 +12,7 @@
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/Resource.h"
 #include "activity/resources/ResourceSet.h"
@@ -70,6 +71,44 @@ void CountCopiedUsageItem(UsageItem* u, std::vector<const BasicEntity*>& met)
             continue;
         met.push_back(item);
         CountList(u->Item(i), 1);
+    }
+}
+
+// --- wrappers made by extensions ------------------------------------------------------------
+// The operated resources that ReturnExtensionWithComb makes, one per
+// resource involved by an operated-resource element. No instance table and
+// no specification holds them: each is deleted once the last record,
+// allocation or counted holder that engages it lets it go. Keyed by
+// address, with the instance number, so that a later object at the same
+// address (after a teardown freed a wrapper) is not taken for one.
+std::unordered_map<const BasicEntity*, int>& ExtensionWrappers()
+{
+    static std::unordered_map<const BasicEntity*, int> wrappers;
+    return wrappers;
+}
+
+bool IsExtensionWrapper(const BasicEntity* e)
+{
+    auto it = ExtensionWrappers().find(e);
+    return it != ExtensionWrappers().end() && it->second == e->InstanceNumber();
+}
+
+// Appends e to found when it is a wrapper made by an extension.
+void NoteExtensionWrapper(BasicEntity* e, Tableau<BasicEntity*>& found)
+{
+    if (e != nullptr && IsExtensionWrapper(e))
+        found.push_back_ifnew(e);
+}
+
+// Deletes the wrappers of found that nothing holds any more.
+void DeleteUnheldWrappers(Tableau<BasicEntity*>& found)
+{
+    for (int i = 0; i < found.size(); ++i) {
+        BasicEntity* w = found[i];
+        if (ZA_IsEngaged(w))
+            continue;
+        ExtensionWrappers().erase(w);
+        C_DeleteEntity(w);
     }
 }
 
@@ -170,6 +209,10 @@ void InstructionAllocation::DeleteInDepth()
 {
     Tableau<int> slots = ComponentClassIdTab();
     TraceInDepth("\n-Destruction profonde de l'InstructionAllocation ", this, slots.size(), "composants");
+    Tableau<BasicEntity*> wrappers;
+    for (int c : {53, 54})
+        for (int i = 0; Set(c) != nullptr && i < Set(c)->GetNumberOfElements(); ++i)
+            NoteExtensionWrapper(Set(c)->GetElement(i), wrappers);
     for (int i = 0; i < slots.size(); ++i) {
         BasicEntity* set = GetBasicComponent(slots[i], 0);
         if (set == nullptr) {
@@ -182,6 +225,7 @@ void InstructionAllocation::DeleteInDepth()
         }
         DeleteEntity(set);
     }
+    DeleteUnheldWrappers(wrappers);
     delete this;
 }
 
@@ -448,9 +492,13 @@ InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation cons
 void InstructionSetAllocation::DeleteInDepth()
 {
     TraceInDepth("\n-Destruction profonde de l'InstructionSetAllocation ", this, GetNumberOfElements(), "elements");
+    Tableau<BasicEntity*> wrappers;
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        NoteExtensionWrapper(Item(i)->Used(this, "DeleteInDepth"), wrappers);
     while (GetNumberOfElements() > 0)
         Item(GetNumberOfElements() - 1)->DeleteInDepth();
     DeleteEntity(this);
+    DeleteUnheldWrappers(wrappers);
 }
 
 UsageItem* InstructionSetAllocation::GetUsageItem(BasicEntity* e) const
@@ -589,6 +637,7 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(Basi
                 auto* object = new OperatedResource();
                 object->SetEntityConstValue(89, (*involved)[k]);
                 object->SetIntConstValue(66, destination);
+                ExtensionWrappers()[object] = object->InstanceNumber();
                 engaged.push_back(object);
             }
             delete involved;
@@ -703,4 +752,32 @@ void InstructionSetAllocation::SpecialDisplay() const
         }
     }
     std::printf("\n##################### U : %x", Low32(this));
+}
+
+// --- resources made for one allocation -------------------------------------------------
+
+bool ZA_IsNamedByAllocation(const BasicEntity* e)
+{
+    for (int i = 0; i < e->GetNumberOfSuperSets(); ++i) {
+        BasicEntity* holder = e->GetSuperSet(i)->GetSuperEntity();
+        if (holder != nullptr && holder->ClassId() == ZA_INSTRUCTION_ALLOCATION)
+            return true;
+    }
+    return false;
+}
+
+void ZA_DeleteAllocationFreeingResources(InstructionAllocation* allocation)
+{
+    Tableau<BasicEntity*>* named = allocation->ExtractRscSetButOperation();
+    Tableau<BasicEntity*> made;
+    for (int i = 0; i < named->size(); ++i) {
+        BasicEntity* r = (*named)[i];
+        if (r != nullptr && r->IsInstanceOf(81) && static_cast<Entity*>(r)->GetIntConstValue(68) == 0)
+            made.push_back_ifnew(r);
+    }
+    delete named;
+    allocation->DeleteInDepth();
+    for (int i = 0; i < made.size(); ++i)
+        if (!ZA_IsNamedByAllocation(made[i]))
+            C_DeleteEntity(made[i]);
 }

@@ -36,6 +36,12 @@
 // or an operated object, so that the search may delete what it made for a
 // dropped candidate and nothing else (ZA_IsEngaged).
 //
+// The operated resources that an extension makes for the resources an
+// operated-resource element involves belong to the records: each is deleted
+// when the last record (or allocation) holding it is deleted in depth and
+// nothing else engages it, so a holder outside the records that keeps one
+// counts it (ZA_CountEngagement).
+//
 // Fatal ends (a usage item of another class met by an operation, an element
 // of a candidate set that is no resource) write their line and end the
 // process with status 1.
@@ -200,5 +206,16 @@ bool ZA_IsEngaged(const BasicEntity* e);
 // For other holders that engage an entity (a specification's list to
 // operate): delta 1 when they take it, -1 when they let it go.
 void ZA_CountEngagement(const BasicEntity* e, int delta);
+
+// --- resources made for one allocation -------------------------------------------------
+// A resource with isPermanent 0 is made for the allocation that names it and
+// lives while an allocation does: the activities that hold the allocations
+// read it (a performer's power) until they close.
+// Whether a set of an InstructionAllocation holds e now.
+bool ZA_IsNamedByAllocation(const BasicEntity* e);
+// Deletes allocation in depth, then each resource with isPermanent 0 it
+// named (its operated objects' resources, operation resources and
+// performers) that no allocation names any more.
+void ZA_DeleteAllocationFreeingResources(InstructionAllocation* allocation);
 
 #endif

@@ -49,6 +49,9 @@
 #include "kernel/attributes/Entity.h"
 #include "platform/Tableau.h"
 
+class InstructionAllocation;
+class InstructionSetAllocation;
+class InstructionSetConjunction;
 class PrimitiveActivity;
 
 // Values of objectSetType (74).
@@ -167,6 +170,18 @@ public:
     bool operator==(const SingleInstructionSet& other) const { return ActEntity() == other.ActEntity(); }
     // A new copy of this single.
     SingleInstructionSet* ReducedCopy() const { return new SingleInstructionSet(*this); }
+
+    // --- candidate development (CandidateDevelopment.cpp) --------------------------------------
+    // The candidate allocations of the activity given conjunction's set
+    // allocation all (read, never changed): a new table of new records, each
+    // holding the activity's own usage items only; the caller owns both.
+    // Stages, each calling the one before it: performers, operation
+    // resources, the operation, operated objects. Empty when the activity
+    // cannot be allocated now (the conditions that refused are in its 115).
+    Tableau<BasicEntity*>* GetSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    Tableau<BasicEntity*>* GetPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
 };
 
 class SinglePrimitiveInstructionSet : public SingleInstructionSet {
@@ -213,6 +228,31 @@ public:
     void ProdCopyEqual(InstructionSet* x);
     // A new normalised deep copy; this disjunction is left unchanged.
     InstructionSet* ReducedCopy() const;
+
+    // --- allocation search (AllocationSearch.cpp) -----------------------------------------
+    // Turns this disjunction of conjunctions of singles into the disjunction
+    // of their consistent allocated versions, in place: clones per
+    // candidate, sub-conjunctions for a conjunction that fails, fewer-resource
+    // clones for MAX specifications. Every set it removes it deletes.
+    void ExtendToSeveralAllocations();
+
+    // --- dominated sets (SubsetReplacement.cpp) -------------------------------------------
+    // Takes replaced out of this disjunction and adds the sets of both
+    // tables that no other set includes; takes ownership of the sets (those
+    // it drops are deleted in depth), not of the tables. Answers 1; a
+    // replaced set that is not here ends the run.
+    int ReplaceSubSet(BasicEntity* replaced, Tableau<BasicEntity*> replacing, Tableau<BasicEntity*> complements);
+    // A new disjunction of the consistent sets that no other dominates, last
+    // first (shared with this one); the dominated ones are removed from this
+    // disjunction and deleted in depth.
+    InstructionSetDisjunction* GetConsistentUpperSubsets();
+    // Dominance tests of x against every other element: a set holding a
+    // single for each of x's activities and more (strict) or as many
+    // singles; more or as many resources of x's MAX specification's class in
+    // its set allocation; a better allocation of x's MAX-specified activity.
+    int ExistsSetIncludingArgumentSet(InstructionSetConjunction* x, int strict);
+    int ExistsSetIncludingArgumentMAXSpec(InstructionSetConjunction* x, int strict);
+    int ExistsMAXSpecIncludingArgumentMAXSpec(InstructionSetConjunction* x, int strict);
 };
 
 class InstructionSetConjunction : public MultipleInstructionSet {
@@ -226,7 +266,72 @@ public:
     InstructionSetConjunction& operator=(const InstructionSetConjunction&) = delete;
     // Not supported on the plain conjunction: its message, and the run ends.
     [[noreturn]] InstructionSet* ReducedCopy() const;
+
+    // --- order of the singles (SingleOrdering.cpp) ----------------------------------------
+    // Each rewrites the element list in place. Sorts are stable (equal
+    // allocation priority degrees keep their order). A single is
+    // MAX-specified when its activity's performer specification, else its
+    // operated-object specification, selects MAX.
+    void SortByAllocPriority();
+    void SortByAllocPriorityThenPushMaxSpecToBack();
+    // MAX here is PrimitiveActivity::GetFirstMAXSpec (requirements included).
+    void PushMaxSpecToBack();
+    void PullMaxSpecToFront();
+    void SortByAllocPriorityThenPullMaxSpecToFront();
+    // The singles whose activity reuses entities (continuation mode other
+    // than NEW_ENTITIES) first.
+    void PullSameEntitySpecToFront();
+    // Among the MAX-specified singles with an operation, the first of the
+    // greatest operation priorityDegree (82): its activity, the single, its
+    // MAX specification; null when none.
+    BasicEntity* SelectMAXSpecifiedPrimitiveWithHigherPriority() const;
+    SingleInstructionSet* SelectSingleOfMAXSpecifiedPrimitiveWithHigherPriority() const;
+    Entity* SelectSpecOfMAXSpecifiedPrimitiveWithHigherPriority() const;
+    // A new table of the activities of the MAX-specified singles, in order.
+    Tableau<BasicEntity*>* GetMAXSpecifiedActivityList() const;
+
+    // --- helpers of the search (SingleOrdering.cpp) ---------------------------------------
+    // New tables: the elements at positions 0 to k; the elements up to and
+    // including s (all of them when s is not here).
+    Tableau<BasicEntity*>* GetLeadingSingles(int k) const;
+    Tableau<BasicEntity*>* GetLeadingSingles(SingleInstructionSet* s) const;
+    // The single of a, depth first: a nested conjunction's match is
+    // answered at once, else the last single of a at this level; null.
+    SingleInstructionSet* GetSingle(PrimitiveActivity* a) const;
+    // Merges a into the set allocation (98), then appends a copy of the
+    // result to the history (99). a stays the caller's.
+    void AugmentInstructionSetAllocation(InstructionSetAllocation* a);
+    // The single of a receives v (taken over) as its allocation, and a's
+    // allocatedOperation becomes v's first operation.
+    void AllocateInstruction(InstructionAllocation* v, PrimitiveActivity* a);
+    // A new table of the criteria of the goals of type goalType (0 targets,
+    // 1 anti-targets) of the singles' activities, each goal once.
+    Tableau<BasicEntity*>* CriteriaRestriction(int goalType) const;
+    // A new table of the singles' allocations, without repetition; nested
+    // conjunctions give theirs.
+    Tableau<BasicEntity*>* ScanForInstAllocations() const;
+    // The names of the singles' activities on standard output.
+    void ShallowDisplay() const;
+
+    // --- failed-prefix replacement (SubsetReplacement.cpp) -------------------------------
+    // New tables of new splittable sets. The replacing sets: this set's
+    // split, without the subsets that start with the failed prefix, each
+    // inheriting the allocations of the prefix's singles it starts with.
+    Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix);
+    // The complementary sets: one per resource offered by the MAX
+    // specification, whose failed single forbids it (from the last).
+    Tableau<BasicEntity*>* ReturnReducedOnMAXSpecSubSets(Tableau<BasicEntity*>* prefix,
+                                                        Tableau<BasicEntity*>& resources, Entity* maxSpec);
+    // The MAX clones: one per size-subset of the MAX resources of single's
+    // allocation, holding those in place of them (specKind 61, 63 or 64).
+    Tableau<BasicEntity*>* ReturnReducedOnMAXSpecCloneSets(Entity* single, Entity* activity,
+                                                          Tableau<BasicEntity*>* resources, int size, Entity* maxSpec,
+                                                          int specKind);
 };
+
+// 1 when a's activity has the greater allocationPriorityDegree (27), -1 when
+// the smaller, 0 when equal: the strongest priority sorts first.
+int stronger_priority_first(BasicEntity* a, BasicEntity* b);
 
 class SplittableInstructionSet : public InstructionSetConjunction {
 public:
@@ -279,5 +384,10 @@ void ZA_SortOutRepetitionsLiteral(const Tableau<InstructionSet*>& items, Tableau
                                   Tableau<InstructionSet*>& dropped);
 // Whether item repeats the earlier kept one.
 bool ZA_Repeats(const InstructionSet* kept, const InstructionSet* item);
+
+// The allocation search resumes its scan at the conjunction of its last
+// step; set, it rescans from the head after every step, as the detailed log
+// does (the reference of the tests and the benchmark).
+extern bool gZA_LiteralAllocationScan;
 
 #endif

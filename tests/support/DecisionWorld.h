@@ -6,7 +6,7 @@
 //
 //   ps (ProductionSystem) -> manager, os, cs
 //   manager -> strategy -> blocks (the block set) -> block
-//   block -> plan (component 11, given or a primitive "plan") and pool (a
+//   block -> plan (component 11, made as asked or a primitive "plan") and pool (a
 //            ResourcePoolConjunction, component 49)
 //   os -> pools (ResourcePoolDisjunction holding every block's pool) and
 //         its resourceConstraintList (AddCondition)
@@ -26,7 +26,9 @@ namespace zk_test {
 
 class DecisionWorld : public PlanWorld {
 public:
-    explicit DecisionWorld(Activity* firstPlan = nullptr)
+    // makePlan, when given, makes the first block's plan once the layer is
+    // installed.
+    explicit DecisionWorld(Activity* (*makePlan)() = nullptr)
     {
         ps = New<ProductionSystem>("ps");
         manager = New<Manager>("manager");
@@ -41,7 +43,7 @@ public:
         strategy->AddComponent(blocks);
         pools = New<ResourcePoolDisjunction>("pools");
         os->AddComponent(pools);
-        block = AddBlock(firstPlan != nullptr ? firstPlan : New<PrimitiveActivity>("plan"), "block");
+        block = AddBlock(makePlan != nullptr ? makePlan() : New<PrimitiveActivity>("plan"), "block");
         plan = static_cast<Activity*>(block->Plan());
         pool = static_cast<ResourcePoolConjunction*>(block->Pool());
         pCurrentSim->SimulatedEntity(ps);

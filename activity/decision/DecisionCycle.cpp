@@ -1,0 +1,449 @@
+#include "activity/decision/DecisionCycle.h"
+
+#include <cstdio>
+#include <unordered_set>
+
+#include "activity/decision/DecisionPosting.h"
+#include "activity/decision/DecisionStructure.h"
+#include "activity/decision/Operation.h"
+#include "activity/plans/Activity.h"
+#include "activity/registry/Enumerations.h"
+#include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerReporters.h"
+#include "activity/registry/LayerTeardown.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/InstructionSets.h"
+#include "activity/resources/SelectionModes.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/Event.h"
+#include "kernel/engine/Method.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
+
+namespace {
+
+const int kExecuting = 11;
+const int kSuspended = 12;
+const int kTerminated = 14;
+
+// The switch of a log window at clock t.
+int InWindow(int t, int beg, int end) { return beg <= t && t <= end ? 1 : 0; }
+
+template <class... A>
+void LogIf(int on, const char* format, A... a)
+{
+    if (on)
+        std::printf(format, a...);
+}
+
+void DumpIf(int on, const InstructionSet* x)
+{
+    if (on)
+        x->SpecialDisplay();
+}
+
+Entity* EntityOf(ProcessMethod* m) { return static_cast<Entity*>(m->DescribedProcess()->ProcessedBasicEntity()); }
+
+// A table kept "without repetition": a hash set beside it answers "held".
+template <class T>
+class Distinct {
+public:
+    bool Holds(T x) const { return mSet.count(x) != 0; }
+    void Add(T x)
+    {
+        if (mSet.insert(x).second)
+            mList.push_back(x);
+    }
+    int size() const { return mList.size(); }
+    T operator[](int i) const { return mList[i]; }
+
+private:
+    Tableau<T> mList;
+    std::unordered_set<T> mSet;
+};
+
+// Calls f(event, process, operation) for each pending step of an operation
+// of block: an event 14, or the kernel's continuation 1, whose first process
+// is a proceed-operation process (7).
+template <class F>
+void ForEachStepOfBlock(BasicEntity* block, F f)
+{
+    for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda()) {
+        Event* e = pCurrentSim->GetCurrentInAgenda();
+        if ((e->ClassSymbol() != 14 && e->ClassSymbol() != 1) || e->LengthListProcessAction() == 0)
+            continue;
+        Process* p = e->FirstProcess();
+        if (p->ClassSymbol() != 7)
+            continue;
+        auto* o = static_cast<Operation*>(p->ProcessedBasicEntity());
+        if (o->GetActivitiesResourcesBlock() == block)
+            f(e, static_cast<ContinuousProcess*>(p), o);
+    }
+}
+
+void SuspendIfExecuting(Operation* o)
+{
+    if (o->GetIntValue(227) == kExecuting)
+        o->SetIntValue(227, kSuspended);
+}
+
+// The resources with isPermanent 0 used by the resource usage items of a
+// set allocation, added to into.
+void CollectMadeResources(BasicEntity* setAllocation, Distinct<BasicEntity*>& into)
+{
+    for (int i = 0; i < setAllocation->GetNumberOfElements(); ++i) {
+        BasicEntity* item = setAllocation->GetElement(i);
+        if (item->ClassId() != ZA_RESOURCE_USAGE_ITEM)
+            continue;
+        BasicEntity* r = static_cast<Entity*>(item)->GetBasicEntityConstValue(ZA_RESOURCE_USED);
+        if (r != nullptr && r->IsInstanceOf(81) && static_cast<Entity*>(r)->GetIntConstValue(68) == 0)
+            into.Add(r);
+    }
+}
+
+Tableau<BasicEntity*> History(InstructionSet* x)
+{
+    Tableau<BasicEntity*> h;
+    if (Tableau<BasicEntity*>* t = x->GetEntityTabConstValue(99))
+        h = *t;
+    return h;
+}
+
+// What the operated-object, operation and performer specifications of
+// activity developed for this decision goes: the developed sets, and the
+// operated objects that nothing holds any more.
+void ClearDevelopments(Entity* activity)
+{
+    for (int id : {ZA_OPERATED_OBJECT_SPEC, ZA_OPERATION_SPEC, ZA_PERFORMER_SPEC}) {
+        auto* spec = static_cast<Entity*>(activity->GetBasicEntityVarValue(id));
+        if (spec == nullptr)
+            continue;
+        Tableau<BasicEntity*> held;
+        if (id == ZA_OPERATED_OBJECT_SPEC)
+            if (Tableau<BasicEntity*>* sets = spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))
+                for (int i = 0; i < sets->size(); ++i)
+                    for (int k = 0; k < (*sets)[i]->GetNumberOfElements(); ++k)
+                        held.push_back_ifnew((*sets)[i]->GetElement(k));
+        DeleteDevelopedSets(spec);
+        Tableau<BasicEntity*>* toOperate = spec->GetEntityTabVarValue(ZA_LIST_TO_OPERATE);
+        for (int i = 0; i < held.size(); ++i)
+            if (!ZA_IsEngaged(held[i]) && (toOperate == nullptr || toOperate->position(held[i]) == -9))
+                C_DeleteEntity(held[i]);
+    }
+}
+
+// Deletes the losing alternative l: its history entries that the choice
+// does not share go to doomedRecords, the resources made for its set
+// allocation to doomedResources; its singles' allocations not yet deleted
+// nor kept go (and join kept, so that none goes twice).
+void DeleteLoser(InstructionSet* l, Distinct<BasicEntity*>& kept, const Distinct<BasicEntity*>& keptRecords,
+                 Distinct<BasicEntity*>& doomedRecords, Distinct<BasicEntity*>& doomedResources)
+{
+    Tableau<BasicEntity*> history = History(l);
+    for (int i = 0; i < history.size(); ++i)
+        if (!keptRecords.Holds(history[i]))
+            doomedRecords.Add(history[i]);
+    l->ClearEntityTabValues(99);
+    if (auto* setAllocation = static_cast<InstructionSetAllocation*>(l->GetBasicEntityConstValue(98))) {
+        CollectMadeResources(setAllocation, doomedResources);
+        l->SetEntityConstValue(98, nullptr);
+        setAllocation->DeleteInDepth();
+    }
+    for (int i = l->NumberOfElements() - 1; i >= 0; --i) {
+        auto* s = static_cast<SingleInstructionSet*>(l->Element(i));
+        auto* allocation = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(ZA_ALLOCATION));
+        if (allocation != nullptr && !kept.Holds(allocation)) {
+            s->SetEntityConstValue(ZA_ALLOCATION, nullptr);
+            allocation->DeleteInDepth();
+            kept.Add(allocation);
+        }
+        if (auto* activity = static_cast<Entity*>(s->ActEntity()))
+            ClearDevelopments(activity);
+        C_DeleteEntity(s);
+    }
+    C_DeleteEntity(l);
+}
+
+} // namespace
+
+// --- update situation ----------------------------------------------------------------------
+
+void updateSituationProcess_execProcess_Body(ProcessMethod* m)
+{
+    int t = pCurrentSim->Clock();
+    Entity* manager = EntityOf(m);
+    if (manager == nullptr)
+        BadDecisionSystemSpecification("manager");
+    BasicEntity* strategy = manager->GetBasicComponent(ZA_STRATEGY, 0);
+    if (strategy == nullptr)
+        BadDecisionSystemSpecification("strategy");
+    BasicEntity* blocks = strategy->GetBasicComponent(ZA_BLOCK_SET, 0);
+    if (blocks == nullptr)
+        BadDecisionSystemSpecification("ARB set");
+    for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
+        auto* block = static_cast<Entity*>(blocks->GetElement(i));
+        auto* plan = static_cast<Activity*>(block->GetBasicComponent(11, 0));
+        if (plan->GetIntVarValue(ZA_READY_TO_RUN) < 1)
+            StrategyNotReadyForInterpretation(plan);
+        plan->SetInDepthIsOpeningPredicateCheckedNotFalseToDefault();
+        plan->UpdateStatus();
+        if (!C_ExistMakeInstructionListEventAtDate(t, block))
+            PostMakeInstructionListEvent(t, block, 0);
+    }
+}
+
+// --- make instruction list ---------------------------------------------------------------------
+
+namespace {
+
+// The singles of every alternative of w ordered, alternatives taken from the
+// last to the first: by the block's method 148, else the manager's 147,
+// else by allocation priority with the MAX-specified singles last.
+void OrderSingles(Entity* block, Entity* manager, InstructionSetDisjunction* w)
+{
+    int n = w->NumberOfElements();
+    if (block->HasBody(148)) {
+        LogIf(g_ZA_logMIL, "\n\ttri des activites dans les jeux : methode specifique sur '%s'", block->InstanceName());
+        for (int i = n - 1; i >= 0; --i) {
+            block->SetEntityArgValue(148, 83, w->Element(i));
+            block->ExecVoidMethod(148);
+        }
+    } else if (manager->HasBody(147)) {
+        LogIf(g_ZA_logMIL, "\n\ttri des activites dans les jeux : methode specifique sur '%s'", manager->InstanceName());
+        manager->SetEntityArgValue(147, 81, block);
+        for (int i = n - 1; i >= 0; --i) {
+            manager->SetEntityArgValue(147, 83, w->Element(i));
+            manager->ExecVoidMethod(147);
+        }
+    } else {
+        LogIf(g_ZA_logMIL,
+              "\n\ttri des activites dans les jeux : pas de methode sur ARB ni Manager\n\t\t--> methode standard "
+              "SortByAllocPriorityThenPushMaxSpecToBack sur '%s'",
+              manager->InstanceName());
+        for (int i = n - 1; i >= 0; --i)
+            static_cast<InstructionSetConjunction*>(w->Element(i))->SortByAllocPriorityThenPushMaxSpecToBack();
+    }
+}
+
+} // namespace
+
+void makeInstructionListProcess_execProcess_Body(ProcessMethod* m)
+{
+    int t = pCurrentSim->Clock();
+    g_ZA_logMIL = InWindow(t, g_ZA_logMIL_begClock, g_ZA_logMIL_endClock);
+    g_ZA_logMILp = InWindow(t, g_ZA_logMILp_begClock, g_ZA_logMILp_endClock);
+    auto* block = static_cast<ActivitiesResourcesBlock*>(EntityOf(m));
+    auto* manager = static_cast<Entity*>(block->GetSuperSet()->GetSuperEntity()->GetSuperEntity());
+    auto* os = static_cast<OperatingSystem*>(manager->GetSuperEntity()->GetBasicComponent(ZA_OPERATING_SYSTEM, 0));
+    auto* plan = static_cast<Activity*>(block->Plan());
+    LogIf(g_ZA_logMIL, "\n\n>> t = %d entree MakeInstructionList pour ARB %s OS %s (%x)\n", t, block->InstanceName(),
+          os->InstanceName(), Low32(os));
+    if (g_ZA_logMIL)
+        plan->DisplaySituation();
+
+    if (plan->GetIntConstValue(ZA_HAS_SITUATION_CHANGED) == 1) {
+        plan->ResetDisjunctionInDepth();
+        plan->SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 0);
+    }
+    InstructionSetDisjunction* w;
+    if (auto* d = static_cast<InstructionSetDisjunction*>(plan->Disjunction())) {
+        LogIf(g_ZA_logMIL, "\n--> MIL apres ResetDisjunction eventuel :");
+        DumpIf(g_ZA_logMIL, d);
+        w = os->PruneInconsistentSets(d);
+    } else {
+        w = new InstructionSetDisjunction();
+    }
+    LogIf(g_ZA_logMIL, "\n--> MIL apres pruning :");
+    DumpIf(g_ZA_logMIL, w);
+    LogIf(g_ZA_logMIL, "\n");
+
+    OrderSingles(block, manager, w);
+    LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 1, possiblyInconsistentSets ordonne:");
+    DumpIf(g_ZA_logMIL, w);
+    LogIf(g_ZA_logMIL, "\n");
+
+    InstructionSetDisjunction* c = os->SetAllFeasibleAlternatives(block, w);
+    LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 2, consistentSets :");
+    DumpIf(g_ZA_logMIL, c);
+    LogIf(g_ZA_logMIL, "\n");
+
+    ZA_ChooseAndAct(t, block, os, w, c);
+}
+
+void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
+{
+    int t = pCurrentSim->Clock();
+    g_ZA_logMIL = InWindow(t, g_ZA_logMIL_begClock, g_ZA_logMIL_endClock);
+    auto* block = static_cast<ActivitiesResourcesBlock*>(EntityOf(m));
+    auto* manager = block->GetSuperSet()->GetSuperEntity()->GetSuperEntity();
+    BasicEntity* os = manager->GetSuperEntity()->GetBasicComponent(ZA_OPERATING_SYSTEM, 0);
+    LogIf(g_ZA_logMIL, "\n\n>> t = %d preambule MIL2 pour %s OS en %x\n", t, block->InstanceName(), Low32(os));
+    // The block's running operations stop here, and their pending steps
+    // leave the agenda with their processes.
+    // (A process is deleted once, after its events have left.)
+    Tableau<Event*> steps;
+    Distinct<ContinuousProcess*> processes;
+    ForEachStepOfBlock(block, [&](Event* e, ContinuousProcess* p, Operation* o) {
+        SuspendIfExecuting(o);
+        processes.Add(p);
+        steps.push_back(e);
+    });
+    for (int i = 0; i < steps.size(); ++i) {
+        pCurrentSim->RemoveFromAgendaEvents(steps[i]);
+        steps[i]->DeleteInDepth();
+    }
+    for (int i = 0; i < processes.size(); ++i)
+        processes[i]->DeleteInDepth();
+    makeInstructionListProcess_execProcess_Body(m);
+    LogIf(g_ZA_logMIL, "\n<< sortie MIL2");
+}
+
+// --- make instruction list: the choice and what follows -----------------------------------------
+
+void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block)
+{
+    ForEachStepOfBlock(block, [](Event*, ContinuousProcess* p, Operation* o) {
+        SuspendIfExecuting(o);
+        p->ToBeStopped(1);
+    });
+}
+
+InstructionSetConjunction* ZA_ChooseAndAct(int t, ActivitiesResourcesBlock* block, OperatingSystem* os,
+                                           InstructionSetDisjunction* w, InstructionSetDisjunction* c)
+{
+    InstructionSetConjunction* best = nullptr;
+    if (c->NumberOfElements() > 0) {
+        best = os->SelectBestAlternative(block, c);
+        if (best != nullptr) {
+            LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 3, bestConsistentPack :");
+            DumpIf(g_ZA_logMIL, best);
+            LogIf(g_ZA_logMIL, "\n");
+            best->SetEntityConstValue(29, block);
+            PostActInstructionListEvent(t, best);
+        } else {
+            LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 3, bestConsistentPack NULL");
+        }
+    }
+    if (best == nullptr)
+        ZA_SuspendRunningOperations(block);
+
+    // What the choice keeps: its open activities' allocations, its history.
+    Distinct<BasicEntity*> kept, keptRecords, madeForChoice, doomedRecords, doomedResources;
+    if (best != nullptr) {
+        for (int i = 0; i < best->NumberOfElements(); ++i) {
+            auto* s = static_cast<SingleInstructionSet*>(best->Element(i));
+            if (static_cast<Activity*>(s->ActEntity())->IsOpen())
+                kept.Add(s->GetBasicEntityConstValue(ZA_ALLOCATION));
+        }
+        Tableau<BasicEntity*> history = History(best);
+        for (int i = 0; i < history.size(); ++i)
+            keptRecords.Add(history[i]);
+    }
+    for (int i = c->NumberOfElements() - 1; i >= 0; --i) {
+        InstructionSet* a = c->Element(i);
+        if (a == best) {
+            if (BasicEntity* setAllocation = a->GetBasicEntityConstValue(98))
+                CollectMadeResources(setAllocation, madeForChoice);
+            continue;
+        }
+        DeleteLoser(a, kept, keptRecords, doomedRecords, doomedResources);
+    }
+    for (int i = 0; i < doomedRecords.size(); ++i)
+        static_cast<InstructionSetAllocation*>(doomedRecords[i])->DeleteInDepth();
+    // A resource made for a loser goes unless the choice uses it, or an
+    // allocation that an activity holds still names it.
+    for (int i = 0; i < doomedResources.size(); ++i)
+        if (!madeForChoice.Holds(doomedResources[i]) && !ZA_IsNamedByAllocation(doomedResources[i]))
+            C_DeleteEntity(doomedResources[i]);
+
+    // The containers alone: the choice lives on with the act event.
+    C_DeleteEntity(w);
+    C_DeleteEntity(c);
+    LogIf(g_ZA_logMIL, "\nFIN MakeInstructionList");
+    return best;
+}
+
+// --- act instruction list ------------------------------------------------------------------------
+
+void actInstructionListProcess_execProcess_Body(ProcessMethod* m)
+{
+    int t = pCurrentSim->Clock();
+    g_ZA_logAIL = InWindow(t, g_ZA_logAIL_begClock, g_ZA_logAIL_endClock);
+    auto* x = static_cast<InstructionSetConjunction*>(EntityOf(m));
+    LogIf(g_ZA_logAIL, "\n\n>> t = %d entree ActInstructionListProcess BestIS :", t);
+    DumpIf(g_ZA_logAIL, x);
+    LogIf(g_ZA_logAIL, "\n");
+
+    Tableau<Operation*> toAct;
+    for (int i = 0; i < x->NumberOfElements(); ++i) {
+        auto* s = static_cast<SingleInstructionSet*>(x->Element(i));
+        auto* a = static_cast<Entity*>(s->ActEntity());
+        auto* o = static_cast<Operation*>(s->GetAllocatedOperation());
+        if (o != nullptr) {
+            int situation = o->GetIntValue(227);
+            LogIf(g_ZA_logAIL, "\n\tpInst[%d] : %s", i, a->InstanceName());
+            LogIf(g_ZA_logAIL, "\n\tMIL -> pOt : %s\tsituation : %s", o->InstanceName(),
+                  C_StateIdToString(static_cast<C_StateId>(situation)));
+            if (situation != kTerminated) {
+                LogIf(g_ZA_logAIL, "\ta acter");
+                toAct.push_back(o);
+            } else {
+                LogIf(g_ZA_logAIL, "\tTERMINATED");
+            }
+        } else if (a->GetIntConstValue(ZA_NO_OPERATION_SPEC) == 0) {
+            ActivityWithoutOperationSpec(a);
+        }
+    }
+
+    // The block's operations with a pending step, once per step.
+    Tableau<Operation*> running;
+    Tableau<ContinuousProcess*> runningProcesses;
+    ForEachStepOfBlock(x->GetBasicEntityConstValue(29), [&](Event*, ContinuousProcess* p, Operation* o) {
+        LogIf(g_ZA_logAIL, "\n\tagenda -> pOt : %s\tEXECUTING", o->InstanceName());
+        running.push_back(o);
+        runningProcesses.push_back(p);
+    });
+
+    for (int i = 0; i < toAct.size(); ++i) {
+        Operation* o = toAct[i];
+        LogIf(g_ZA_logAIL, "\n\t==> pOt : %s", o->InstanceName());
+        int k = running.position(o);
+        if (k == -9) {
+            LogIf(g_ZA_logAIL, "\tPOST PORCEED EVENT");
+            PostProceedOperationEvent(t, o);
+            Entity* activity = o->GetInstructionContainer();
+            if (activity->HasBody(105))
+                activity->ExecVoidMethod(105);
+        } else {
+            LogIf(g_ZA_logAIL, "\tALREADY IN AGENDA -> removed");
+            running.remove(k);
+            runningProcesses.remove(k);
+        }
+    }
+    for (int i = 0; i < running.size(); ++i) {
+        LogIf(g_ZA_logAIL, "\n\texecuting -> pOt : %s", running[i]->InstanceName());
+        if (running[i]->GetIntValue(227) == kExecuting) {
+            LogIf(g_ZA_logAIL, "\t--> suspended");
+            running[i]->SetIntValue(227, kSuspended);
+        }
+        runningProcesses[i]->ToBeStopped(1);
+    }
+
+    // The set goes; the allocations of its singles stay with the activities,
+    // and so do the resources made for them.
+    Tableau<BasicEntity*> elements = x->GetElementTab();
+    for (int i = elements.size() - 1; i >= 0; --i)
+        if (InstructionSet::IsSingleKind(static_cast<InstructionSet*>(elements[i])->GetType()))
+            C_DeleteEntity(elements[i]);
+    if (auto* setAllocation = static_cast<InstructionSetAllocation*>(x->GetBasicEntityConstValue(98))) {
+        x->SetEntityConstValue(98, nullptr);
+        setAllocation->DeleteInDepth();
+    }
+    Tableau<BasicEntity*> history = History(x);
+    for (int i = 0; i < history.size(); ++i)
+        static_cast<InstructionSetAllocation*>(history[i])->DeleteInDepth();
+    x->ClearEntityTabValues(99);
+    C_DeleteEntity(x);
+    LogIf(g_ZA_logAIL, "\nFIN ActInstructionListProcess");
+}

@@ -1,0 +1,487 @@
+// Candidate development of a single: every way of giving the single's
+// primitive activity the performers, operation resources, operation and
+// operated objects its specifications ask for, each extension admitted only
+// when the conditions of the operating system accept it together with what
+// the conjunction already holds.
+//
+// Four stages, each calling the one before it (performers, operation
+// resources, the operation, operated objects). A stage develops one
+// specification into candidate sets, orders them, and extends each partial
+// allocation of the stage before with candidate sets; the admission test of
+// a try builds two records (the extension, and the conjunction's record
+// merged with it) and asks the conditions, whose commitment list is read
+// once per stage call. The number of tries is partials times sets; under
+// ANYONE a stage stops at the first admitted set and the sets after it are
+// dropped.
+//
+// What a dropped candidate leaves behind (the non-permanent resources of a
+// rejected extension, the non-permanent members and the wrappers of a
+// dropped set) is noted as the stage goes and deleted only at points where
+// every record, set and partial that may still engage it is settled, and
+// then only when nothing holds it any more (ZA_IsEngaged): a resource that a
+// rejected extension shares with an admitted one, a remaining candidate set
+// or a partial allocation stays.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "activity/decision/DecisionStructure.h"
+#include "activity/decision/InconsistencyConditions.h"
+#include "activity/plans/PrimitiveActivity.h"
+#include "activity/registry/Enumerations.h"
+#include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/InstructionSets.h"
+#include "activity/resources/Resource.h"
+#include "activity/resources/ResourceKinds.h"
+#include "activity/resources/ResourceSet.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/attributes/EntitySpec.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/Teardown.h"
+
+namespace {
+
+const int kPerformerSpec = 216;
+const int kOperationSpec = 215;
+const int kOperatedObjectSpec = 209;
+const int kIsPermanent = 68;
+const int kResourceEntity = 89;
+const int kNonSpecialOperatedObject = 109;
+const int kOperatedResource = 108;
+const int kResourceClass = 81;
+const int kOperationClass = 71;
+const int kResourceUsageItem = 45;
+
+using Records = Tableau<BasicEntity*>;
+
+// The kind of candidates a stage orders, for the element checks and the
+// entities an element involves.
+enum class Candidates { Performers, OperationResources, OperatedObjects };
+
+[[noreturn]] void EndProcess()
+{
+    std::fflush(stdout);
+    std::exit(Z_EXIT_FAILURE);
+}
+
+bool IsPermanent(BasicEntity* r) { return static_cast<Entity*>(r)->GetIntValue(kIsPermanent) != 0; }
+
+bool IsNonPermanentResource(BasicEntity* e) { return e->IsInstanceOf(kResourceClass) && !IsPermanent(e); }
+
+bool IsPerformer(BasicEntity* e)
+{
+    return (C_KindsOf(e) & (C_KIND_SINGLE_PERFORMER | C_KIND_HOMOGENEOUS_PERFORMER | C_KIND_HETEROGENEOUS_PERFORMER)) !=
+           0;
+}
+
+void DeleteRecords(Records* records)
+{
+    for (int i = 0; i < records->size(); ++i)
+        static_cast<InstructionSetAllocation*>((*records)[i])->DeleteInDepth();
+    records->erase();
+}
+
+// "\n!!! t:[%d %d[ L'activite ..." under "-RscWarn".
+void Warn(const char* format, PrimitiveActivity* activity)
+{
+    if (gTraceResourceWarnings != 1)
+        return;
+    int t = pCurrentSim != nullptr ? pCurrentSim->Clock() : 0;
+    std::printf(format, t, t + 1, activity->InstanceName());
+}
+
+// One stage call: the single, its conjunction (named in fatal messages),
+// the conjunction's record, the activity, the commitments of its operating
+// system (read once) and what the stage's drops leave to delete.
+class Stage {
+public:
+    Stage(SingleInstructionSet* single, InstructionSetConjunction* conjunction, InstructionSetAllocation* all)
+        : mSingle(single), mConjunction(conjunction), mAll(all), mActivity(single->GetAct())
+    {
+        OperatingSystem* os = ZA_OperatingSystemOf(mActivity);
+        mCommitments = os != nullptr ? os->GetARICList() : new Tableau<BasicEntity*>();
+    }
+    ~Stage()
+    {
+        Release();
+        delete mCommitments;
+    }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    PrimitiveActivity* Activity() const { return mActivity; }
+
+    // The admission test of partial p extended with candidate set x: the
+    // extension when admitted (the caller's), null when rejected (its
+    // non-permanent resources are noted for deletion).
+    InstructionSetAllocation* Admit(InstructionSetAllocation* p, BasicEntity* x)
+    {
+        InstructionSetAllocation* e = p->ReturnExtensionWithComb(x);
+        bool rejected = e->CheckActivityInconsistencyConditions(mActivity) != 0;
+        if (!rejected) {
+            InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
+            rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
+            for (int i = 0; i < mCommitments->size() && !rejected; ++i) {
+                auto* c = static_cast<ActivitiesResourcesInconsistentCommitment*>((*mCommitments)[i]);
+                rejected = c->Check(mActivity, e, f) != 0;
+            }
+            f->DeleteInDepth();
+        }
+        if (!rejected)
+            return e;
+        for (int i = 0; i < e->GetNumberOfElements(); ++i) {
+            UsageItem* u = e->Item(i);
+            if (!u->IsInstanceOf(kResourceUsageItem))
+                continue;
+            BasicEntity* r = u->GetBasicEntityConstValue(ZA_RESOURCE_USED);
+            if (r != nullptr && IsNonPermanentResource(r))
+                mLeft.push_back_ifnew(r);
+        }
+        e->DeleteInDepth();
+        return nullptr;
+    }
+
+    // The candidate sets in the order they are offered: the empty ones left
+    // out; under ANYONE the sets that use nothing of the conjunction's
+    // record first, in the reverse of their order, then the others in
+    // theirs.
+    Tableau<BasicEntity*> Order(Tableau<BasicEntity*>* sets, int mode, Candidates kind) const
+    {
+        Tableau<BasicEntity*> offered;
+        for (int i = 0; sets != nullptr && i < sets->size(); ++i) {
+            BasicEntity* x = (*sets)[i];
+            if (x->GetNumberOfElements() == 0)
+                continue;
+            if (mode != ANYONE) {
+                offered.push_back(x);
+                continue;
+            }
+            bool used = false;
+            for (int j = 0; j < x->GetNumberOfElements() && !used; ++j)
+                used = Uses(x->GetElement(j), kind);
+            if (used)
+                offered.push_back(x);
+            else
+                offered.push_front(x);
+        }
+        return offered;
+    }
+
+    // A dropped set's members: its non-permanent resources and, among
+    // operated objects, the wrappers a development made (not the operated
+    // objects that are candidates in their own right), last first.
+    void NoteDropped(BasicEntity* x, Entity* objectSpec)
+    {
+        for (int j = x->GetNumberOfElements() - 1; j >= 0; --j) {
+            BasicEntity* e = x->GetElement(j);
+            if (IsNonPermanentResource(e) || (objectSpec != nullptr && IsWrapper(objectSpec, e)))
+                mLeft.push_back_ifnew(e);
+        }
+    }
+
+    // Deletes what the stage left behind and nothing holds any more (a
+    // record, a set, the list to operate of objectSpec).
+    void Release(Entity* objectSpec = nullptr)
+    {
+        Tableau<BasicEntity*>* operated =
+            objectSpec != nullptr ? objectSpec->GetEntityTabVarValue(ZA_LIST_TO_OPERATE) : nullptr;
+        for (int i = 0; i < mLeft.size(); ++i) {
+            BasicEntity* r = mLeft[i];
+            if (ZA_IsEngaged(r) || (operated != nullptr && operated->position(r) != -9))
+                continue;
+            C_DeleteEntity(r);
+        }
+        mLeft.erase();
+    }
+
+private:
+    // Whether candidate element e involves an entity that the conjunction's
+    // record already uses; e is checked for the stage's kind first.
+    bool Uses(BasicEntity* e, Candidates kind) const
+    {
+        switch (kind) {
+        case Candidates::Performers:
+            if (!IsPerformer(e)) {
+                std::printf("\n!!! (%x)::GetPerfSpecimens(%x)\n!!! cas inattendu : un objet en position de performer"
+                            "n'est pas un performer (simple ou agrege) : '%s'.\n",
+                            Low32(mSingle), Low32(mConjunction), e->InstanceName());
+                EndProcess();
+            }
+            return UsesInvolved(e);
+        case Candidates::OperationResources:
+            if (!e->IsInstanceOf(kResourceClass)) {
+                std::printf("\n!!! (%x)::GetRscPerfSpecimens(%x)\n!!! cas inattendu :\n!!! un objet en position de "
+                            "ressource d'opération n'est pas une ressource : '%s'.\n",
+                            Low32(mSingle), Low32(mConjunction), e->InstanceName());
+                EndProcess();
+            }
+            return UsesInvolved(e);
+        case Candidates::OperatedObjects:
+            if (e->IsInstanceOf(kOperationClass) || IsPerformer(e)) {
+                std::printf("\n!!! (%x)::GetSpecimens(%x)\n!!! cas inattendu :\n!!! une opération ou un performer est "
+                            "en position d'objet opéré : '%s'.\n",
+                            Low32(mSingle), Low32(mConjunction), e->InstanceName());
+                EndProcess();
+            }
+            if (e->IsInstanceOf(kNonSpecialOperatedObject))
+                return mAll->GetUsageItem(e) != nullptr;
+            if (e->IsInstanceOf(kOperatedResource))
+                return UsesInvolved(static_cast<Entity*>(e)->GetBasicEntityConstValue(kResourceEntity));
+            if (e->IsInstanceOf(kResourceClass))
+                return UsesInvolved(e);
+            return false;
+        }
+        return false;
+    }
+
+    // Whether the record uses r or one of its member resources.
+    bool UsesInvolved(BasicEntity* r) const
+    {
+        if (r == nullptr)
+            return false;
+        Tableau<BasicEntity*>* involved = static_cast<Resource*>(r)->GetInvolvedResourceTab();
+        bool used = false;
+        for (int i = 0; i < involved->size() && !used; ++i)
+            used = mAll->GetUsageItem((*involved)[i]) != nullptr;
+        delete involved;
+        return used;
+    }
+
+    // An operated object that the development of spec made for a candidate
+    // (rather than a candidate that is an operated object itself).
+    static bool IsWrapper(Entity* spec, BasicEntity* e)
+    {
+        if (!C_IsKind(e, C_KIND_OPERATED_OBJECT))
+            return false;
+        Tableau<BasicEntity*>* candidates = spec->GetEntityTabVarValue(ZA_SPEC_PRE_EXPANDED_LIST);
+        if (candidates == nullptr || candidates->empty()) {
+            EntitySpec* entitySpec = spec->GetEntitySpecConstValue(ZA_OBJECT_ENTITY_SPEC);
+            candidates = entitySpec != nullptr ? entitySpec->GetExpansion() : nullptr;
+        }
+        return candidates == nullptr || candidates->position(e) == -9;
+    }
+
+    SingleInstructionSet* mSingle;
+    InstructionSetConjunction* mConjunction;
+    InstructionSetAllocation* mAll;       // the conjunction's record, read only
+    PrimitiveActivity* mActivity;
+    Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments
+    Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
+};
+
+// Removes set x from spec's developed list and deletes it (its members stay).
+void DropDevelopedSet(Entity* spec, BasicEntity* x)
+{
+    spec->RemoveEntityValueElement(ZA_DEVELOPPED_LIST, x);
+    C_DeleteEntity(x);
+}
+
+} // namespace
+
+Tableau<BasicEntity*>* SingleInstructionSet::GetPerfSpecimens(InstructionSetConjunction* conjunction,
+                                                             InstructionSetAllocation* all)
+{
+    auto* result = new Records();
+    PrimitiveActivity* activity = GetAct();
+    auto* p = static_cast<PerformerSpecification*>(activity->GetBasicEntityVarValue(kPerformerSpec));
+    if (p == nullptr) {
+        result->push_back(new InstructionSetAllocation());
+        return result;
+    }
+    Stage stage(this, conjunction, all);
+    p->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+    p->Develop(this);
+    if (p->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des performers non disponibles.", activity);
+        return result;
+    }
+    int mode = SelectionModeOf(p);
+    Tableau<BasicEntity*> offered =
+        stage.Order(p->GetEntityTabVarValue(ZA_DEVELOPPED_LIST), mode, Candidates::Performers);
+    if (offered.empty()) {
+        result->push_back(new InstructionSetAllocation());
+        return result;
+    }
+    for (int i = 0; i < offered.size(); ++i) {
+        auto* empty = new InstructionSetAllocation();
+        InstructionSetAllocation* e = stage.Admit(empty, offered[i]);
+        empty->DeleteInDepth();
+        if (e == nullptr)
+            continue;
+        result->push_back(e);
+        if (mode != ANYONE)
+            continue;
+        for (int j = offered.size() - 1; j > i; --j) {
+            stage.NoteDropped(offered[j], nullptr);
+            DropDevelopedSet(p, offered[j]);
+        }
+        break;
+    }
+    if (result->empty())
+        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des performers non disponibles.", activity);
+    return result;
+}
+
+Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetConjunction* conjunction,
+                                                                InstructionSetAllocation* all)
+{
+    Records* input = GetPerfSpecimens(conjunction, all);
+    if (input->empty())
+        return input;
+    PrimitiveActivity* activity = GetAct();
+    auto* o = static_cast<OperationSpecification*>(activity->GetBasicEntityVarValue(kOperationSpec));
+    if (o == nullptr)
+        return input;
+    if (o->ExistsOperationResourceRequisition() == 0) {
+        if (gTraceResourceWarnings != 0)
+            std::fputs("\n\t\tdans GetRscPerfSpecimens() il n'y a pas de requisition de ressource propre", stdout);
+        return input;
+    }
+    auto* operation = static_cast<Entity*>(o->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
+    Tableau<BasicEntity*> required = *operation->GetEntityTabVarValue(ZA_REQUIRED_RESOURCES);
+
+    Stage stage(this, conjunction, all);
+    auto* result = new Records();
+    bool admittedAny = false;
+    for (int qi = 0; qi < input->size(); ++qi) {
+        Records partials;
+        partials.push_back((*input)[qi]);
+        Tableau<BasicEntity*>* resources = static_cast<InstructionSetAllocation*>((*input)[qi])->ExtractRscSet();
+        bool failed = false;
+        for (int ri = 0; ri < required.size() && !failed; ++ri) {
+            auto* r = static_cast<OperationResourceSpecification*>(required[ri]);
+            o->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+            Tableau<BasicEntity*>* developed = o->DevelopResourceSpec(r, resources);
+            if (o->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+                DeleteRecords(&partials);
+                failed = true;
+            }
+            int mode = SelectionModeOf(r);
+            Tableau<BasicEntity*> offered = stage.Order(developed, mode, Candidates::OperationResources);
+            // The sets left out for being empty are freed at once; every
+            // other set is destroyed once tried, or dropped.
+            for (int k = 0; k < developed->size(); ++k)
+                if ((*developed)[k]->GetNumberOfElements() == 0)
+                    C_DeleteEntity((*developed)[k]);
+            delete developed;
+            if (failed || offered.empty())
+                continue;
+            Records admitted;
+            for (int i = 0; i < offered.size(); ++i) {
+                bool any = false;
+                for (int a = 0; a < partials.size(); ++a) {
+                    InstructionSetAllocation* e =
+                        stage.Admit(static_cast<InstructionSetAllocation*>(partials[a]), offered[i]);
+                    if (e != nullptr) {
+                        admitted.push_back(e);
+                        any = true;
+                        admittedAny = true;
+                    }
+                }
+                C_DeleteEntity(offered[i]);
+                if (mode == ANYONE && any) {
+                    for (int j = offered.size() - 1; j > i; --j) {
+                        stage.NoteDropped(offered[j], nullptr);
+                        C_DeleteEntity(offered[j]);
+                    }
+                    break;
+                }
+            }
+            DeleteRecords(&partials);
+            partials = admitted;
+            // Settled before the next requirement is developed.
+            stage.Release();
+        }
+        if (!failed)
+            result->push_back(partials);
+        delete resources;
+    }
+    delete input;
+    if (!admittedAny && result->empty())
+        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des ressources d'operation non disponibles.", activity);
+    return result;
+}
+
+Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction,
+                                                                  InstructionSetAllocation* all)
+{
+    Records* input = GetRscPerfSpecimens(conjunction, all);
+    if (input->empty())
+        return input;
+    PrimitiveActivity* activity = GetAct();
+    auto* o = static_cast<OperationSpecification*>(activity->GetBasicEntityVarValue(kOperationSpec));
+    if (o == nullptr)
+        return input;
+    Stage stage(this, conjunction, all);
+    AllocatedOperationSet* x = ALQ_CreateAllocatedOperationSet();
+    if (BasicEntity* operation = o->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION))
+        x->AddElement(operation);
+    auto* result = new Records();
+    for (int i = 0; i < input->size() && x->GetNumberOfElements() > 0; ++i)
+        if (InstructionSetAllocation* e = stage.Admit(static_cast<InstructionSetAllocation*>((*input)[i]), x))
+            result->push_back(e);
+    DeleteRecords(input);
+    delete input;
+    C_DeleteEntity(x);
+    if (result->empty())
+        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des ressources non compatibles avec une opération.", activity);
+    return result;
+}
+
+Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunction* conjunction,
+                                                         InstructionSetAllocation* all)
+{
+    Records* input = GetOtRscPerfSpecimens(conjunction, all);
+    if (input->empty())
+        return input;
+    PrimitiveActivity* activity = GetAct();
+    auto* s = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kOperatedObjectSpec));
+    if (s == nullptr)
+        return input;
+    Stage stage(this, conjunction, all);
+    s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+    s->SetIntConstValue(ZA_IS_DESTINATION, 0);
+    s->Develop(activity, nullptr);
+    auto* result = new Records();
+    if (s->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+        DeleteRecords(input);
+        delete input;
+        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.", activity);
+        return result;
+    }
+    int mode = SelectionModeOf(s);
+    Tableau<BasicEntity*> offered =
+        stage.Order(s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST), mode, Candidates::OperatedObjects);
+    if (offered.empty()) {
+        delete result;
+        return input;
+    }
+    for (int qi = 0; qi < input->size(); ++qi) {
+        auto* q = static_cast<InstructionSetAllocation*>((*input)[qi]);
+        for (int i = 0; i < offered.size(); ++i) {
+            InstructionSetAllocation* e = stage.Admit(q, offered[i]);
+            if (e == nullptr)
+                continue;
+            result->push_back(e);
+            if (mode != ANYONE)
+                continue;
+            // The later partials are offered only the sets up to this one.
+            for (int j = offered.size() - 1; j > i; --j) {
+                stage.NoteDropped(offered[j], s);
+                DropDevelopedSet(s, offered[j]);
+                offered.remove(j);
+            }
+            break;
+        }
+    }
+    DeleteRecords(input);
+    delete input;
+    stage.Release(s);
+    if (result->empty())
+        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.", activity);
+    return result;
+}

@@ -1,0 +1,733 @@
+// What replaces a conjunction that the allocation search cannot carry out
+// whole, and how a disjunction is kept free of dominated sets.
+//
+// When the single at position k of a conjunction C finds no candidate, the
+// prefix P (C's singles 0 to k, the failed one last) would fail again in any
+// set that starts with it. The replacing sets are C's split without those
+// sets; the complementary sets forbid, one at a time, a resource that the
+// MAX specification behind the failure offered; the MAX clones of a
+// successful step hold fewer resources of a MAX specification. A set that
+// starts with the first j singles of P inherits their allocations: C's
+// history record j-1 describes them, so they are not searched again.
+//
+// Every trace here is written only under "-LogESA+" (g_ZA_logESAp), but the
+// warning of GetConsistentUpperSubsets, which is written under "-RscWarn".
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "activity/plans/PrimitiveActivity.h"
+#include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerReporters.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/CandidateSets.h"
+#include "activity/resources/InstructionSets.h"
+#include "activity/resources/ResourceSet.h"
+#include "activity/resources/Specifications.h"
+#include "kernel/registry/CoreTypes.h"
+
+namespace {
+
+bool Detailed() { return g_ZA_logESAp == 1; }
+
+[[noreturn]] void EndRun()
+{
+    fflush(stdout);
+    exit(1);
+}
+
+void DeleteInDepthByKind(InstructionSet* x)
+{
+    if (x->IsSingle())
+        static_cast<SingleInstructionSet*>(x)->DeleteInDepth();
+    else
+        x->DeleteInDepth();
+}
+
+// Deletes the node x; the elements it leaves that no other set holds (the
+// copies a split made for it) go with it, in depth. Elements shared with the
+// failed conjunction stay.
+void DeleteNodeAndOrphans(InstructionSet* x)
+{
+    Tableau<BasicEntity*> elements = x->GetElementTab();
+    delete x;
+    for (int i = 0; i < elements.size(); ++i)
+        if (elements[i]->GetNumberOfSuperSets() == 0)
+            DeleteInDepthByKind(static_cast<InstructionSet*>(elements[i]));
+}
+
+// x's elements become v; the former ones that nothing holds any more go.
+void ReplaceElements(InstructionSet* x, Tableau<BasicEntity*>& v)
+{
+    Tableau<BasicEntity*> former = x->GetElementTab();
+    x->SetElementTab(v);
+    for (int i = 0; i < former.size(); ++i)
+        if (former[i]->GetNumberOfSuperSets() == 0)
+            DeleteInDepthByKind(static_cast<InstructionSet*>(former[i]));
+}
+
+InstructionSetAllocation* SetAllocationOf(const InstructionSet* c)
+{
+    return static_cast<InstructionSetAllocation*>(c->GetBasicEntityConstValue(98));
+}
+
+InstructionSetAllocation* HistoryRecord(const InstructionSet* c, int j)
+{
+    Tableau<BasicEntity*>* history = c->GetEntityTabConstValue(99);
+    return history != nullptr && j < history->size() ? static_cast<InstructionSetAllocation*>((*history)[j])
+                                                     : nullptr;
+}
+
+void DisplayResourceNames(const InstructionSetAllocation* a)
+{
+    if (a == nullptr)
+        return;
+    Tableau<BasicEntity*>* resources = a->ExtractRscSet();
+    resources->display_names();
+    delete resources;
+}
+
+void DisplayTable(const Tableau<BasicEntity*>& t) { t.display(); }
+
+// A copy of single e by the single copy constructor (its allocation
+// copied), isAllocated set to allocated; with allocated 0 the copy keeps no
+// allocation.
+SingleInstructionSet* CopyOfSingle(const InstructionSet* e, int allocated)
+{
+    auto* copy = new SingleInstructionSet(*static_cast<const SingleInstructionSet*>(e));
+    copy->SetIntVarValue(181, allocated);
+    if (allocated == 0)
+        if (auto* v = static_cast<InstructionAllocation*>(copy->GetBasicEntityConstValue(26))) {
+            copy->SetEntityConstValue(26, nullptr);
+            v->DeleteInDepth();
+        }
+    return copy;
+}
+
+// A new single of e's activity, without allocation, not allocated, in e's
+// situation.
+SingleInstructionSet* FreshSingle(InstructionSet* e)
+{
+    auto* fresh = new SinglePrimitiveInstructionSet();
+    fresh->SetAct(static_cast<const SingleInstructionSet*>(e)->GetAct());
+    fresh->SetIntVarValue(181, 0);
+    fresh->SetIntVarValue(227, e->GetIntVarValue(227));
+    return fresh;
+}
+
+// X inherits the allocations of the first singles of prefix that it starts
+// with: for j = 1, 2, ... while j < |P| and X's first j elements are P's, X's
+// set allocation is extended with C's history record j-1 and a copy of it
+// is appended to X's history. Answers the number of inherited singles.
+int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const Tableau<BasicEntity*>& prefix,
+                  const char* perSetLine)
+{
+    if (Detailed())
+        printf(perSetLine, index, Low32(x), x->NumberOfElements());
+    x->SetIntVarValue(12, Z_INTMAX);
+    int j = 1;
+    for (; j < prefix.size(); ++j) {
+        if (!x->GetElementTab().sameFirstElements(prefix, j)) {
+            if (Detailed())
+                printf("\n\t\t\tles %d premiers elements ne sont pas les memes que dans le sous-jeu initial en echec",
+                       j);
+            break;
+        }
+        if (Detailed())
+            printf("\n\t\t\tles %d premiers elements sont les memes que dans le sous-jeu initial en echec", j);
+        InstructionSetAllocation* record = HistoryRecord(c, j - 1);
+        if (record == nullptr)
+            break;
+        InstructionSetAllocation* former = SetAllocationOf(x);
+        InstructionSetAllocation* extended =
+            former != nullptr ? former->ReturnExtensionWithAlloc(record) : new InstructionSetAllocation(*record);
+        x->SetEntityConstValue(98, extended);
+        if (former != nullptr)
+            former->DeleteInDepth();
+        x->AddEntityValueElement(99, new InstructionSetAllocation(*extended));
+        if (Detailed()) {
+            printf("\n\t\t\tallocation a propager a %x : ", Low32(x));
+            DisplayResourceNames(record);
+        }
+    }
+    return j - 1;
+}
+
+// Every single a of inner has a single b of the same activity in outer such
+// that: b unallocated, a unallocated too and a's exclusion list holds b's;
+// both allocated, b's resources hold a's; b allocated, a not: passes.
+bool Included(const InstructionSet* inner, const InstructionSet* outer)
+{
+    for (int p = 0; p < inner->NumberOfElements(); ++p) {
+        const InstructionSet* a = inner->Element(p);
+        if (!a->IsSingle())
+            continue;
+        BasicEntity* activity = static_cast<const SingleInstructionSet*>(a)->ActEntity();
+        const InstructionSet* b = nullptr;
+        for (int q = 0; b == nullptr && q < outer->NumberOfElements(); ++q) {
+            const InstructionSet* y = outer->Element(q);
+            if (y->IsSingle() && static_cast<const SingleInstructionSet*>(y)->ActEntity() == activity)
+                b = y;
+        }
+        if (b == nullptr)
+            return false;
+        auto* va = static_cast<InstructionAllocation*>(a->GetBasicEntityConstValue(26));
+        auto* vb = static_cast<InstructionAllocation*>(b->GetBasicEntityConstValue(26));
+        if (vb == nullptr) {
+            if (va != nullptr)
+                return false;
+            Tableau<BasicEntity*> none;
+            Tableau<BasicEntity*>* xa = a->GetEntityTabConstValue(92);
+            Tableau<BasicEntity*>* xb = b->GetEntityTabConstValue(92);
+            if (!(xa != nullptr ? *xa : none).containsAllElements(xb != nullptr ? *xb : none))
+                return false;
+        } else if (va != nullptr) {
+            Tableau<BasicEntity*>* ra = va->ExtractRscSet();
+            Tableau<BasicEntity*>* rb = vb->ExtractRscSet();
+            bool holds = rb->containsAllElements(*ra);
+            delete ra;
+            delete rb;
+            if (!holds)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The number of resources of class c in x's set allocation (0 without one).
+int ResourcesOfClass(const InstructionSet* x, int c)
+{
+    InstructionSetAllocation* a = SetAllocationOf(x);
+    if (a == nullptr)
+        return 0;
+    Tableau<BasicEntity*>* resources = a->ExtractRscSet();
+    int n = 0;
+    for (int i = 0; i < resources->size(); ++i)
+        if ((*resources)[i] != nullptr && (*resources)[i]->IsInstanceOf(c))
+            ++n;
+    delete resources;
+    return n;
+}
+
+} // namespace
+
+// --- replacing sets -------------------------------------------------------------------------
+
+Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix)
+{
+    const Tableau<BasicEntity*>& P = *prefix;
+    if (Detailed()) {
+        printf("\n\n\t>> entree ReturnNonInconsistentSubSets sur %x\ttaille du sous-jeu initial en echec = %d",
+               Low32(this), P.size());
+        SpecialDisplay();
+    }
+    Tableau<SplittableInstructionSet*>* split = nullptr;
+    switch (GetType()) {
+    case ZA_IS_SPLITTABLE:
+        split = static_cast<SplittableInstructionSet*>(this)->Split();
+        break;
+    case ZA_IS_UNSPLITTABLE:
+        split = static_cast<UnsplittableInstructionSet*>(this)->Split();
+        break;
+    default:
+        printf("\n!!! Appel imprevu et non gere de Split() sur autre chose que SPLIT ou UNSPLIT\n");
+        EndRun();
+    }
+    Tableau<BasicEntity*> pre;
+    for (int i = 0; i < split->size(); ++i)
+        pre.push_back((*split)[i]);
+    delete split;
+    if (Detailed()) {
+        printf("\n\t\tapres split pPreCandidateSubSets : ");
+        DisplayTable(pre);
+        printf("\n\t\tapres split pPreCandidateSubSets :");
+        pre.display_names();
+        printf("\n\t\tdebut elagage/REQ nbInconsistentSets = %d", pre.size());
+    }
+
+    // Continued work first: when a subset holds a single whose operation is
+    // to be continued, only such subsets remain, last first.
+    Tableau<int> hasReq(pre.size());
+    int atLeastOneReqSet = 0;
+    for (int k = 0; k < pre.size(); ++k) {
+        hasReq.push_back(static_cast<InstructionSet*>(pre[k])->HasSingleWithOperationToContinueAsElement());
+        if (Detailed())
+            printf("\n\tReturnNonIncSubSets elagage/REQ, k = %d hasReq = %d\n", k, hasReq[k]);
+        if (hasReq[k] != 0)
+            atLeastOneReqSet = 1;
+    }
+    if (Detailed())
+        printf("\n\tReturnNonIncSubSets elagage/REQ, atLeastOneReqSet = %d\n", atLeastOneReqSet);
+    auto* candidates = new Tableau<BasicEntity*>();
+    if (atLeastOneReqSet != 0) {
+        if (Detailed())
+            printf("\nReturnNonIncSubSets elagage/REQ passage par if\n");
+        for (int k = pre.size() - 1; k >= 0; --k) {
+            if (Detailed())
+                printf("\n\tReturnNonIncSubSets elagage/REQ atLeastOneReqSet, k = %d hasReqInt : %d\n", k, hasReq[k]);
+            if (hasReq[k] != 0)
+                candidates->push_back(pre[k]);
+            else
+                DeleteNodeAndOrphans(static_cast<InstructionSet*>(pre[k]));
+        }
+    } else {
+        if (Detailed())
+            printf("\nReturnNonIncSubSets elagage/REQ passage par else\n");
+        for (int k = 0; k < pre.size(); ++k) {
+            if (Detailed()) {
+                printf("\nReturnNonIncSubSets elagage/REQ pSet_k = %s\n", pre[k]->InstanceName());
+                pre[k]->GetElementTab().display_names();
+                printf("\n");
+            }
+            candidates->push_back(pre[k]);
+        }
+    }
+    if (Detailed()) {
+        printf("\n\t\tapres elagage/REQ, pCandidateSubSets : \n");
+        DisplayTable(*candidates);
+    }
+
+    // A subset that starts with the failed prefix would fail the same way.
+    if (!candidates->empty()) {
+        if (Detailed())
+            printf("\n\t\tdebut elagage/INCONSISTANCY nbCandidateSubSets = %d", candidates->size());
+        for (int k = candidates->size() - 1; k >= 0; --k) {
+            auto* x = static_cast<InstructionSet*>((*candidates)[k]);
+            if (Detailed()) {
+                printf("\n\t\t\tpCandidateSubSet[%d] en %x", k, Low32(x));
+                x->SpecialDisplay();
+            }
+            if (x->IsSingle()) {
+                printf("\n\t\tdans ReturnNonInconsistentSubSets, voici un passage inattendu par "
+                       "SINGLE_INSTRUCTION_SET\n");
+                EndRun();
+            }
+            if (x->GetElementTab().sameFirstElements(P, P.size())) {
+                if (Detailed())
+                    printf("\n\t\t\tles %d premiers elements sont les memes que dans le sous-jeu initial en echec",
+                           P.size());
+                candidates->remove(k);
+                DeleteNodeAndOrphans(x);
+            } else {
+                x->SetEntityConstValue(98, new InstructionSetAllocation());
+            }
+        }
+        if (Detailed()) {
+            printf("\n\t\tapres elagage/INCONSISTANCY, pCandidateSubSets : ");
+            DisplayTable(*candidates);
+        }
+    }
+
+    // Inheritance, then fresh singles past the inherited ones.
+    if (Detailed())
+        printf("\n\n\t\tPropagation des allocations consistantes aux %d ss-jeux candidats", candidates->size());
+    for (int c = 0; c < candidates->size(); ++c) {
+        auto* x = static_cast<InstructionSet*>((*candidates)[c]);
+        int i = InheritPrefix(x, c, this, P, "\n\t\t\tpCandidateSubSet[%d] en %x nb elements = %d");
+        x->SetIntVarValue(12, i);
+        Tableau<BasicEntity*> singles(x->NumberOfElements());
+        for (int p = 0; p < x->NumberOfElements(); ++p) {
+            InstructionSet* e = x->Element(p);
+            if (!e->IsSingle())
+                singles.push_back(e);
+            else
+                singles.push_back(p < i ? static_cast<InstructionSet*>(CopyOfSingle(e, 1)) : FreshSingle(e));
+        }
+        ReplaceElements(x, singles);
+        x->SetIntVarValue(181, 0);
+        if (Detailed())
+            x->SpecialDisplay();
+    }
+    if (Detailed())
+        printf("\n\tFIN ReturnNonInconsistentSubSets\n");
+    return candidates;
+}
+
+// --- complementary sets ----------------------------------------------------------------------
+
+Tableau<BasicEntity*>* InstructionSetConjunction::ReturnReducedOnMAXSpecSubSets(Tableau<BasicEntity*>* prefix,
+                                                                             Tableau<BasicEntity*>& resources,
+                                                                             Entity* /*maxSpec*/)
+{
+    const Tableau<BasicEntity*>& P = *prefix;
+    int r = resources.size();
+    if (Detailed()) {
+        printf("\n\n\t>> entree ReturnReducedOnMAXSpecSubSets sur %x\ttaille du sous-jeu initial en echec = %d",
+               Low32(this), P.size());
+        printf("\n\t\t   nb rsc. sur spec. MAX = %d ", r);
+        resources.display_names();
+    }
+    auto* sets = new Tableau<BasicEntity*>(r);
+    for (int i = 0; i < r; ++i) {
+        auto* x = new SplittableInstructionSet();
+        for (int p = 0; p + 1 < P.size(); ++p) {
+            static_cast<InstructionSet*>(P[p])->ClearEntityTabValues(92);
+            x->AddElementNoCheckIfNew(P[p]);
+        }
+        auto* failed = new SingleInstructionSet(*static_cast<SingleInstructionSet*>(P[P.size() - 1]));
+        failed->AddEntityValueElement(92, resources[r - 1 - i]);
+        if (Detailed()) {
+            printf("\n\t\t\tRESOURCE_EXCLUSION_LIST de pSingle '%s' (%x) : ", failed->InstanceName(), Low32(failed));
+            failed->GetEntityTabConstValue(92)->display_names();
+        }
+        x->AddElementNoCheckIfNew(failed);
+        for (int p = P.size(); p < NumberOfElements(); ++p) {
+            Element(p)->ClearEntityTabValues(92);
+            x->AddElementNoCheckIfNew(Element(p));
+        }
+        x->SetEntityConstValue(98, new InstructionSetAllocation());
+        sets->push_back(x);
+    }
+    if (Detailed())
+        printf("\n\n\t\tPropagation des allocations consistantes aux %d ss-jeux candidats", sets->size());
+    for (int c = 0; c < sets->size(); ++c) {
+        auto* x = static_cast<InstructionSet*>((*sets)[c]);
+        int i = InheritPrefix(x, c, this, P, "\n\t\tpCandidateSubSet[%d] en %x nb elements = %d");
+        x->SetIntVarValue(12, i);
+        x->SetIntVarValue(181, 1);
+        // From the last position to the first: fresh copies past i, the
+        // failed single's copy at i reset, allocated copies before it.
+        int n = x->NumberOfElements();
+        Tableau<BasicEntity*> singles(n);
+        for (int p = 0; p < n; ++p)
+            singles.push_back(nullptr);
+        for (int p = n - 1; p >= 0; --p) {
+            InstructionSet* e = x->Element(p);
+            if (p > i) {
+                singles[p] = CopyOfSingle(e, 0);
+                x->SetIntVarValue(181, 0);
+            } else if (p == i) {
+                e->SetIntVarValue(181, 0);
+                if (auto* v = static_cast<InstructionAllocation*>(e->GetBasicEntityConstValue(26))) {
+                    e->SetEntityConstValue(26, nullptr);
+                    v->DeleteInDepth();
+                }
+                singles[p] = e;
+                x->SetIntVarValue(181, 0);
+            } else {
+                singles[p] = CopyOfSingle(e, 1);
+            }
+        }
+        ReplaceElements(x, singles);
+        if (Detailed())
+            x->SpecialDisplay();
+    }
+    if (Detailed())
+        printf("\n\tFIN ReturnReducedOnMAXSpecSubSets\n");
+    return sets;
+}
+
+// --- MAX clones --------------------------------------------------------------------------------
+
+namespace {
+
+// The components of the single's allocation that a MAX clone keeps beside
+// the subset, by the kind of the MAX specification.
+const int* KeptComponents(int specKind, int& count)
+{
+    static const int performer[] = {53, 54, 55};
+    static const int object[] = {55, 56};
+    static const int resource[] = {53, 54, 56};
+    switch (specKind) {
+    case ZA_PERFORMER_SPECIFICATION:
+        count = 3;
+        return performer;
+    case ZA_OPERATED_OBJECT_SPECIFICATION:
+        count = 2;
+        return object;
+    default:
+        count = 3;
+        return resource;
+    }
+}
+
+} // namespace
+
+Tableau<BasicEntity*>* InstructionSetConjunction::ReturnReducedOnMAXSpecCloneSets(Entity* single, Entity* activity,
+                                                                               Tableau<BasicEntity*>* resources,
+                                                                               int size, Entity* /*maxSpec*/,
+                                                                               int specKind)
+{
+    if (Detailed()) {
+        printf("\n\n\t>> entree ReturnReducedOnMAXSpecCloneSets sur %x", Low32(this));
+        printf("\n\t\t   nb rsc. sur spec. MAX = %d ", size);
+        resources->display_names();
+        SpecialDisplay();
+        printf("\npCurrentSingle : '%s'", single->InstanceName());
+    }
+    Tableau<Tableau<BasicEntity*>*>* subsets = SplitToSubsets(size, resources);
+    if (Detailed())
+        printf("\n\t\t   nombre de clones a creer = %d ", subsets->size());
+    int q = GetElementPosition(single);
+    auto* v = static_cast<InstructionAllocation*>(single->GetBasicEntityConstValue(26));
+    int keptCount = 0;
+    const int* kept = KeptComponents(specKind, keptCount);
+    auto* clones = new Tableau<BasicEntity*>(subsets->size());
+    for (int c = 0; c < subsets->size(); ++c) {
+        auto* x = new SplittableInstructionSet();
+        if (Detailed())
+            printf("\n\t\t\tclone[%d] en %x", c, Low32(x));
+        for (int p = 0; p < NumberOfElements(); ++p) {
+            InstructionSet* e = Element(p);
+            if (Detailed())
+                printf("\n\t\t\t\tsingleSet[%d, %d] ajoute  : '%s'", c, p, e->InstanceName());
+            if (p < q) {
+                auto* copy = new SingleInstructionSet(*static_cast<SingleInstructionSet*>(e));
+                x->AddElementNoCheckIfNew(copy);
+                if (Detailed())
+                    printf("\n\t\t\t\tclone[%d, %d] cree  : '%s'", c, p, copy->InstanceName());
+                InstructionSetAllocation* record = HistoryRecord(this, p);
+                if (record != nullptr)
+                    x->AddEntityValueElement(99, new InstructionSetAllocation(*record));
+                if (p == q - 1 && record != nullptr) {
+                    x->SetEntityConstValue(98, new InstructionSetAllocation(*record));
+                    if (Detailed()) {
+                        printf("\n\t\t\t\tallocation au jeu : ");
+                        DisplayResourceNames(SetAllocationOf(x));
+                    }
+                }
+            } else if (p == q) {
+                auto* fresh = new SinglePrimitiveInstructionSet();
+                fresh->SetAct(static_cast<PrimitiveActivity*>(activity));
+                if (Tableau<BasicEntity*>* excluded = single->GetEntityTabConstValue(92))
+                    fresh->AddEntityValueElements(92, excluded);
+                fresh->SetIntVarValue(181, 1);
+                fresh->SetIntVarValue(227, single->GetIntVarValue(227));
+                x->AddElementNoCheckIfNew(fresh);
+                if (Detailed())
+                    printf("\n\t\t\t\tclone[%d, %d] cree en remplacement : '%s'", c, p, fresh->InstanceName());
+                x->SetIntVarValue(181, 0);
+                if (SetAllocationOf(x) == nullptr)
+                    x->SetEntityConstValue(98, new InstructionSetAllocation());
+                // The subset and the kept components in one temporary set, then
+                // the operations.
+                auto* resourceSet = new AllocatedResourceSet();
+                Tableau<BasicEntity*>* subset = (*subsets)[c];
+                for (int k = 0; k < subset->size(); ++k)
+                    resourceSet->ForceElement((*subset)[k]);
+                for (int k = 0; v != nullptr && k < keptCount; ++k)
+                    if (BasicEntity* from = v->Set(kept[k]))
+                        for (int m = 0; m < from->GetNumberOfElements(); ++m)
+                            resourceSet->ForceElement(from->GetElement(m));
+                auto* operationSet = ALQ_CreateAllocatedOperationSet();
+                if (BasicEntity* from = v != nullptr ? v->Set(57) : nullptr)
+                    for (int m = 0; m < from->GetNumberOfElements(); ++m)
+                        operationSet->ForceElement(from->GetElement(m));
+                auto* empty = new InstructionSetAllocation();
+                InstructionSetAllocation* withResources = empty->ReturnExtensionWithComb(resourceSet);
+                InstructionSetAllocation* result = withResources->ReturnExtensionWithComb(operationSet);
+                empty->DeleteInDepth();
+                withResources->DeleteInDepth();
+                delete resourceSet;
+                delete operationSet;
+                x->AugmentInstructionSetAllocation(result);
+                fresh->SetEntityConstValue(26, result->ExtractVAlloc());
+                result->DeleteInDepth();
+                if (Detailed()) {
+                    printf("\n\t\t\t\tallocation au jeu : ");
+                    DisplayResourceNames(SetAllocationOf(x));
+                }
+            } else {
+                SingleInstructionSet* fresh = FreshSingle(e);
+                x->AddElementNoCheckIfNew(fresh);
+                x->SetIntVarValue(181, 0);
+                if (Detailed())
+                    printf("\n\t\t\t\tclone[%d, %d] cree : '%s' IS_ALLOCATED FALSE", c, p, fresh->InstanceName());
+            }
+        }
+        clones->push_back(x);
+    }
+    depth_delete(subsets);
+    if (Detailed())
+        printf("\n\tFIN ReturnReducedOnMAXSpecCloneSets\n");
+    return clones;
+}
+
+// --- dominated sets ----------------------------------------------------------------------------
+
+int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<BasicEntity*> replacing,
+                                             Tableau<BasicEntity*> complements)
+{
+    if (Detailed()) {
+        printf("\n\n\t>> entree ReplaceSubSet %x dans %x\tavec %d remplacants et %d complements", Low32(replaced),
+               Low32(this), replacing.size(), complements.size());
+        SpecialDisplay();
+    }
+    if (GetElementPosition(replaced) == -9) {
+        printf("\n\n\t>> ReplaceSubSet : element a remplacer '%s' non trouvé dans '%s'\n", replaced->InstanceName(),
+               InstanceName());
+        EndRun();
+    }
+    RemoveElement(replaced);
+    // The working list: the sets already here, the complementary sets, the
+    // replacing sets.
+    Tableau<BasicEntity*> W = GetElementTab();
+    int np = W.size();
+    int nc = complements.size();
+    int nr = replacing.size();
+    W.push_back(complements);
+    W.push_back(replacing);
+    if (Detailed()) {
+        printf("\n\t>> apres remplacement :");
+        for (int i = 0; i < W.size(); ++i)
+            static_cast<InstructionSet*>(W[i])->SpecialDisplay();
+        printf("\n\t>> examen des elements pour suppression des 'majores'");
+    }
+    auto present = [&](int i) { return i < np; };
+    auto complementary = [&](int i) { return i >= np && i < np + nc; };
+    auto replacingSet = [&](int i) { return i >= np + nc; };
+    for (int j = W.size() - 1; j >= 0; --j) {
+        if (Detailed())
+            printf("\n\t\tj=%d pIS_j  : %x", j, Low32(W[j]));
+        for (int i = W.size() - 1; i >= 0; --i) {
+            if (Detailed())
+                printf("\n\t\t\ti=%d ", i);
+            const char* reason = nullptr;
+            if (i == j)
+                reason = "avec self";
+            else if (replacingSet(i) && replacingSet(j))
+                reason = "avec autre remplacant";
+            else if (complementary(j) && !present(i))
+                reason = "avec autre complement ou remplacant";
+            else if (present(i) && present(j))
+                reason = "avec deja present";
+            if (reason != nullptr) {
+                if (Detailed())
+                    printf("\t comparaison inutile : %s", reason);
+                continue;
+            }
+            if (Detailed())
+                printf("\t pIS_i  : %x", Low32(W[i]));
+            bool included = Included(static_cast<InstructionSet*>(W[j]), static_cast<InstructionSet*>(W[i]));
+            if (Detailed())
+                printf("\n\t\t? Set[%d] inclus dans Set[%d] : %s", j, i, included ? "oui" : "non");
+            if (included) {
+                if (Detailed())
+                    printf("\n\t\t\t--> Set[%d] exclu de '%s'", j, InstanceName());
+                auto* x = static_cast<InstructionSet*>(W[j]);
+                if (present(j))
+                    --np;
+                else if (complementary(j))
+                    --nc;
+                else
+                    --nr;
+                try {
+                    W.remove(j);
+                } catch (int code) {
+                    TabIndexOutOfRange(code, "InstructionSetDisjunction::ReplaceSubSet", W, j, true);
+                }
+                DeleteInDepthByKind(x);
+                break;
+            }
+        }
+    }
+    SetElementTab(W);
+    if (Detailed()) {
+        printf("\n\t>> disjonction renvoyee :");
+        SpecialDisplay();
+        printf("\n\tFIN ReplaceSubSet\n");
+    }
+    return 1;
+}
+
+InstructionSetDisjunction* InstructionSetDisjunction::GetConsistentUpperSubsets()
+{
+    auto* kept = new InstructionSetDisjunction();
+    Tableau<InstructionSet*> dropped;
+    for (int k = NumberOfElements() - 1; k >= 0; --k) {
+        InstructionSet* x = Element(k);
+        int kind = x->GetType();
+        if (kind != ZA_IS_SPLITTABLE && kind != ZA_IS_UNSPLITTABLE)
+            continue;
+        if (x->GetIntVarValue(176) != 1) {
+            if (gTraceResourceWarnings == 1)
+                printf("\npassage inattendu par GETCONSISTENTUPPERSUBSETS cas 'isConsistent_i != 1'\n");
+            continue;
+        }
+        auto* c = static_cast<InstructionSetConjunction*>(x);
+        bool dominated = c->SelectSingleOfMAXSpecifiedPrimitiveWithHigherPriority() != nullptr
+                             ? ExistsSetIncludingArgumentMAXSpec(c, 1) != 0
+                             : ExistsSetIncludingArgumentSet(c, 0) != 0;
+        if (dominated) {
+            RemoveElement(x);
+            dropped.push_back(x);
+        } else {
+            kept->AddElementNoCheckIfNew(x);
+        }
+    }
+    for (int i = dropped.size() - 1; i >= 0; --i)
+        dropped[i]->DeleteInDepth();
+    return kept;
+}
+
+int InstructionSetDisjunction::ExistsSetIncludingArgumentSet(InstructionSetConjunction* x, int strict)
+{
+    int nx = x->NumberOfElements();
+    for (int k = 0; k < NumberOfElements(); ++k) {
+        InstructionSet* y = Element(k);
+        if (y == x)
+            continue;
+        int ny = y->NumberOfElements();
+        if (strict != 0 ? ny <= nx : ny < nx)
+            continue;
+        bool holdsAll = true;
+        for (int p = 0; holdsAll && p < nx; ++p) {
+            if (!x->Element(p)->IsSingle())
+                continue;
+            BasicEntity* activity = static_cast<SingleInstructionSet*>(x->Element(p))->ActEntity();
+            bool found = false;
+            for (int q = 0; !found && q < ny; ++q)
+                found = y->Element(q)->IsSingle() &&
+                        static_cast<SingleInstructionSet*>(y->Element(q))->ActEntity() == activity;
+            holdsAll = found;
+        }
+        if (holdsAll)
+            return 1;
+    }
+    return 0;
+}
+
+int InstructionSetDisjunction::ExistsSetIncludingArgumentMAXSpec(InstructionSetConjunction* x, int strict)
+{
+    SingleInstructionSet* single = x->SelectSingleOfMAXSpecifiedPrimitiveWithHigherPriority();
+    if (single == nullptr || single->ActEntity() == nullptr)
+        return 0;
+    Entity* spec = x->SelectSpecOfMAXSpecifiedPrimitiveWithHigherPriority();
+    int c = spec->GetIntVarValue(ZA_REFERENCE_CLASS_ID);
+    if (c == -9)
+        NoInformationForPerformerClass(spec);
+    int nx = ResourcesOfClass(x, c);
+    for (int k = 0; k < NumberOfElements(); ++k) {
+        InstructionSet* y = Element(k);
+        if (y == x)
+            continue;
+        int ny = ResourcesOfClass(y, c);
+        if (strict != 0 ? ny > nx : ny >= nx)
+            return 1;
+    }
+    return 0;
+}
+
+int InstructionSetDisjunction::ExistsMAXSpecIncludingArgumentMAXSpec(InstructionSetConjunction* x, int strict)
+{
+    SingleInstructionSet* single = x->SelectSingleOfMAXSpecifiedPrimitiveWithHigherPriority();
+    if (single == nullptr || single->GetAct() == nullptr)
+        return 0;
+    PrimitiveActivity* activity = single->GetAct();
+    auto* mine = static_cast<InstructionAllocation*>(single->GetBasicEntityConstValue(26));
+    auto* spec = static_cast<Entity*>(activity->GetFirstMAXSpec());
+    for (int k = 0; k < NumberOfElements(); ++k) {
+        InstructionSet* y = Element(k);
+        if (y == x)
+            continue;
+        for (int q = 0; q < y->NumberOfElements(); ++q) {
+            InstructionSet* e = y->Element(q);
+            if (!e->IsSingle() || static_cast<SingleInstructionSet*>(e)->GetAct() != activity)
+                continue;
+            auto* theirs = static_cast<InstructionAllocation*>(e->GetBasicEntityConstValue(26));
+            if (theirs != nullptr && mine != nullptr && theirs->IsBetterAllocatedThan(mine, spec, strict) != 0)
+                return 1;
+        }
+    }
+    return 0;
+}

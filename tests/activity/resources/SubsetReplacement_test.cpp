@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "activity/decision/Operation.h"
+#include "activity/registry/LayerOptions.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/InstructionSets.h"
+#include "activity/resources/ResourceSet.h"
+#include "activity/resources/SingleResource.h"
+#include "activity/resources/Specifications.h"
+#include "support/InstructionSetWorld.h"
+#include "support/Report.h"
+
+using zk_test::InstructionSetWorld;
+
+namespace {
+
+// Workers w0 to w5 and the records and allocations a test gives to
+// conjunctions and singles; the trees a test makes are deleted with the
+// world's teardown check that every instruction set made was deleted.
+class Replacement : public ::testing::Test {
+protected:
+    InstructionSetWorld w;
+    std::vector<SingleWorker*> workers;
+    int aliveAtStart = InstructionSetWorld::Alive();
+
+    Replacement()
+    {
+        for (const char* name : {"w0", "w1", "w2", "w3", "w4", "w5"})
+            workers.push_back(InstructionSetWorld::New<SingleWorker>(name));
+    }
+    // A new record engaging the workers of the numbers.
+    InstructionSetAllocation* Record(std::initializer_list<int> numbers)
+    {
+        auto* x = new AllocatedPerformerSet();
+        for (int n : numbers)
+            x->ForceElement(workers[n]);
+        auto* empty = new InstructionSetAllocation();
+        InstructionSetAllocation* r = empty->ReturnExtensionWithComb(x);
+        empty->DeleteInDepth();
+        delete x;
+        return r;
+    }
+    // The single allocated the workers of the numbers.
+    SingleInstructionSet* Allocated(SingleInstructionSet* s, std::initializer_list<int> numbers)
+    {
+        InstructionAllocation* v = ZA_NewInstructionAllocation();
+        for (int n : numbers)
+            v->Set(56)->AddElement(workers[n]);
+        s->SetEntityConstValue(26, v);
+        s->SetIntVarValue(181, 1);
+        return s;
+    }
+    // Names of the workers that x's set allocation engages.
+    static std::string Engaged(InstructionSet* x)
+    {
+        auto* a = static_cast<InstructionSetAllocation*>(x->GetBasicEntityConstValue(98));
+        if (a == nullptr)
+            return "none";
+        Tableau<BasicEntity*>* held = a->ExtractRscSet();
+        std::string s;
+        for (int i = 0; i < held->size(); ++i)
+            s += (*held)[i]->InstanceName();
+        delete held;
+        return s;
+    }
+    static int HistorySize(InstructionSet* x)
+    {
+        Tableau<BasicEntity*>* h = x->GetEntityTabConstValue(99);
+        return h == nullptr ? 0 : h->size();
+    }
+    static std::string Shapes(Tableau<BasicEntity*>* t)
+    {
+        std::string s;
+        for (int i = 0; i < t->size(); ++i)
+            s += (i > 0 ? " " : "") + InstructionSetWorld::Shape(static_cast<InstructionSet*>((*t)[i]));
+        return s;
+    }
+    // Deletes the sets of t in depth, then t.
+    static void FreeAll(Tableau<BasicEntity*>* t)
+    {
+        for (int i = 0; i < t->size(); ++i)
+            InstructionSetWorld::Free(static_cast<InstructionSet*>((*t)[i]));
+        delete t;
+    }
+    // {A, B, C, D} with A and B allocated w0 and w1 and the history of
+    // those two steps.
+    SplittableInstructionSet* FourWithTwoAllocated()
+    {
+        auto* c = InstructionSetWorld::Split(
+            {Allocated(w.S('A'), {0}), Allocated(w.S('B'), {1}), w.S('C'), w.S('D')});
+        c->SetEntityConstValue(98, Record({0, 1}));
+        c->AddEntityValueElement(99, Record({0}));
+        c->AddEntityValueElement(99, Record({0, 1}));
+        return c;
+    }
+    void TearDown() override { EXPECT_EQ(InstructionSetWorld::Alive(), aliveAtStart); }
+};
+
+using ReplacementDeathTest = Replacement;
+
+TEST_F(Replacement, AFailedPrefixIsNotRepeatedAndItsAllocationsAreInherited)
+{
+    SplittableInstructionSet* c = FourWithTwoAllocated();
+    Tableau<BasicEntity*>* prefix = c->GetLeadingSingles(2);
+    Tableau<BasicEntity*>* sets = c->ReturnNonInconsistentSubSets(prefix);
+    ASSERT_EQ(Shapes(sets), "Split{A, B, D} Split{A, C, D} Split{B, C, D}");
+    struct Expected {
+        int inherited;
+        const char* engaged;
+    } expected[] = {{2, "w0w1"}, {1, "w0"}, {0, ""}};
+    for (int k = 0; k < 3; ++k) {
+        auto* x = static_cast<InstructionSet*>((*sets)[k]);
+        EXPECT_EQ(x->GetIntVarValue(12), expected[k].inherited) << k;
+        EXPECT_EQ(Engaged(x), expected[k].engaged) << k;
+        EXPECT_EQ(HistorySize(x), expected[k].inherited) << k;
+        EXPECT_EQ(x->GetIntVarValue(181), 0);
+        for (int p = 0; p < 3; ++p) {
+            InstructionSet* s = x->Element(p);
+            // New singles: allocated copies for the inherited ones, fresh
+            // unallocated ones after them.
+            for (int q = 0; q < 4; ++q)
+                EXPECT_NE(s, c->Element(q));
+            bool inherited = p < expected[k].inherited;
+            EXPECT_EQ(s->GetIntVarValue(181), inherited ? 1 : 0) << k << " " << p;
+            EXPECT_EQ(s->GetBasicEntityConstValue(26) != nullptr, inherited) << k << " " << p;
+        }
+    }
+    FreeAll(sets);
+    delete prefix;
+    c->DeleteInDepth();
+
+    // An unsplittable set has no replacing set.
+    auto* whole = InstructionSetWorld::Unsplit({w.S('A'), w.S('B')});
+    Tableau<BasicEntity*>* one = whole->GetLeadingSingles(0);
+    Tableau<BasicEntity*>* none = whole->ReturnNonInconsistentSubSets(one);
+    EXPECT_TRUE(none->empty());
+    delete none;
+    delete one;
+    whole->DeleteInDepth();
+}
+
+TEST_F(Replacement, SubsetsWithWorkToContinueComeAloneInReverseOrder)
+{
+    // B's operation stopped half-way, above its suspension threshold.
+    auto* op = new UnitGranulatedOperation();
+    op->SetFloatVarValue(151, 0.5f);
+    op->SetFloatConstValue(103, 0.2f);
+    w.Act('B')->SetEntityVarValue(155, op);
+    auto* c = InstructionSetWorld::Split({Allocated(w.S('A'), {0}), Allocated(w.S('B'), {1}), w.S('C')});
+    c->AddEntityValueElement(99, Record({0}));
+    c->AddEntityValueElement(99, Record({0, 1}));
+    Tableau<BasicEntity*>* prefix = c->GetLeadingSingles(2);
+    Tableau<BasicEntity*>* sets = c->ReturnNonInconsistentSubSets(prefix);
+    EXPECT_EQ(Shapes(sets), "Split{B, C} Split{A, B}");
+    FreeAll(sets);
+    delete prefix;
+    c->DeleteInDepth();
+}
+
+TEST_F(Replacement, EachComplementaryForbidsOneMAXResourceFromTheLast)
+{
+    auto* c = InstructionSetWorld::Split({Allocated(w.S('A'), {0}), w.S('B'), w.S('C')});
+    c->AddEntityValueElement(99, Record({0}));
+    Tableau<BasicEntity*>* prefix = c->GetLeadingSingles(1);
+    Tableau<BasicEntity*> offered;
+    for (int n : {1, 2, 3})
+        offered.push_back(workers[n]);
+    Tableau<BasicEntity*>* sets = c->ReturnReducedOnMAXSpecSubSets(prefix, offered, nullptr);
+    ASSERT_EQ(Shapes(sets), "Split{A, B, C} Split{A, B, C} Split{A, B, C}");
+    const char* forbidden[] = {"w3", "w2", "w1"};
+    for (int k = 0; k < 3; ++k) {
+        auto* x = static_cast<InstructionSet*>((*sets)[k]);
+        EXPECT_EQ(x->GetIntVarValue(12), 1);
+        EXPECT_EQ(x->GetIntVarValue(181), 0);
+        EXPECT_EQ(Engaged(x), "w0");
+        EXPECT_EQ(x->Element(0)->GetIntVarValue(181), 1);
+        EXPECT_NE(x->Element(0)->GetBasicEntityConstValue(26), nullptr);
+        Tableau<BasicEntity*>* excluded = x->Element(1)->GetEntityTabConstValue(92);
+        ASSERT_NE(excluded, nullptr);
+        ASSERT_EQ(excluded->size(), 1);
+        EXPECT_STREQ((*excluded)[0]->InstanceName(), forbidden[k]);
+        EXPECT_EQ(x->Element(1)->GetIntVarValue(181), 0);
+        EXPECT_EQ(x->Element(2)->GetBasicEntityConstValue(26), nullptr);
+    }
+    FreeAll(sets);
+    delete prefix;
+    c->DeleteInDepth();
+}
+
+TEST_F(Replacement, MAXClonesHoldEachSubsetOfTheGivenSize)
+{
+    auto* op = new UnitGranulatedOperation();
+    SingleInstructionSet* a = Allocated(w.S('A'), {0, 1, 2, 3});
+    static_cast<InstructionAllocation*>(a->GetBasicEntityConstValue(26))->Set(57)->AddElement(op);
+    auto* c = InstructionSetWorld::Split({a, w.S('B')});
+    c->SetEntityConstValue(98, Record({0, 1, 2, 3}));
+    c->AddEntityValueElement(99, Record({0, 1, 2, 3}));
+    Tableau<BasicEntity*> offered;
+    for (int n : {0, 1, 2, 3})
+        offered.push_back(workers[n]);
+    Tableau<BasicEntity*>* clones = c->ReturnReducedOnMAXSpecCloneSets(a, w.Act('A'), &offered, 2, nullptr, 63);
+    ASSERT_EQ(clones->size(), 6);
+    const char* pairs[] = {"w0w1", "w0w2", "w0w3", "w1w2", "w1w3", "w2w3"};
+    for (int k = 0; k < 6; ++k) {
+        auto* x = static_cast<InstructionSet*>((*clones)[k]);
+        EXPECT_EQ(Engaged(x), std::string(pairs[k]) + op->InstanceName()) << k;
+        EXPECT_EQ(HistorySize(x), 1);
+        EXPECT_EQ(x->GetIntVarValue(181), 0);
+        auto* v = static_cast<InstructionAllocation*>(x->Element(0)->GetBasicEntityConstValue(26));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->Set(56)->GetNumberOfElements(), 2);
+        EXPECT_EQ(v->Set(57)->GetElement(0), op);
+        EXPECT_EQ(x->Element(0)->GetIntVarValue(181), 1);
+        EXPECT_EQ(x->Element(1)->GetIntVarValue(181), 0);
+    }
+    FreeAll(clones);
+    c->DeleteInDepth();
+}
+
+TEST_F(Replacement, ReplacingDropsEverySetIncludedInAnother)
+{
+    // Y: A allocated w0, B allocated w1, already present. A replacing set
+    // with A on w0 and B unallocated lies in Y and goes; a present set {A}
+    // lies in the replacing {A, B} and goes; a complementary set forbidding
+    // w3 to B lies in the present {A, B unallocated} and goes.
+    struct Case {
+        const char* name;
+        std::vector<InstructionSet*> present, complements, replacing;
+        const char* expected;
+        char survivor; // the first survivor: the first present (p) or replacing (r) set
+    };
+    auto allocatedPair = [&] { return InstructionSetWorld::Split({Allocated(w.S('A'), {0}), Allocated(w.S('B'), {1})}); };
+    auto looseB = [&] { return InstructionSetWorld::Split({Allocated(w.S('A'), {0}), w.S('B')}); };
+    auto forbidding = [&] {
+        SingleInstructionSet* b = w.S('B');
+        b->AddEntityValueElement(92, workers[3]);
+        return InstructionSetWorld::Split({Allocated(w.S('A'), {0}), b});
+    };
+    Case cases[] = {
+        {"replacing inside present", {allocatedPair()}, {}, {looseB()}, "Alt{Split{A, B}}", 'p'},
+        {"present inside replacing", {InstructionSetWorld::Split({w.S('A')})}, {}, {InstructionSetWorld::Split({w.S('A'), w.S('B')})},
+         "Alt{Split{A, B}}", 'r'},
+        {"complement inside present", {looseB()}, {forbidding()}, {}, "Alt{Split{A, B}}", 'p'},
+        {"present sets are not compared", {looseB(), looseB()}, {}, {}, "Alt{Split{A, B}, Split{A, B}}", 'p'},
+        {"a replacing set is not compared with another", {}, {}, {looseB(), looseB()},
+         "Alt{Split{A, B}, Split{A, B}}", 'r'},
+    };
+    for (Case& k : cases) {
+        auto* d = new InstructionSetDisjunction();
+        auto* failed = InstructionSetWorld::Split({w.S('E')});
+        d->AddElementNoCheckIfNew(failed);
+        for (InstructionSet* x : k.present)
+            d->AddElementNoCheckIfNew(x);
+        Tableau<BasicEntity*> complements, replacing;
+        for (InstructionSet* x : k.complements)
+            complements.push_back(x);
+        for (InstructionSet* x : k.replacing)
+            replacing.push_back(x);
+        EXPECT_EQ(d->ReplaceSubSet(failed, replacing, complements), 1);
+        EXPECT_EQ(InstructionSetWorld::Shape(d), k.expected) << k.name;
+        EXPECT_EQ(d->Element(0), k.survivor == 'p' ? k.present[0] : k.replacing[0]) << k.name;
+        failed->DeleteInDepth();
+        d->DeleteInDepth();
+    }
+}
+
+TEST_F(Replacement, UpperSubsetsKeepTheConsistentSetsNoOtherDominates)
+{
+    struct Case {
+        const char* name;
+        std::vector<InstructionSet*> sets;
+        const char* kept;
+        const char* left;
+    };
+    Case cases[] = {
+        {"same activities, other resources: the earlier stays",
+         {InstructionSetWorld::Split({Allocated(w.S('A'), {0})}), InstructionSetWorld::Split({Allocated(w.S('A'), {1})})},
+         "Alt{Split{A}}", "Alt{Split{A}}"},
+        {"{A, B} dominates {A}", {InstructionSetWorld::Split({w.S('A')}), InstructionSetWorld::Split({w.S('A'), w.S('B')})},
+         "Alt{Split{A, B}}", "Alt{Split{A, B}}"},
+        {"kept last first", {InstructionSetWorld::Split({w.S('A')}), InstructionSetWorld::Split({w.S('B')})},
+         "Alt{Split{B}, Split{A}}", "Alt{Split{A}, Split{B}}"},
+    };
+    for (Case& k : cases) {
+        auto* d = new InstructionSetDisjunction();
+        for (InstructionSet* x : k.sets)
+            d->AddElementNoCheckIfNew(x);
+        InstructionSetDisjunction* kept = d->GetConsistentUpperSubsets();
+        EXPECT_EQ(InstructionSetWorld::Shape(kept), k.kept) << k.name;
+        EXPECT_EQ(InstructionSetWorld::Shape(d), k.left) << k.name;
+        delete kept;
+        d->DeleteInDepth();
+    }
+
+    // An inconsistent set is passed over (and warned of under "-RscWarn").
+    auto* d = InstructionSetWorld::Alt({InstructionSetWorld::Split({w.S('A')})});
+    d->Element(0)->SetIntVarValue(176, 0);
+    gTraceResourceWarnings = 1;
+    InstructionSetDisjunction* kept = nullptr;
+    std::string out = zk_test::CaptureStdout([&] { kept = d->GetConsistentUpperSubsets(); });
+    gTraceResourceWarnings = 0;
+    EXPECT_EQ(out, "\npassage inattendu par GETCONSISTENTUPPERSUBSETS cas 'isConsistent_i != 1'\n");
+    EXPECT_EQ(kept->NumberOfElements(), 0);
+    EXPECT_EQ(d->NumberOfElements(), 1);
+    delete kept;
+    d->DeleteInDepth();
+}
+
+// A performer specification in MAX mode on A, without reference class
+// until a test gives it one, and an operation on A.
+class MAXReplacement : public Replacement {
+protected:
+    PerformerSpecification* spec = new PerformerSpecification();
+
+    MAXReplacement()
+    {
+        spec->SetIntConstValue(ZA_SELECTOR_FCT_ID, MAX);
+        w.Act('A')->SetEntityVarValue(216, spec);
+        w.Act('A')->SetEntityVarValue(155, new UnitGranulatedOperation());
+    }
+    InstructionSet* Holding(std::initializer_list<int> numbers)
+    {
+        auto* x = InstructionSetWorld::Split({w.S('A')});
+        x->SetEntityConstValue(98, Record(numbers));
+        return x;
+    }
+};
+
+using MAXReplacementDeathTest = MAXReplacement;
+
+TEST_F(MAXReplacement, AMAXSetGoesWhenAnotherHoldsMoreOfItsClass)
+{
+    spec->SetIntVarValue(ZA_REFERENCE_CLASS_ID, 102); // workers
+    auto* d = InstructionSetWorld::Alt({Holding({0, 1}), Holding({2})});
+    InstructionSet* more = d->Element(0);
+    InstructionSetDisjunction* kept = d->GetConsistentUpperSubsets();
+    ASSERT_EQ(kept->NumberOfElements(), 1);
+    EXPECT_EQ(kept->Element(0), more);
+    delete kept;
+    d->DeleteInDepth();
+
+    auto* equal = InstructionSetWorld::Alt({Holding({0}), Holding({1})});
+    kept = equal->GetConsistentUpperSubsets();
+    EXPECT_EQ(kept->NumberOfElements(), 2);
+    delete kept;
+    equal->DeleteInDepth();
+}
+
+TEST_F(MAXReplacementDeathTest, AMAXSpecificationWithoutReferenceClassIsReported)
+{
+    auto* d = InstructionSetWorld::Alt({Holding({0}), Holding({1})});
+    ZK_EXPECT_FATAL_REPORT(d->GetConsistentUpperSubsets(), "NoInformationForPerformerClass", "");
+    d->DeleteInDepth();
+}
+
+TEST_F(ReplacementDeathTest, ASetToReplaceThatIsNotThereEndsTheRun)
+{
+    auto* d = InstructionSetWorld::Alt({InstructionSetWorld::Split({w.S('A')})});
+    d->SetInstanceName("D");
+    auto* stranger = InstructionSetWorld::Split({w.S('B')});
+    stranger->SetInstanceName("X");
+    ZK_EXPECT_FATAL_ENDING(d->ReplaceSubSet(stranger, Tableau<BasicEntity*>(), Tableau<BasicEntity*>()),
+                           "\n\n\t>> ReplaceSubSet : element a remplacer 'X' non trouvé dans 'D'\n");
+    stranger->DeleteInDepth();
+    d->DeleteInDepth();
+}
+
+} // namespace
