@@ -300,7 +300,8 @@ TEST_F(CandidateStages, AMachineAlreadyUsedForAnotherOperationIsRefused)
     NotPermanent(mm);
     auto* op2 = Named<Operation>("op2");
     Operating(op2, {Requirement(MAX, 1, {s}), Requirement(DISJ, 1, {mm, m2})});
-    int groups = GetMetaClass(mm->ClassId())->InstanceNumber();
+    MetaClass* groupClass = GetMetaClass(mm->ClassId());
+    int groups = groupClass->InstanceNumber();
     int resources = GetMetaClass(81)->InstanceNumber();
     EXPECT_EQ(Specimens_(), (Specimens{{"s", "m2", "op2"}}));
     Tableau<BasicEntity*>* refused = activity->GetEntityTabConstValue(115);
@@ -308,7 +309,7 @@ TEST_F(CandidateStages, AMachineAlreadyUsedForAnotherOperationIsRefused)
     EXPECT_EQ(refused->position(sharing), 0);
     // The refused candidate's group is gone; the tool an admitted one
     // shares, and the machine the conjunction uses, stay.
-    EXPECT_EQ(GetMetaClass(mm->ClassId())->InstanceNumber(), groups - 1);
+    EXPECT_EQ(groupClass->InstanceNumber(), groups - 1);
     EXPECT_EQ(GetMetaClass(81)->InstanceNumber(), resources - 1);
     EXPECT_TRUE(ZA_IsEngaged(m));
 }
