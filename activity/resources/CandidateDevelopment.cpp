@@ -114,8 +114,6 @@ public:
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    PrimitiveActivity* Activity() const { return mActivity; }
-
     // The admission test of partial p extended with candidate set x: the
     // extension when admitted (the caller's), null when rejected (its
     // non-permanent resources are noted for deletion).
