@@ -100,9 +100,13 @@ public:
     // available (ALL stops at the first that is not), each represented by an
     // operated object: itself when it is one, else a wrapper (a resource's
     // previous wrapper is copied, another entity's is kept). A candidate whose
-    // anonymous int attribute is below -98 is passed over. Wrappers that end
-    // in no set and old resource wrappers that nothing holds any more are
-    // deleted.
+    // anonymous int attribute is below -98 is passed over. On a transfer
+    // activity the transfer builders below replace the plain ones (the
+    // destination ones when isDestination is set); a transfer without
+    // transfer information, or a source whose activity has no destination
+    // specification (162), ends the process naming the activity. Wrappers
+    // that end in no set and old resource wrappers that nothing holds any
+    // more are deleted.
     void Develop(PrimitiveActivity* activity, BasicEntity* sourceSet);
     // The builders: new tables (the caller's) of new allocated operated-object
     // sets (53); the failure flag is set when a mode that needs a set has

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/ResourceCapacity.h"
@@ -22,13 +23,29 @@ using zk_test::ResourceWorld;
 
 int Live(int classId) { return GetMetaClass(classId)->InstanceNumber(); }
 
-// An operated object standing for r.
-OperatedResource* Wrap(Entity* r)
-{
-    auto* o = new OperatedResource();
-    o->SetEntityConstValue(89, r);
-    return o;
-}
+// Operated objects standing for resources, deleted with the maker (they
+// have no instance table for the teardown to find them in).
+class Wrapper {
+public:
+    Wrapper() = default;
+    Wrapper(const Wrapper&) = delete;
+    Wrapper& operator=(const Wrapper&) = delete;
+    ~Wrapper()
+    {
+        for (int i = 0; i < mMade.size(); ++i)
+            C_DeleteEntity(mMade[i]);
+    }
+    OperatedResource* operator()(Entity* r)
+    {
+        auto* o = new OperatedResource();
+        o->SetEntityConstValue(89, r);
+        mMade.push_back(o);
+        return o;
+    }
+
+private:
+    Tableau<BasicEntity*> mMade;
+};
 
 // A stock of capacity id 250 between 0 and 10 at level current, holding
 // elements plain entities as elements (no level monitor on its element
@@ -77,6 +94,7 @@ TEST(TransferInformation, ItIsBuiltWithItsDefaultsAndItsTraceLine)
 TEST(TransferInformation, TheDemandFollowsTheQuantityAndTheFirstResource)
 {
     ResourceWorld world;
+    Wrapper Wrap;
     SingleStock* full = Stock(world, 5, 3);
     SingleStock* half = Stock(world, 5, 2);
     auto* press = new SingleCapacitatedReusableResource();
@@ -166,6 +184,7 @@ TEST(TransferInformationDeathTest, ADemandOfAQuantityOverNoObjectEndsTheRun)
 TEST(TransferInformation, TheCapacityTestDeletesEachDemandOnceAndLeavesNestedSumsAlone)
 {
     ResourceWorld world;
+    Wrapper Wrap;
     // A stock (out room 2) first, so that the demand is a stock's, and a
     // model depot of two stocks (out rooms 3 and 4).
     auto* depot = new HomogeneousAggregatedCapacitatedResource();
@@ -195,6 +214,7 @@ TEST(TransferInformation, TheCapacityTestDeletesEachDemandOnceAndLeavesNestedSum
 TEST(TransferInformation, TheElementTestCountsElementsOrWarnsOfAnotherQuantity)
 {
     ResourceWorld world;
+    Wrapper Wrap;
     Tableau<BasicEntity*> objects;
     SingleStock* bin = Stock(world, 0, 2);
     objects.push_back(Wrap(bin));
