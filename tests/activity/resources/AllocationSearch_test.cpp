@@ -288,6 +288,8 @@ TEST_F(Search, AFailingCascadeOfEightSinglesLeavesTheSevenOthers)
     EXPECT_EQ(installed->Set(56)->GetElement(0), workers[8]);
     EXPECT_EQ(GetMetaClass(workers[0]->ClassId())->InstanceNumber(), workersBefore);
     d2->DeleteInDepth();
+    Act('A')->SetEntityConstValue(26, nullptr);
+    installed->DeleteInDepth();
 }
 
 // The scan that resumes at the last conjunction worked on makes the same
