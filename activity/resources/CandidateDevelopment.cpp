@@ -48,6 +48,7 @@ namespace {
 const int kPerformerSpec = 216;
 const int kOperationSpec = 215;
 const int kOperatedObjectSpec = 209;
+const int kDestinationSpec = 162;
 const int kIsPermanent = 68;
 const int kResourceEntity = 89;
 const int kNonSpecialOperatedObject = 109;
@@ -112,8 +113,6 @@ public:
     }
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
-
-    PrimitiveActivity* Activity() const { return mActivity; }
 
     // The admission test of partial p extended with candidate set x: the
     // extension when admitted (the caller's), null when rejected (its
@@ -181,6 +180,14 @@ public:
             if (IsNonPermanentResource(e) || (objectSpec != nullptr && IsWrapper(objectSpec, e)))
                 mLeft.push_back_ifnew(e);
         }
+    }
+
+    // The members of a combined set that the development of spec made.
+    void NoteWrappers(BasicEntity* x, Entity* spec)
+    {
+        for (int j = x->GetNumberOfElements() - 1; j >= 0; --j)
+            if (IsWrapper(spec, x->GetElement(j)))
+                mLeft.push_back_ifnew(x->GetElement(j));
     }
 
     // Deletes what the stage left behind and nothing holds any more (a
@@ -483,5 +490,81 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunct
     stage.Release(s);
     if (result->empty())
         Warn("\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.", activity);
+    return result;
+}
+
+Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimensForTransfer(InstructionSetConjunction* conjunction,
+                                                                    InstructionSetAllocation* all)
+{
+    Records* input = GetOtRscPerfSpecimens(conjunction, all);
+    if (input->empty())
+        return input;
+    PrimitiveActivity* activity = GetAct();
+    auto* s = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kOperatedObjectSpec));
+    if (s == nullptr)
+        return input;
+    Stage stage(this, conjunction, all);
+    s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+    s->SetIntConstValue(ZA_IS_DESTINATION, 0);
+    s->Develop(activity, nullptr);
+    auto* result = new Records();
+    if (s->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+        DeleteRecords(input);
+        delete input;
+        Warn("\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.", activity);
+        return result;
+    }
+    auto* d = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kDestinationSpec));
+    if (d == nullptr) {
+        // A source with nowhere to move its quantity: the plan is incomplete.
+        std::printf("\n!!! Activité de transfert '%s'\nsans valeur pour l'attribut DESTINATION_SPEC_ATTRIBUTE.\n",
+                    activity->InstanceName());
+        EndProcess();
+    }
+    d->SetIntConstValue(ZA_IS_DESTINATION, 1);
+    // Each source set followed by each destination set developed for it.
+    Tableau<BasicEntity*> combined;
+    Tableau<BasicEntity*> sources;
+    if (Tableau<BasicEntity*>* developed = s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))
+        sources = *developed;
+    for (int i = 0; i < sources.size(); ++i) {
+        BasicEntity* x = sources[i];
+        d->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+        d->Develop(activity, x);
+        if (d->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1)
+            continue;
+        Tableau<BasicEntity*>* destinations = d->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
+        for (int k = 0; destinations != nullptr && k < destinations->size(); ++k) {
+            BasicEntity* y = (*destinations)[k];
+            if (y->GetNumberOfElements() == 0)
+                continue;
+            auto* both = new AllocatedOperatedObjectSet();
+            for (int e = 0; e < x->GetNumberOfElements(); ++e)
+                both->AddElement(x->GetElement(e));
+            for (int e = 0; e < y->GetNumberOfElements(); ++e)
+                both->AddElement(y->GetElement(e));
+            combined.push_back(both);
+        }
+    }
+    if (combined.empty()) {
+        delete result;
+        return input;
+    }
+    for (int qi = 0; qi < input->size(); ++qi)
+        for (int k = 0; k < combined.size(); ++k)
+            if (InstructionSetAllocation* e =
+                    stage.Admit(static_cast<InstructionSetAllocation*>((*input)[qi]), combined[k]))
+                result->push_back(e);
+    DeleteRecords(input);
+    delete input;
+    // The destination wrappers of earlier source sets are held by the
+    // combined sets alone.
+    for (int k = 0; k < combined.size(); ++k) {
+        stage.NoteWrappers(combined[k], d);
+        C_DeleteEntity(combined[k]);
+    }
+    stage.Release(d);
+    if (result->empty())
+        Warn("\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.", activity);
     return result;
 }

@@ -179,6 +179,11 @@ public:
     // resources, the operation, operated objects. Empty when the activity
     // cannot be allocated now (the conditions that refused are in its 115).
     Tableau<BasicEntity*>* GetSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
+    // The same for a transfer activity: its last stage gives sources and
+    // destinations together (each source set followed by each destination
+    // set developed for it).
+    Tableau<BasicEntity*>* GetSpecimensForTransfer(InstructionSetConjunction* conjunction,
+                                                   InstructionSetAllocation* all);
     Tableau<BasicEntity*>* GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
     Tableau<BasicEntity*>* GetRscPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);
     Tableau<BasicEntity*>* GetPerfSpecimens(InstructionSetConjunction* conjunction, InstructionSetAllocation* all);

@@ -15,6 +15,7 @@
 #include "activity/resources/ResourceKinds.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
+#include "activity/resources/TransferInformation.h"
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
@@ -60,6 +61,22 @@ protected:
         return DecisionWorld::New<R>(name);
     }
     static void NotPermanent(BasicEntity* r) { static_cast<Entity*>(r)->SetIntConstValue(68, 0); }
+    // A sharing condition: no resource of class around may be engaged with
+    // more than `most` resources of class counted.
+    ResourceSharingViolationCondition* Forbid(int around, int counted, int most)
+    {
+        auto* c = new ResourceSharingViolationCondition();
+        c->SetIntVarValue(161, around);
+        auto* cross = new OccurrenceCrossDomain();
+        auto* d = new OccurrenceDomain();
+        d->SetIntConstValue(5, counted);
+        d->SetIntConstValue(33, 6);
+        d->SetIntConstValue(21, most);
+        cross->AddElement(d);
+        c->SetEntityConstValue(75, cross);
+        world.AddCondition(c);
+        return c;
+    }
 
     // The conjunction's record made to use the given entities.
     void Use(std::initializer_list<BasicEntity*> entities)
@@ -185,6 +202,26 @@ TEST_F(CandidateStages, EmptyCandidateSetsHandTheInputOnAndAFailureEmptiesTheRes
     EXPECT_EQ(out, "\n!!! t:[7 8[ L'activite 'plan' demande des performers non disponibles.");
 }
 
+TEST_F(CandidateStages, EachStageThatAdmitsNothingSaysSoOnce)
+{
+    gTraceResourceWarnings = 1;
+    pCurrentSim->Clock(3);
+    SingleWorker* w = Named<SingleWorker>("w");
+    SingleTool* t = Named<SingleTool>("t");
+    Performers(DISJ, 1, {w});
+    // Operation resources: two tools asked of one, for each partial.
+    auto* op = Named<Operation>("op");
+    Operating(op, {Requirement(ANYONE, 2, {t})});
+    std::string out = CaptureStdout([&] { EXPECT_EQ(Specimens_(), Specimens{}); });
+    EXPECT_EQ(out, "\n!!! t:[3 4[ L'activite 'plan' demande des ressources d'operation non disponibles.");
+    // Operated objects: none available.
+    activity->SetEntityVarValue(215, nullptr);
+    t->SetIntValue(156, 0);
+    Objects(MAX, 1, {t});
+    out = CaptureStdout([&] { EXPECT_EQ(Specimens_(), Specimens{}); });
+    EXPECT_EQ(out, "\n!!! t:[3 4[ L'activite 'plan' demande des objets operes non disponibles.");
+}
+
 TEST_F(CandidateStages, AnyoneOffersFirstTheSetsThatUseNothingOfTheConjunction)
 {
     SingleWorker* a = Named<SingleWorker>("a");
@@ -223,6 +260,155 @@ TEST_F(CandidateStages, OtherModesTryEverySetWithEveryPartial)
     SingleTool* y = Named<SingleTool>("y");
     Objects(DISJ, 1, {x, y});
     EXPECT_EQ(Specimens_(), (Specimens{{"w", "x"}, {"w", "y"}, {"w2", "x"}, {"w2", "y"}}));
+}
+
+TEST_F(CandidateStages, UnderAnyoneALaterPartialIsOfferedOnlyTheSetsUpToTheEarliersChoice)
+{
+    SingleWorker* w1 = Named<SingleWorker>("w1");
+    SinglePerformer* w2 = Named<SinglePerformer>("w2");
+    SingleTool* x = Named<SingleTool>("x");
+    SingleTool* y = Named<SingleTool>("y");
+    SingleStock* z = Named<SingleStock>("z");
+    Performers(DISJ, 1, {w1, w2});
+    OperatedObjectSpecification* s = Objects(ANYONE, 1, {x, y, z});
+    // No worker (102) may be engaged with a stock (104).
+    ResourceSharingViolationCondition* c = Forbid(102, 104, 0);
+    // Offered z, y, x: w1 is refused z and takes y, which drops x; w2 is
+    // offered z and y, takes z and drops y.
+    EXPECT_EQ(Specimens_(), (Specimens{{"w1", "y"}, {"w2", "z"}}));
+    EXPECT_EQ(Developed(s), (Specimens{{"z"}}));
+    Tableau<BasicEntity*>* refused = activity->GetEntityTabConstValue(115);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->position(c), 0);
+}
+
+TEST_F(CandidateStages, AMachineAlreadyUsedForAnotherOperationIsRefused)
+{
+    // The conjunction already runs op1 on machine m.
+    SingleTool* m = Named<SingleTool>("m");
+    SingleTool* m2 = Named<SingleTool>("m2");
+    auto* op1 = Named<TimeGranulatedOperation>("op1");
+    Use({op1, m});
+    // No machine (103) may be engaged with more than one operation.
+    ResourceSharingViolationCondition* sharing = Forbid(103, 71, 1);
+    // op2 needs a tool s (made for this decision) and either the group mm
+    // (made too, holding m) or m2.
+    SingleTool* s = Named<SingleTool>("s");
+    NotPermanent(s);
+    auto* mm = Named<HomogeneousAggregatedDiscreteStateReusableResource>("mm");
+    mm->AddElement(m);
+    NotPermanent(mm);
+    auto* op2 = Named<Operation>("op2");
+    Operating(op2, {Requirement(MAX, 1, {s}), Requirement(DISJ, 1, {mm, m2})});
+    MetaClass* groupClass = GetMetaClass(mm->ClassId());
+    int groups = groupClass->InstanceNumber();
+    int resources = GetMetaClass(81)->InstanceNumber();
+    EXPECT_EQ(Specimens_(), (Specimens{{"s", "m2", "op2"}}));
+    Tableau<BasicEntity*>* refused = activity->GetEntityTabConstValue(115);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->position(sharing), 0);
+    // The refused candidate's group is gone; the tool an admitted one
+    // shares, and the machine the conjunction uses, stay.
+    EXPECT_EQ(groupClass->InstanceNumber(), groups - 1);
+    EXPECT_EQ(GetMetaClass(81)->InstanceNumber(), resources - 1);
+    EXPECT_TRUE(ZA_IsEngaged(m));
+}
+
+TEST_F(CandidateStages, ATransferGivesEachSourceWithEachDestinationDevelopedForIt)
+{
+    auto* transfer = DecisionWorld::New<TransferActivity>("transfer");
+    world.AddBlock(transfer, "transfers");
+    single->SetAct(transfer);
+    activity = transfer;
+    transfer->SetEntityVarValue(ZA_TRANSFER_INFORMATION, new TransferInformation());
+    SingleTool* x = Named<SingleTool>("x");
+    SingleTool* y = Named<SingleTool>("y");
+    SingleTool* d1 = Named<SingleTool>("d1");
+    SingleTool* d2 = Named<SingleTool>("d2");
+    Objects(DISJ, 1, {x, y});
+    auto* into = Spec<OperatedObjectSpecification>(DISJ, 1, {d1, d2});
+    transfer->SetEntityVarValue(162, into);
+    EXPECT_EQ(Read(single->GetSpecimensForTransfer(conjunction, all)),
+              (Specimens{{"x", "d1"}, {"x", "d2"}, {"y", "d1"}, {"y", "d2"}}));
+    // Destinations that fail for every source hand the input on.
+    into->SetIntConstValue(ZA_SELECTOR_FCT_ID, ANYONE);
+    into->SetIntConstValue(ZA_SELECTOR_FCT_ARG, 3);
+    EXPECT_EQ(Read(single->GetSpecimensForTransfer(conjunction, all)), (Specimens{{}}));
+}
+
+TEST_F(CandidateStages, RepeatedDevelopmentsLeaveNothingBehind)
+{
+    SingleWorker* a = Named<SingleWorker>("a");
+    SingleWorker* b = Named<SingleWorker>("b");
+    SingleWorker* c = Named<SingleWorker>("c");
+    SingleTool* t1 = Named<SingleTool>("t1");
+    SingleTool* t2 = Named<SingleTool>("t2");
+    SingleTool* x = Named<SingleTool>("x");
+    SingleStock* y = Named<SingleStock>("y");
+    SingleTool* z = Named<SingleTool>("z");
+    Performers(ANYONE, 2, {a, b, c});
+    Objects(ANYONE, 1, {z, x, y});
+    auto* op = Named<Operation>("op");
+    Operating(op, {Requirement(ANYONE, 1, {t1, t2})});
+    Use({b, t2});
+    // y is refused (a stock with workers), x taken, z dropped.
+    Forbid(102, 104, 0);
+    // Constructions minus destructions of records, items, sets, operated
+    // objects and resources.
+    auto live = [] {
+        std::vector<int> n;
+        for (int k : {42, 43, 44, 45, 46, 53, 55, 56, 57, 81, 105, 108}) {
+            MetaClass* m = GetMetaClass(k);
+            n.push_back(m->InstanceCreation() - m->InstanceDeletion());
+        }
+        return n;
+    };
+    Specimens first = Specimens_();
+    EXPECT_EQ(first, (Specimens{{"a", "c", "t1", "op", "x"}}));
+    std::vector<int> before = live();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Specimens_(), first);
+    EXPECT_EQ(live(), before);
+}
+
+// Operated resources that an extension made are deleted with the last
+// record or allocation that holds them.
+TEST_F(CandidateStages, TheOperatedResourcesOfAnExtensionGoWithTheirLastRecord)
+{
+    SingleTool* t = Named<SingleTool>("t");
+    auto* object = new OperatedResource();
+    object->SetEntityConstValue(89, t);
+    auto* x = new Entity();
+    x->ElementClassId(2);
+    x->ForceElement(object);
+    sets.push_back(x);
+    // Resources alive (the operated resources are listed there).
+    auto objects = [] { return GetMetaClass(81)->InstanceNumber(); };
+    int before = objects();
+    auto* empty = new InstructionSetAllocation();
+    InstructionSetAllocation* r = empty->ReturnExtensionWithComb(x);
+    empty->DeleteInDepth();
+    EXPECT_EQ(objects(), before + 1);
+    auto* copy = new InstructionSetAllocation(*r);
+    r->DeleteInDepth();
+    EXPECT_EQ(objects(), before + 1);
+    InstructionAllocation* v = copy->ExtractVAlloc();
+    copy->DeleteInDepth();
+    EXPECT_EQ(objects(), before + 1);
+    v->DeleteInDepth();
+    EXPECT_EQ(objects(), before);
+    // The candidate's own operated object is not the extension's.
+    EXPECT_EQ(x->GetElement(0), object);
+}
+
+using CandidateStagesDeathTest = CandidateStages;
+
+TEST_F(CandidateStagesDeathTest, APerformerCandidateThatIsNoPerformerEndsTheRun)
+{
+    SingleTool* t = Named<SingleTool>("t");
+    Performers(ANYONE, 1, {t});
+    ZK_EXPECT_FATAL_ENDING(Specimens_(), "!!! cas inattendu : un objet en position de performern'est pas un performer "
+                                         "(simple ou agrege) : 't'.\n");
 }
 
 } // namespace
