@@ -473,10 +473,9 @@ void InstructionSetDisjunction::ExtendToSeveralAllocations()
         if (SetAllocationOf(c) == nullptr)
             c->SetEntityConstValue(98, new InstructionSetAllocation());
         a->ClearEntityTabValues(115);
-        // A transfer activity's candidates come from the operated-object
-        // stage with destinations once that stage exists; until then, from
-        // the stages every primitive activity has.
-        Tableau<BasicEntity*>* candidates = s->GetSpecimens(c, SetAllocationOf(c));
+        Tableau<BasicEntity*>* candidates = a->GetIntConstValue(1) == 13
+                                                ? s->GetSpecimensForTransfer(c, SetAllocationOf(c))
+                                                : s->GetSpecimens(c, SetAllocationOf(c));
         int m = candidates->size();
         if (Logs())
             printf("\n\tnombre d'allocations valides = %d\n", m);
