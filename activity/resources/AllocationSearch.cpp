@@ -163,6 +163,27 @@ int FirstSingleToAllocate(InstructionSet* c)
     return -1;
 }
 
+// Whether v's resources but the operation, in the order of
+// ExtractRscSetButOperation (the resources its operated objects wrap, its
+// operation resources, its performers), are r, read in place: the
+// duplicate test compares every conjunction with each one before it, and
+// builds no table for it.
+bool HoldsInOrder(const InstructionAllocation* v, const Tableau<BasicEntity*>& r)
+{
+    int at = 0;
+    for (int c : {53, 55, 56}) {
+        BasicEntity* set = v->Set(c);
+        for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i, ++at) {
+            BasicEntity* e = set->GetElement(i);
+            if (c == 53)
+                e = static_cast<Entity*>(e)->GetBasicEntityConstValue(89);
+            if (at >= r.size() || r[at] != e)
+                return false;
+        }
+    }
+    return at == r.size();
+}
+
 // Y repeats c: as many singles, and each single of c has in Y a single of
 // the same activity, both allocated, holding the same resources but the
 // operation. cResources holds, per single of c, its resources (null when
@@ -182,11 +203,7 @@ bool IsDuplicate(InstructionSet* y, InstructionSet* c, const Tableau<Tableau<Bas
             if (!s->IsSingle() || static_cast<SingleInstructionSet*>(s)->ActEntity() != activity)
                 continue;
             auto* v = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(26));
-            if (v == nullptr)
-                continue;
-            Tableau<BasicEntity*>* theirs = v->ExtractRscSetButOperation();
-            matched = theirs->sameElements(*cResources[p]);
-            delete theirs;
+            matched = v != nullptr && HoldsInOrder(v, *cResources[p]);
         }
         if (!matched)
             return false;
@@ -456,10 +473,9 @@ void InstructionSetDisjunction::ExtendToSeveralAllocations()
         if (SetAllocationOf(c) == nullptr)
             c->SetEntityConstValue(98, new InstructionSetAllocation());
         a->ClearEntityTabValues(115);
-        // A transfer activity's candidates come from the operated-object
-        // stage with destinations once that stage exists; until then, from
-        // the stages every primitive activity has.
-        Tableau<BasicEntity*>* candidates = s->GetSpecimens(c, SetAllocationOf(c));
+        Tableau<BasicEntity*>* candidates = a->GetIntConstValue(1) == 13
+                                                ? s->GetSpecimensForTransfer(c, SetAllocationOf(c))
+                                                : s->GetSpecimens(c, SetAllocationOf(c));
         int m = candidates->size();
         if (Logs())
             printf("\n\tnombre d'allocations valides = %d\n", m);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
+#include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/DecisionWorld.h"
 #include "support/InstructionSetWorld.h"
@@ -288,6 +290,30 @@ TEST_F(Search, AFailingCascadeOfEightSinglesLeavesTheSevenOthers)
     EXPECT_EQ(installed->Set(56)->GetElement(0), workers[8]);
     EXPECT_EQ(GetMetaClass(workers[0]->ClassId())->InstanceNumber(), workersBefore);
     d2->DeleteInDepth();
+    Act('A')->SetEntityConstValue(26, nullptr);
+    installed->DeleteInDepth();
+}
+
+// The detailed log ("-LogESA+") names every single the scan examines, and
+// the replacement of a failed conjunction writes its steps.
+TEST_F(Search, TheDetailedLogFollowsTheScanAndTheReplacement)
+{
+    Performers('A', {0});
+    Performers('H', {9});
+    workers[9]->SetIntValue(156, 0);
+    InstructionSetDisjunction* d = Alt({Split("AH")});
+    g_ZA_logESAp_endClock = 100;
+    std::string trace = Extend(d, true);
+    EXPECT_EQ(Allocations(d), "A:w0");
+    for (const char* expected :
+         {"\n\n\t>> entree ReturnNonInconsistentSubSets sur ", "\n\tFIN ReturnNonInconsistentSubSets\n",
+          "\n\n\t>> entree ReplaceSubSet ", "\n\tFIN ReplaceSubSet\n", "\n\t\tsous-ensemble initial en echec d'allocation : ",
+          "\nFIN ExtendToSeveralAllocations de "})
+        EXPECT_NE(trace.find(expected), std::string::npos) << expected;
+    EXPECT_NE(trace.find(std::string(" allocated : 0 pAct 'A' situation : ") + C_StateIdToString(OPEN)),
+              std::string::npos);
+    EXPECT_NE(trace.find("\n\t\tpSingle : "), std::string::npos);
+    d->DeleteInDepth();
 }
 
 // The scan that resumes at the last conjunction worked on makes the same
