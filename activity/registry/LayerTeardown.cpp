@@ -108,7 +108,9 @@ void C_DeleteEntityInstances()
 
 void C_DeleteEntityInstances(int c)
 {
-    if (c >= gMetaClassTab.size()) {
+    // A negative symbol names no class either: the same message, rather
+    // than an index error on the registry.
+    if (c < 0 || c >= gMetaClassTab.size()) {
         std::printf("\n!!! Tentative de suppression des instances d'une classe (%d) pour laquelle la liste des "
                     "instances n'a pas été créée (par AddInstanceToClass))\n",
                     c);

@@ -33,8 +33,8 @@ void C_DeleteEntity(BasicEntity* e);
 // their owners, or stay.
 void C_DeleteEntityInstances();
 // The same for class c, then for each of its parents in order, recursively.
-// A symbol at or beyond the end of the registry prints a line and deletes
-// nothing; an empty slot deletes nothing; the run goes on.
+// A symbol outside the registry (negative, or at or beyond its end) prints
+// a line and deletes nothing; an empty slot deletes nothing; the run goes on.
 void C_DeleteEntityInstances(int c);
 // The end of a run: entity specifications, entity instances (as above),
 // monitors, parameters, files (buffered data files included), output

@@ -10,7 +10,9 @@
 #include "kernel/attributes/Entity.h"
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/MetaClass.h"
+#include "activity/registry/LayerTeardown.h"
 #include "support/PlanWorld.h"
+#include "support/Report.h"
 
 namespace {
 
@@ -129,6 +131,16 @@ TEST_F(EntityFactory, TheTableHasARowPerUserInstantiableClass)
         EXPECT_EQ(rowClasses.count(k.symbol) != 0, expected) << k.name;
     }
     EXPECT_EQ(C_LayerConstructorCount(), 105 - static_cast<int>(kClassesStillToCome.size()));
+}
+
+// A model program that creates its entities before its simulation.
+TEST(EntityFactoryDeathTest, ObjectsBeforeTheSimulationAreReported)
+{
+    zk_test::ActivityWorld world(zk_test::ActivityWorld::NO_SIMULATION);
+    const char* report = "\n!!!============== SimulationNotYetCreated ==============\n!!! Tentative de création "
+                         "d'une entité alors qu'aucune instance de Simulation\n    n'a encore été créée.";
+    ZK_EXPECT_FATAL(C_NewEntityFromString(const_cast<char*>("primitiveActivity")), report);
+    ZK_EXPECT_FATAL(C_InstantiateClassesForCls(), report);
 }
 
 TEST(LayerForwardingFactories, KnowNoNameOfTheirOwn)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -12,12 +13,14 @@
 #include "activity/decision/CriterionSet.h"
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/Operation.h"
+#include "activity/registry/ActivityLayer.h"
 #include "activity/registry/LayerFactories.h"
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/ResourceSet.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/attributes/Descriptor.h"
 #include "kernel/engine/Event.h"
+#include "kernel/registry/ClassDescriptionFiles.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/MetaClass.h"
@@ -223,13 +226,14 @@ TEST_F(LayerDeletion, InstancesOfAClassThenOfItsParentsUpward)
     EXPECT_EQ(GetNumberOfEntities(102), 1);
 }
 
-TEST_F(LayerDeletion, AClassBeyondTheRegistryIsReportedAndTheRunGoesOn)
+TEST_F(LayerDeletion, AClassOutsideTheRegistryIsReportedAndTheRunGoesOn)
 {
     PlanWorld::New<PrimitiveActivity>("p");
-    int beyond = gMetaClassTab.size();
-    std::string out = zk_test::CaptureStdout([&] { C_DeleteEntityInstances(beyond); });
-    EXPECT_EQ(out, "\n!!! Tentative de suppression des instances d'une classe (" + std::to_string(beyond) +
-                       ") pour laquelle la liste des instances n'a pas été créée (par AddInstanceToClass))\n");
+    for (int c : {static_cast<int>(gMetaClassTab.size()), 1000, -1}) {
+        std::string out = zk_test::CaptureStdout([&] { C_DeleteEntityInstances(c); });
+        EXPECT_EQ(out, "\n!!! Tentative de suppression des instances d'une classe (" + std::to_string(c) +
+                           ") pour laquelle la liste des instances n'a pas été créée (par AddInstanceToClass))\n");
+    }
     // An empty slot (29) deletes nothing and says nothing.
     EXPECT_EQ(zk_test::CaptureStdout([] { C_DeleteEntityInstances(29); }), "");
     EXPECT_EQ(GetNumberOfEntities(12), 1);
@@ -329,6 +333,67 @@ TEST_F(LayerDeletion, OnePrototypePerUserInstantiableClass)
         ASSERT_GE(m->InstanceNumber(), 1);
         EXPECT_EQ(m->Instances()[0]->ClassId(), c);
     }
+}
+
+// The whole text of a temporary file.
+std::string ClsText(FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+// The prototypes serve the class-description writer: it describes every
+// user-instantiable class from its first instance, the attributes a class
+// adds in its own block, the inherited ones in its parent's.
+TEST_F(LayerDeletion, ThePrototypesDescribeEveryClass)
+{
+    // Stand-ins for the classes whose code comes later: a plain entity
+    // registered in the class.
+    for (int c = 11; c < gMetaClassTab.size(); ++c) {
+        bool hasRow = false;
+        for (int i = 0; i < C_LayerConstructorCount(); ++i)
+            hasRow = hasRow || C_LayerConstructors()[i].classId == c;
+        if (gMetaClassTab[c] != nullptr && gMetaClassTab[c]->IsUserInstantiable() && !hasRow)
+            zk_test::ActivityWorld::Make({c}, "standIn");
+    }
+    C_InstantiateClassesForCls();
+    Tableau<Tableau<int>*> descriptorOwners, methodOwners;
+    for (int i = 0; i < gDescIdToCharTabSize; ++i)
+        descriptorOwners.push_back(new Tableau<int>());
+    for (int i = 0; i < gMethodIdToCharTabSize; ++i)
+        methodOwners.push_back(new Tableau<int>());
+    FILE* files[3] = {std::tmpfile(), std::tmpfile(), std::tmpfile()};
+    zk_test::CaptureStdout([&] { WriteToCls(files[0], files[1], files[2], descriptorOwners, methodOwners); });
+    std::string classes = ClsText(files[0]);
+    ClsText(files[1]);
+    ClsText(files[2]);
+    for (int i = 0; i < descriptorOwners.size(); ++i)
+        delete descriptorOwners[i];
+    for (int i = 0; i < methodOwners.size(); ++i)
+        delete methodOwners[i];
+
+    const C_LayerClass* layer = C_LayerClasses();
+    for (int i = 0; i < C_LAYER_CLASS_COUNT; ++i) {
+        std::string head = std::string("\nEntity ") + static_cast<char>(std::toupper(layer[i].name[0])) +
+                           (layer[i].name + 1) + " {";
+        EXPECT_EQ(classes.find(head) != std::string::npos, layer[i].userInstantiable == 1) << layer[i].name;
+    }
+    auto block = [&](const char* name) {
+        std::string::size_type at = classes.find(std::string("\nEntity ") + name + " {");
+        return classes.substr(at, classes.find("\n}", at) - at);
+    };
+    EXPECT_NE(block("Activity").find("AddVariableDescriptor\t: Situation   ---"), std::string::npos);
+    EXPECT_NE(block("PrimitiveActivity").find("AddConstantDescriptor\t: AllocationPriorityDegree   ---"),
+              std::string::npos);
+    EXPECT_EQ(block("PrimitiveActivity").find(": Situation"), std::string::npos);
+    EXPECT_NE(block("TransferActivity").find("AddVariableDescriptor\t: DestinationSpecAttribute   ---"),
+              std::string::npos);
+    EXPECT_EQ(block("TransferActivity").find(": GoalList"), std::string::npos);
 }
 
 TEST_F(LayerDeletion, MemoryReportAddsTheLayersLinesInTheKernelsWidth)
