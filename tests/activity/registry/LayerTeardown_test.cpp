@@ -353,13 +353,14 @@ std::string ClsText(FILE* f)
 TEST_F(LayerDeletion, ThePrototypesDescribeEveryClass)
 {
     // Stand-ins for the classes whose code comes later: a plain entity
-    // registered in the class.
+    // registered in the class, deleted as the plain entity it is.
+    std::vector<Entity*> standIns;
     for (int c = 11; c < gMetaClassTab.size(); ++c) {
         bool hasRow = false;
         for (int i = 0; i < C_LayerConstructorCount(); ++i)
             hasRow = hasRow || C_LayerConstructors()[i].classId == c;
         if (gMetaClassTab[c] != nullptr && gMetaClassTab[c]->IsUserInstantiable() && !hasRow)
-            zk_test::ActivityWorld::Make({c}, "standIn");
+            standIns.push_back(zk_test::ActivityWorld::Make({c}, "standIn"));
     }
     C_InstantiateClassesForCls();
     Tableau<Tableau<int>*> descriptorOwners, methodOwners;
@@ -376,6 +377,8 @@ TEST_F(LayerDeletion, ThePrototypesDescribeEveryClass)
         delete descriptorOwners[i];
     for (int i = 0; i < methodOwners.size(); ++i)
         delete methodOwners[i];
+    for (Entity* e : standIns)
+        DeleteEntity(e);
 
     const C_LayerClass* layer = C_LayerClasses();
     for (int i = 0; i < C_LAYER_CLASS_COUNT; ++i) {
