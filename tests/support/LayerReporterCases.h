@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,11 +73,6 @@ struct LayerReportWorld {
     {
         delete spec;
         delete file;
-        // Plain entities standing in for activities: deleted as what they
-        // are, not by the activities' destructors that the teardown would
-        // pick from their classes.
-        for (Entity* e : {outer, middle, leaf, other})
-            DeleteEntity(e);
     }
     LayerReportWorld(const LayerReportWorld&) = delete;
     LayerReportWorld& operator=(const LayerReportWorld&) = delete;
