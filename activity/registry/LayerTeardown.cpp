@@ -1,12 +1,27 @@
 #include "activity/registry/LayerTeardown.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "activity/decision/CriterionSet.h"
+#include "activity/decision/Operation.h"
 #include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/InstructionSets.h"
+#include "activity/registry/BufferizedDataFile.h"
+#include "activity/registry/LayerFactories.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Timetables.h"
+#include "kernel/attributes/Descriptor.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/OutputSpec.h"
+#include "kernel/io/Parameter.h"
+#include "kernel/registry/ClassDescriptionFiles.h"
+#include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/EntityLookup.h"
+#include "kernel/registry/KernelUtilities.h"
+#include "kernel/registry/MetaClass.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -30,6 +45,47 @@ const DestructorFamily kFamilies[] = {
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
 };
 
+// Deletes the instances of one class: the oldest listed one until none is
+// left, each deletion taking its entity (and whatever its destructor
+// deletes) out of the tables.
+void DeleteInstancesOf(MetaClass* m)
+{
+    while (BasicEntity* e = m->FirstInstance())
+        C_DeleteEntity(e);
+}
+
+// Deletes in depth, from the last to the first, the objects listed by class
+// c, read from its live table. A deletion may take more than one object out
+// of the table: the position goes on from what is left.
+template <class T>
+void DeallocateTab(int c)
+{
+    Tableau<BasicEntity*>* tab = GetEntityList(c);
+    if (tab == nullptr)
+        return;
+    for (int i = tab->size() - 1; i >= 0; i = std::min(i, tab->size()) - 1)
+        static_cast<T*>((*tab)[i])->DeleteInDepth();
+}
+
+int DecimalDigits(int n)
+{
+    char digits[12];
+    int len = 0;
+    for (const char* p = itoc(n, digits); *p != '\0'; ++p)
+        ++len;
+    return len;
+}
+
+// One of the layer's lines of the memory report, as the kernel writes its
+// own: the count right-aligned in the field, a longer one written whole.
+void ReportLine(const char* label, int width, int constructions, int destructions)
+{
+    char field[12];
+    std::fputs(label, stdout);
+    std::fputs(fillLeft(width, constructions, field), stdout);
+    std::printf(" %d", destructions);
+}
+
 } // namespace
 
 void C_DeleteEntity(BasicEntity* e)
@@ -42,4 +98,81 @@ void C_DeleteEntity(BasicEntity* e)
             return;
         }
     DeleteEntity(e);
+}
+
+void C_DeleteEntityInstances()
+{
+    int n = gMetaClassTab.size();
+    for (int c = 0; c < n; ++c)
+        if (gMetaClassTab[c] != nullptr)
+            DeleteInstancesOf(gMetaClassTab[c]);
+}
+
+void C_DeleteEntityInstances(int c)
+{
+    // A negative symbol names no class either: the same message, rather
+    // than an index error on the registry.
+    if (c < 0 || c >= gMetaClassTab.size()) {
+        std::printf("\n!!! Tentative de suppression des instances d'une classe (%d) pour laquelle la liste des "
+                    "instances n'a pas été créée (par AddInstanceToClass))\n",
+                    c);
+        return;
+    }
+    MetaClass* m = gMetaClassTab[c];
+    if (m == nullptr)
+        return;
+    DeleteInstancesOf(m);
+    Tableau<int> parents = m->ParentIds();
+    for (int i = 0; i < parents.size(); ++i)
+        C_DeleteEntityInstances(parents[i]);
+}
+
+void C_DeleteAll()
+{
+    DeleteEntitySpecs();
+    C_DeleteEntityInstances();
+    DeleteMonitors();
+    DeleteParameters();
+    C_DeleteFileInstances();
+    DeleteOutputSpecs();
+    delete pCurrentSim;
+    pCurrentSim = nullptr;
+    MemoryReport(0);
+    DeleteEntityClasses();
+}
+
+void DeallocatePrimitiveActivityTab()
+{
+    DeallocateTab<PrimitiveActivity>(12);
+}
+
+void DeallocateOperationTab()
+{
+    DeallocateTab<Operation>(71);
+}
+
+void C_InstantiateClassesForCls()
+{
+    Z_InstantiateClassesForCls();
+    const C_LayerConstructor* rows = C_LayerConstructors();
+    for (int i = 0; i < C_LayerConstructorCount(); ++i)
+        rows[i].make();
+}
+
+void C_MemoryReport()
+{
+    MemoryReport();
+    int width = DecimalDigits(Descriptor::getNbConst());
+    if (width < 5)
+        width = 5;
+    ReportLine("\nnb const/dest InstructionSet    : ", width, InstructionSet::getNbConst(), InstructionSet::getNbDest());
+    ReportLine("\nnb const/dest CriterionSet      : ", width, CriterionSet::getNbConst(), CriterionSet::getNbDest());
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+void C_MemoryReport(int n)
+{
+    if (n == 1 || g_ZK_MemoryReportMode != 0)
+        C_MemoryReport();
 }
