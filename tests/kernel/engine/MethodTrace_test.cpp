@@ -2,8 +2,8 @@
 // method and argument counters, compared with the traces the same run wrote
 // when every predefined method was an object from its owner's birth (the
 // golden files beside this one were written by that kernel). Events and
-// processes now make a method without body or argument only when it is
-// first needed; the traces must not show it.
+// processes now make a predefined method only when it is first needed; the
+// traces must not show it.
 
 #include <gtest/gtest.h>
 
