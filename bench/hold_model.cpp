@@ -11,7 +11,10 @@
 // - BM_HoldModel/n: items_per_second is events per second in the steady
 //   state; "allocs_per_step" counts every malloc, calloc, realloc and
 //   operator new made while the timed steps ran (the allocator functions are
-//   replaced below and count each call), divided by the steps.
+//   replaced below and count each call), divided by the steps;
+//   "run_bytes_per_triple" the heap's and the pool's growth from before the
+//   build to the end of the timed steps, per triple (what a pending triple
+//   holds once its methods have run: at 10^4 every event has run many times).
 // - BM_HoldCreate/n: building the n (entity, process, event) triples and
 //   posting the events: "us_per_triple" wall time, "bytes_per_triple" the
 //   growth of the heap's bytes in use (malloc's own statistics) plus the
@@ -148,10 +151,18 @@ struct HoldModel {
 
 constexpr int kStepsPerIteration = 1000;
 
+// The heap's bytes in use (malloc's own statistics) plus the pool's.
+double HeldBytes()
+{
+    struct mallinfo2 m = mallinfo2();
+    return (double)(m.uordblks + m.hblkhd) + (double)zk_pool::BytesInUse();
+}
+
 void BM_HoldModel(benchmark::State& state)
 {
     const int n = (int)state.range(0);
     HoldModel model(n);
+    double heldBefore = HeldBytes();
     model.Build(n);
     // Warm-up: every pool and table reaches its working size.
     pCurrentSim->Run(n < 200000 ? 2 * n : 200000);
@@ -167,6 +178,7 @@ void BM_HoldModel(benchmark::State& state)
         state.SkipWithError("the number of pending events changed");
     state.SetItemsProcessed((int64_t)steps);
     state.counters["allocs_per_step"] = (double)allocations / (double)steps;
+    state.counters["run_bytes_per_triple"] = (HeldBytes() - heldBefore) / n;
     benchmark::DoNotOptimize(gHoldExecutions);
 }
 

@@ -46,32 +46,41 @@ void ClaimForEvent(Method* m, void* owner)
     static_cast<EventMethod*>(m)->DescribedEvent(static_cast<Event*>(owner));
 }
 
+// What a record says of its class: how many arguments, whether a body.
+constexpr int Count(std::initializer_list<int> ids) { return static_cast<int>(ids.size()); }
+template <class B>
+constexpr bool Given(B body)
+{
+    return body != nullptr;
+}
+
 } // namespace
 
 // Name, typed base, id, name text, trace tag, argument ids, default body.
 #define ZK_PREDEFINED_METHOD(Name, Base, Id, Text, Tag, Body, ...) \
     Name::Name() : Base(Id, Text) { Build<Base>(this, #Name, Tag, {__VA_ARGS__}, Body); }
 
-// The same for a class born without argument and without body, with its
-// record (the owner-naming function of its family).
-#define ZK_DEFERRED_METHOD(Name, Base, Id, Text, Tag, Claim)                 \
-    ZK_PREDEFINED_METHOD(Name, Base, Id, Text, Tag, nullptr)                \
-    const zk_method_table::Deferred Name::kDeferred = {Id, Text, MakeDeferred<Name>, Claim};
+// The same for a class of events or processes, with its record (the
+// owner-naming function of its family first).
+#define ZK_DEFERRED_METHOD(Claim, Name, Base, Id, Text, Tag, Body, ...)                        \
+    ZK_PREDEFINED_METHOD(Name, Base, Id, Text, Tag, Body, __VA_ARGS__)                        \
+    const zk_method_table::Deferred Name::kDeferred = {Id, Text, MakeDeferred<Name>, Claim,    \
+                                                       Count({__VA_ARGS__}), Given(Body)};
 
-ZK_DEFERRED_METHOD(ProcessPrecondition, IntProcessMethod, 1, "processPrecondition", "I P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(ProcessPostponementDelay, IntProcessMethod, 2, "processPostponementDelay", "I P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(ExecProcess, VoidProcessMethod, 3, "execProcess", "V P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(InitializeProcess, VoidProcessMethod, 4, "initializeProcess", "V P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(GoOneStepForwardProcess, VoidProcessMethod, 5, "goOneStepForwardProcess", "V P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(StopProcess, VoidProcessMethod, 6, "stopProcess", "V P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(PostRead, VoidProcessMethod, 7, "postRead", "V P Method", ClaimForProcess)
-ZK_DEFERRED_METHOD(EventPostConsequence, VoidEventMethod, 11, "eventPostConsequence", "V E Method", ClaimForEvent)
-ZK_PREDEFINED_METHOD(GenerateNextEvent, EventPredicate, 12, "generateNextEvent", "E Predicate", kGenerateNextEventBody)
-ZK_PREDEFINED_METHOD(UpdateNextEvent, VoidEventMethod, 13, "updateNextEvent", "V E Method", nullptr, 13)
-ZK_PREDEFINED_METHOD(DefineNextEventClockTime, IntEventMethod, 14, "defineNextEventClockTime", "I E Method", nullptr, 13)
-ZK_PREDEFINED_METHOD(RandomizeThisEventClockTime, IntEventMethod, 15, "randomizeThisEventClockTime", "I E Method", Sampling_Uniform, 11, 12)
-ZK_PREDEFINED_METHOD(RandomizeNextEventClockTime, IntEventMethod, 16, "randomizeNextEventClockTime", "I E Method", Sampling_Uniform, 11, 12)
-ZK_PREDEFINED_METHOD(IsPoppingToSuspend, EventPredicate, 17, "isPoppingToSuspend", "E Pred", static_cast<EventPredicate::Body>(gAlwaysFalse))
+ZK_DEFERRED_METHOD(ClaimForProcess, ProcessPrecondition, IntProcessMethod, 1, "processPrecondition", "I P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForProcess, ProcessPostponementDelay, IntProcessMethod, 2, "processPostponementDelay", "I P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForProcess, ExecProcess, VoidProcessMethod, 3, "execProcess", "V P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForProcess, InitializeProcess, VoidProcessMethod, 4, "initializeProcess", "V P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForProcess, GoOneStepForwardProcess, VoidProcessMethod, 5, "goOneStepForwardProcess", "V P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForProcess, StopProcess, VoidProcessMethod, 6, "stopProcess", "V P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForProcess, PostRead, VoidProcessMethod, 7, "postRead", "V P Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForEvent, EventPostConsequence, VoidEventMethod, 11, "eventPostConsequence", "V E Method", nullptr)
+ZK_DEFERRED_METHOD(ClaimForEvent, GenerateNextEvent, EventPredicate, 12, "generateNextEvent", "E Predicate", kGenerateNextEventBody)
+ZK_DEFERRED_METHOD(ClaimForEvent, UpdateNextEvent, VoidEventMethod, 13, "updateNextEvent", "V E Method", nullptr, 13)
+ZK_DEFERRED_METHOD(ClaimForEvent, DefineNextEventClockTime, IntEventMethod, 14, "defineNextEventClockTime", "I E Method", nullptr, 13)
+ZK_DEFERRED_METHOD(ClaimForEvent, RandomizeThisEventClockTime, IntEventMethod, 15, "randomizeThisEventClockTime", "I E Method", Sampling_Uniform, 11, 12)
+ZK_DEFERRED_METHOD(ClaimForEvent, RandomizeNextEventClockTime, IntEventMethod, 16, "randomizeNextEventClockTime", "I E Method", Sampling_Uniform, 11, 12)
+ZK_DEFERRED_METHOD(ClaimForEvent, IsPoppingToSuspend, EventPredicate, 17, "isPoppingToSuspend", "E Pred", static_cast<EventPredicate::Body>(gAlwaysFalse))
 ZK_PREDEFINED_METHOD(WhenSetInt, IntMonitorMethod, 21, "whenSetInt", "I M Method", nullptr, 14, 21, 31)
 ZK_PREDEFINED_METHOD(WhenSetFloat, FloatMonitorMethod, 22, "whenSetFloat", "F M Method", nullptr, 14, 22, 32)
 ZK_PREDEFINED_METHOD(WhenSetDouble, DoubleMonitorMethod, 23, "whenSetDouble", "D M Method", nullptr, 14, 23, 33)

@@ -15,9 +15,9 @@
 // Under "-M" each constructor writes, after the typed method's own line and
 // before its arguments' lines, "\n+Construction de -<class>- (<tag>) <address>".
 //
-// The classes born without argument and without body (ids 1 to 7 and 11)
-// also have a record, kDeferred, through which an event or a process holds
-// such a method before anything needs it as an object (SharedMethodTable.h).
+// The classes of events and processes (ids 1 to 17) also have a record,
+// kDeferred, through which an event or a process holds such a method, as its
+// class makes it, before anything needs it as an object (SharedMethodTable.h).
 //
 //   id  class                        base                           arguments  default body
 //   1   ProcessPrecondition          IntProcessMethod               -          -
@@ -113,31 +113,37 @@ public:
 class GenerateNextEvent : public EventPredicate {
 public:
     GenerateNextEvent();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class UpdateNextEvent : public VoidEventMethod {
 public:
     UpdateNextEvent();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class DefineNextEventClockTime : public IntEventMethod {
 public:
     DefineNextEventClockTime();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class RandomizeThisEventClockTime : public IntEventMethod {
 public:
     RandomizeThisEventClockTime();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class RandomizeNextEventClockTime : public IntEventMethod {
 public:
     RandomizeNextEventClockTime();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class IsPoppingToSuspend : public EventPredicate {
 public:
     IsPoppingToSuspend();
+    static const zk_method_table::Deferred kDeferred;
 };
 
 class WhenSetInt : public IntMonitorMethod {

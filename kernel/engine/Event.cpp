@@ -57,16 +57,16 @@ void Event::InstallMethods(bool postConsequence, bool generation, bool postConse
     if (postConsequence && postConsequenceFirst)
         AddPredefinedMethod(EventPostConsequence::kDeferred);
     if (generation)
-        AddMethod(new GenerateNextEvent());
+        AddPredefinedMethod(GenerateNextEvent::kDeferred);
     if (postConsequence && !postConsequenceFirst)
         AddPredefinedMethod(EventPostConsequence::kDeferred);
     if (generation) {
-        AddMethod(new UpdateNextEvent());
-        AddMethod(new DefineNextEventClockTime());
+        AddPredefinedMethod(UpdateNextEvent::kDeferred);
+        AddPredefinedMethod(DefineNextEventClockTime::kDeferred);
     }
-    AddMethod(new RandomizeThisEventClockTime());
-    AddMethod(new RandomizeNextEventClockTime());
-    AddMethod(new IsPoppingToSuspend());
+    AddPredefinedMethod(RandomizeThisEventClockTime::kDeferred);
+    AddPredefinedMethod(RandomizeNextEventClockTime::kDeferred);
+    AddPredefinedMethod(IsPoppingToSuspend::kDeferred);
 }
 
 void Event::AddPredefinedMethod(const zk_method_table::Deferred& d)
@@ -77,7 +77,6 @@ void Event::AddPredefinedMethod(const zk_method_table::Deferred& d)
         AddMethod(d.make());
         return;
     }
-    ++Method::_nbConst;
     mMethodTable.AddDeferred(&d, this);
 }
 
@@ -653,6 +652,16 @@ M* Event::TypedMethodAt(int id, ValueTypeId type, const char* op, const char* wh
     return static_cast<M*>(m);
 }
 
+bool Event::IsBare(int id, const char* op) const
+{
+    return mMethodTable.IsBareAt(mMethodTable.Position(id, op));
+}
+
+bool Event::HasBody(int id, const char* op)
+{
+    return !IsBare(id, op) && MethodAt<Method>(id, op)->HasBodyAssigned();
+}
+
 Method* Event::GetMethod(int id)
 {
     return MethodAt<Method>(id, "Event::GetMethod");
@@ -665,16 +674,22 @@ Method* Event::GetMethod(const char* name)
 
 void Event::AssignBody(int id, void (*f)(EventMethod*))
 {
+    if (f == nullptr && IsBare(id, "Event::AssignBody-void"))
+        return;
     MethodAt<VoidEventMethod>(id, "Event::AssignBody-void")->AssignBody(f);
 }
 
 void Event::AssignBody(int id, bool (*f)(EventMethod*))
 {
+    if (f == nullptr && IsBare(id, "Event::AssignBody-bool"))
+        return;
     MethodAt<EventPredicate>(id, "Event::AssignBody-bool")->AssignBody(f);
 }
 
 void Event::AssignBody(int id, int (*f)(EventMethod*))
 {
+    if (f == nullptr && IsBare(id, "Event::AssignBody-int"))
+        return;
     MethodAt<IntEventMethod>(id, "Event::AssignBody-int")->AssignBody(f);
 }
 
@@ -885,16 +900,14 @@ int Event::GenerateNextEventCore()
 {
     bool g = ExecCorePredicate(12);
     if (g && mpNextEvent != nullptr) {
-        Method* define = GetMethod(14);
-        if (define->HasBodyAssigned()) {
+        if (HasBody(14, "Event::GetMethod")) {
+            Method* define = GetMethod(14);
             define->SetArgValue(13, this);
             mpNextEvent->SetOccurrenceClockTime(static_cast<IntEventMethod*>(define)->Exec());
-        } else {
+        } else if (HasBody(13, "Event::GetMethod")) {
             Method* update = GetMethod(13);
-            if (update->HasBodyAssigned()) {
-                update->SetArgValue(13, this);
-                static_cast<VoidEventMethod*>(update)->Exec();
-            }
+            update->SetArgValue(13, this);
+            static_cast<VoidEventMethod*>(update)->Exec();
         }
     }
     return g ? 1 : 0;

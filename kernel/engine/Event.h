@@ -229,9 +229,14 @@ private:
     // Methods 12, 11, 13, 14 (11 first when postConsequenceFirst; 11 only
     // with postConsequence, 12 to 14 only with generation), then 15, 16, 17.
     void InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst);
-    // Adds a predefined method born without argument and body, of the class
-    // of record d: deferred until needed, made at once under "-M".
+    // Adds a predefined method of the class of record d, as the class makes
+    // it: deferred until needed, made at once under "-M".
     void AddPredefinedMethod(const zk_method_table::Deferred& d);
+    // Whether the method of that id is still deferred and without body (a
+    // missing id is reported naming op); assigning it no body changes nothing.
+    bool IsBare(int id, const char* op) const;
+    // Whether the method of that id has a body, without making a bare one.
+    bool HasBody(int id, const char* op);
     // Names this event as the owner of every method of its table.
     void ClaimMethods();
     // Tells the agenda holding this event that its clock or degree changed.

@@ -383,7 +383,6 @@ void Process::AddPredefinedMethod(const zk_method_table::Deferred& d)
         AddMethod(d.make());
         return;
     }
-    ++Method::_nbConst;
     mMethodTable.AddDeferred(&d, this);
 }
 

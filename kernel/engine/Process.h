@@ -150,9 +150,9 @@ public:
     void SetPostponementDelay(int (*f)(ProcessMethod*));
     // Takes only process methods (owner kind 6).
     void AddMethod(Method* m);
-    // Adds a predefined method born without argument and body, of the class
-    // of record d (the kernel's own process classes): deferred until needed,
-    // made at once under "-M".
+    // Adds a predefined method of the class of record d (the kernel's own
+    // process classes), as the class makes it: deferred until needed, made
+    // at once under "-M".
     void AddPredefinedMethod(const zk_method_table::Deferred& d);
     Method* GetMethod(int id);
     Method* GetMethod(const char* name);

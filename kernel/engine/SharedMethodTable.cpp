@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kernel/engine/Argument.h"
 #include "kernel/engine/Method.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -72,6 +73,8 @@ int Table::Add(Method* m)
 
 void Table::AddDeferred(const Deferred* d, void* owner)
 {
+    ++Method::_nbConst;
+    Argument::_nbConst += d->arguments;
     Insert(Tag(d), d->id, false);
     mpBlock->claimant = owner;
 }
@@ -81,7 +84,6 @@ bool Table::CopyDeferred(const Table& other, int i, void* owner)
     Method* entry = other.mpBlock->Methods()[i];
     if (!IsDeferred(entry) || g_ZK_TraceNewDelMode)
         return false;
-    ++Method::_nbConst;
     AddDeferred(Record(entry), owner);
     return true;
 }
@@ -93,7 +95,8 @@ Method* Table::Make(int i) const
     g_ZK_TraceNewDelMode = 0;
     Method* m = d->make();
     g_ZK_TraceNewDelMode = trace;
-    --Method::_nbConst; // counted when its entry was added
+    --Method::_nbConst; // counted, with its arguments, when its entry was added
+    Argument::_nbConst -= d->arguments;
     d->claim(m, mpBlock->claimant);
     mpBlock->Methods()[i] = m;
     return m;
@@ -159,11 +162,16 @@ Tableau<int> Table::IndexCopy() const
 
 void Table::AssignFrom(const Table& other) const
 {
-    // A deferred source has no argument to give, and the methods of events
-    // and processes keep their own bodies: assigning it changes nothing.
-    for (int i = 0; i < Size() && i < other.Size(); ++i)
-        if (!IsDeferred(other.mpBlock->Methods()[i]))
-            AssignMethod((*this)[i], other.mpBlock->Methods()[i]);
+    // The methods of events and processes keep their own bodies: a deferred
+    // source without arguments has nothing to give. One with arguments gives
+    // their unset values (made, both sides, as the assignment always saw them).
+    for (int i = 0; i < Size() && i < other.Size(); ++i) {
+        Method* source = other.mpBlock->Methods()[i];
+        if (!IsDeferred(source))
+            AssignMethod((*this)[i], source);
+        else if (Record(source)->arguments > 0)
+            AssignMethod((*this)[i], other[i]);
+    }
 }
 
 void Table::DeleteMethods()
@@ -176,8 +184,10 @@ void Table::DeleteMethods()
             DeleteMethod(m);
         else if (g_ZK_TraceNewDelMode)
             DeleteMethod(Make(i)); // its destruction writes its lines
-        else
+        else {
             ++Method::_nbDest;
+            Argument::_nbDest += Record(m)->arguments;
+        }
     }
     if (mpBlock->refs > 1)
         Drop();

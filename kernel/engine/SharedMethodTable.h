@@ -11,16 +11,19 @@ class Method;
 
 namespace zk_method_table {
 
-// The record of a predefined method class whose methods are born without
-// argument and without body (a process's methods 1 to 7, an event's 11).
-// Such a method is the same as every other of its class until someone gives
-// it a body or arguments, or asks for it by address: a table holds it as a
+// The record of a predefined method class of an event or a process (a
+// process's methods 1 to 7, an event's 11 to 17). Such a method is born with
+// its class's predefined arguments, unset, and its class's default body, or
+// none: it is the same as every other of its class until someone gives it a
+// body or argument values, or asks for it by address. A table holds it as a
 // reference to this record (a deferred entry) and makes it then.
 struct Deferred {
     int id;
     const char* name;
     Method* (*make)();                   // a new method of the class
     void (*claim)(Method*, void* owner); // names owner as its owner
+    int arguments;                       // predefined arguments a new method carries
+    bool hasBody;                        // whether a new method has a (default) body
 };
 
 // The method table of an event or a process: the methods in the order they
@@ -42,18 +45,19 @@ struct Deferred {
 //   is usually deleted at once.
 // - The block comes from the pool and is sized to what it holds (methods
 //   rounded up to 4, index up to 4 ids, from the smallest id on).
-// - A predefined method without argument or body is most of an owner's
-//   methods and most often never used: its entry refers to its class's
-//   record (Deferred, the low bit of the entry set), and the method is made
-//   when it is first read through the table (operator[], At, Named,
-//   MethodsCopy) and named as the owner the table was last claimed for
-//   (Claim), as it would have been had it been made at once. The deferred
-//   entry counts as a made method (Method::_nbConst when added or copied,
-//   Method::_nbDest when deleted), and the method made later is not counted
-//   again; under "-M" the owners make their methods at once, so the traces
-//   are written where they always were, and a deferred entry still there
-//   when "-M" is switched on is made before it is copied or deleted, so that
-//   its copy or destruction writes its lines.
+// - A predefined method as its class makes it (unset arguments, default
+//   body or none) is all of an owner's methods at birth and most often never
+//   used: its entry refers to its class's record (Deferred, the low bit of
+//   the entry set), and the method is made when it is first read through
+//   the table (operator[], At, Named, MethodsCopy) and named as the owner the
+//   table was last claimed for (Claim), as it would have been had it been
+//   made at once. The deferred entry counts as a made method and as its
+//   made arguments (Method::_nbConst and Argument::_nbConst when added or
+//   copied, the _nbDest counters when deleted), and the method made later is
+//   not counted again; under "-M" the owners make their methods at once, so
+//   the traces are written where they always were, and a deferred entry
+//   still there when "-M" is switched on is made before it is copied or
+//   deleted, so that its copy or destruction writes its lines.
 //
 // Contract
 // - Size(), operator[] (0 <= i < Size()), Has(id) and Position(id, where)
@@ -113,9 +117,9 @@ public:
     // (a later method of the same id shadows the earlier); answers that
     // position.
     int Add(Method* m);
-    // Appends a deferred entry of record d (counted by the caller as a made
-    // method) and names owner as the owner of the methods made from the
-    // table's deferred entries.
+    // Appends a deferred entry of record d (counted as a made method with
+    // its arguments) and names owner as the owner of the methods made from
+    // the table's deferred entries.
     void AddDeferred(const Deferred* d, void* owner);
     // Appends a copy of other's deferred entry at position i, for owner (the
     // copy is counted, as a copied method is), and answers true; answers
@@ -167,6 +171,13 @@ public:
             return nullptr;
         Method* m = mpBlock->Methods()[position];
         return IsDeferred(m) ? nullptr : m;
+    }
+    // Whether the method at position i is still deferred and its class gives
+    // it no body: it has none, and assigning it none changes nothing.
+    bool IsBareAt(int i) const
+    {
+        Method* m = mpBlock->Methods()[i];
+        return IsDeferred(m) && !Record(m)->hasBody;
     }
     // Forgets the tables (the methods are not deleted).
     void Drop()

@@ -2,8 +2,8 @@
 // method and argument counters, compared with the traces the same run wrote
 // when every predefined method was an object from its owner's birth (the
 // golden files beside this one were written by that kernel). Events and
-// processes now make a method without body or argument only when it is
-// first needed; the traces must not show it.
+// processes now make a predefined method only when it is first needed; the
+// traces must not show it.
 
 #include <gtest/gtest.h>
 
@@ -183,6 +183,72 @@ TEST_F(MethodDeferral, RawCopiesShareTheDeferredMethodsAsTheyShareTheOthers)
     delete copy;
     DeleteMethod(otherCopy->GetMethod(90));
     delete otherCopy;
+}
+
+int DeferralNextClock(EventMethod*) { return 9; }
+
+// An event's methods 12 to 17 are born as their classes make them (methods
+// 13 to 16 with their predefined arguments, 12, 15, 16 and 17 with their
+// default bodies): nothing is allocated for them, yet they and their
+// arguments are counted, once, from the event's birth to its deletion. A
+// method asked for is made as its class makes it; giving method 14 a body
+// makes method 14 alone, and the generation reads neither 13 nor 15 to 17.
+TEST_F(MethodDeferral, AnEventsMethodsWithArgumentsAreMadeWhenFirstAskedForAndCountedOnce)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build does not pool";
+    std::size_t start = zk_pool::BytesInUse();
+    DefineNextEventClockTime* alone = new DefineNextEventClockTime();
+    std::size_t defineBytes = zk_pool::BytesInUse() - start;
+    DeleteMethod(alone);
+
+    int methods = Method::_nbConst;
+    int arguments = Argument::_nbConst;
+    int methodsGone = Method::_nbDest;
+    int argumentsGone = Argument::_nbDest;
+    std::size_t before = zk_pool::BytesInUse();
+    Event* e = new Event(20, "deferredEvent");
+    std::size_t built = zk_pool::BytesInUse();
+    EXPECT_EQ(Method::_nbConst - methods, 7);
+    EXPECT_EQ(Argument::_nbConst - arguments, 6); // 13: 13; 14: 13; 15 and 16: 11, 12
+    e->SetDefineNextEventClockTime(DeferralNextClock);
+    EXPECT_EQ(zk_pool::BytesInUse() - built, defineBytes);
+
+    Method* randomize = e->GetMethod(15);
+    EXPECT_TRUE(randomize->HasBodyAssigned());
+    EXPECT_EQ(randomize->GetIntArgValue(11), 0);
+    EXPECT_EQ(static_cast<EventMethod*>(randomize)->DescribedEvent(), e);
+    EXPECT_FALSE(e->GetMethod(13)->HasBodyAssigned());
+    EXPECT_FALSE(static_cast<EventPredicate*>(e->GetMethod(17))->Exec());
+    EXPECT_EQ(Method::_nbConst - methods, 7);
+    EXPECT_EQ(Argument::_nbConst - arguments, 6);
+
+    Event* other = new Event(20, "deferredEvent");
+    other->SetDefineNextEventClockTime(DeferralNextClock);
+    std::size_t generating = zk_pool::BytesInUse();
+    EXPECT_EQ(other->GenerateNextEventCore(), 1); // method 12 is made to run
+    Event* next = other->NextEvent();
+    EXPECT_EQ(next->OccurrenceClockTime(), 9);
+    delete next; // the raw copy shares the methods: they stay with other
+    EXPECT_EQ(zk_pool::BytesInUse() - generating, sizeof(GenerateNextEvent));
+    other->DeleteInDepth();
+    EXPECT_EQ(Method::_nbConst - methods, 14);
+    EXPECT_EQ(Argument::_nbConst - arguments, 12);
+    e->DeleteInDepth();
+    EXPECT_EQ(Method::_nbDest - methodsGone, 7 + 7);
+    EXPECT_EQ(Argument::_nbDest - argumentsGone, 6 + 6);
+    EXPECT_EQ(zk_pool::BytesInUse(), before);
+}
+
+// Assigning an event gives its methods' unset argument values to the
+// assigned one's, as it did when the source's methods were objects.
+TEST_F(MethodDeferral, AnAssignmentFromDeferredMethodsGivesTheirUnsetArguments)
+{
+    Event* source = Keep(new Event(20, "deferredEvent"));
+    Event* target = Keep(new Event(20, "deferredEvent"));
+    target->GetMethod(15)->SetArgValue(11, 5);
+    *target = *source;
+    EXPECT_EQ(target->GetMethod(15)->GetIntArgValue(11), 0);
 }
 
 // A deep copy copies a deferred method as a deferred one, counted as a copy;
