@@ -23,9 +23,9 @@ void NoteStart(EntityMethod* m)
                 std::to_string(pCurrentSim->Clock());
 }
 
-// The model's factory, by class name: each replication of the inspection gets a new time
-// operation (the last one's goes with its closing), of steps of 1 at speed
-// 1/2: two clock units.
+// The model's factory, by class name: each replication of the inspection
+// gets a new time operation (its closing unlinks the last one from the
+// specification), of steps of 1 at speed 1/2: two clock units.
 Entity* NewInspectionOperation(char* className)
 {
     if (std::string(className) != GetClassName(ZA_TIME_OPERATION))
@@ -141,8 +141,11 @@ TEST_F(AnyOrderCycle, JobsInAnyOrderAndAReplayedInspectionRunToAllClosed)
     for (size_t at = gStarted.find("inspect@"); at != std::string::npos; at = gStarted.find("inspect@", at + 1))
         inspections += gStarted.substr(at + 8, 1);
     EXPECT_EQ(inspections, "024") << gStarted;
-    for (const char* second : {"@2", "@3"})
-        EXPECT_NE(gStarted.find(second), std::string::npos) << gStarted;
+    for (PrimitiveActivity* a : {shop->cut[0], shop->weld[0], shop->cut[1], shop->weld[1]}) {
+        const std::string w = Window(a);
+        const char* start = w == "[1,3]" ? "@2" : w == "[2,5]" ? "@3" : "@0";
+        EXPECT_NE(gStarted.find(std::string(a->InstanceName()) + start), std::string::npos) << gStarted;
+    }
 }
 
 } // namespace any_order_cycle_test
