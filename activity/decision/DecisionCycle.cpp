@@ -119,12 +119,16 @@ void ClearDevelopments(Entity* activity)
         auto* spec = static_cast<Entity*>(activity->GetBasicEntityVarValue(id));
         if (spec == nullptr)
             continue;
+        if (id != ZA_OPERATED_OBJECT_SPEC) {
+            DeleteDevelopedSets(spec);
+            continue;
+        }
+        // Only an operated-object specification has a list to operate.
         Tableau<BasicEntity*> held;
-        if (id == ZA_OPERATED_OBJECT_SPEC)
-            if (Tableau<BasicEntity*>* sets = spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))
-                for (int i = 0; i < sets->size(); ++i)
-                    for (int k = 0; k < (*sets)[i]->GetNumberOfElements(); ++k)
-                        held.push_back_ifnew((*sets)[i]->GetElement(k));
+        if (Tableau<BasicEntity*>* sets = spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))
+            for (int i = 0; i < sets->size(); ++i)
+                for (int k = 0; k < (*sets)[i]->GetNumberOfElements(); ++k)
+                    held.push_back_ifnew((*sets)[i]->GetElement(k));
         DeleteDevelopedSets(spec);
         Tableau<BasicEntity*>* toOperate = spec->GetEntityTabVarValue(ZA_LIST_TO_OPERATE);
         for (int i = 0; i < held.size(); ++i)

@@ -126,6 +126,33 @@ TEST_F(Cycle, TheChoiceIsPostedAndTheLosersGoWithWhatOnlyTheyHold)
     first->DeleteInDepth();
 }
 
+TEST_F(Cycle, ALosersOperationAndPerformerSpecificationsLoseTheirDevelopedSets)
+{
+    // B, in the losing alternative, has an operation and a performer
+    // specification, each holding a set developed for this decision; only
+    // an operated-object specification has a list to operate.
+    world.block->AssignBody(146, [](EntityMethod* m) -> BasicEntity* {
+        return m->GetEntityArgValue(82)->GetElement(0);
+    });
+    world.Act('B')->SetIntConstValue(72, 0);
+    auto* operation = new OperationSpecification();
+    auto* performers = new PerformerSpecification();
+    operation->AddEntityValueElement(ZA_DEVELOPPED_LIST, new AllocatedOperationResourceSet());
+    performers->AddEntityValueElement(ZA_DEVELOPPED_LIST, new AllocatedPerformerSet());
+    world.Act('B')->SetEntityVarValue(ZA_OPERATION_SPEC, operation);
+    world.Act('B')->SetEntityVarValue(ZA_PERFORMER_SPEC, performers);
+    InstructionSetConjunction* first = world.Unsplit({world.S('A')});
+    InstructionSetDisjunction* c = world.Alt({first, world.Unsplit({world.S('B')})});
+    ASSERT_EQ(ZA_ChooseAndAct(3, world.block, world.os, new InstructionSetDisjunction(), c), first);
+    for (Entity* spec : {static_cast<Entity*>(operation), static_cast<Entity*>(performers)}) {
+        Tableau<BasicEntity*>* developed = spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
+        EXPECT_TRUE(developed == nullptr || developed->empty()) << spec->InstanceName();
+    }
+    world.Act('A')->SetEntityConstValue(26, nullptr);
+    zk_test::ClearAgenda();
+    first->DeleteInDepth();
+}
+
 TEST_F(Cycle, ActingStartsWhatIsNotRunningAndSuspendsWhatWasNotChosen)
 {
     // A is chosen and already running, B chosen and not started, C chosen
