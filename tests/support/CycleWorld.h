@@ -11,7 +11,7 @@
 // Step(op) posts a pending step of an operation (a proceed event).
 //
 // Everything made here is listed by an instance table; the teardown empties
-// the agenda and deletes the allocations the activities hold, then DeleteAll
+// the agenda and deletes the allocations the activities hold, then C_DeleteAll
 // deletes the rest.
 
 #include <initializer_list>
