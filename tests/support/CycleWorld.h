@@ -44,8 +44,9 @@ public:
         for (PrimitiveActivity* a : acts)
             a->SetIntVarValue(227, 3); // OPEN
     }
-    // The allocations left installed on the activities go with them (the
-    // kernel's teardown deletes the activities without their allocations).
+    // The allocations left installed on the activities are deleted here: the
+    // activities stay open, and the teardown would release them with the
+    // warning of an activity still open at the end of the simulation.
     ~CycleWorld()
     {
         ClearAgenda();
