@@ -4,7 +4,10 @@
 //
 // Usage: workshop [layer options], e.g. "workshop -LogMIL 0-0 -LogAIL 0-0"
 // for the logs of the decisions taken at 0. At the end it writes each
-// activity's dates and the plan's situation.
+// activity's dates and the plan's situation, then ends as a model program
+// with the activity layer does: the layer's memory report (under "-MR"),
+// then the layer's teardown, which under "-MR" writes the kernel's report
+// once everything is deleted.
 
 #include <cstdio>
 #include <vector>
@@ -12,11 +15,11 @@
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/ActivityLayer.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "examples/workshop/Workshop.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/MetaClass.h"
-#include "kernel/registry/Teardown.h"
 
 int main(int argc, char** argv)
 {
@@ -54,6 +57,7 @@ int main(int argc, char** argv)
     for (Entity* j : shop->job)
         delete j;
     delete shop;
-    DeleteAll();
+    C_MemoryReport(0);
+    C_DeleteAll();
     return 0;
 }

@@ -6,16 +6,18 @@
 // current simulation, and entities of the layer's classes made the way a
 // constructor chain makes them (kernel Entity, then class by class).
 //
-// Teardown, until the layer has its own: the kernel's DeleteAll, which
-// deletes the entities that the instance tables list (every entity made here
-// is listed by one of its classes, when the chain names one that keeps a
-// table), entity specifications, files, the simulation and the metaclasses.
+// Teardown: the layer's C_DeleteAll, as a model program ends, which deletes
+// the entities that the instance tables list (every entity made here is
+// listed by one of its classes, when the chain names one that keeps a
+// table), each with the destructor of its family, then entity
+// specifications, files, the simulation and the metaclasses.
 // Switches the tests change are theirs to restore; each test runs in a
 // process of its own.
 
 #include <initializer_list>
 
 #include "activity/registry/ActivityLayer.h"
+#include "activity/registry/LayerTeardown.h"
 #include "kernel/attributes/Entity.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
@@ -43,7 +45,7 @@ public:
         if (s == WITH_SIMULATION)
             pCurrentSim = new Simulation();
     }
-    ~ActivityWorld() { DeleteAll(); }
+    ~ActivityWorld() { C_DeleteAll(); }
     ActivityWorld(const ActivityWorld&) = delete;
     ActivityWorld& operator=(const ActivityWorld&) = delete;
 

@@ -11,7 +11,7 @@
 // Step(op) posts a pending step of an operation (a proceed event).
 //
 // Everything made here is listed by an instance table; the teardown empties
-// the agenda and deletes the allocations the activities hold, then DeleteAll
+// the agenda and deletes the allocations the activities hold, then C_DeleteAll
 // deletes the rest.
 
 #include <initializer_list>
@@ -44,8 +44,9 @@ public:
         for (PrimitiveActivity* a : acts)
             a->SetIntVarValue(227, 3); // OPEN
     }
-    // The allocations left installed on the activities go with them (the
-    // kernel's teardown deletes the activities without their allocations).
+    // The allocations left installed on the activities are deleted here: the
+    // activities stay open, and the teardown would release them with the
+    // warning of an activity still open at the end of the simulation.
     ~CycleWorld()
     {
         ClearAgenda();

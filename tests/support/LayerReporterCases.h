@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,11 @@ struct LayerReportWorld {
     {
         delete spec;
         delete file;
+        // Plain entities standing in for activities: deleted as what they
+        // are, not by the activities' destructors that the teardown would
+        // pick from their classes.
+        for (Entity* e : {outer, middle, leaf, other})
+            DeleteEntity(e);
     }
     LayerReportWorld(const LayerReportWorld&) = delete;
     LayerReportWorld& operator=(const LayerReportWorld&) = delete;

@@ -3,8 +3,8 @@
 
 // The activity layer's start-up for the resource model's tests: the layer's
 // installation, a current simulation and the layer's monitors, which the
-// resource classes attach. Teardown as ActivityWorld's: the kernel's
-// DeleteAll deletes what the instance tables list (resources, capacities,
+// resource classes attach. Teardown as ActivityWorld's: the layer's
+// C_DeleteAll deletes what the instance tables list (resources, capacities,
 // constraints, sets) and the monitors.
 //
 // Quantity descriptors for capacities: Volume() and Weight(), integer and

@@ -4,9 +4,12 @@
 #include <utility>
 #include <string>
 
+#include "activity/decision/CriterionSet.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "activity/resources/AllocationRecords.h"
 #include "examples/workshop/Workshop.h"
+#include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
@@ -35,13 +38,22 @@ protected:
 
     ~Workshop() override
     {
-        for (Entity* j : shop->job)
-            delete j;
-        delete shop;
+        DeleteShop();
         g_ZA_logMIL_begClock = g_ZA_logAIL_begClock = 0;
         g_ZA_logMIL_endClock = g_ZA_logAIL_endClock = -1;
     }
 
+    // The two jobs, plain entities that no instance table lists, and the
+    // record of the workshop.
+    void DeleteShop()
+    {
+        if (shop == nullptr)
+            return;
+        for (Entity* j : shop->job)
+            delete j;
+        delete shop;
+        shop = nullptr;
+    }
     // Runs the workshop with the logs of the decisions at 0; answers its
     // standard output.
     std::string Run()
@@ -94,6 +106,27 @@ TEST_F(Workshop, TheJobsRunToTheirEndAndTheCutsHoldDifferentWorkers)
     EXPECT_TRUE(gStarted == "cut1:W1 cut2:W2 weld1:W1 weld2:W2" || gStarted == "cut1:W2 cut2:W1 weld1:W2 weld2:W1")
         << gStarted;
     EXPECT_EQ(Masked(out), zk_test::ReadFile(zk_test::TestPath("activity/decision/Workshop_log_0_0.txt")));
+}
+
+TEST_F(Workshop, EndsAsAModelProgramWithNoObjectLeft)
+{
+    Run();
+    ASSERT_EQ(shop->root->GetIntVarValue(ZA_SITUATION), CLOSED);
+    int setsMade = InstructionSet::getNbConst();
+    ASSERT_GT(setsMade, 0);
+    // The installed allocation still lives; the teardown deletes it.
+    EXPECT_LT(InstructionSet::getNbDest(), setsMade);
+    DeleteShop();
+    std::string report = zk_test::CaptureStdout([] { C_MemoryReport(1); });
+    EXPECT_NE(report.find("\nnb const/dest InstructionSet    : "), std::string::npos) << report;
+    C_DeleteAll();
+    EXPECT_EQ(pCurrentSim, nullptr);
+    EXPECT_EQ(InstructionSet::getNbConst(), setsMade);
+    EXPECT_EQ(InstructionSet::getNbDest(), InstructionSet::getNbConst());
+    EXPECT_EQ(CriterionSet::getNbDest(), CriterionSet::getNbConst());
+    for (auto counts : {std::make_pair(Event::getNbConst(), Event::getNbDest()),
+                        std::make_pair(DiscreteProcess::getNbConst(), DiscreteProcess::getNbDest())})
+        EXPECT_EQ(counts.first, counts.second);
 }
 
 } // namespace

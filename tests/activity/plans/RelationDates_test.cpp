@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "activity/plans/PlanDynamics.h"
+#include "activity/registry/LayerTeardown.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -116,7 +117,7 @@ struct ModelClassWorld {
         pCurrentSim = new Simulation();
         C_DefineMonitors();
     }
-    ~ModelClassWorld() { DeleteAll(); }
+    ~ModelClassWorld() { C_DeleteAll(); }
 };
 
 TEST(RelationDates, AModelClassDerivedFromARelationFollowsItsRules)
