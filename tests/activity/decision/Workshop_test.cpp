@@ -8,6 +8,7 @@
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerTeardown.h"
 #include "activity/resources/AllocationRecords.h"
+#include "activity/resources/InstructionSets.h"
 #include "examples/workshop/Workshop.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
