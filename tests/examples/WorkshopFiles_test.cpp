@@ -34,9 +34,13 @@ protected:
         ASSERT_TRUE(std::filesystem::create_directory(mDir.Path() + "results", error)) << error.message();
     }
 
-    ProgramRun Run(const std::vector<std::string>& options = {}, bool leakChecks = true)
+    // The run on the base files, or with directives the kernel's directive
+    // file of that name (and so the layer's file of the same stem).
+    ProgramRun Run(const std::vector<std::string>& options = {}, bool leakChecks = true,
+                   const std::string& directives = "workshop.dir")
     {
         std::vector<std::string> args = kFiles;
+        args.back() = directives;
         args.insert(args.end(), options.begin(), options.end());
         return zk_test::RunInDirectory(mDir.Path(), kProgram, args, leakChecks);
     }
@@ -70,6 +74,23 @@ TEST_F(WorkshopFiles, TheBaseFilesGiveTheCodeBuiltWorkshopsDatesAndTheGoldenSeri
     EXPECT_EQ(run.err, "");
     std::string golden = zk_test::TestPath("examples/golden/workshop_files/");
     EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    for (const char* file : {"events.txt", "jobs.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
+    }
+}
+
+// M2 is immobilised at 1 and repaired at 3: J2's step at 1 is dropped, J2
+// gets no allocation while M2 is down and goes on from 1/3 at 3; J1 keeps its
+// dates. Each resource event asks for a decision at its date (the "QZV" line).
+TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
+{
+    ProgramRun run = Run({}, true, "breakdown.dir");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string golden = zk_test::TestPath("examples/golden/workshop_files/breakdown_");
+    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, "QZV"),
+              std::vector<std::string>(2, "QZV Event_PostConseq 130527"));
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
