@@ -464,6 +464,8 @@ const int kReadyToRun = 220;
 const int kRequiredResources = 224;
 const int kSpecOperationClassId = 213;
 const int kSpecifiedOperation = 228;
+const int kImmobilizationEvent = 15;
+const int kMobilizationEvent = 16;
 
 // The granulated operations: class symbol and speed attribute, int or float.
 struct OperationKind {
@@ -693,7 +695,8 @@ bool DirectiveReader::EventResource(const std::vector<Word>& words)
 {
     if (words.size() != 2)
         return mReader.Fail("RESOURCE attend une ressource");
-    if (mEvent->LengthListProcessAction() != 1)
+    if ((mEvent->ClassSymbol() != kImmobilizationEvent && mEvent->ClassSymbol() != kMobilizationEvent) ||
+        mEvent->LengthListProcessAction() != 1)
         return mReader.Fail("RESOURCE : l'événement " + Quoted(mEvent->ClassName()) + " n'est pas un événement de ressource");
     Entity* r = Named(words[1], kResourceClass, "une ressource");
     if (r == nullptr)

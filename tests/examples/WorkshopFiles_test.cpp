@@ -72,7 +72,7 @@ TEST_F(WorkshopFiles, TheBaseFilesGiveTheCodeBuiltWorkshopsDatesAndTheGoldenSeri
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    std::string golden = zk_test::TestPath("examples/golden/workshop_files/");
+    std::string golden = zk_test::TestPath("examples/golden_workshop_files/");
     EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
@@ -87,7 +87,7 @@ TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
 {
     ProgramRun run = Run({}, true, "breakdown.dir");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    std::string golden = zk_test::TestPath("examples/golden/workshop_files/breakdown_");
+    std::string golden = zk_test::TestPath("examples/golden_workshop_files/breakdown_");
     EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, "QZV"),
               std::vector<std::string>(2, "QZV Event_PostConseq 130527"));
@@ -131,6 +131,7 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"EVENT resourceImmobilizationEvent\n  NEXT 2 1 1\nEND\n", 2, "hors de 0..1"},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1 3 2\nEND\n", 2, "min <= max"},
         {"EVENT resourceImmobilizationEvent\n  RESOURCE J1\nEND\n", 2, "n'est pas une ressource"},
+        {"EVENT event\n  RESOURCE M1\nEND\n", 2, "nement de ressource"},
     };
     std::string original = ReadFile(Path("workshop.layer"));
     for (const Case& c : cases) {
