@@ -45,6 +45,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/attributes/Entity.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
@@ -57,7 +58,10 @@ namespace {
 
 class DirectiveReader {
 public:
-    DirectiveReader(InputReader& reader, Simulation* sim) : mReader(reader), mSim(sim) {}
+    // layer: the activity layer's file, which also takes the layer's
+    // statements (SIMULATED, OPERATION, RESOURCES, PERFORMERS, OBJECTS,
+    // READY; RESOURCE and NEXT in an EVENT block).
+    DirectiveReader(InputReader& reader, Simulation* sim, bool layer) : mReader(reader), mSim(sim), mLayer(layer) {}
     // Deletes an event left open by an error.
     ~DirectiveReader()
     {
@@ -81,6 +85,19 @@ private:
     bool Action(const std::vector<Word>& words);
     bool CloseEvent(const std::vector<Word>& words);
 
+    // The layer's statements.
+    bool LayerStatement(const std::vector<Word>& words, bool& known);
+    bool Simulated(const std::vector<Word>& words);
+    bool OperationStatement(const std::vector<Word>& words);
+    bool Candidates(const std::vector<Word>& words);
+    bool Ready(const std::vector<Word>& words);
+    bool Elements(const std::vector<Word>& words);
+    bool EventResource(const std::vector<Word>& words);
+    bool EventNext(const std::vector<Word>& words);
+    // The entity of that name, of class k (or a subclass); null after an
+    // error naming what was expected.
+    Entity* Named(const Word& name, int k, const char* what);
+
     // A process of that class from the model's factory, given the entity of
     // "ON <entity>" and the file of "FILE <class> <file>" found in words from
     // position at on; null after an error.
@@ -90,6 +107,7 @@ private:
 
     InputReader& mReader;
     Simulation* mSim;
+    bool mLayer;
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
@@ -98,11 +116,21 @@ private:
 bool DirectiveReader::Statement(const std::vector<Word>& words)
 {
     const Word& k = words[0];
+    if (mLayer) {
+        bool known = false;
+        bool ok = LayerStatement(words, known);
+        if (known)
+            return ok;
+    }
     if (mEvent == nullptr) {
         if (Keyword(k, "PROCESS"))
             return Process(words);
         if (Keyword(k, "EVENT"))
             return OpenEvent(words);
+        if (mLayer)
+            return mReader.Fail("instruction inconnue " + Quoted(k.text) +
+                                " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE, SIMULATED, OPERATION, RESOURCES, "
+                                "PERFORMERS, OBJECTS, READY, ELEMENTS)");
         return mReader.Fail("instruction inconnue " + Quoted(k.text) + " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE)");
     }
     if (Keyword(k, "AT"))
@@ -119,6 +147,9 @@ bool DirectiveReader::Statement(const std::vector<Word>& words)
         return Action(words);
     if (Keyword(k, "END"))
         return CloseEvent(words);
+    if (mLayer)
+        return mReader.Fail("instruction inconnue " + Quoted(k.text) +
+                            " dans un bloc EVENT (AT, CLOCK, PRIORITY, PROBABILITY, RECORDED, ACTION, RESOURCE, NEXT, END)");
     return mReader.Fail("instruction inconnue " + Quoted(k.text) +
                         " dans un bloc EVENT (AT, CLOCK, PRIORITY, PROBABILITY, RECORDED, ACTION, END)");
 }
@@ -399,12 +430,307 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
     return true;
 }
 
+// --- the layer's statements ---------------------------------------------------
+//
+//   SIMULATED  <productionSystem>
+//   OPERATION  <activity> <operationClass> <operation> [STEP <int>] [SPEED <real>]
+//   RESOURCES  <activity> <mode> <count> <resource>...
+//   PERFORMERS <activity> <mode> <count> <resource>...
+//   OBJECTS    <activity> <mode> <count> <entity>...
+//   READY      <activity>
+//   ELEMENTS   <entity> <element>...
+//   in an EVENT block: RESOURCE <resource>, NEXT <probability> <minDelay> <maxDelay>
+//
+// The structure file makes the entities, their nesting and their plain
+// attributes; these statements say what it cannot: which simulated system the
+// decision cycle runs, an activity's specifications (the entities they name
+// already exist), its readiness, entities that join a set when they already
+// exist elsewhere (a resource pool listed by a block and by the pools), the resource a resource event works on and
+// its successor.
+
+// Class symbols and attribute ids of the layer that the statements use.
+const int kActivityClass = 11;
+const int kOperatedObjectSpecClass = 61;
+const int kResourceClass = 81;
+const int kProductionSystemClass = 166;
+const int kSelectorId = 97;
+const int kSelectorArg = 96;
+const int kStep = 102;
+const int kObjectsSpec = 209;
+const int kOperationSpec = 215;
+const int kPerformersSpec = 216;
+const int kPreExpandedList = 218;
+const int kReadyToRun = 220;
+const int kRequiredResources = 224;
+const int kSpecOperationClassId = 213;
+const int kSpecifiedOperation = 228;
+const int kImmobilizationEvent = 15;
+const int kMobilizationEvent = 16;
+
+// The granulated operations: class symbol and speed attribute, int or float.
+struct OperationKind {
+    int symbol;
+    int speedId;
+    bool floatSpeed;
+};
+const OperationKind kOperationKinds[] = {{72, 113, false}, {73, 59, false}, {74, 47, true}, {75, 106, true}};
+
+// The selection modes of a specification.
+const std::pair<const char*, int> kSelectionModes[] = {{"ANYONE", 1}, {"MAX", 2}, {"ALL", 3}, {"DISJ", 4}, {"SETS", 5}};
+
+bool DirectiveReader::LayerStatement(const std::vector<Word>& words, bool& known)
+{
+    const Word& k = words[0];
+    known = true;
+    if (mEvent == nullptr) {
+        if (Keyword(k, "SIMULATED"))
+            return Simulated(words);
+        if (Keyword(k, "OPERATION"))
+            return OperationStatement(words);
+        if (Keyword(k, "RESOURCES") || Keyword(k, "PERFORMERS") || Keyword(k, "OBJECTS"))
+            return Candidates(words);
+        if (Keyword(k, "READY"))
+            return Ready(words);
+        if (Keyword(k, "ELEMENTS"))
+            return Elements(words);
+    } else {
+        if (Keyword(k, "RESOURCE"))
+            return EventResource(words);
+        if (Keyword(k, "NEXT"))
+            return EventNext(words);
+    }
+    known = false;
+    return true;
+}
+
+// The first instance named n in the instance tables of class k and its
+// descendants, k first: two entities of different classes may share a name
+// (an activity and its operation).
+BasicEntity* NamedOfClass(int k, const std::string& n)
+{
+    Tableau<int> descendants = DescendantIdTab(k);
+    std::vector<int> classes = {k};
+    for (int i = 0; i < static_cast<int>(descendants.size()); ++i)
+        classes.push_back(descendants[i]);
+    for (int c : classes) {
+        MetaClass* m = GetMetaClass(c);
+        if (m == nullptr || !m->ExistsInstanceTab())
+            continue;
+        const Tableau<BasicEntity*>& instances = m->Instances();
+        for (int i = 0; i < static_cast<int>(instances.size()); ++i) {
+            BasicEntity* e = instances[i];
+            if (e != nullptr && e->InstanceName() != nullptr && n == e->InstanceName())
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+Entity* DirectiveReader::Named(const Word& name, int k, const char* what)
+{
+    if (k != 0)
+        if (BasicEntity* e = NamedOfClass(k, name.text))
+            return static_cast<Entity*>(e);
+    BasicEntity* e = GetNamedEntity(name.text.c_str());
+    if (e == nullptr) {
+        mReader.Fail("entité inconnue " + Quoted(name.text));
+        return nullptr;
+    }
+    if (k != 0) {
+        mReader.Fail("l'entité " + Quoted(name.text) + " de classe " + Quoted(e->ClassName()) + " n'est pas " + what);
+        return nullptr;
+    }
+    return static_cast<Entity*>(e);
+}
+
+bool DirectiveReader::Simulated(const std::vector<Word>& words)
+{
+    if (words.size() != 2)
+        return mReader.Fail("SIMULATED attend un système de production");
+    Entity* ps = Named(words[1], kProductionSystemClass, "un système de production");
+    if (ps == nullptr)
+        return false;
+    mSim->SimulatedEntity(ps);
+    TLd(("\nsystème simulé " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
+{
+    if (words.size() < 4)
+        return mReader.Fail("OPERATION attend une activité, une classe d'opération et un nom d'opération");
+    Entity* a = Named(words[1], kActivityClass, "une activité");
+    if (a == nullptr)
+        return false;
+    if (a->GetEntityValue(kOperationSpec) != nullptr)
+        return mReader.Fail("l'activité " + Quoted(words[1].text) + " a déjà une opération");
+    int step = 1;
+    double speed = 1.0;
+    bool speedGiven = false;
+    std::string message;
+    for (size_t at = 4; at < words.size(); at += 2) {
+        bool isStep = Keyword(words[at], "STEP");
+        if ((!isStep && !Keyword(words[at], "SPEED")) || at + 1 == words.size())
+            return mReader.Fail("après le nom de l'opération, seuls STEP <entier> et SPEED <réel> sont permis");
+        if (isStep ? !ReadInt(words[at + 1], step, message) : !ReadReal(words[at + 1], speed, message))
+            return mReader.Fail(message);
+        if (isStep && step < 1)
+            return mReader.Fail("STEP doit être au moins 1");
+        if (!isStep && speed <= 0.0)
+            return mReader.Fail("SPEED doit être positive");
+        speedGiven = speedGiven || !isStep;
+    }
+    Entity* o = zk_hooks::NewEntity(words[2].text.c_str());
+    if (o == nullptr)
+        return mReader.Fail("classe d'opération inconnue de la fabrique : " + Quoted(words[2].text));
+    const OperationKind* kind = nullptr;
+    for (const OperationKind& known : kOperationKinds)
+        kind = o->ClassSymbol() == known.symbol ? &known : kind;
+    if (kind == nullptr) {
+        o->DeleteInDepth();
+        return mReader.Fail("la classe " + Quoted(words[2].text) +
+                            " n'est pas une opération granulée (unité, quantité entière ou réelle, temps)");
+    }
+    Entity* spec = zk_hooks::NewEntity("operationSpecification");
+    o->SetInstanceName(words[3].text.c_str());
+    o->SetIntConstValue(kStep, step);
+    if (speedGiven && kind->floatSpeed)
+        o->SetFloatConstValue(kind->speedId, static_cast<float>(speed));
+    else if (speedGiven)
+        o->SetIntConstValue(kind->speedId, static_cast<int>(speed));
+    spec->SetIntVarValue(kSpecOperationClassId, kind->symbol);
+    spec->SetEntityVarValue(kSpecifiedOperation, o);
+    a->SetEntityVarValue(kOperationSpec, spec);
+    TLd(("\nopération " + Quoted(words[3].text) + " de l'activité " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+bool DirectiveReader::Candidates(const std::vector<Word>& words)
+{
+    const std::string& keyword = words[0].text;
+    if (words.size() < 5)
+        return mReader.Fail(keyword + " attend une activité, un mode de sélection, un nombre et au moins une entité");
+    Entity* a = Named(words[1], kActivityClass, "une activité");
+    if (a == nullptr)
+        return false;
+    int mode = 0;
+    for (const auto& known : kSelectionModes)
+        mode = Keyword(words[2], known.first) ? known.second : mode;
+    if (mode == 0)
+        return mReader.Fail("mode de sélection inconnu " + Quoted(words[2].text) + " (ANYONE, MAX, ALL, DISJ, SETS)");
+    int count = 0;
+    std::string message;
+    if (!ReadInt(words[3], count, message))
+        return mReader.Fail(message);
+    if (count < 0)
+        return mReader.Fail("le nombre à sélectionner doit être positif ou nul");
+    bool objects = keyword == "OBJECTS";
+    std::vector<Entity*> candidates;
+    for (size_t at = 4; at < words.size(); ++at) {
+        Entity* e = objects ? Named(words[at], 0, "une entité") : Named(words[at], kResourceClass, "une ressource");
+        if (e == nullptr)
+            return false;
+        candidates.push_back(e);
+    }
+    Entity* holder = a;
+    int slot = objects ? kObjectsSpec : kPerformersSpec;
+    const char* specClass = objects ? "operatedObjectSpecification" : "performerSpecification";
+    if (keyword == "RESOURCES") {
+        holder = static_cast<Entity*>(a->GetEntityValue(kOperationSpec));
+        if (holder == nullptr)
+            return mReader.Fail("RESOURCES avant l'OPERATION de l'activité " + Quoted(words[1].text));
+        specClass = "operationResourceSpecification";
+    } else if (a->GetEntityValue(slot) != nullptr) {
+        return mReader.Fail(keyword + " déjà donné pour l'activité " + Quoted(words[1].text));
+    }
+    Entity* spec = zk_hooks::NewEntity(specClass);
+    spec->SetIntConstValue(kSelectorId, mode);
+    spec->SetIntConstValue(kSelectorArg, count);
+    for (Entity* e : candidates)
+        spec->AddEntityValueElement(kPreExpandedList, e);
+    if (keyword == "RESOURCES")
+        holder->AddEntityValueElement(kRequiredResources, spec);
+    else
+        holder->SetEntityVarValue(slot, spec);
+    TLd(("\n" + keyword + " de l'activité " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+bool DirectiveReader::Ready(const std::vector<Word>& words)
+{
+    if (words.size() != 2)
+        return mReader.Fail("READY attend une activité");
+    Entity* a = Named(words[1], kActivityClass, "une activité");
+    if (a == nullptr)
+        return false;
+    a->SetIntVarValue(kReadyToRun, 1);
+    TLd(("\nprête : " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+bool DirectiveReader::Elements(const std::vector<Word>& words)
+{
+    if (words.size() < 3)
+        return mReader.Fail("ELEMENTS attend un ensemble et au moins un élément");
+    Entity* set = Named(words[1], 0, "");
+    if (set == nullptr)
+        return false;
+    std::vector<Entity*> elements;
+    for (size_t at = 2; at < words.size(); ++at) {
+        Entity* e = Named(words[at], 0, "");
+        if (e == nullptr)
+            return false;
+        if (set->ElementClassId() < 0 || !e->IsInstanceOf(set->ElementClassId()))
+            return mReader.Fail("l'ensemble " + Quoted(words[1].text) + " ne prend pas l'entité " + Quoted(words[at].text));
+        elements.push_back(e);
+    }
+    for (Entity* e : elements)
+        set->AddElement(e);
+    TLd(("\néléments de " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+// The resource events work on the resource of their one process.
+bool DirectiveReader::EventResource(const std::vector<Word>& words)
+{
+    if (words.size() != 2)
+        return mReader.Fail("RESOURCE attend une ressource");
+    if ((mEvent->ClassSymbol() != kImmobilizationEvent && mEvent->ClassSymbol() != kMobilizationEvent) ||
+        mEvent->LengthListProcessAction() != 1)
+        return mReader.Fail("RESOURCE : l'événement " + Quoted(mEvent->ClassName()) + " n'est pas un événement de ressource");
+    Entity* r = Named(words[1], kResourceClass, "une ressource");
+    if (r == nullptr)
+        return false;
+    ::Process* p = mEvent->ListpProcessAction().back()->process;
+    return SetEntity(p, words[1]);
+}
+
+bool DirectiveReader::EventNext(const std::vector<Word>& words)
+{
+    if (words.size() != 4)
+        return mReader.Fail("NEXT attend une probabilité et deux délais");
+    double p = 0;
+    int lo = 0;
+    int hi = 0;
+    std::string message;
+    if (!ReadReal(words[1], p, message) || !ReadInt(words[2], lo, message) || !ReadInt(words[3], hi, message))
+        return mReader.Fail(message);
+    if (p < 0.0 || p > 1.0)
+        return mReader.Fail("probabilité hors de 0..1");
+    if (lo < 0 || hi < lo)
+        return mReader.Fail("délais attendus : 0 <= min <= max");
+    mEvent->SetNextEventOccurrenceProbability(static_cast<float>(p));
+    mEvent->SetMinDelayNextEvent(lo);
+    mEvent->SetMaxDelayNextEvent(hi);
+    return true;
+}
+
 } // namespace
 
 namespace {
 
 // The two directive files share the grammar; only the traces' title differs.
-Diagnostic ReadDirectives(LexicalInputFile* file, FILE* in, const char* title)
+Diagnostic ReadDirectives(LexicalInputFile* file, FILE* in, const char* title, bool layer)
 {
     TraceHeading(NLd, TLd, title, file->GetFullName());
     InputReader reader(file, in);
@@ -413,7 +739,7 @@ Diagnostic ReadDirectives(LexicalInputFile* file, FILE* in, const char* title)
         return reader.GetDiagnostic();
     }
     {
-        DirectiveReader directives(reader, pCurrentSim);
+        DirectiveReader directives(reader, pCurrentSim, layer);
         ReadStatements(reader, directives);
     }
     NLd();
@@ -424,12 +750,12 @@ Diagnostic ReadDirectives(LexicalInputFile* file, FILE* in, const char* title)
 
 Diagnostic ReadDirectiveFile(LexicalInputFile* file, FILE* in)
 {
-    return ReadDirectives(file, in, "Fichier des directives");
+    return ReadDirectives(file, in, "Fichier des directives", false);
 }
 
 Diagnostic ReadLayerDirectiveFile(LexicalInputFile* file, FILE* in)
 {
-    return ReadDirectives(file, in, "Fichier des directives de la couche d'activités");
+    return ReadDirectives(file, in, "Fichier des directives de la couche d'activités", true);
 }
 
 } // namespace zk_parse

@@ -1,0 +1,157 @@
+// The workshop read from its input files (examples/workshop_files): the
+// base files give the dates of the workshop built in code and the golden
+// event and job series; a malformed line of the layer's directive file ends
+// the run with its place and status 1.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/FactoryExample.h"
+#include "support/Report.h"
+#include "support/TempDir.h"
+
+namespace workshop_files_test {
+
+using zk_test::ProgramRun;
+using zk_test::ReadFile;
+
+const std::string kProgram = ZK_WORKSHOP_FILES_PROGRAM;
+const std::vector<std::string> kFiles = {"workshop.param", "workshop.simu", "workshop.os", "workshop.str",
+                                         "workshop.dir"};
+
+class WorkshopFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::error_code error;
+        std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/workshop_files/model", mDir.Path(),
+                              std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(std::filesystem::create_directory(mDir.Path() + "results", error)) << error.message();
+    }
+
+    // The run on the base files, or with directives the kernel's directive
+    // file of that name (and so the layer's file of the same stem).
+    ProgramRun Run(const std::vector<std::string>& options = {}, bool leakChecks = true,
+                   const std::string& directives = "workshop.dir")
+    {
+        std::vector<std::string> args = kFiles;
+        args.back() = directives;
+        args.insert(args.end(), options.begin(), options.end());
+        return zk_test::RunInDirectory(mDir.Path(), kProgram, args, leakChecks);
+    }
+    std::string Path(const std::string& file) const { return mDir.Path() + file; }
+    // Puts text at the head of file, so that its first line is line 1.
+    void Prepend(const std::string& file, const std::string& text)
+    {
+        std::string old = ReadFile(Path(file));
+        std::ofstream(Path(file), std::ios::binary | std::ios::trunc) << text << old;
+    }
+
+    zk_test::TempDir mDir;
+};
+
+// The lines the program writes after the run: the clock, each primitive
+// activity's dates, the plan's situation.
+std::string Dates(const std::string& out)
+{
+    size_t from = out.find("\nt = ");
+    if (from == std::string::npos)
+        return "";
+    size_t to = out.find("\njobs ", from);
+    to = out.find('\n', to + 1);
+    return out.substr(from + 1, to - from);
+}
+
+TEST_F(WorkshopFiles, TheBaseFilesGiveTheCodeBuiltWorkshopsDatesAndTheGoldenSeries)
+{
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string golden = zk_test::TestPath("examples/golden_workshop_files/");
+    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    for (const char* file : {"events.txt", "jobs.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
+    }
+}
+
+// M2 is immobilised at 1 and repaired at 3: J2's step at 1 is dropped, J2
+// gets no allocation while M2 is down and goes on from 1/3 at 3; J1 keeps its
+// dates. Each resource event asks for a decision at its date (the "QZV" line).
+TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
+{
+    ProgramRun run = Run({}, true, "breakdown.dir");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string golden = zk_test::TestPath("examples/golden_workshop_files/breakdown_");
+    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, "QZV"),
+              std::vector<std::string>(2, "QZV Event_PostConseq 130527"));
+    for (const char* file : {"events.txt", "jobs.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
+    }
+}
+
+// Each malformed layer statement, put at the head of the layer's file (so
+// that no operation is given yet), ends the run at its line.
+TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
+{
+    struct Case {
+        const char* text;  // the lines put at the head of workshop.layer
+        int line;          // the line named
+        const char* words; // a part of the message
+    };
+    const Case cases[] = {
+        {"SIMULATED\n", 1, "SIMULATED attend un syst"},
+        {"SIMULATED nobody\n", 1, "inconnue \"nobody\""},
+        {"SIMULATED M1\n", 1, "\"M1\" de classe \"singleTool\" n'est pas un syst"},
+        {"OPERATION cut1 timeGranulatedOperation\n", 1, "OPERATION attend une activit"},
+        {"OPERATION J1 timeGranulatedOperation op\n", 1, "\"J1\" de classe \"job\" n'est pas une activit"},
+        {"OPERATION cut1 drilling op\n", 1, "inconnue de la fabrique : \"drilling\""},
+        {"OPERATION cut1 singleTool op\n", 1, "n'est pas une op"},
+        {"OPERATION cut1 timeGranulatedOperation op STEP 0\n", 1, "STEP doit"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED\n", 1, "seuls STEP"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED -1\n", 1, "SPEED doit"},
+        {"OPERATION cut1 timeGranulatedOperation op\nOPERATION cut1 timeGranulatedOperation op2\n", 2,
+         "\"cut1\" a d"},
+        {"RESOURCES cut1 ANYONE 1 M1\n", 1, "RESOURCES avant l'OPERATION"},
+        {"PERFORMERS cut1 EVERYONE 1 W1\n", 1, "inconnu \"EVERYONE\""},
+        {"PERFORMERS cut1 ANYONE -1 W1\n", 1, "le nombre"},
+        {"PERFORMERS cut1 ANYONE 1 J1\n", 1, "\"J1\" de classe \"job\" n'est pas une ressource"},
+        {"PERFORMERS cut1 ANYONE 1 W1\nPERFORMERS cut1 ANYONE 1 W2\n", 2, "PERFORMERS d"},
+        {"OBJECTS cut1 ANYONE 1\n", 1, "OBJECTS attend"},
+        {"READY ghost\n", 1, "inconnue \"ghost\""},
+        {"ELEMENTS blocks J1\n", 1, "ne prend pas l'entit"},
+        {"DEPLOY cut1\n", 1, "instruction inconnue \"DEPLOY\" hors"},
+        {"EVENT resourceImmobilizationEvent\n  NEXT 2 1 1\nEND\n", 2, "hors de 0..1"},
+        {"EVENT resourceImmobilizationEvent\n  NEXT 1 3 2\nEND\n", 2, "min <= max"},
+        {"EVENT resourceImmobilizationEvent\n  RESOURCE J1\nEND\n", 2, "n'est pas une ressource"},
+        {"EVENT event\n  RESOURCE M1\nEND\n", 2, "nement de ressource"},
+    };
+    std::string original = ReadFile(Path("workshop.layer"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << c.text << original;
+        ProgramRun run = Run({}, false);
+        EXPECT_EQ(run.status, 1) << run.out;
+        std::string place = "workshop.layer:" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(run.err.rfind(place, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+    }
+}
+
+// The kernel's directive file does not take the layer's statements.
+TEST_F(WorkshopFiles, TheKernelsDirectiveFileRefusesTheLayersStatements)
+{
+    Prepend("workshop.dir", "SIMULATED workshop\n");
+    ProgramRun run = Run({}, false);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err.rfind("workshop.dir:1: instruction inconnue \"SIMULATED\"", 0), 0u) << run.err;
+}
+
+} // namespace workshop_files_test
