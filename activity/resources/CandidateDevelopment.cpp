@@ -280,7 +280,8 @@ private:
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
 };
 
-// Removes set x from spec's developed list and deletes it (its members stay).
+// Takes set x out of the developed list of the specification entity given
+// and deletes it (its members stay).
 void DropDevelopedSet(Entity* spec, BasicEntity* x)
 {
     spec->RemoveEntityValueElement(ZA_DEVELOPPED_LIST, x);

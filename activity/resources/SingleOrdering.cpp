@@ -37,7 +37,8 @@ int DegreeOf(const BasicEntity* single)
     return a != nullptr ? a->GetIntConstValue(27) : 99;
 }
 
-// The specification of attribute id when it selects MAX (97 = 2).
+// The activity's specification entity held in attribute id, when it selects
+// MAX (97 = 2); null otherwise.
 Entity* InMAXMode(PrimitiveActivity* a, int id)
 {
     auto* spec = static_cast<Entity*>(a->GetBasicEntityVarValue(id));
