@@ -280,7 +280,7 @@ private:
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
 };
 
-// Takes set x out of the developed list of the specification entity given
+// Takes set x out of the developed list of spec (a specification entity)
 // and deletes it (its members stay).
 void DropDevelopedSet(Entity* spec, BasicEntity* x)
 {
