@@ -19,10 +19,17 @@ find_package(GTest REQUIRED)
 set(ZK_TEST_UNITY_BATCH 4 CACHE STRING
   "Test files per unity build unit (0: no unity build for tests)")
 
+# In an optimised build the test programs themselves are compiled at -O1:
+# their code is set-up and assertions, which -O2 takes twice as long to
+# compile for nothing a test checks; the libraries under test keep the
+# build's own level. (A later -O option wins over the build type's.)
+set(ZK_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+
 file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(zk_test_support STATIC ${ZK_TEST_SUPPORT_SOURCES})
 target_compile_definitions(zk_test_support PUBLIC ZK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_include_directories(zk_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(zk_test_support PRIVATE ${ZK_TEST_OPTIMISATION})
 # The tests of the database writers talk to the test server themselves.
 target_link_libraries(zk_test_support PUBLIC GTest::gtest PostgreSQL::PostgreSQL)
 
@@ -41,6 +48,7 @@ function(zk_add_test_executable name library sources)
         COMPILE_OPTIONS "${ZA_UTF8}" SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
+  target_compile_options(${name} PRIVATE ${ZK_TEST_OPTIMISATION})
   # zk_test_support also supplies main() (tests/support/Main.cpp).
   target_link_libraries(${name} PRIVATE ${library} zk_test_support)
   if(za_ui IN_LIST library)
