@@ -76,11 +76,10 @@ int FinishedOnceDone(EntityMethod*)
     return gShop != nullptr ? gShop->GetIntVarValue(gFinishedSteps) + 1 : 0;
 }
 
-// The model's entities: its jobs and its shop, the machines (the layer's
-// factory makes no single tool by name), and the
-// layer's classes with the model's bodies: the state transition on every
-// operation, the future value on every int goal, the counter's monitor on
-// every primitive activity.
+// The model's entities: its jobs and its one shop, the machines (the layer's
+// factory makes no single tool by name), and the layer's classes with the
+// model's bodies: the state transition on every operation, the future value
+// on every int goal, the counter's monitor on every primitive activity.
 Entity* NewEntityFromString(char* className)
 {
     if (std::strcmp(className, "job") == 0) {
