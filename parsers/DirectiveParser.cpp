@@ -45,7 +45,9 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/attributes/Descriptor.h"
 #include "kernel/attributes/Entity.h"
+#include "kernel/attributes/EntitySpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
@@ -94,6 +96,15 @@ private:
     bool Elements(const std::vector<Word>& words);
     bool EventResource(const std::vector<Word>& words);
     bool EventNext(const std::vector<Word>& words);
+    bool Observe(const std::vector<Word>& words);
+    bool Goals(const std::vector<Word>& words);
+    bool Weight(const std::vector<Word>& words);
+    bool Strategy(const std::vector<Word>& words);
+    // The goal of that name, attached to an activity (it has its criterion);
+    // null after an error.
+    Entity* AttachedGoal(const Word& name);
+    // A weight in [0, 1]; false after an error.
+    bool ReadWeight(const Word& w, float& weight);
     // The entity of that name, of class k (or a subclass); null after an
     // error naming what was expected.
     Entity* Named(const Word& name, int k, const char* what);
@@ -108,6 +119,7 @@ private:
     InputReader& mReader;
     Simulation* mSim;
     bool mLayer;
+    bool mSimulated = false;                     // a SIMULATED statement was read
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
@@ -130,7 +142,7 @@ bool DirectiveReader::Statement(const std::vector<Word>& words)
         if (mLayer)
             return mReader.Fail("instruction inconnue " + Quoted(k.text) +
                                 " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE, SIMULATED, OPERATION, RESOURCES, "
-                                "PERFORMERS, OBJECTS, READY, ELEMENTS)");
+                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY)");
         return mReader.Fail("instruction inconnue " + Quoted(k.text) + " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE)");
     }
     if (Keyword(k, "AT"))
@@ -273,6 +285,11 @@ bool DirectiveReader::OpenEvent(const std::vector<Word>& words)
 {
     if (words.size() != 2)
         return mReader.Fail("EVENT attend une classe d'événement");
+    // The update-situation event's process takes the simulated system when
+    // it is made: without one the kernel would end the run with no line to
+    // name.
+    if (mLayer && !mSimulated && Keyword(words[1], "updateSituationEvent"))
+        return mReader.Fail("updateSituationEvent avant SIMULATED : le système simulé n'est pas encore donné");
     mEvent = zk_hooks::NewEvent(words[1].text.c_str());
     if (mEvent == nullptr)
         return mReader.Fail("classe d'événement inconnue de la fabrique : " + Quoted(words[1].text));
@@ -439,6 +456,10 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 //   OBJECTS    <activity> <mode> <count> <entity>...
 //   READY      <activity>
 //   ELEMENTS   <entity> <element>...
+//   OBSERVE    <goal> <entity> <attribute>
+//   GOALS      <activity> <goal>...
+//   WEIGHT     <goal> <weight>
+//   STRATEGY   <strategy> <targetWeight> <antiTargetWeight>
 //   in an EVENT block: RESOURCE <resource>, NEXT <probability> <minDelay> <maxDelay>
 //
 // The structure file makes the entities, their nesting and their plain
@@ -446,7 +467,9 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // decision cycle runs, an activity's specifications (the entities they name
 // already exist), its readiness, entities that join a set when they already
 // exist elsewhere (a resource pool listed by a block and by the pools), the resource a resource event works on and
-// its successor.
+// its successor, what a goal observes (an entity made elsewhere), the goals
+// of a primitive activity, the weights of the criteria that the goals get
+// once attached, and the strategy's weights of the final choice.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
@@ -466,6 +489,20 @@ const int kSpecOperationClassId = 213;
 const int kSpecifiedOperation = 228;
 const int kImmobilizationEvent = 15;
 const int kMobilizationEvent = 16;
+const int kPrimitiveActivityClass = 12;
+const int kStrategyClass = 171;
+const int kGoalClass = 181;
+const int kIntGoalClass = 182;
+const int kFloatGoalClass = 183;
+const int kGoalType = 1;
+const int kGoalDescriptorId = 3;
+const int kGoalDescriptorName = 4;
+const int kGoalObserved = 73;
+const int kGoalCriterion = 37;
+const int kGoalList = 174;
+const int kWeight = 231;
+const int kTargetWeight = 104;
+const int kAntiTargetWeight = 28;
 
 // The granulated operations: class symbol and speed attribute, int or float.
 struct OperationKind {
@@ -493,6 +530,14 @@ bool DirectiveReader::LayerStatement(const std::vector<Word>& words, bool& known
             return Ready(words);
         if (Keyword(k, "ELEMENTS"))
             return Elements(words);
+        if (Keyword(k, "OBSERVE"))
+            return Observe(words);
+        if (Keyword(k, "GOALS"))
+            return Goals(words);
+        if (Keyword(k, "WEIGHT"))
+            return Weight(words);
+        if (Keyword(k, "STRATEGY"))
+            return Strategy(words);
     } else {
         if (Keyword(k, "RESOURCE"))
             return EventResource(words);
@@ -551,6 +596,7 @@ bool DirectiveReader::Simulated(const std::vector<Word>& words)
     if (ps == nullptr)
         return false;
     mSim->SimulatedEntity(ps);
+    mSimulated = true;
     TLd(("\nsystème simulé " + Quoted(words[1].text)).c_str());
     return true;
 }
@@ -722,6 +768,152 @@ bool DirectiveReader::EventNext(const std::vector<Word>& words)
     mEvent->SetNextEventOccurrenceProbability(static_cast<float>(p));
     mEvent->SetMinDelayNextEvent(lo);
     mEvent->SetMaxDelayNextEvent(hi);
+    return true;
+}
+
+// --- goals and weights ----------------------------------------------------------
+
+// The selector of an observed-entity specification: the one entity it
+// designates, its referent.
+bool IsReferent(EntitySpecMethod* m)
+{
+    return m->GetBasicEntityArgValue(41) == m->GetBasicEntityArgValue(42);
+}
+
+// The descriptor of that name on e, variable first as the kernel's lookup
+// does, or null (the lookup would end the run).
+Descriptor* DescriptorNamed(DescriptedEntity* e, const std::string& name)
+{
+    Tableau<VariableDescriptor*> variables = e->VariableDescriptorTab();
+    for (int i = 0; i < static_cast<int>(variables.size()); ++i)
+        if (variables[i]->ClassName() != nullptr && name == variables[i]->ClassName())
+            return variables[i];
+    Tableau<ConstantDescriptor*> constants = e->ConstantDescriptorTab();
+    for (int i = 0; i < static_cast<int>(constants.size()); ++i)
+        if (constants[i]->ClassName() != nullptr && name == constants[i]->ClassName())
+            return constants[i];
+    return nullptr;
+}
+
+bool DirectiveReader::ReadWeight(const Word& w, float& weight)
+{
+    double value = 0;
+    std::string message;
+    if (!ReadReal(w, value, message))
+        return mReader.Fail(message);
+    if (value < 0.0 || value > 1.0)
+        return mReader.Fail("poids hors de 0..1");
+    weight = static_cast<float>(value);
+    return true;
+}
+
+// A goal observes one attribute of one entity: the goal's observed-entity
+// specification selects that entity alone, and the attribute, of the goal's
+// value type, is named and numbered on the goal.
+bool DirectiveReader::Observe(const std::vector<Word>& words)
+{
+    if (words.size() != 4)
+        return mReader.Fail("OBSERVE attend un but, une entité et un attribut");
+    Entity* goal = Named(words[1], kGoalClass, "un but");
+    if (goal == nullptr)
+        return false;
+    Entity* observed = Named(words[2], 0, "");
+    if (observed == nullptr)
+        return false;
+    bool intGoal = goal->IsInstanceOf(kIntGoalClass) != 0;
+    if (!intGoal && goal->IsInstanceOf(kFloatGoalClass) == 0)
+        return mReader.Fail("le but " + Quoted(words[1].text) + " n'est ni entier ni flottant");
+    Descriptor* d = observed->EntityType() >= 1 ? DescriptorNamed(observed, words[3].text) : nullptr;
+    if (d == nullptr)
+        return mReader.Fail("l'entité " + Quoted(words[2].text) + " n'a pas d'attribut " + Quoted(words[3].text));
+    if (d->ClassType() != (intGoal ? INT : FLOAT))
+        return mReader.Fail("l'attribut " + Quoted(words[3].text) + " n'est pas " +
+                            (intGoal ? "entier, comme le but" : "flottant, comme le but"));
+    if (GetMetaClass(observed->ClassId()) == nullptr || !GetMetaClass(observed->ClassId())->ExistsInstanceTab())
+        return mReader.Fail("la classe de l'entité " + Quoted(words[2].text) + " ne garde pas ses instances");
+    // Kept in the kernel's table of specifications, which deletes it at the end.
+    auto* spec = new EntitySpec(observed->ClassId(), NFIRST, 1, IsReferent, nullptr, observed);
+    goal->SetEntitySpecConstValue(kGoalObserved, spec);
+    goal->SetIntConstValue(kGoalDescriptorId, d->ClassSymbol());
+    goal->SetStringConstValue(kGoalDescriptorName, words[3].text.c_str());
+    TLd(("\nle but " + Quoted(words[1].text) + " observe " + Quoted(words[3].text) + " de " + Quoted(words[2].text))
+            .c_str());
+    return true;
+}
+
+// Each goal joins the activity's goal list through the list's monitor,
+// which gives the goal its criterion and extends the weight lattice with
+// it at the goal's weight.
+bool DirectiveReader::Goals(const std::vector<Word>& words)
+{
+    if (words.size() < 3)
+        return mReader.Fail("GOALS attend une activité élémentaire et au moins un but");
+    Entity* a = Named(words[1], kPrimitiveActivityClass, "une activité élémentaire");
+    if (a == nullptr)
+        return false;
+    std::vector<Entity*> goals;
+    for (size_t at = 2; at < words.size(); ++at) {
+        Entity* g = Named(words[at], kGoalClass, "un but");
+        if (g == nullptr)
+            return false;
+        int type = g->GetIntConstValue(kGoalType);
+        if (type != 0 && type != 1)
+            return mReader.Fail("le but " + Quoted(words[at].text) + " n'est ni une cible ni une anti-cible");
+        if (g->GetBasicEntityConstValue(kGoalCriterion) != nullptr)
+            return mReader.Fail("le but " + Quoted(words[at].text) + " est déjà attaché à une activité");
+        EntitySpec* observed = g->GetEntitySpecConstValue(kGoalObserved);
+        if (observed == nullptr || (observed->ReferenceClassId() < 0 && observed->ReferenceClassName()[0] == '\0'))
+            return mReader.Fail("le but " + Quoted(words[at].text) + " n'observe rien (OBSERVE avant GOALS)");
+        for (Entity* other : goals)
+            if (other == g)
+                return mReader.Fail("le but " + Quoted(words[at].text) + " est nommé deux fois");
+        goals.push_back(g);
+    }
+    for (Entity* g : goals)
+        a->AddEntityValueElement(kGoalList, g);
+    TLd(("\nbuts de l'activité " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+Entity* DirectiveReader::AttachedGoal(const Word& name)
+{
+    Entity* g = Named(name, kGoalClass, "un but");
+    if (g == nullptr)
+        return nullptr;
+    if (g->GetBasicEntityConstValue(kGoalCriterion) == nullptr) {
+        mReader.Fail("le but " + Quoted(name.text) + " n'a pas de critère : l'attacher d'abord (GOALS)");
+        return nullptr;
+    }
+    return g;
+}
+
+// The weight of the goal's criterion alone, through the criterion's monitor,
+// which gives it to the criterion's nodes of the weight lattice.
+bool DirectiveReader::Weight(const std::vector<Word>& words)
+{
+    if (words.size() != 3)
+        return mReader.Fail("WEIGHT attend un but et un poids");
+    Entity* g = AttachedGoal(words[1]);
+    float weight = 0;
+    if (g == nullptr || !ReadWeight(words[2], weight))
+        return false;
+    static_cast<Entity*>(g->GetBasicEntityConstValue(kGoalCriterion))->SetFloatVarValue(kWeight, weight);
+    TLd(("\npoids du critère du but " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+bool DirectiveReader::Strategy(const std::vector<Word>& words)
+{
+    if (words.size() != 4)
+        return mReader.Fail("STRATEGY attend une stratégie et deux poids (cibles, anti-cibles)");
+    Entity* s = Named(words[1], kStrategyClass, "une stratégie");
+    float target = 0;
+    float antiTarget = 0;
+    if (s == nullptr || !ReadWeight(words[2], target) || !ReadWeight(words[3], antiTarget))
+        return false;
+    s->SetFloatConstValue(kTargetWeight, target);
+    s->SetFloatConstValue(kAntiTargetWeight, antiTarget);
+    TLd(("\npoids de la stratégie " + Quoted(words[1].text)).c_str());
     return true;
 }
 

@@ -1,12 +1,14 @@
 // The workshop read from its input files (examples/workshop_files): the
 // base files give the dates of the workshop built in code and the golden
-// event and job series; a malformed line of the layer's directive file ends
-// the run with its place and status 1.
+// event and job series; the goals variant keeps them and evaluates each
+// alternative by the Choquet integral (golden lines); a malformed line of the
+// layer's directive file ends the run with its place and status 1.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,14 @@ protected:
     }
 
     // The run on the base files, or with directives the kernel's directive
-    // file of that name (and so the layer's file of the same stem).
+    // file of that name (and so the layer's file of the same stem) and
+    // structure the structure file.
     ProgramRun Run(const std::vector<std::string>& options = {}, bool leakChecks = true,
-                   const std::string& directives = "workshop.dir")
+                   const std::string& directives = "workshop.dir", const std::string& structure = "workshop.str")
     {
         std::vector<std::string> args = kFiles;
         args.back() = directives;
+        args[3] = structure;
         args.insert(args.end(), options.begin(), options.end());
         return zk_test::RunInDirectory(mDir.Path(), kProgram, args, leakChecks);
     }
@@ -97,14 +101,51 @@ TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
     }
 }
 
+// The lines of the Choquet evaluations, which always print: each
+// criterion's score and the weights around it, each integral, and the
+// evaluations without criteria.
+std::string ChoquetLines(const std::string& out)
+{
+    std::istringstream lines(out);
+    std::string line;
+    std::string kept;
+    while (std::getline(lines, line))
+        for (const char* prefix : {"crit", "\tmu_k", "<------------ valeur", "Pas de crit"})
+            if (line.rfind(prefix, 0) == 0) {
+                kept += line + "\n";
+                break;
+            }
+    return kept;
+}
+
+// A target per step on the shop's counter of finished steps, with the final
+// lattice: one consistent alternative per decision, so the base dates and
+// series; the evaluation of each alternative is golden.
+TEST_F(WorkshopFiles, GoalsOnTheShopCounterKeepTheBaseDatesAndGiveTheGoldenChoquetLines)
+{
+    ProgramRun run = Run({}, true, "goals.dir", "goals.str");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string golden = zk_test::TestPath("examples/golden_workshop_files/");
+    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    EXPECT_EQ(ChoquetLines(run.out), ReadFile(golden + "goals_choquet.txt"));
+    for (const char* file : {"events.txt", "jobs.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
+    }
+}
+
 // Each malformed layer statement, put at the head of the layer's file (so
-// that no operation is given yet), ends the run at its line.
+// that no operation is given yet), ends the run at its line. The goals'
+// statements are put at the head of the goals variant's layer file, whose
+// structure file makes the shop and the goals.
 TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
 {
     struct Case {
-        const char* text;  // the lines put at the head of workshop.layer
+        const char* text;  // the lines put at the head of the layer's file
         int line;          // the line named
         const char* words; // a part of the message
+        bool goals;        // in the goals variant
     };
     const Case cases[] = {
         {"SIMULATED\n", 1, "SIMULATED attend un syst"},
@@ -132,14 +173,28 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"EVENT resourceImmobilizationEvent\n  NEXT 1 3 2\nEND\n", 2, "min <= max"},
         {"EVENT resourceImmobilizationEvent\n  RESOURCE J1\nEND\n", 2, "n'est pas une ressource"},
         {"EVENT event\n  RESOURCE M1\nEND\n", 2, "nement de ressource"},
+        {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
+        {"OBSERVE cutGoal1 shop\n", 1, "OBSERVE attend", true},
+        {"OBSERVE J1 shop finishedSteps\n", 1, "\"J1\" de classe \"job\" n'est pas un but", true},
+        {"OBSERVE cutGoal1 shop size\n", 1, "\"shop\" n'a pas d'attribut \"size\"", true},
+        {"GOALS jobs cutGoal1\n", 1, "n'est pas une activit", true},
+        {"GOALS cut1 cutGoal1\n", 1, "n'observe rien", true},
+        {"OBSERVE cutGoal1 shop finishedSteps\nGOALS cut1 cutGoal1\nGOALS weld1 cutGoal1\n", 3, "attach", true},
+        {"WEIGHT cutGoal1 0.5\n", 1, "n'a pas de crit", true},
+        {"OBSERVE cutGoal1 shop finishedSteps\nGOALS cut1 cutGoal1\nWEIGHT cutGoal1 1.5\n", 3, "poids hors de 0..1",
+         true},
+        {"STRATEGY strategy 0.5\n", 1, "STRATEGY attend", true},
+        {"STRATEGY blocks 0.5 0.5\n", 1, "n'est pas une strat", true},
     };
-    std::string original = ReadFile(Path("workshop.layer"));
+    const std::string originals[] = {ReadFile(Path("workshop.layer")), ReadFile(Path("goals.layer"))};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << c.text << original;
-        ProgramRun run = Run({}, false);
+        std::string layer = c.goals ? "goals.layer" : "workshop.layer";
+        std::ofstream(Path(layer), std::ios::binary | std::ios::trunc) << c.text << originals[c.goals ? 1 : 0];
+        ProgramRun run = c.goals ? Run({}, false, "goals.dir", "goals.str") : Run({}, false);
+        std::ofstream(Path(layer), std::ios::binary | std::ios::trunc) << originals[c.goals ? 1 : 0];
         EXPECT_EQ(run.status, 1) << run.out;
-        std::string place = "workshop.layer:" + std::to_string(c.line) + ": ";
+        std::string place = layer + ":" + std::to_string(c.line) + ": ";
         EXPECT_EQ(run.err.rfind(place, 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
     }
