@@ -39,8 +39,9 @@ int ByClockDegree(HoldEvent* a, HoldEvent* b)
 }
 
 struct NoTies {
-    bool Duplicate(HoldEvent*) { return false; }
-    void Tie(HoldEvent*) {}
+    bool Duplicate(AgendaNode<HoldEvent>*) { return false; }
+    void Tie(AgendaNode<HoldEvent>*) {}
+    void Keep(AgendaNode<HoldEvent>*) {}
 };
 
 // Delays drawn uniformly in 1..1000, as clock ticks.

@@ -83,6 +83,33 @@ public:
         *key = l->keys[i];
         return &l->vals[i];
     }
+    // LowerBound(k, key), and besides the values of its neighbours in key
+    // order, from the same descent: *below the value of the largest key
+    // under k, *above that of the smallest key above the one answered (each
+    // null when there is none; *above is null when nothing is answered).
+    V* LowerBound(std::int64_t k, std::int64_t* key, V** below, V** above)
+    {
+        Leaf* l = LeafFor(k);
+        int i = LeafLowerBound(l, k);
+        if (i > 0)
+            *below = &l->vals[i - 1];
+        else
+            *below = l->prev != nullptr ? &l->prev->vals[l->prev->n - 1] : nullptr;
+        if (i == l->n) {
+            l = l->next;
+            if (l == nullptr) {
+                *above = nullptr;
+                return nullptr;
+            }
+            i = 0;
+        }
+        *key = l->keys[i];
+        if (i + 1 < l->n)
+            *above = &l->vals[i + 1];
+        else
+            *above = l->next != nullptr ? &l->next->vals[0] : nullptr;
+        return &l->vals[i];
+    }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
     {

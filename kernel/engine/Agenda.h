@@ -15,9 +15,20 @@
 // advance: the events of one (clock, degree) are contiguous ("a group"), and a
 // new event goes right after the first event of its group, or, when its group
 // is empty, before the first event of the next group. So the agenda keeps,
-// beside the list, an ordered index from (clock, degree) to the first and last
-// node of each group, and inserts, removes and pops in O(log n) (the index is
-// touched only when a group appears or vanishes or its ends change).
+// beside the list, an ordered index from (clock, degree) to the first, second
+// and last node of each group, and inserts, removes and pops in O(log n) (the
+// index is touched only when a group appears or vanishes or its ends change).
+//
+// With many events pending, the events an insertion meets were listed long
+// before and are cold in the cache. So an insertion reads none of them: its
+// neighbours come from the index (a new group goes between the last node of
+// the group below and the first of the group above, both found by the same
+// descent; an event that ties goes between the group's first and its second,
+// or the first of the group above when the group holds one event), and it
+// only writes their links. The tie test reads what it needs of the group's
+// first event from that event's node (its tie tag, kept there by the tie
+// test of the insertion that listed it), and the event itself only when the
+// tag cannot answer.
 //
 // The list itself stays the truth: a doubly linked list of nodes, each node
 // kept inside its event (AgendaNode.h), so that removal of a given event and
@@ -33,8 +44,8 @@
 // Contract
 // - E provides OccurrenceClockTime(), SetOccurrenceClockTime(int),
 //   PriorityDegree() (a short) and AgendaLocator() (an AgendaNode<E>& inside
-//   the event, that the agenda alone writes; without owner while the event
-//   is on no agenda).
+//   the event, that the agenda alone writes, but for its tie fields; without
+//   owner while the event is on no agenda).
 // - The agenda does not delete events; its owner does.
 // - An event is on at most one agenda, at most once: inserting or pushing an
 //   event that is already on an agenda is refused.
@@ -96,8 +107,9 @@ public:
     // already on an agenda, or the tie test says it duplicates the first agenda
     // event it ties with. `defaultOrder` says that `before` is the default
     // order, so that the index may answer in its place. `ties` provides
-    // bool Duplicate(E* c) and void Tie(E* c), called with the first agenda
-    // event that e ties with.
+    // bool Duplicate(Node* c) and void Tie(Node* c), called with the node of
+    // the first agenda event that e ties with, and void Keep(Node* n), called
+    // with e's node once e is listed, to fill its tie fields.
     template <class TieTest>
     int Insert(E* e, Order before, bool defaultOrder, TieTest& ties)
     {
@@ -105,9 +117,11 @@ public:
             return 0;
         if (!defaultOrder)
             DropIndex();
-        if (mIndexValid)
-            return InsertIndexed(e, ties);
-        return InsertWalk(e, before, ties);
+        Node* n = mIndexValid ? InsertIndexed(e, ties) : InsertWalk(e, before, ties);
+        if (n == nullptr)
+            return 0;
+        ties.Keep(n);
+        return 1;
     }
 
     // Appends e at the end without any test of order (refused, answering 0,
@@ -123,9 +137,9 @@ public:
             else {
                 LinkBefore(n, nullptr);
                 if (Group* g = mIndex.Find(n->key))
-                    g->last = n;
+                    JoinAtEnd(g, n);
                 else
-                    mIndex.Insert(n->key, Group{n, n});
+                    mIndex.Insert(n->key, Group{n, nullptr, n});
                 return 1;
             }
         }
@@ -233,10 +247,11 @@ public:
     }
 
 private:
-    // One (clock, degree) of the index: the first and last of its contiguous
-    // nodes in the list.
+    // One (clock, degree) of the index: the first, second (null when the
+    // group holds one node) and last of its contiguous nodes in the list.
     struct Group {
         Node* first;
+        Node* second;
         Node* last;
     };
     // A B+ tree: with clocks spread, nearly every insertion searches for the
@@ -256,6 +271,8 @@ private:
         n->prev = n->next = nullptr;
         n->key = Key(e);
         n->owner = this;
+        n->tieTag = nullptr;
+        n->tieStamp = 0;
         return n;
     }
     static void FreeNode(Node* n) { n->owner = nullptr; }
@@ -276,18 +293,51 @@ private:
         ++mSize;
     }
 
+    // Links n between pred and at, which are neighbours (null: the list's
+    // ends). Reads neither: the index gave both.
+    void LinkBetween(Node* n, Node* pred, Node* at)
+    {
+        n->prev = pred;
+        n->next = at;
+        if (pred)
+            pred->next = n;
+        else
+            mpHead = n;
+        if (at)
+            at->prev = n;
+        else
+            mpTail = n;
+        ++mSize;
+    }
+
+    // n, just linked after g's last node, becomes the group's last.
+    static void JoinAtEnd(Group* g, Node* n)
+    {
+        if (g->second == nullptr)
+            g->second = n;
+        g->last = n;
+    }
+
     // Takes n out of its group of the index (the list is not touched).
     void LeaveGroup(Node* n)
     {
         // The head is always the first of the first group.
         int64_t k;
         Group* g = n == mpHead ? mIndex.First(&k) : mIndex.Find(n->key);
-        if (g->first == n && g->last == n)
-            mIndex.Erase(n->key);
-        else if (g->first == n)
-            g->first = n->next;
-        else if (g->last == n)
+        if (g->first == n) {
+            if (g->last == n) {
+                mIndex.Erase(n->key);
+                return;
+            }
+            g->first = g->second;
+            g->second = g->second == g->last ? nullptr : g->second->next;
+        } else if (g->last == n) {
             g->last = n->prev;
+            if (g->second == n)
+                g->second = nullptr;
+        } else if (g->second == n) {
+            g->second = n->next;
+        }
     }
 
     // n's event has a new (clock, degree) and stays where it is. With a
@@ -312,12 +362,15 @@ private:
             DropIndex();
             return;
         }
-        if (n->prev != nullptr && n->prev->key == k)
-            mIndex.Find(k)->last = n;
-        else if (n->next != nullptr && n->next->key == k)
-            mIndex.Find(k)->first = n;
-        else
-            mIndex.Insert(k, Group{n, n});
+        if (n->prev != nullptr && n->prev->key == k) {
+            JoinAtEnd(mIndex.Find(k), n);
+        } else if (n->next != nullptr && n->next->key == k) {
+            Group* g = mIndex.Find(k);
+            g->second = g->first;
+            g->first = n;
+        } else {
+            mIndex.Insert(k, Group{n, nullptr, n});
+        }
     }
 
     // Unlinks n from the list and from its group. The cursor, when on n,
@@ -354,52 +407,64 @@ private:
 
     // The walk of the reference: the first agenda event c that e precedes
     // takes e before it; the first one e ties with takes e right after it,
-    // unless e duplicates it; else e goes last.
+    // unless e duplicates it; else e goes last. Answers e's node, or null
+    // when e is refused.
     template <class TieTest>
-    int InsertWalk(E* e, Order before, TieTest& ties)
+    Node* InsertWalk(E* e, Order before, TieTest& ties)
     {
         for (Node* c = mpHead; c != nullptr; c = c->next) {
             int r = before(e, c->event);
             bool tie = gEquallyPlacedEventFlag;
             if (tie) {
-                if (ties.Duplicate(c->event))
-                    return 0;
-                ties.Tie(c->event);
+                if (ties.Duplicate(c))
+                    return nullptr;
+                ties.Tie(c);
             }
             if (r) {
-                LinkBefore(NewNode(e), c);
-                return 1;
+                Node* n = NewNode(e);
+                LinkBefore(n, c);
+                return n;
             }
             if (tie) {
-                LinkBefore(NewNode(e), c->next);
-                return 1;
+                Node* n = NewNode(e);
+                LinkBefore(n, c->next);
+                return n;
             }
         }
-        LinkBefore(NewNode(e), nullptr);
-        return 1;
+        Node* n = NewNode(e);
+        LinkBefore(n, nullptr);
+        return n;
     }
 
-    // The same answer from the index, for the default order on a sorted list.
+    // The same answer from the index, for the default order on a sorted list:
+    // the groups around e's key give its neighbours, none is read.
     template <class TieTest>
-    int InsertIndexed(E* e, TieTest& ties)
+    Node* InsertIndexed(E* e, TieTest& ties)
     {
         int64_t k = Key(e);
         int64_t found;
-        Group* g = mIndex.LowerBound(k, &found);
+        Group* below;
+        Group* above;
+        Group* g = mIndex.LowerBound(k, &found, &below, &above);
         if (g != nullptr && found == k) {
-            if (ties.Duplicate(g->first->event))
-                return 0;
-            ties.Tie(g->first->event);
+            if (ties.Duplicate(g->first))
+                return nullptr;
+            ties.Tie(g->first);
+            // Right after the group's first: before its second, or before the
+            // group above when it holds one event.
             Node* n = NewNode(e);
-            LinkBefore(n, g->first->next);
-            if (g->last == g->first)
+            Node* after = g->second != nullptr ? g->second : above != nullptr ? above->first : nullptr;
+            LinkBetween(n, g->first, after);
+            if (g->second == nullptr)
                 g->last = n;
-            return 1;
+            g->second = n;
+            return n;
         }
+        // A group of its own, between the group below and g.
         Node* n = NewNode(e);
-        LinkBefore(n, g == nullptr ? nullptr : g->first);
-        mIndex.Insert(k, Group{n, n});
-        return 1;
+        LinkBetween(n, below != nullptr ? below->last : nullptr, g != nullptr ? g->first : nullptr);
+        mIndex.Insert(k, Group{n, nullptr, n});
+        return n;
     }
 
     // Delay with the index: n, already unlinked and re-keyed, goes after every
@@ -419,9 +484,9 @@ private:
             }
             LinkBefore(n, follower);
             if (Group* g = mIndex.Find(n->key))
-                g->last = n;   // pred belongs to n's group
+                JoinAtEnd(g, n);   // pred belongs to n's group
             else
-                mIndex.Insert(n->key, Group{n, n});
+                mIndex.Insert(n->key, Group{n, nullptr, n});
             return 1;
         }
         // The follower does not come after n (n->key >= follower's key): with
@@ -431,11 +496,11 @@ private:
         Group* g = mIndex.LowerBound(n->key, &found);
         if (g != nullptr && found == n->key) {
             LinkBefore(n, g->last->next);
-            g->last = n;
+            JoinAtEnd(g, n);
             return 1;
         }
         LinkBefore(n, g == nullptr ? nullptr : g->first);
-        mIndex.Insert(n->key, Group{n, n});
+        mIndex.Insert(n->key, Group{n, nullptr, n});
         return 1;
     }
 

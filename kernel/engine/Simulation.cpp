@@ -67,23 +67,39 @@ namespace {
 // The duplicate test and the tie warning of an insertion: e duplicates the
 // first agenda event it ties with when their first processes have the same
 // class name and work on the same entity.
+//
+// The agenda event is cold when many are pending, so each listed event keeps
+// in its node, as its tie tag, the entity its first process answered when it
+// was listed, with the stamp of that moment (Event::FirstProcessStamp). While
+// the stamp holds, a tag that is not e's entity answers "no duplicate"
+// without reading the event: the class names need not be compared when the
+// entities differ, and the entity is read without side effect (a process
+// holding its entity answers it). Any other case asks the event itself.
 struct InsertionTies {
     Event* e;
     const char* className;   // of e's first process
     BasicEntity* entity;     // e's first process's entity
+    const void* tag;         // e's tie tag: that entity when held, else null
 
-    bool Duplicate(Event* c)
+    bool Duplicate(Agenda<Event>::Node* c)
     {
-        Process* q = c->FirstProcess();
+        if (c->tieStamp == Event::FirstProcessStamp() && c->tieTag != entity)
+            return false;
+        Process* q = c->event->FirstProcess();
         if (q == nullptr)
             return false;
         return strcmp(q->ClassName(), className) == 0 && q->ProcessedBasicEntity() == entity;
     }
-    void Tie(Event* c)
+    void Tie(Agenda<Event>::Node* c)
     {
-        // Only the silent kernel warns about ties.
-        if (!gZK_Interactive)
-            TwoEventsWithSameDateAndPriority(e, c, c->OccurrenceClockTime());
+        // Only the silent kernel warns about ties, under "-Warn".
+        if (!gZK_Interactive && g_ZK_TraceWarnings == 1)
+            TwoEventsWithSameDateAndPriority(e, c->event, c->event->OccurrenceClockTime());
+    }
+    void Keep(Agenda<Event>::Node* n)
+    {
+        n->tieTag = tag;
+        n->tieStamp = tag != nullptr ? Event::FirstProcessStamp() : 0;
     }
 };
 
@@ -174,7 +190,10 @@ int Simulation::InsertInAgendaEvents(Event* e)
     Process* first = e->FirstProcess();
     if (first == nullptr)
         UnspecifiedProcess(e);
-    InsertionTies ties{e, first->ClassName(), first->ProcessedBasicEntity()};
+    BasicEntity* entity = first->ProcessedBasicEntity();
+    // The tag holds only when the process answers its entity as it is held.
+    const void* tag = first->HoldsProcessedEntity() ? entity : nullptr;
+    InsertionTies ties{e, first->ClassName(), entity, tag};
     return mAgenda.Insert(e, mpBeforeInAgenda, DefaultOrder(), ties);
 }
 
@@ -451,8 +470,7 @@ void Simulation::RunCore(int& iteration)
         return;
     }
     if (e->IsAutoGenerate()) {
-        if (!e->GetMethod(12)->HasBodyAssigned() && !e->GetMethod(13)->HasBodyAssigned() &&
-            !e->GetMethod(14)->HasBodyAssigned())
+        if (!e->HasBodyAssigned(12) && !e->HasBodyAssigned(13) && !e->HasBodyAssigned(14))
             UnspecifiedPredefinedMethod("autogeneration", e);
         if (e->GenerateNextEventCore() && e->NextEvent() != nullptr) {
             ++gNbGenInsert;

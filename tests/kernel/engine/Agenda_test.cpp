@@ -51,8 +51,10 @@ int ByClockNoTie(FakeEvent* a, FakeEvent* b)
 struct Ties {
     FakeEvent* e;
     int ties = 0;
-    bool Duplicate(FakeEvent* c) { return c->process == e->process; }
-    void Tie(FakeEvent*) { ++ties; }
+    AgendaNode<FakeEvent>* kept = nullptr;   // the node Keep was given
+    bool Duplicate(AgendaNode<FakeEvent>* c) { return c->event->process == e->process; }
+    void Tie(AgendaNode<FakeEvent>*) { ++ties; }
+    void Keep(AgendaNode<FakeEvent>* n) { kept = n; }
 };
 
 // The rules read literally, on a vector.
@@ -94,12 +96,18 @@ struct Oracle {
     }
 };
 
+// The events from the head; each node's predecessor link must name the node
+// before it (removals and later insertions rely on both links).
 template <class A>
 std::vector<FakeEvent*> Sequence(const A& a)
 {
     std::vector<FakeEvent*> s;
-    for (auto n = a.First(); n != nullptr; n = A::Next(n))
+    const AgendaNode<FakeEvent>* before = nullptr;
+    for (auto n = a.First(); n != nullptr; n = A::Next(n)) {
+        EXPECT_EQ(n->prev, before) << "after " << s.size() << " events";
+        before = n;
         s.push_back(n->event);
+    }
     return s;
 }
 
@@ -331,6 +339,9 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
             ASSERT_EQ(indexed.Insert(t.i, order, isDefault, ti), ro);
             ASSERT_EQ(literal.Insert(t.l, order, isDefault, tl), ro);
             ASSERT_EQ(ti.ties, tl.ties);
+            // The tie test keeps its tag in the node of the event it placed.
+            ASSERT_EQ(ti.kept, ro ? &t.i->locator : nullptr);
+            ASSERT_EQ(tl.kept, ro ? &t.l->locator : nullptr);
         } else if (kind < 52) {
             // Re-offer an event that may already be on the agenda.
             Triple t = all[rng() % all.size()];
