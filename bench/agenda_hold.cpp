@@ -39,9 +39,9 @@ int ByClockDegree(HoldEvent* a, HoldEvent* b)
 }
 
 struct NoTies {
-    bool Duplicate(AgendaNode<HoldEvent>*) { return false; }
+    bool Duplicate(AgendaNode<HoldEvent>*, const AgendaTieTag&) { return false; }
     void Tie(AgendaNode<HoldEvent>*) {}
-    void Keep(AgendaNode<HoldEvent>*) {}
+    AgendaTieTag Tag() const { return AgendaTieTag(); }
 };
 
 // Delays drawn uniformly in 1..1000, as clock ticks.

@@ -26,9 +26,11 @@
 // descent; an event that ties goes between the group's first and its second,
 // or the first of the group above when the group holds one event), and it
 // only writes their links. The tie test reads what it needs of the group's
-// first event from that event's node (its tie tag, kept there by the tie
-// test of the insertion that listed it), and the event itself only when the
-// tag cannot answer.
+// first event from the group's record in the index (its tie tag, given by
+// the tie test of the insertion that founded the group), and the event
+// itself only when there is no tag: the group's first left (a group's first
+// changes seldom, most groups being one event at large n), or it was listed
+// otherwise than by an insertion that founded its group.
 //
 // The list itself stays the truth: a doubly linked list of nodes, each node
 // kept inside its event (AgendaNode.h), so that removal of a given event and
@@ -44,8 +46,8 @@
 // Contract
 // - E provides OccurrenceClockTime(), SetOccurrenceClockTime(int),
 //   PriorityDegree() (a short) and AgendaLocator() (an AgendaNode<E>& inside
-//   the event, that the agenda alone writes, but for its tie fields; without
-//   owner while the event is on no agenda).
+//   the event, that the agenda alone writes; without owner while the event
+//   is on no agenda).
 // - The agenda does not delete events; its owner does.
 // - An event is on at most one agenda, at most once: inserting or pushing an
 //   event that is already on an agenda is refused.
@@ -68,6 +70,15 @@
 // Set to 1 by an ordering function when its two events tie (neither goes
 // first), to 0 otherwise; read right after each call.
 extern bool gEquallyPlacedEventFlag;
+
+// What an insertion's tie test keeps of the event that founds a group, so
+// that a later insertion tying with it need not read it: a tag of the tie
+// test's own and the stamp it was valid at (0: no tag). The agenda only
+// keeps it.
+struct AgendaTieTag {
+    const void* tag = nullptr;
+    std::uint64_t stamp = 0;
+};
 
 template <class E>
 class Agenda {
@@ -107,9 +118,10 @@ public:
     // already on an agenda, or the tie test says it duplicates the first agenda
     // event it ties with. `defaultOrder` says that `before` is the default
     // order, so that the index may answer in its place. `ties` provides
-    // bool Duplicate(Node* c) and void Tie(Node* c), called with the node of
-    // the first agenda event that e ties with, and void Keep(Node* n), called
-    // with e's node once e is listed, to fill its tie fields.
+    // bool Duplicate(Node* c, const AgendaTieTag& t) and void Tie(Node* c),
+    // called with the node of the first agenda event that e ties with (t is
+    // the tag its group keeps, or none), and AgendaTieTag Tag(), e's tag,
+    // asked for when e founds a group of the index.
     template <class TieTest>
     int Insert(E* e, Order before, bool defaultOrder, TieTest& ties)
     {
@@ -117,11 +129,9 @@ public:
             return 0;
         if (!defaultOrder)
             DropIndex();
-        Node* n = mIndexValid ? InsertIndexed(e, ties) : InsertWalk(e, before, ties);
-        if (n == nullptr)
-            return 0;
-        ties.Keep(n);
-        return 1;
+        if (mIndexValid)
+            return InsertIndexed(e, ties);
+        return InsertWalk(e, before, ties);
     }
 
     // Appends e at the end without any test of order (refused, answering 0,
@@ -139,7 +149,7 @@ public:
                 if (Group* g = mIndex.Find(n->key))
                     JoinAtEnd(g, n);
                 else
-                    mIndex.Insert(n->key, Group{n, nullptr, n});
+                    mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
                 return 1;
             }
         }
@@ -248,11 +258,14 @@ public:
 
 private:
     // One (clock, degree) of the index: the first, second (null when the
-    // group holds one node) and last of its contiguous nodes in the list.
+    // group holds one node) and last of its contiguous nodes in the list,
+    // and the tie tag of its first (none once the first is another event
+    // than the one that founded the group).
     struct Group {
         Node* first;
         Node* second;
         Node* last;
+        AgendaTieTag firstTie;
     };
     // A B+ tree: with clocks spread, nearly every insertion searches for the
     // group that follows a new key among all the groups, and a tree of wide
@@ -271,8 +284,6 @@ private:
         n->prev = n->next = nullptr;
         n->key = Key(e);
         n->owner = this;
-        n->tieTag = nullptr;
-        n->tieStamp = 0;
         return n;
     }
     static void FreeNode(Node* n) { n->owner = nullptr; }
@@ -331,6 +342,7 @@ private:
             }
             g->first = g->second;
             g->second = g->second == g->last ? nullptr : g->second->next;
+            g->firstTie = AgendaTieTag();
         } else if (g->last == n) {
             g->last = n->prev;
             if (g->second == n)
@@ -368,8 +380,9 @@ private:
             Group* g = mIndex.Find(k);
             g->second = g->first;
             g->first = n;
+            g->firstTie = AgendaTieTag();
         } else {
-            mIndex.Insert(k, Group{n, nullptr, n});
+            mIndex.Insert(k, Group{n, nullptr, n, AgendaTieTag()});
         }
     }
 
@@ -407,39 +420,35 @@ private:
 
     // The walk of the reference: the first agenda event c that e precedes
     // takes e before it; the first one e ties with takes e right after it,
-    // unless e duplicates it; else e goes last. Answers e's node, or null
-    // when e is refused.
+    // unless e duplicates it; else e goes last.
     template <class TieTest>
-    Node* InsertWalk(E* e, Order before, TieTest& ties)
+    int InsertWalk(E* e, Order before, TieTest& ties)
     {
         for (Node* c = mpHead; c != nullptr; c = c->next) {
             int r = before(e, c->event);
             bool tie = gEquallyPlacedEventFlag;
             if (tie) {
-                if (ties.Duplicate(c))
-                    return nullptr;
+                if (ties.Duplicate(c, AgendaTieTag()))
+                    return 0;
                 ties.Tie(c);
             }
             if (r) {
-                Node* n = NewNode(e);
-                LinkBefore(n, c);
-                return n;
+                LinkBefore(NewNode(e), c);
+                return 1;
             }
             if (tie) {
-                Node* n = NewNode(e);
-                LinkBefore(n, c->next);
-                return n;
+                LinkBefore(NewNode(e), c->next);
+                return 1;
             }
         }
-        Node* n = NewNode(e);
-        LinkBefore(n, nullptr);
-        return n;
+        LinkBefore(NewNode(e), nullptr);
+        return 1;
     }
 
     // The same answer from the index, for the default order on a sorted list:
     // the groups around e's key give its neighbours, none is read.
     template <class TieTest>
-    Node* InsertIndexed(E* e, TieTest& ties)
+    int InsertIndexed(E* e, TieTest& ties)
     {
         int64_t k = Key(e);
         int64_t found;
@@ -447,8 +456,8 @@ private:
         Group* above;
         Group* g = mIndex.LowerBound(k, &found, &below, &above);
         if (g != nullptr && found == k) {
-            if (ties.Duplicate(g->first))
-                return nullptr;
+            if (ties.Duplicate(g->first, g->firstTie))
+                return 0;
             ties.Tie(g->first);
             // Right after the group's first: before its second, or before the
             // group above when it holds one event.
@@ -458,13 +467,13 @@ private:
             if (g->second == nullptr)
                 g->last = n;
             g->second = n;
-            return n;
+            return 1;
         }
         // A group of its own, between the group below and g.
         Node* n = NewNode(e);
         LinkBetween(n, below != nullptr ? below->last : nullptr, g != nullptr ? g->first : nullptr);
-        mIndex.Insert(k, Group{n, nullptr, n});
-        return n;
+        mIndex.Insert(k, Group{n, nullptr, n, ties.Tag()});
+        return 1;
     }
 
     // Delay with the index: n, already unlinked and re-keyed, goes after every
@@ -486,7 +495,7 @@ private:
             if (Group* g = mIndex.Find(n->key))
                 JoinAtEnd(g, n);   // pred belongs to n's group
             else
-                mIndex.Insert(n->key, Group{n, nullptr, n});
+                mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
             return 1;
         }
         // The follower does not come after n (n->key >= follower's key): with
@@ -500,7 +509,7 @@ private:
             return 1;
         }
         LinkBefore(n, g == nullptr ? nullptr : g->first);
-        mIndex.Insert(n->key, Group{n, nullptr, n});
+        mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
         return 1;
     }
 

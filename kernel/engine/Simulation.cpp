@@ -68,22 +68,22 @@ namespace {
 // first agenda event it ties with when their first processes have the same
 // class name and work on the same entity.
 //
-// The agenda event is cold when many are pending, so each listed event keeps
-// in its node, as its tie tag, the entity its first process answered when it
-// was listed, with the stamp of that moment (Event::FirstProcessStamp). While
-// the stamp holds, a tag that is not e's entity answers "no duplicate"
-// without reading the event: the class names need not be compared when the
-// entities differ, and the entity is read without side effect (a process
-// holding its entity answers it). Any other case asks the event itself.
+// That agenda event is cold when many are pending, so the agenda keeps, with
+// each group it founds in its index, the tag this test gives the founding
+// event: the entity its first process answered then, and the stamp of that
+// moment (Event::FirstProcessStamp). While the stamp holds, a tag that is not
+// e's entity answers "no duplicate" without reading the event: the class
+// names need not be compared when the entities differ, and a process holding
+// its entity answers it without side effect. Any other case asks the event.
 struct InsertionTies {
     Event* e;
     const char* className;   // of e's first process
     BasicEntity* entity;     // e's first process's entity
     const void* tag;         // e's tie tag: that entity when held, else null
 
-    bool Duplicate(Agenda<Event>::Node* c)
+    bool Duplicate(Agenda<Event>::Node* c, const AgendaTieTag& t)
     {
-        if (c->tieStamp == Event::FirstProcessStamp() && c->tieTag != entity)
+        if (t.stamp == Event::FirstProcessStamp() && t.tag != entity)
             return false;
         Process* q = c->event->FirstProcess();
         if (q == nullptr)
@@ -96,10 +96,14 @@ struct InsertionTies {
         if (!gZK_Interactive && g_ZK_TraceWarnings == 1)
             TwoEventsWithSameDateAndPriority(e, c->event, c->event->OccurrenceClockTime());
     }
-    void Keep(Agenda<Event>::Node* n)
+    AgendaTieTag Tag() const
     {
-        n->tieTag = tag;
-        n->tieStamp = tag != nullptr ? Event::FirstProcessStamp() : 0;
+        AgendaTieTag t;
+        if (tag != nullptr) {
+            t.tag = tag;
+            t.stamp = Event::FirstProcessStamp();
+        }
+        return t;
     }
 };
 

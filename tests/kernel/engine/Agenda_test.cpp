@@ -48,13 +48,29 @@ int ByClockNoTie(FakeEvent* a, FakeEvent* b)
     return a->clock < b->clock;
 }
 
+// The tie test of the tests: the event itself is its tag, so that a tag the
+// agenda hands back must name the event it is given with (a group whose
+// first changed must have dropped its founder's tag).
 struct Ties {
     FakeEvent* e;
     int ties = 0;
-    AgendaNode<FakeEvent>* kept = nullptr;   // the node Keep was given
-    bool Duplicate(AgendaNode<FakeEvent>* c) { return c->event->process == e->process; }
+    int tagged = 0;   // duplicate tests answered with a tag
+    bool Duplicate(AgendaNode<FakeEvent>* c, const AgendaTieTag& t)
+    {
+        if (t.stamp != 0) {
+            EXPECT_EQ(t.tag, c->event);
+            ++tagged;
+        }
+        return c->event->process == e->process;
+    }
     void Tie(AgendaNode<FakeEvent>*) { ++ties; }
-    void Keep(AgendaNode<FakeEvent>* n) { kept = n; }
+    AgendaTieTag Tag() const
+    {
+        AgendaTieTag t;
+        t.tag = e;
+        t.stamp = 1;
+        return t;
+    }
 };
 
 // The rules read literally, on a vector.
@@ -324,6 +340,7 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
     const short degrees[] = {0, 40, 45, 99};
     int (*order)(FakeEvent*, FakeEvent*) = ByClockDegree;
     int indexedOperations = 0;
+    int taggedTies = 0;
     for (int op = 0; op < operations; ++op) {
         indexedOperations += indexed.IsIndexed();
         int kind = rng() % 100;
@@ -339,9 +356,8 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
             ASSERT_EQ(indexed.Insert(t.i, order, isDefault, ti), ro);
             ASSERT_EQ(literal.Insert(t.l, order, isDefault, tl), ro);
             ASSERT_EQ(ti.ties, tl.ties);
-            // The tie test keeps its tag in the node of the event it placed.
-            ASSERT_EQ(ti.kept, ro ? &t.i->locator : nullptr);
-            ASSERT_EQ(tl.kept, ro ? &t.l->locator : nullptr);
+            ASSERT_EQ(tl.tagged, 0);   // the walk keeps no tags
+            taggedTies += ti.tagged;
         } else if (kind < 52) {
             // Re-offer an event that may already be on the agenda.
             Triple t = all[rng() % all.size()];
@@ -417,6 +433,7 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
     // The sorted mixes must exercise the index, not the walk it falls back to.
     if (keepSorted && !sometimesReplaceOrder) {
         EXPECT_EQ(indexedOperations, operations) << "seed " << seed;
+        EXPECT_GT(taggedTies, 0) << "seed " << seed;
     }
     indexed.Clear();
     literal.Clear();
