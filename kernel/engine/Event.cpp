@@ -303,6 +303,12 @@ void Event::PrefetchArguments() const
             m->PrefetchArguments();
 }
 
+void Event::PrefetchProcessRecords() const
+{
+    for (int i = 0; i < mPairs.size() && i < 2; ++i)
+        mPairs[i]->process->PrefetchForStep();
+}
+
 void Event::PrefetchProcesses() const
 {
     for (int i = 0; i < mPairs.size() && i < 2; ++i)

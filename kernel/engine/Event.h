@@ -192,6 +192,7 @@ public:
     void PrefetchArgumentTables() const; // the argument blocks of methods 13 and 14 (the methods are read)
     void PrefetchArguments() const;     // the arguments of methods 13 and 14 (their blocks are read)
     void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
+    void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));

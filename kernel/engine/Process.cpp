@@ -342,6 +342,14 @@ void Process::ProcessedEntitySpec(EntitySpec* s)
     Event::FirstProcessesChanged();
 }
 
+void Process::PrefetchForStep() const
+{
+    if (!zk_pool::IsPooled(this))
+        return;
+    zk_prefetch::Lines(mpProcessedEntity, 2 * zk_prefetch::kLine);
+    mMethodTable.Prefetch();
+}
+
 BasicEntity* Process::ProcessedBasicEntity()
 {
     if (mHasProcessedEntity || mHasProcessedEntitySpec)

@@ -124,6 +124,13 @@ public:
     // Reports BadProcessedEntityClass for an entity outside the processed
     // class; null only clears the entity.
     void ProcessedEntity(BasicEntity* e);
+    // Asks for the first lines of the processed entity and for the method
+    // block, for the run loop, a step before the process is applied (see
+    // Simulation::PrefetchComingEvents). Reads this process only when it
+    // lies in the pool's region: a pending event may name a process that
+    // model code has deleted, whose block stays readable there and holds
+    // whatever the pool put in it, used as a hint and never followed.
+    void PrefetchForStep() const;
     BasicEntity* ProcessedBasicEntity();
     // Whether ProcessedBasicEntity answers the entity held, without a
     // report and without asking the entity specification.

@@ -417,10 +417,11 @@ void Simulation::PrefetchComingEvents() const
     const Agenda<Event>::Node* n = mAgenda.First();
     if (n == nullptr)
         return;
-    n->event->PrefetchProcesses();
+    n->event->PrefetchProcessRecords();
     n->event->PrefetchArguments();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
+    n->event->PrefetchProcesses();
     n->event->PrefetchArgumentTables();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
