@@ -131,7 +131,7 @@ TEST_F(SimulationAgenda, TheDuplicateTestSeesChangesMadeAfterTheTiedEventWasList
         listed->ProcessedEntity(&before);
         Event* tied = Execution(listed, 5 + change);
         // Not into an empty agenda: the insertion's own tie test lists it.
-        pCurrentSim->InsertInAgendaEvents(Execution(Discrete("Other"), 1));
+        ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(Execution(Discrete("Other"), 1 + change)), 1);
         ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(tied), 1);
         if (change == 0) {
             listed->ProcessedEntity(&after);
