@@ -1,8 +1,8 @@
 // BTreeMap: an ordered map of 64-bit keys. What its users rely on: Find and
 // LowerBound (with or without its neighbours) answer as a sorted map would,
-// First is the smallest key, values survive the splits and folds that insertions and erasures cause, and the
-// tree grows and shrinks back. Checked on tables of cases and against
-// std::map under long random runs.
+// First is the smallest key, values survive the splits and folds that
+// insertions and erasures cause, and the tree grows and shrinks back.
+// Checked on tables of cases and against std::map under long random runs.
 
 #include "platform/BTreeMap.h"
 
