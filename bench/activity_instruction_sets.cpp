@@ -11,12 +11,17 @@
 // Every case deletes what it made inside the timed loop, as a caller does.
 // The counter "per_alt" is the time per alternative (per element for Split)
 // in nanoseconds; "bytes_per_alt" (deep copy of the half-repeated
-// alternatives) the heap that the copy holds per alternative.
+// alternatives) the heap that the copy holds per alternative;
+// "allocs_per_alt" and "frees_per_alt" (copies of the half-repeated
+// alternatives) the calls of the C heap (malloc, calloc, realloc, free, and
+// through them operator new and delete) that one copy, respectively its
+// deletion, makes per alternative, counted by the replacements below.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
@@ -28,6 +33,45 @@
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/Teardown.h"
 #include "platform/Pool.h"
+
+// The C heap's entry points, counted, then handed to the C library's own
+// (which the other allocation functions of the C library share, so blocks
+// stay interchangeable). One thread: plain counters.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+}
+
+namespace {
+long gHeapCalls = 0; // blocks asked for: malloc, calloc, realloc
+long gHeapFrees = 0; // blocks given back: free of a non-null block
+} // namespace
+
+extern "C" {
+void* malloc(std::size_t n)
+{
+    ++gHeapCalls;
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size)
+{
+    ++gHeapCalls;
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n)
+{
+    ++gHeapCalls;
+    return __libc_realloc(p, n);
+}
+void free(void* p)
+{
+    if (p != nullptr)
+        ++gHeapFrees;
+    __libc_free(p);
+}
+}
 
 namespace {
 
@@ -94,6 +138,31 @@ InstructionSetDisjunction* Product(const std::vector<InstructionSetDisjunction*>
 
 // Bytes held by the process's heap and by the kernel's pool.
 std::size_t HeapBytes() { return mallinfo2().uordblks + zk_pool::BytesInUse(); }
+
+// The heap calls of a case's copy and of its deletion, per alternative, in
+// the last iteration (the first ones may grow the pool; the last shows the
+// steady state of a caller that copies again and again).
+class HeapCallCount {
+public:
+    HeapCallCount(benchmark::State& state, int alternatives) : mState(state), mAlternatives(alternatives) {}
+    ~HeapCallCount()
+    {
+        mState.counters["allocs_per_alt"] = static_cast<double>(mCopyCalls) / mAlternatives;
+        mState.counters["frees_per_alt"] = static_cast<double>(mDeletionFrees) / mAlternatives;
+    }
+    void BeforeCopy() { mCalls = gHeapCalls; }
+    void AfterCopy()
+    {
+        mCopyCalls = gHeapCalls - mCalls;
+        mFrees = gHeapFrees;
+    }
+    void AfterDeletion() { mDeletionFrees = gHeapFrees - mFrees; }
+
+private:
+    benchmark::State& mState;
+    int mAlternatives;
+    long mCalls = 0, mFrees = 0, mCopyCalls = 0, mDeletionFrees = 0;
+};
 
 long Power(int m, int k)
 {
@@ -174,10 +243,14 @@ void BM_ReducedCopyHalfRepeated(benchmark::State& state)
     int n = static_cast<int>(state.range(0));
     Plant p(64);
     InstructionSetDisjunction* d = HalfRepeated(p, n);
+    HeapCallCount count(state, n);
     for (auto _ : state) {
+        count.BeforeCopy();
         InstructionSet* reduced = d->ReducedCopy();
         benchmark::DoNotOptimize(reduced);
+        count.AfterCopy();
         FreeTree(reduced);
+        count.AfterDeletion();
     }
     SetPerAlternative(state, n);
 }
@@ -188,16 +261,20 @@ void BM_DeepCopyHalfRepeated(benchmark::State& state)
     Plant p(64);
     InstructionSetDisjunction* d = HalfRepeated(p, n);
     bool first = true;
+    HeapCallCount count(state, n);
     for (auto _ : state) {
         std::size_t before = first ? HeapBytes() : 0;
+        count.BeforeCopy();
         auto* copy = new InstructionSetDisjunction(*d);
         benchmark::DoNotOptimize(copy);
+        count.AfterCopy();
         if (first) {
             // What the copy holds: the memory of an alternative's entities.
             state.counters["bytes_per_alt"] = static_cast<double>(HeapBytes() - before) / n;
             first = false;
         }
         FreeTree(copy);
+        count.AfterDeletion();
     }
     SetPerAlternative(state, n);
 }

@@ -2,10 +2,20 @@
 // clock plus a random delay, with n events pending. Measured side by side:
 // the agenda with its ordered index, the same agenda walking its list
 // literally (the reference order), and a plain std::priority_queue.
+//
+// Then the agenda's index alone, as the whole engine's hold model uses it
+// (bench/hold_model.cpp: delays in [1, 2n], so about one group per pending
+// event): the B+ tree (BTreeMap, the index the agenda uses) against a
+// calendar queue of the same groups. Each operation takes the first group's
+// key, removes one event from it (the group goes when it is empty), then
+// files one event at that clock plus the delay: a search for the group at
+// or above its key and its neighbours, and a new group when the key is
+// absent, as the agenda's insertion does.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <queue>
@@ -13,6 +23,7 @@
 #include <vector>
 
 #include "kernel/engine/Agenda.h"
+#include "platform/BTreeMap.h"
 
 namespace {
 
@@ -39,8 +50,9 @@ int ByClockDegree(HoldEvent* a, HoldEvent* b)
 }
 
 struct NoTies {
-    bool Duplicate(HoldEvent*) { return false; }
-    void Tie(HoldEvent*) {}
+    bool Duplicate(AgendaNode<HoldEvent>*, const AgendaTieTag&) { return false; }
+    void Tie(AgendaNode<HoldEvent>*) {}
+    AgendaTieTag Tag() const { return AgendaTieTag(); }
 };
 
 // Delays drawn uniformly in 1..1000, as clock ticks.
@@ -101,8 +113,163 @@ void BM_PriorityQueue(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A group of the agenda's index (three node pointers and a tie tag, 40 bytes),
+// here with a count of its events in place of the nodes.
+struct IndexGroup {
+    int64_t events;
+    void* other[4];
+};
+
+// A calendar queue of the groups (R. Brown, 1988): buckets of `width` key
+// units each, as many as a power of two at or above the number of groups,
+// each a sorted vector (its capacity kept, so the steady state allocates
+// nothing); the buckets wrap around every `year`. The width is fixed at the
+// mean gap between keys of the hold model at n (2 clocks), the size n: what
+// a calendar tuned to the workload would settle on.
+class CalendarIndex {
+public:
+    struct Entry {
+        int64_t key;
+        IndexGroup group;
+    };
+    CalendarIndex(size_t groups, int64_t width) : mWidth(width)
+    {
+        size_t nb = 1;
+        while (nb < groups)
+            nb *= 2;
+        mBuckets.resize(nb);
+        mMask = nb - 1;
+    }
+    // The smallest key at or above k, from its day on; a whole year without
+    // one falls back to a scan of every bucket. Above the largest key filed
+    // (kept as a bound), there is none.
+    Entry* LowerBound(int64_t k)
+    {
+        if (k > mMax)
+            return nullptr;
+        size_t b = Bucket(k);
+        int64_t dayEnd = (k / mWidth + 1) * mWidth;
+        for (size_t step = 0; step <= mMask; ++step, b = (b + 1) & mMask, dayEnd += mWidth) {
+            std::vector<Entry>& v = mBuckets[b];
+            auto it = std::lower_bound(v.begin(), v.end(), k, [](const Entry& e, int64_t x) { return e.key < x; });
+            if (it != v.end() && it->key < dayEnd)
+                return &*it;
+        }
+        Entry* best = nullptr;
+        for (std::vector<Entry>& v : mBuckets)
+            for (Entry& e : v)
+                if (e.key >= k && (best == nullptr || e.key < best->key))
+                    best = &e;
+        return best;
+    }
+    // The largest key below k (the agenda links a new group after it), none
+    // below `floor` (no key pending lies there).
+    Entry* Below(int64_t k, int64_t floor)
+    {
+        size_t b = Bucket(k);
+        int64_t dayStart = (k / mWidth) * mWidth;
+        for (size_t step = 0; step <= mMask && dayStart + mWidth > floor; ++step, b = (b - 1) & mMask, dayStart -= mWidth) {
+            std::vector<Entry>& v = mBuckets[b];
+            auto it = std::lower_bound(v.begin(), v.end(), k, [](const Entry& e, int64_t x) { return e.key < x; });
+            if (it != v.begin() && (it - 1)->key >= dayStart)
+                return &*(it - 1);
+        }
+        return nullptr;
+    }
+    void Insert(int64_t k, const IndexGroup& g)
+    {
+        std::vector<Entry>& v = mBuckets[Bucket(k)];
+        auto it = std::lower_bound(v.begin(), v.end(), k, [](const Entry& e, int64_t x) { return e.key < x; });
+        v.insert(it, Entry{k, g});
+        mMax = std::max(mMax, k);
+    }
+    void Erase(int64_t k)
+    {
+        std::vector<Entry>& v = mBuckets[Bucket(k)];
+        auto it = std::lower_bound(v.begin(), v.end(), k, [](const Entry& e, int64_t x) { return e.key < x; });
+        v.erase(it);
+    }
+
+private:
+    size_t Bucket(int64_t k) const { return (size_t)(k / mWidth) & mMask; }
+    std::vector<std::vector<Entry>> mBuckets;
+    int64_t mWidth;
+    size_t mMask;
+    int64_t mMax = INT64_MIN; // no key filed lies above it
+};
+
+constexpr int64_t kClockUnit = 65536; // a clock tick in keys (Agenda::Key)
+
+// Delays of the whole engine's hold model: uniform in [1, 2n].
+int64_t IndexDelay(std::mt19937_64& rng, int n) { return 1 + (int64_t)(rng() % (uint64_t)(2 * n)); }
+
+void BM_IndexBTree(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    std::mt19937_64 rng(42);
+    BTreeMap<IndexGroup> index;
+    auto file = [&](int64_t k) {
+        int64_t found;
+        IndexGroup* below;
+        IndexGroup* above;
+        IndexGroup* g = index.LowerBound(k, &found, &below, &above);
+        benchmark::DoNotOptimize(below);
+        benchmark::DoNotOptimize(above);
+        if (g != nullptr && found == k)
+            ++g->events;
+        else
+            index.Insert(k, IndexGroup{1, {}});
+    };
+    for (int i = 0; i < n; ++i)
+        file(IndexDelay(rng, n) * kClockUnit);
+    for (auto _ : state) {
+        int64_t k;
+        IndexGroup* first = index.First(&k);
+        if (--first->events == 0)
+            index.Erase(k);
+        file(k + IndexDelay(rng, n) * kClockUnit);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["groups"] = (double)index.Size();
+}
+
+void BM_IndexCalendar(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    std::mt19937_64 rng(42);
+    CalendarIndex index((size_t)n, 2 * kClockUnit);
+    int64_t size = 0;
+    int64_t now = 0; // every key pending is at or above it
+    auto file = [&](int64_t k) {
+        CalendarIndex::Entry* g = index.LowerBound(k);
+        benchmark::DoNotOptimize(index.Below(k, now));
+        if (g != nullptr && g->key == k) {
+            ++g->group.events;
+        } else {
+            index.Insert(k, IndexGroup{1, {}});
+            ++size;
+        }
+    };
+    for (int i = 0; i < n; ++i)
+        file(IndexDelay(rng, n) * kClockUnit);
+    for (auto _ : state) {
+        CalendarIndex::Entry* first = index.LowerBound(now);
+        int64_t k = first->key;
+        now = k;
+        if (--first->group.events == 0) {
+            index.Erase(k);
+            --size;
+        }
+        file(k + IndexDelay(rng, n) * kClockUnit);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["groups"] = (double)size;
+}
+
 } // namespace
 
+BENCHMARK(BM_IndexBTree)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_IndexCalendar)->Arg(10000)->Arg(1000000);
 BENCHMARK(BM_AgendaIndexed)->RangeMultiplier(10)->Range(1000, 1000000);
 BENCHMARK(BM_PriorityQueue)->RangeMultiplier(10)->Range(1000, 1000000);
 // The walk is O(n) per event: fewer iterations at the large sizes.

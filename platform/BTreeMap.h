@@ -15,7 +15,8 @@
 // a few neighbouring cache lines searched by halves.
 //
 // Layout
-// - Leaves hold the keys in increasing order and their values in a parallel
+// - Leaves hold the keys in increasing order (up to 30, fewer when the
+//   values are large) and their values in a parallel
 //   array; they are linked both ways in key order, so that the next key after
 //   a leaf's last one is one step away and the first key is always mFirst's.
 // - An inner node holds nc children and nc - 1 separators: every key under
@@ -47,7 +48,10 @@
 template <class V>
 class BTreeMap {
 public:
-    static constexpr int kLeafKeys = 30;      // keys per leaf at most
+    // Keys per leaf at most: 30, or fewer for larger values, so that a leaf
+    // stays a block of the pool.
+    static constexpr int kLeafKeys =
+        std::min<int>(30, int((zk_pool::kMaxPooled - 3 * sizeof(void*)) / (sizeof(std::int64_t) + sizeof(V))));
     static constexpr int kInnerChildren = 32; // children per inner node at most
 
     BTreeMap() : mpRoot(NewLeaf()), mpFirst(static_cast<Leaf*>(mpRoot)) {}
@@ -81,6 +85,33 @@ public:
             i = 0;
         }
         *key = l->keys[i];
+        return &l->vals[i];
+    }
+    // LowerBound(k, key), and besides the values of its neighbours in key
+    // order, from the same descent: *below the value of the largest key
+    // under k, *above that of the smallest key above the one answered (each
+    // null when there is none; *above is null when nothing is answered).
+    V* LowerBound(std::int64_t k, std::int64_t* key, V** below, V** above)
+    {
+        Leaf* l = LeafFor(k);
+        int i = LeafLowerBound(l, k);
+        if (i > 0)
+            *below = &l->vals[i - 1];
+        else
+            *below = l->prev != nullptr ? &l->prev->vals[l->prev->n - 1] : nullptr;
+        if (i == l->n) {
+            l = l->next;
+            if (l == nullptr) {
+                *above = nullptr;
+                return nullptr;
+            }
+            i = 0;
+        }
+        *key = l->keys[i];
+        if (i + 1 < l->n)
+            *above = &l->vals[i + 1];
+        else
+            *above = l->next != nullptr ? &l->next->vals[0] : nullptr;
         return &l->vals[i];
     }
     // Value of the smallest key, or null when empty; *key receives that key.
@@ -204,6 +235,7 @@ private:
 
     static Leaf* NewLeaf()
     {
+        static_assert(sizeof(Leaf) <= zk_pool::kMaxPooled, "a leaf is a block of the pool");
         Leaf* l = static_cast<Leaf*>(zk_pool::Allocate(sizeof(Leaf)));
         l->n = 0;
         l->prev = l->next = nullptr;

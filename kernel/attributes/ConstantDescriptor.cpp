@@ -122,21 +122,21 @@ void TraceMonoDimensional(void const* address)
 } // namespace
 
 MonoDimensionalNumericalConstantDescriptor::MonoDimensionalNumericalConstantDescriptor()
-    : mpUnit(CopyText(""))
+    : mpUnit(CopyOwnedText(""))
 {
     TraceMonoDimensional(this);
 }
 
 MonoDimensionalNumericalConstantDescriptor::MonoDimensionalNumericalConstantDescriptor(
     MonoDimensionalNumericalConstantDescriptor const& source)
-    : ConstantDescriptor(source), mpUnit(CopyText(""))
+    : ConstantDescriptor(source), mpUnit(CopyOwnedText(""))
 {
     TraceMonoDimensional(this);
 }
 
 MonoDimensionalNumericalConstantDescriptor::~MonoDimensionalNumericalConstantDescriptor()
 {
-    free(mpUnit);
+    FreeOwnedText(mpUnit);
 }
 
 MonoDimensionalNumericalConstantDescriptor& MonoDimensionalNumericalConstantDescriptor::operator=(
@@ -147,7 +147,7 @@ MonoDimensionalNumericalConstantDescriptor& MonoDimensionalNumericalConstantDesc
 
 void MonoDimensionalNumericalConstantDescriptor::ClassUnity(char const* unit)
 {
-    char* copy = CopyText(unit);
-    free(mpUnit);
+    char* copy = CopyOwnedText(unit);
+    FreeOwnedText(mpUnit);
     mpUnit = copy;
 }

@@ -62,7 +62,7 @@ public:
     void ClassUnity(char const* unit);
 
 private:
-    char* mpUnit; // owned copy; "" after construction
+    char* mpUnit; // owned copy, or the shared empty text (CopyOwnedText); "" after construction
 };
 
 #endif

@@ -321,26 +321,87 @@ void DescriptedEntity::CopyDescriptorsOf(DescriptedEntity const& source)
     }
     mIsEngineManaged = source.mIsEngineManaged;
     mDescIdForSorting = source.mDescIdForSorting;
-    // The tables take the source's sizes at once: one allocation each,
+    // The tables take the source's sizes at once: one pooled block each,
     // where growing by doubling took four or five for a dozen descriptors.
-    mConstantDescriptorTab = Tableau<ConstantDescriptor*>(source.mConstantDescriptorTab.size());
-    mVariableDescriptorTab = Tableau<VariableDescriptor*>(source.mVariableDescriptorTab.size());
+    mConstantDescriptorTab.Reserve(source.mConstantDescriptorTab.size());
+    mVariableDescriptorTab.Reserve(source.mVariableDescriptorTab.size());
+    // Each copy is added as AddConstantDescriptor and AddVariableDescriptor
+    // add it, the layout aside: the copy takes the one its source's layout
+    // remembers, or walks to it once all are in (TakeCopiedLayout).
+    bool whole = true;
     for (int i = 0; i < source.mConstantDescriptorTab.size(); ++i) {
         ConstantDescriptor* copy = CopyConstantDescriptor(source.mConstantDescriptorTab[i]);
         if (copy != nullptr)
-            AddConstantDescriptor(copy);
+            AppendCopy(copy, CONSTANT);
+        else
+            whole = false;
     }
     for (int i = 0; i < source.mVariableDescriptorTab.size(); ++i) {
         VariableDescriptor* copy = CopyVariableDescriptor(source.mVariableDescriptorTab[i]);
         if (copy != nullptr)
-            AddVariableDescriptor(copy);
+            AppendCopy(copy, VARIABLE);
+        else
+            whole = false;
     }
+    TakeCopiedLayout(source, whole);
     if (GetEntityInstanceOS() != nullptr) {
         for (int i = 0; i < mConstantDescriptorTab.size(); ++i)
             AddDTS2EntityInstOSIfNew(mConstantDescriptorTab[i]);
         for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
             AddDTS2EntityInstOSIfNew(mVariableDescriptorTab[i]);
     }
+}
+
+void DescriptedEntity::AppendCopy(Descriptor* d, DescriptorSubclassId subclass)
+{
+    if (d->ClassSymbol() < 0) {
+        // Reported as the add reports it, on the layout of the copies before.
+        WalkLayout();
+        AddDescriptor(d, subclass);
+        return;
+    }
+    if (subclass == CONSTANT)
+        mConstantDescriptorTab.AddIfNew(static_cast<ConstantDescriptor*>(d));
+    else
+        mVariableDescriptorTab.AddIfNew(static_cast<VariableDescriptor*>(d));
+    AddDTS2EntityInstOSIfNew(d);
+    if (d->DescribedEntity() != this)
+        d->DescribedEntity(this);
+}
+
+void DescriptedEntity::WalkLayout()
+{
+    // From the root, the path AddDescriptor takes through the tables' order.
+    DescriptorLayout* layout = DescriptorLayout::Empty();
+    layout->Hold();
+    for (int i = 0; i < mConstantDescriptorTab.size(); ++i) {
+        DescriptorLayout* next = layout->With(CONSTANT, mConstantDescriptorTab[i]->ClassSymbol(), i);
+        layout->Release();
+        layout = next;
+    }
+    for (int i = 0; i < mVariableDescriptorTab.size(); ++i) {
+        DescriptorLayout* next = layout->With(VARIABLE, mVariableDescriptorTab[i]->ClassSymbol(), i);
+        layout->Release();
+        layout = next;
+    }
+    mLayout->Release();
+    TakeLayout(layout);
+}
+
+void DescriptedEntity::TakeCopiedLayout(DescriptedEntity const& source, bool whole)
+{
+    // A whole copy's layout depends on its source's layout alone (the ids of
+    // its tables in order); one that left a descriptor out, on the types too.
+    DescriptorLayout* known = whole ? source.mLayout->CopyLayout() : nullptr;
+    if (known != nullptr) {
+        known->Hold();
+        mLayout->Release();
+        TakeLayout(known);
+        return;
+    }
+    WalkLayout();
+    if (whole)
+        source.mLayout->SetCopyLayout(mLayout);
 }
 
 DescriptedEntity::~DescriptedEntity()
@@ -354,8 +415,8 @@ DescriptedEntity::~DescriptedEntity()
         RecordAndDeleteConstant(mConstantDescriptorTab[i]);
     for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
         RecordAndDeleteVariable(mVariableDescriptorTab[i]);
-    mConstantDescriptorTab.erase();
-    mVariableDescriptorTab.erase();
+    mConstantDescriptorTab.Clear();
+    mVariableDescriptorTab.Clear();
     mLayout->Release();
     TakeLayout(DescriptorLayout::Empty()); // not held: nothing follows
 }
@@ -510,12 +571,10 @@ void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclas
     int index;
     if (subclass == CONSTANT) {
         auto* c = static_cast<ConstantDescriptor*>(d);
-        mConstantDescriptorTab.push_back_ifnew(c);
-        index = mConstantDescriptorTab.position(c);
+        index = mConstantDescriptorTab.AddIfNew(c);
     } else {
         auto* v = static_cast<VariableDescriptor*>(d);
-        mVariableDescriptorTab.push_back_ifnew(v);
-        index = mVariableDescriptorTab.position(v);
+        index = mVariableDescriptorTab.AddIfNew(v);
     }
     int id = d->ClassSymbol();
     if (id < 0)

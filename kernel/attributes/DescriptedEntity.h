@@ -7,7 +7,8 @@
 // The attribute store. Attributes are addressed by descriptor id on every
 // read and write of a model, so the store is built for indexed access:
 //   - mConstantDescriptorTab and mVariableDescriptorTab hold the
-//     descriptors in order of addition (owned by the entity);
+//     descriptors in order of addition (owned by the entity), in pooled
+//     storage (DescriptorTable.h) as the descriptors themselves are;
 //   - mLayout holds the two position tables, indexed by descriptor id, that
 //     give the index of that id's descriptor in its table, or -9 where no
 //     descriptor of that kind has the id; a position table has one slot more
@@ -51,6 +52,7 @@
 #include "Tableau.h"
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescriptorLayout.h"
+#include "kernel/attributes/DescriptorTable.h"
 #include "kernel/attributes/VariableDescriptor.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -128,8 +130,8 @@ public:
 
     // --- accessors -------------------------------------------------------------------
     // Copies of the tables; the descriptors stay the entity's.
-    Tableau<ConstantDescriptor*> ConstantDescriptorTab() const { return mConstantDescriptorTab; }
-    Tableau<VariableDescriptor*> VariableDescriptorTab() const { return mVariableDescriptorTab; }
+    Tableau<ConstantDescriptor*> ConstantDescriptorTab() const { return mConstantDescriptorTab.ToTableau(); }
+    Tableau<VariableDescriptor*> VariableDescriptorTab() const { return mVariableDescriptorTab.ToTableau(); }
     int HasConstantDescriptors() const { return mConstantDescriptorTab.empty() ? 0 : 1; }
     int HasVariableDescriptors() const { return mVariableDescriptorTab.empty() ? 0 : 1; }
     int IsEngineManaged() const { return mIsEngineManaged; }
@@ -490,6 +492,15 @@ private:
     void AddDescriptor(Descriptor* d, DescriptorSubclassId subclass);
     // The copy constructors' common part, after the BasicEntity part.
     void CopyDescriptorsOf(DescriptedEntity const& source);
+    // AddDescriptor for a fresh copy of a descriptor, without the move to the
+    // next layout.
+    void AppendCopy(Descriptor* d, DescriptorSubclassId subclass);
+    // Moves the entity to the layout of its tables as they are, walked from
+    // the root in table order (constants, then variables).
+    void WalkLayout();
+    // The layout of a copy once its tables are full: the one the source's
+    // layout remembers for a whole copy, else walked (and remembered).
+    void TakeCopiedLayout(DescriptedEntity const& source, bool whole);
     // The descriptor-less part of every constructor.
     void InitTables();
     // Whether a final-value output of this entity lists the descriptor name.
@@ -504,8 +515,8 @@ private:
     // Compare the sorting descriptor's values: -1, 0 or 1.
     int CompareForSorting(DescriptedEntity& other);
 
-    Tableau<ConstantDescriptor*> mConstantDescriptorTab; // owned, in order of addition
-    Tableau<VariableDescriptor*> mVariableDescriptorTab; // owned, in order of addition
+    DescriptorTable<ConstantDescriptor> mConstantDescriptorTab; // owned, in order of addition
+    DescriptorTable<VariableDescriptor> mVariableDescriptorTab; // owned, in order of addition
     DescriptorLayout* mLayout;                           // the position tables by id, shared; held
     const int* mConstantSlots;                           // mLayout's tables
     const int* mVariableSlots;

@@ -303,9 +303,9 @@ void DescriptedEntity::CopyDescriptorValuesFrom(DescriptedEntity* source)
     // source may be this entity.
     DescriptorLayout* layout = mLayout;
     layout->Hold();
-    Tableau<ConstantDescriptor*> constants = source->mConstantDescriptorTab;
+    Tableau<ConstantDescriptor*> constants = source->mConstantDescriptorTab.ToTableau();
     CopyValuesOfSubclass(source, constants, layout);
-    Tableau<VariableDescriptor*> variables = source->mVariableDescriptorTab;
+    Tableau<VariableDescriptor*> variables = source->mVariableDescriptorTab.ToTableau();
     CopyValuesOfSubclass(source, variables, layout);
     layout->Release();
 }

@@ -18,6 +18,13 @@
 //     null while nothing records this attribute, so a setter that records
 //     tests one flag and touches nothing else.
 //
+// Storage: descriptors live in the kernel's pool (platform/Pool.h), every
+// typed class through this base's operator new and delete. An entity makes
+// and drops a dozen of them at a time, each a block of its own; a copied
+// entity takes blocks its class's entities gave back, without a trip through
+// the C heap. The sanitized build gives each its own heap block instead, so
+// that a descriptor never deleted is reported as a leak.
+//
 // Counters: every descriptor construction (copies included) adds 1 to
 // _nbConst and every destruction 1 to _nbDest; the typed constant classes
 // count themselves again in _nbConstC / _nbDestC and the typed variable
@@ -26,6 +33,7 @@
 #include <string>
 
 #include "kernel/attributes/ValueTypeId.h"
+#include "platform/Pool.h"
 
 class DescriptedEntity;
 class DescTimeSeries;
@@ -38,6 +46,8 @@ enum DescriptorSubclassId : int {
 
 class Descriptor {
 public:
+    ZK_POOLED_CLASS
+
     // --- construction and destruction ---
     // Owner null, not private, not recorded, no time series, no comment; the
     // typed constructors set subclass, value type, id and name. The name is

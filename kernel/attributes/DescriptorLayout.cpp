@@ -66,7 +66,7 @@ int DescriptorLayout::Alive() { return Index().alive; }
 
 DescriptorLayout::DescriptorLayout(DescriptorLayout* parent, DescriptorSubclassId subclass, int id, int index,
                                    int constantCount, int variableCount)
-    : mParent(parent), mLastChild(nullptr), mHolders(0), mSubclass(subclass), mId(id), mIndex(index),
+    : mParent(parent), mLastChild(nullptr), mCopyLayout(nullptr), mHolders(0), mSubclass(subclass), mId(id), mIndex(index),
       mConstantCount(constantCount), mVariableCount(variableCount)
 {
 }
@@ -120,7 +120,10 @@ void DescriptorLayout::Free()
     --idx.alive;
     if (parent->mLastChild == this)
         parent->mLastChild = nullptr;
+    DescriptorLayout* copy = mCopyLayout != this ? mCopyLayout : nullptr;
     this->~DescriptorLayout();
     ::operator delete(this);
     parent->Release();
+    if (copy != nullptr)
+        copy->Release();
 }

@@ -31,6 +31,15 @@
 // releases its parent; so the layouts alive are those of the entities alive
 // and their ancestors. The root is never freed.
 //
+// Copies. A copy adds its source's descriptors table by table (constants,
+// then variables), not in the order its source added them, so it ends on a
+// layout of its own path. A layout remembers the layout that a copy of an
+// entity on it ends on (when the copy left no descriptor out) and holds it:
+// copying an entity of a class already copied reads one pointer, and the
+// copies' layouts stay while an entity of the source's layout lives, instead
+// of being freed with the last copy and made again with the next one. A
+// copy's own copies end where it is: that layout names itself, unheld.
+//
 // Slots. The two tables are stored one after the other behind the layout's
 // header (constants, then variables). A table has one slot more than the
 // largest id mapped in it; ids outside (negative ones included) answer -9.
@@ -84,6 +93,19 @@ public:
         return subclass == CONSTANT ? mConstantCount : mVariableCount;
     }
 
+    // The layout a whole copy of an entity on this layout ends on, or null
+    // while no copy has said; SetCopyLayout records it once (held, unless it
+    // is this layout).
+    DescriptorLayout* CopyLayout() const { return mCopyLayout; }
+    void SetCopyLayout(DescriptorLayout* layout)
+    {
+        if (mCopyLayout != nullptr)
+            return;
+        mCopyLayout = layout;
+        if (layout != this)
+            layout->Hold();
+    }
+
     // The number of layouts alive, the root included (tests and reports).
     static int Alive();
 
@@ -106,6 +128,7 @@ private:
 
     DescriptorLayout* mParent;    // null for the root
     DescriptorLayout* mLastChild; // the child last reached from here, or null
+    DescriptorLayout* mCopyLayout; // where a whole copy ends (held unless this), or null
     int mHolders;                 // entities on this layout, and children
     DescriptorSubclassId mSubclass; // the key that leads here from the parent
     int mId;

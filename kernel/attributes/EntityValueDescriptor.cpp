@@ -43,7 +43,7 @@ std::string EntityTabRecordText(const Tableau<BasicEntity*>* t, bool emptyIsBlan
 template <class Traits>
 void EntityValuedDescriptor<Traits>::ValueClassId(int classId)
 {
-    if (!mValueClassIds.empty())
+    if (mValueClassIds.size() != 0)
         MisuseValueClassId(this, classId);
     mValueClassIds.push_back(classId);
 }
@@ -61,10 +61,10 @@ template <class Traits>
 int EntityValuedDescriptor<Traits>::GetValueClassId() const
 {
     try {
-        return mValueClassIds.get_nth(0);
+        return mValueClassIds[0];
     } catch (int code) {
         std::string where = std::string(Traits::kClassName) + "::GetValueClassId";
-        TabIndexOutOfRange(code, where.c_str(), mValueClassIds, 0, true);
+        TabIndexOutOfRange(code, where.c_str(), mValueClassIds.size(), &mValueClassIds, 0, true);
     }
     return Z_INT_UNSIGNIFICANT;
 }

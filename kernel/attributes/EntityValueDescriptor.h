@@ -46,6 +46,7 @@
 #include "kernel/attributes/DescriptorFrame.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/DescriptorReporters.h"
+#include "platform/SmallTable.h"
 
 // The four classes' differences from one another: base, trace tags and the
 // name their index reports give.
@@ -97,13 +98,16 @@ class EntityValuedDescriptor : public DescriptorFrame<Traits> {
 public:
     using DescriptorFrame<Traits>::DescriptorFrame;
     EntityValuedDescriptor() = default;
-    EntityValuedDescriptor(EntityValuedDescriptor const& source)
-        : DescriptorFrame<Traits>(source), mValueClassIds(source.mValueClassIds)
+    EntityValuedDescriptor(EntityValuedDescriptor const& source) : DescriptorFrame<Traits>(source)
     {
+        CopyValueClassIds(source);
     }
     EntityValuedDescriptor& operator=(EntityValuedDescriptor const& source)
     {
-        mValueClassIds = source.mValueClassIds;
+        if (this != &source) {
+            mValueClassIds.erase();
+            CopyValueClassIds(source);
+        }
         return *this;
     }
 
@@ -113,7 +117,7 @@ public:
     // The first class; without one the index error is reported through
     // TabIndexOutOfRange ("<class>::GetValueClassId") and ends the run.
     int GetValueClassId() const;
-    Tableau<int> ValueClassIdTab() const { return mValueClassIds; }
+    Tableau<int> ValueClassIdTab() const { return mValueClassIds.ToTableau(); }
 
 protected:
     // 1 when e is an instance of one of the classes (e not null).
@@ -122,10 +126,20 @@ protected:
     // no class is held.
     int AdmittedByClasses(const BasicEntity* e) const
     {
-        return e == nullptr || mValueClassIds.empty() || IsOfValueClass(e);
+        return e == nullptr || mValueClassIds.size() == 0 || IsOfValueClass(e);
     }
 
-    Tableau<int> mValueClassIds; // admitted classes, in order; empty admits all
+private:
+    void CopyValueClassIds(EntityValuedDescriptor const& source)
+    {
+        for (int i = 0; i < source.mValueClassIds.size(); ++i)
+            mValueClassIds.push_back(source.mValueClassIds[i]);
+    }
+
+protected:
+    // Admitted classes, in order; empty admits all. Nearly always one class:
+    // held inside the descriptor, so that a copy allocates nothing for it.
+    SmallTable<int, 2> mValueClassIds;
 };
 
 template <class Traits>

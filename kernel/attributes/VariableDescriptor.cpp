@@ -101,7 +101,7 @@ void VariableDescriptor::ValueToString(char* text)
 // --- MonoDimensionalNumericalVariableDescriptor -------------------------------------
 
 MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDescriptor()
-    : mpUnit(CopyText(""))
+    : mpUnit(CopyOwnedText(""))
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de -MonoDimNumVD- ", stdout);
@@ -111,7 +111,7 @@ MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDesc
 
 MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDescriptor(
     MonoDimensionalNumericalVariableDescriptor const& source)
-    : VariableDescriptor(source), mpUnit(CopyText(""))
+    : VariableDescriptor(source), mpUnit(CopyOwnedText(""))
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de -MonoDimNumVD- ", stdout);
@@ -121,13 +121,13 @@ MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDesc
 
 MonoDimensionalNumericalVariableDescriptor::~MonoDimensionalNumericalVariableDescriptor()
 {
-    free(mpUnit);
+    FreeOwnedText(mpUnit);
 }
 
 void MonoDimensionalNumericalVariableDescriptor::ClassUnity(const char* unit)
 {
-    char* copy = CopyText(unit);
-    free(mpUnit);
+    char* copy = CopyOwnedText(unit);
+    FreeOwnedText(mpUnit);
     mpUnit = copy;
 }
 

@@ -119,7 +119,7 @@ protected:
     ~MonoDimensionalNumericalVariableDescriptor();
 
 private:
-    char* mpUnit; // owned copy; never null
+    char* mpUnit; // owned copy, or the shared empty text (CopyOwnedText); never null
 };
 
 // Destroys d as its typed variable class (chosen by its value type); the

@@ -15,9 +15,22 @@
 // advance: the events of one (clock, degree) are contiguous ("a group"), and a
 // new event goes right after the first event of its group, or, when its group
 // is empty, before the first event of the next group. So the agenda keeps,
-// beside the list, an ordered index from (clock, degree) to the first and last
-// node of each group, and inserts, removes and pops in O(log n) (the index is
-// touched only when a group appears or vanishes or its ends change).
+// beside the list, an ordered index from (clock, degree) to the first, second
+// and last node of each group, and inserts, removes and pops in O(log n) (the
+// index is touched only when a group appears or vanishes or its ends change).
+//
+// With many events pending, the events an insertion meets were listed long
+// before and are cold in the cache. So an insertion reads none of them: its
+// neighbours come from the index (a new group goes between the last node of
+// the group below and the first of the group above, both found by the same
+// descent; an event that ties goes between the group's first and its second,
+// or the first of the group above when the group holds one event), and it
+// only writes their links. The tie test reads what it needs of the group's
+// first event from the group's record in the index (its tie tag, given by
+// the tie test of the insertion that founded the group), and the event
+// itself only when there is no tag: the group's first left (a group's first
+// changes seldom, most groups being one event at large n), or it was listed
+// otherwise than by an insertion that founded its group.
 //
 // The list itself stays the truth: a doubly linked list of nodes, each node
 // kept inside its event (AgendaNode.h), so that removal of a given event and
@@ -58,6 +71,15 @@
 // first), to 0 otherwise; read right after each call.
 extern bool gEquallyPlacedEventFlag;
 
+// What an insertion's tie test keeps of the event that founds a group, so
+// that a later insertion tying with it need not read it: a tag of the tie
+// test's own and the stamp it was valid at (0: no tag). The agenda only
+// keeps it.
+struct AgendaTieTag {
+    const void* tag = nullptr;
+    std::uint64_t stamp = 0;
+};
+
 template <class E>
 class Agenda {
 public:
@@ -96,8 +118,10 @@ public:
     // already on an agenda, or the tie test says it duplicates the first agenda
     // event it ties with. `defaultOrder` says that `before` is the default
     // order, so that the index may answer in its place. `ties` provides
-    // bool Duplicate(E* c) and void Tie(E* c), called with the first agenda
-    // event that e ties with.
+    // bool Duplicate(Node* c, const AgendaTieTag& t) and void Tie(Node* c),
+    // called with the node of the first agenda event that e ties with (t is
+    // the tag its group keeps, or none), and AgendaTieTag Tag(), e's tag,
+    // asked for when e founds a group of the index.
     template <class TieTest>
     int Insert(E* e, Order before, bool defaultOrder, TieTest& ties)
     {
@@ -123,9 +147,9 @@ public:
             else {
                 LinkBefore(n, nullptr);
                 if (Group* g = mIndex.Find(n->key))
-                    g->last = n;
+                    JoinAtEnd(g, n);
                 else
-                    mIndex.Insert(n->key, Group{n, n});
+                    mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
                 return 1;
             }
         }
@@ -233,11 +257,15 @@ public:
     }
 
 private:
-    // One (clock, degree) of the index: the first and last of its contiguous
-    // nodes in the list.
+    // One (clock, degree) of the index: the first, second (null when the
+    // group holds one node) and last of its contiguous nodes in the list,
+    // and the tie tag of its first (none once the first is another event
+    // than the one that founded the group).
     struct Group {
         Node* first;
+        Node* second;
         Node* last;
+        AgendaTieTag firstTie;
     };
     // A B+ tree: with clocks spread, nearly every insertion searches for the
     // group that follows a new key among all the groups, and a tree of wide
@@ -276,18 +304,52 @@ private:
         ++mSize;
     }
 
+    // Links n between pred and at, which are neighbours (null: the list's
+    // ends). Reads neither: the index gave both.
+    void LinkBetween(Node* n, Node* pred, Node* at)
+    {
+        n->prev = pred;
+        n->next = at;
+        if (pred)
+            pred->next = n;
+        else
+            mpHead = n;
+        if (at)
+            at->prev = n;
+        else
+            mpTail = n;
+        ++mSize;
+    }
+
+    // n, just linked after g's last node, becomes the group's last.
+    static void JoinAtEnd(Group* g, Node* n)
+    {
+        if (g->second == nullptr)
+            g->second = n;
+        g->last = n;
+    }
+
     // Takes n out of its group of the index (the list is not touched).
     void LeaveGroup(Node* n)
     {
         // The head is always the first of the first group.
         int64_t k;
         Group* g = n == mpHead ? mIndex.First(&k) : mIndex.Find(n->key);
-        if (g->first == n && g->last == n)
-            mIndex.Erase(n->key);
-        else if (g->first == n)
-            g->first = n->next;
-        else if (g->last == n)
+        if (g->first == n) {
+            if (g->last == n) {
+                mIndex.Erase(n->key);
+                return;
+            }
+            g->first = g->second;
+            g->second = g->second == g->last ? nullptr : g->second->next;
+            g->firstTie = AgendaTieTag();
+        } else if (g->last == n) {
             g->last = n->prev;
+            if (g->second == n)
+                g->second = nullptr;
+        } else if (g->second == n) {
+            g->second = n->next;
+        }
     }
 
     // n's event has a new (clock, degree) and stays where it is. With a
@@ -312,12 +374,16 @@ private:
             DropIndex();
             return;
         }
-        if (n->prev != nullptr && n->prev->key == k)
-            mIndex.Find(k)->last = n;
-        else if (n->next != nullptr && n->next->key == k)
-            mIndex.Find(k)->first = n;
-        else
-            mIndex.Insert(k, Group{n, n});
+        if (n->prev != nullptr && n->prev->key == k) {
+            JoinAtEnd(mIndex.Find(k), n);
+        } else if (n->next != nullptr && n->next->key == k) {
+            Group* g = mIndex.Find(k);
+            g->second = g->first;
+            g->first = n;
+            g->firstTie = AgendaTieTag();
+        } else {
+            mIndex.Insert(k, Group{n, nullptr, n, AgendaTieTag()});
+        }
     }
 
     // Unlinks n from the list and from its group. The cursor, when on n,
@@ -362,9 +428,9 @@ private:
             int r = before(e, c->event);
             bool tie = gEquallyPlacedEventFlag;
             if (tie) {
-                if (ties.Duplicate(c->event))
+                if (ties.Duplicate(c, AgendaTieTag()))
                     return 0;
-                ties.Tie(c->event);
+                ties.Tie(c);
             }
             if (r) {
                 LinkBefore(NewNode(e), c);
@@ -379,26 +445,34 @@ private:
         return 1;
     }
 
-    // The same answer from the index, for the default order on a sorted list.
+    // The same answer from the index, for the default order on a sorted list:
+    // the groups around e's key give its neighbours, none is read.
     template <class TieTest>
     int InsertIndexed(E* e, TieTest& ties)
     {
         int64_t k = Key(e);
         int64_t found;
-        Group* g = mIndex.LowerBound(k, &found);
+        Group* below;
+        Group* above;
+        Group* g = mIndex.LowerBound(k, &found, &below, &above);
         if (g != nullptr && found == k) {
-            if (ties.Duplicate(g->first->event))
+            if (ties.Duplicate(g->first, g->firstTie))
                 return 0;
-            ties.Tie(g->first->event);
+            ties.Tie(g->first);
+            // Right after the group's first: before its second, or before the
+            // group above when it holds one event.
             Node* n = NewNode(e);
-            LinkBefore(n, g->first->next);
-            if (g->last == g->first)
+            Node* after = g->second != nullptr ? g->second : above != nullptr ? above->first : nullptr;
+            LinkBetween(n, g->first, after);
+            if (g->second == nullptr)
                 g->last = n;
+            g->second = n;
             return 1;
         }
+        // A group of its own, between the group below and g.
         Node* n = NewNode(e);
-        LinkBefore(n, g == nullptr ? nullptr : g->first);
-        mIndex.Insert(k, Group{n, n});
+        LinkBetween(n, below != nullptr ? below->last : nullptr, g != nullptr ? g->first : nullptr);
+        mIndex.Insert(k, Group{n, nullptr, n, ties.Tag()});
         return 1;
     }
 
@@ -419,9 +493,9 @@ private:
             }
             LinkBefore(n, follower);
             if (Group* g = mIndex.Find(n->key))
-                g->last = n;   // pred belongs to n's group
+                JoinAtEnd(g, n);   // pred belongs to n's group
             else
-                mIndex.Insert(n->key, Group{n, n});
+                mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
             return 1;
         }
         // The follower does not come after n (n->key >= follower's key): with
@@ -431,11 +505,11 @@ private:
         Group* g = mIndex.LowerBound(n->key, &found);
         if (g != nullptr && found == n->key) {
             LinkBefore(n, g->last->next);
-            g->last = n;
+            JoinAtEnd(g, n);
             return 1;
         }
         LinkBefore(n, g == nullptr ? nullptr : g->first);
-        mIndex.Insert(n->key, Group{n, n});
+        mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
         return 1;
     }
 

@@ -276,6 +276,9 @@ public:
 // CoreMethodEventBodies.cpp; the one place that attaches it to method 12 is
 // marked in CoreMethod.cpp.
 bool standardEvent_generateNextEvent_Body(EventMethod* m);
+// What that body does for event e, the owner of the method: the event's
+// generation runs it directly while its method 12 is still deferred.
+bool GenerateRawCopySuccessor(Event* e);
 
 // Default body of methods 15 and 16: with lo the int argument 11 and hi the
 // int argument 12, lo + RandomInteger(hi - lo + 1).

@@ -14,7 +14,11 @@
 // offers the successor to the agenda.
 bool standardEvent_generateNextEvent_Body(EventMethod* m)
 {
-    Event* e = m->DescribedEvent();
+    return GenerateRawCopySuccessor(m->DescribedEvent());
+}
+
+bool GenerateRawCopySuccessor(Event* e)
+{
     // Even the shortest delay leads past the largest clock, hence past every
     // end clock: no successor is made (the run loop then deletes the event).
     if (static_cast<long long>(pCurrentSim->Clock()) + e->MinDelayNextEvent() > Z_INTMAX)

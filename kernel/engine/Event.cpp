@@ -24,6 +24,7 @@
 int Event::mInstanceNumber = 0;
 int Event::_nbConst = 0;
 int Event::_nbDest = 0;
+std::uint64_t Event::mFirstProcessStamp = 1;
 
 namespace {
 
@@ -268,6 +269,7 @@ Event& Event::operator=(const Event& other)
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
         mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
+    PairsChanged();
     mMethodTable.AssignFrom(other.mMethodTable);
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
@@ -299,6 +301,12 @@ void Event::PrefetchArguments() const
     for (int id = 13; id <= 14; ++id)
         if (Method* m = mMethodTable.Find(id))
             m->PrefetchArguments();
+}
+
+void Event::PrefetchProcessRecords() const
+{
+    for (int i = 0; i < mPairs.size() && i < 2; ++i)
+        mPairs[i]->process->PrefetchForStep();
 }
 
 void Event::PrefetchProcesses() const
@@ -513,6 +521,7 @@ void Event::AddProcessAction(Process* p, ActionType a)
             UnexpectedAddToListProcessAction(this, p, a);
     }
     mPairs.push_back(new StructProcessAction(p, a));
+    PairsChanged();
 }
 
 void Event::AddProcessAction(const char* className, ActionType a)
@@ -545,10 +554,12 @@ void Event::InsertProcessAction(Process* p, ActionType a)
         ActionType qa = mPairs[i]->action;
         if (qa > a || (qa == a && BothContinuous(p, q) && StepOf(p) < StepOf(q))) {
             mPairs.insert(i, new StructProcessAction(p, a));
+            PairsChanged();
             return;
         }
     }
     mPairs.push_back(new StructProcessAction(p, a));
+    PairsChanged();
 }
 
 void Event::InsertProcessAction(const char* className, ActionType a)
@@ -566,6 +577,7 @@ void Event::ClearListProcessAction()
     for (int i = 0; i < mPairs.size(); ++i)
         delete mPairs[i];
     mPairs.erase();
+    PairsChanged();
 }
 
 Process* Event::FirstProcess()
@@ -659,7 +671,7 @@ bool Event::IsBare(int id, const char* op) const
 
 bool Event::HasBody(int id, const char* op)
 {
-    return !IsBare(id, op) && MethodAt<Method>(id, op)->HasBodyAssigned();
+    return mMethodTable.HasBodyAt(mMethodTable.Position(id, op));
 }
 
 Method* Event::GetMethod(int id)
@@ -898,7 +910,15 @@ Event* Event::ApplyConsequences()
 
 int Event::GenerateNextEventCore()
 {
-    bool g = ExecCorePredicate(12);
+    // Method 12 still as its class makes it runs its default body on the
+    // owner its table names: it need not be made for that (the generation
+    // would otherwise make it once per chain of successors).
+    bool g;
+    const char* where = "Event::ExecCorePredicate";
+    if (mMethodTable.DeferredAt(mMethodTable.Position(12, where)) == &GenerateNextEvent::kDeferred)
+        g = GenerateRawCopySuccessor(static_cast<Event*>(mMethodTable.Claimant()));
+    else
+        g = ExecCorePredicate(12);
     if (g && mpNextEvent != nullptr) {
         if (HasBody(14, "Event::GetMethod")) {
             Method* define = GetMethod(14);

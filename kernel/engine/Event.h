@@ -155,7 +155,13 @@ public:
     void InsertProcessAction(const char* className, ActionType a);
     void ClearListProcessAction();
     int LengthListProcessAction() const { return mPairs.size(); }
-    Tableau<StructProcessAction*> ListpProcessAction() const { return mPairs.ToTableau(); }
+    // The records themselves: a caller may change them, so the tie tags of
+    // listed events are given up.
+    Tableau<StructProcessAction*> ListpProcessAction() const
+    {
+        FirstProcessesChanged();
+        return mPairs.ToTableau();
+    }
     // The first pair's process; null (and a warning) without pairs.
     Process* FirstProcess();
     ActionType FirstActionLabel();
@@ -186,6 +192,7 @@ public:
     void PrefetchArgumentTables() const; // the argument blocks of methods 13 and 14 (the methods are read)
     void PrefetchArguments() const;     // the arguments of methods 13 and 14 (their blocks are read)
     void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
+    void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));
@@ -204,6 +211,10 @@ public:
     void SetRandomizeThisEventClockTime(int (*f)(EventMethod*));
     void SetRandomizeNextEventClockTime(int (*f)(EventMethod*));
     void SetIsPoppingToSuspendMethod(bool (*f)(EventMethod*));
+    // Whether method id has a body (GetMethod(id)->HasBodyAssigned()), without
+    // making a method still deferred; a missing id is reported as GetMethod
+    // reports it.
+    bool HasBodyAssigned(int id) { return HasBody(id, "Event::GetMethod"); }
 
     // --- application -------------------------------------------------------------------------
     // Applies the pairs in order. Answers the event itself when the
@@ -217,12 +228,20 @@ public:
 
     // --- agenda locator (written by the agenda only) ---
     AgendaNode<Event>& AgendaLocator() { return mAgendaNode; }
+    // The insertion's tie test keeps in each listed event's agenda node the
+    // entity its first process answers (Simulation.cpp), valid while this
+    // stamp stays as it was then. Whatever may change that answer for a
+    // listed event moves the stamp on: a change of a listed event's pairs, a
+    // process given another entity or entity specification.
+    static std::uint64_t FirstProcessStamp() { return mFirstProcessStamp; }
+    static void FirstProcessesChanged() { ++mFirstProcessStamp; }
 
     // --- counters --------------------------------------------------------------------------------
     static int mInstanceNumber; // only grows
     static int getNbConst() { return _nbConst; }
     static int getNbDest() { return _nbDest; }
     static int _nbConst;
+    static std::uint64_t mFirstProcessStamp; // see FirstProcessStamp; starts at 1 (0 means no tag)
     static int _nbDest;
 
 private:
@@ -235,13 +254,20 @@ private:
     // Whether the method of that id is still deferred and without body (a
     // missing id is reported naming op); assigning it no body changes nothing.
     bool IsBare(int id, const char* op) const;
-    // Whether the method of that id has a body, without making a bare one.
+    // Whether the method of that id has a body, without making it.
     bool HasBody(int id, const char* op);
     // Names this event as the owner of every method of its table.
     void ClaimMethods();
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);
+    // To be called when the pairs change: a listed event's tie tag may no
+    // longer hold.
+    void PairsChanged()
+    {
+        if (mAgendaNode.owner != nullptr)
+            FirstProcessesChanged();
+    }
     // Whether the process of pair i is that of an earlier pair.
     bool IsEarlierPairProcess(int i) const;
     // The method of that id seen as its typed class M, or a reported index

@@ -10,6 +10,7 @@
 #include "kernel/engine/CoreDiscreteProcess.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/MethodTable.h"
 #include "kernel/io/ProcessOutputSpec.h"
@@ -162,6 +163,7 @@ void Process::AssignProcessPart(const Process& other)
     mpClassName = other.mpClassName;
     mpProcessedEntity = other.mpProcessedEntity;
     mHasProcessedEntity = other.mHasProcessedEntity;
+    Event::FirstProcessesChanged();
     mPostponementDelay = other.mPostponementDelay;
     mToBeDeleted = other.mToBeDeleted;
     mIsRecorded = other.mIsRecorded;
@@ -310,6 +312,21 @@ void Process::ProcessedEntity(BasicEntity* e)
     mpProcessedEntity = e;
     if (e != nullptr)
         mHasProcessedEntity = 1;
+    // The entity this process answers changed: listed events naming it
+    // first may hold the old one as their tie tag.
+    Event::FirstProcessesChanged();
+}
+
+void Process::HasProcessedEntity(int f)
+{
+    mHasProcessedEntity = f;
+    Event::FirstProcessesChanged();
+}
+
+void Process::HasProcessedEntitySpec(int f)
+{
+    mHasProcessedEntitySpec = f;
+    Event::FirstProcessesChanged();
 }
 
 void Process::ProcessedEntitySpec(EntitySpec* s)
@@ -322,6 +339,15 @@ void Process::ProcessedEntitySpec(EntitySpec* s)
         BadProcessedEntitySpec(this, k);
     mpProcessedEntitySpec = s;
     mHasProcessedEntitySpec = 1;
+    Event::FirstProcessesChanged();
+}
+
+void Process::PrefetchForStep() const
+{
+    if (!zk_pool::IsPooled(this))
+        return;
+    zk_prefetch::Lines(mpProcessedEntity, 2 * zk_prefetch::kLine);
+    mMethodTable.Prefetch();
 }
 
 BasicEntity* Process::ProcessedBasicEntity()

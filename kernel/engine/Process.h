@@ -113,9 +113,9 @@ public:
     int ProcessedEntityClassId() const { return mProcessedEntityClassId; }
     void ProcessedEntityClassId(int k) { mProcessedEntityClassId = k; }
     int HasProcessedEntity() const { return mHasProcessedEntity; }
-    void HasProcessedEntity(int f) { mHasProcessedEntity = f; }
+    void HasProcessedEntity(int f);
     int HasProcessedEntitySpec() const { return mHasProcessedEntitySpec; }
-    void HasProcessedEntitySpec(int f) { mHasProcessedEntitySpec = f; }
+    void HasProcessedEntitySpec(int f);
     EntitySpec* ProcessedEntitySpec() const { return mpProcessedEntitySpec; }
     // Reports BadProcessedEntitySpec unless s's reference class lies strictly
     // below the processed class and s answers one entity (RETURN_INSTANCES,
@@ -124,7 +124,20 @@ public:
     // Reports BadProcessedEntityClass for an entity outside the processed
     // class; null only clears the entity.
     void ProcessedEntity(BasicEntity* e);
+    // Asks for the first lines of the processed entity and for the method
+    // block, for the run loop, a step before the process is applied (see
+    // Simulation::PrefetchComingEvents). Reads this process only when it
+    // lies in the pool's region: a pending event may name a process that
+    // model code has deleted, whose block stays readable there and holds
+    // whatever the pool put in it, used as a hint and never followed.
+    void PrefetchForStep() const;
     BasicEntity* ProcessedBasicEntity();
+    // Whether ProcessedBasicEntity answers the entity held, without a
+    // report and without asking the entity specification.
+    bool HoldsProcessedEntity() const
+    {
+        return (mHasProcessedEntity || mHasProcessedEntitySpec) && mpProcessedEntity != nullptr;
+    }
     BasicEntity* ProcessedEntity();
     // Without a specification, the first instance of the processed class
     // (GetFirstBasicEntity); with one, the first entity of its expansion, made

@@ -190,6 +190,17 @@ public:
     bool IsShared() const { return mpBlock != nullptr && mpBlock->refs > 1; }
     // Whether the entry at position i is still deferred (for tests).
     bool IsDeferredAt(int i) const { return IsDeferred(mpBlock->Methods()[i]); }
+    // The record of the entry at position i while it is deferred, else null.
+    const Deferred* DeferredAt(int i) const
+    {
+        Method* m = mpBlock->Methods()[i];
+        return IsDeferred(m) ? Record(m) : nullptr;
+    }
+    // Whether the method at position i has a body, without making it.
+    bool HasBodyAt(int i) const;
+    // The owner methods made from deferred entries are named for (see
+    // Claim); null without a table.
+    void* Claimant() const { return mpBlock != nullptr ? mpBlock->claimant : nullptr; }
 
 private:
     // The header, then `capacity` method pointers, then `indexCapacity` ints.

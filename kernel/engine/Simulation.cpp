@@ -67,23 +67,43 @@ namespace {
 // The duplicate test and the tie warning of an insertion: e duplicates the
 // first agenda event it ties with when their first processes have the same
 // class name and work on the same entity.
+//
+// That agenda event is cold when many are pending, so the agenda keeps, with
+// each group it founds in its index, the tag this test gives the founding
+// event: the entity its first process answered then, and the stamp of that
+// moment (Event::FirstProcessStamp). While the stamp holds, a tag that is not
+// e's entity answers "no duplicate" without reading the event: the class
+// names need not be compared when the entities differ, and a process holding
+// its entity answers it without side effect. Any other case asks the event.
 struct InsertionTies {
     Event* e;
     const char* className;   // of e's first process
     BasicEntity* entity;     // e's first process's entity
+    const void* tag;         // e's tie tag: that entity when held, else null
 
-    bool Duplicate(Event* c)
+    bool Duplicate(Agenda<Event>::Node* c, const AgendaTieTag& t)
     {
-        Process* q = c->FirstProcess();
+        if (t.stamp == Event::FirstProcessStamp() && t.tag != entity)
+            return false;
+        Process* q = c->event->FirstProcess();
         if (q == nullptr)
             return false;
         return strcmp(q->ClassName(), className) == 0 && q->ProcessedBasicEntity() == entity;
     }
-    void Tie(Event* c)
+    void Tie(Agenda<Event>::Node* c)
     {
-        // Only the silent kernel warns about ties.
-        if (!gZK_Interactive)
-            TwoEventsWithSameDateAndPriority(e, c, c->OccurrenceClockTime());
+        // Only the silent kernel warns about ties, under "-Warn".
+        if (!gZK_Interactive && g_ZK_TraceWarnings == 1)
+            TwoEventsWithSameDateAndPriority(e, c->event, c->event->OccurrenceClockTime());
+    }
+    AgendaTieTag Tag() const
+    {
+        AgendaTieTag t;
+        if (tag != nullptr) {
+            t.tag = tag;
+            t.stamp = Event::FirstProcessStamp();
+        }
+        return t;
     }
 };
 
@@ -174,7 +194,10 @@ int Simulation::InsertInAgendaEvents(Event* e)
     Process* first = e->FirstProcess();
     if (first == nullptr)
         UnspecifiedProcess(e);
-    InsertionTies ties{e, first->ClassName(), first->ProcessedBasicEntity()};
+    BasicEntity* entity = first->ProcessedBasicEntity();
+    // The tag holds only when the process answers its entity as it is held.
+    const void* tag = first->HoldsProcessedEntity() ? entity : nullptr;
+    InsertionTies ties{e, first->ClassName(), entity, tag};
     return mAgenda.Insert(e, mpBeforeInAgenda, DefaultOrder(), ties);
 }
 
@@ -394,10 +417,11 @@ void Simulation::PrefetchComingEvents() const
     const Agenda<Event>::Node* n = mAgenda.First();
     if (n == nullptr)
         return;
-    n->event->PrefetchProcesses();
+    n->event->PrefetchProcessRecords();
     n->event->PrefetchArguments();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
+    n->event->PrefetchProcesses();
     n->event->PrefetchArgumentTables();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
@@ -451,8 +475,7 @@ void Simulation::RunCore(int& iteration)
         return;
     }
     if (e->IsAutoGenerate()) {
-        if (!e->GetMethod(12)->HasBodyAssigned() && !e->GetMethod(13)->HasBodyAssigned() &&
-            !e->GetMethod(14)->HasBodyAssigned())
+        if (!e->HasBodyAssigned(12) && !e->HasBodyAssigned(13) && !e->HasBodyAssigned(14))
             UnspecifiedPredefinedMethod("autogeneration", e);
         if (e->GenerateNextEventCore() && e->NextEvent() != nullptr) {
             ++gNbGenInsert;

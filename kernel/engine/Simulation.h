@@ -72,15 +72,15 @@ public:
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
     // Prefetch hints for the events next in line, one stage per place: the
-    // first event's processes and the arguments of its methods 13 and 14,
-    // the second's argument blocks of those methods, the third's methods, the
-    // fourth's method block and pair records, the fifth event itself and the
-    // sixth one's node. Each stage reads only what the stage before it asked
-    // for one step earlier, so a step waits on no miss that an earlier step
-    // could hide. Only the events and their own records (methods, argument
-    // blocks, pair records) are read, never a process: a pending event may
-    // name a process that model code has deleted, which only its application
-    // may touch.
+    // first event's processed entities and process method blocks and the
+    // arguments of its methods 13 and 14, the second's processes and argument
+    // blocks of those methods, the third's methods, the fourth's method block
+    // and pair records, the fifth event itself and the sixth one's node. Each
+    // stage reads only what the stage before it asked for one step earlier,
+    // so a step waits on no miss that an earlier step could hide. The events
+    // and their own records are read; a process only where it lies in the
+    // pool's region (Process::PrefetchForStep): a pending event may name a
+    // process that model code has deleted.
     void PrefetchComingEvents() const;
     int GetIterationCounter() const { return mIterationCounter; }
     Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }

@@ -26,6 +26,7 @@ char gInstanceNameString[80];
 
 namespace {
 
+
 // Method and argument ids of the structure monitor's hooks.
 const int kWhenAddElement = 48;
 const int kWhenRemoveElement = 49;
@@ -60,7 +61,7 @@ int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
 
 BasicEntity::BasicEntity()
     : mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber),
-      mpInstanceName(CopyText("")), mElementClassId(-9), mNumberOfSuperSets(0),
+      mpInstanceName(PooledText("")), mElementClassId(-9), mNumberOfSuperSets(0),
       mNumberOfElements(0), mpSuperEntity(nullptr), mIsPlugged(0), mpMonitor(nullptr),
       mHasMonitor(0), mCreationClock(0), mpEntityInstanceOS(nullptr), mIsCreationSaved(0),
       mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mpOutputFile(nullptr),
@@ -103,7 +104,7 @@ void BasicEntity::CopyIdentityOf(BasicEntity const& source)
         AddComponentClassId(source.mComponentClassIdTab[i]);
     mSuperSetClassIdTab = source.mSuperSetClassIdTab;
 
-    Tableau<int> ancestors = source.AncestorIds();
+    Tableau<int> const& ancestors = source.mpMetaClass->AncestorIdsHeld();
     for (int i = 0; i < ancestors.size(); ++i) {
         MetaClass* m = GetMetaClass(ancestors[i]);
         if (m == nullptr)
@@ -156,7 +157,7 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
 
 #define ZK_BASIC_ENTITY_COPY_FIELDS                                                               \
     mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber),                 \
-        mpInstanceName(CopyText("")), mElementClassId(-9), mNumberOfSuperSets(0),                 \
+        mpInstanceName(PooledText("")), mElementClassId(-9), mNumberOfSuperSets(0),                 \
         mNumberOfElements(0), mpSuperEntity(nullptr), mIsPlugged(0), mpMonitor(nullptr),          \
         mHasMonitor(0), mCreationClock(0), mpEntityInstanceOS(nullptr), mIsCreationSaved(0),      \
         mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mpOutputFile(nullptr),              \
@@ -211,9 +212,16 @@ BasicEntity::~BasicEntity()
     for (int i = 0; i < elements.size(); ++i)
         elements[i]->RemoveSuperSetNoPropagate(this);
 
-    Tableau<BasicEntity*> sets(mSuperSetTab);
-    for (int i = 0; i < sets.size(); ++i)
-        sets[i]->RemoveDyingElement(this);
+    // The sets change mSuperSetTab as they let the entity go: they are read
+    // from a copy, but for the one set most entities belong to, which needs
+    // no table.
+    if (mSuperSetTab.size() == 1) {
+        mSuperSetTab[0]->RemoveDyingElement(this);
+    } else {
+        Tableau<BasicEntity*> sets(mSuperSetTab);
+        for (int i = 0; i < sets.size(); ++i)
+            sets[i]->RemoveDyingElement(this);
+    }
 
     if (mpSuperEntity != nullptr) {
         BasicEntity* super = mpSuperEntity;
@@ -231,11 +239,11 @@ BasicEntity::~BasicEntity()
         }
     }
 
-    Tableau<int> ancestors = AncestorIds();
+    Tableau<int> const& ancestors = mpMetaClass->AncestorIdsHeld();
     for (int i = 0; i < ancestors.size(); ++i)
         RemoveInstanceFromClass(ancestors[i]);
     RemoveInstanceFromClass(ClassSymbol());
-    std::free(mpInstanceName);
+    ReleasePooledText(mpInstanceName);
 }
 
 void BasicEntity::DeleteInDepth()
@@ -340,8 +348,8 @@ void BasicEntity::ClassName(char* name)
 
 void BasicEntity::SetInstanceName(const char* name)
 {
-    char* copy = CopyText(name); // name may be the current name itself
-    std::free(mpInstanceName);
+    char* copy = PooledText(name); // name may be the current name itself
+    ReleasePooledText(mpInstanceName);
     mpInstanceName = copy;
     if (mpEntityInstanceOS != nullptr)
         mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
@@ -356,12 +364,12 @@ void BasicEntity::SetInstanceName(const char* prefix, int number)
                           gUnderscore, number);
     char* name;
     if (n < static_cast<int>(sizeof gInstanceNameString)) {
-        name = CopyText(gInstanceNameString);
+        name = PooledText(gInstanceNameString);
     } else {
-        name = static_cast<char*>(std::malloc(n + 1));
+        name = static_cast<char*>(zk_pool::Allocate(n + 1));
         std::snprintf(name, n + 1, "%s%s%d", prefix, gUnderscore, number);
     }
-    std::free(mpInstanceName);
+    ReleasePooledText(mpInstanceName);
     mpInstanceName = name;
     if (mpEntityInstanceOS != nullptr)
         mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);

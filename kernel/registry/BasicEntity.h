@@ -34,8 +34,19 @@
 //
 // Deleting an entity unlinks it from all its relations and deletes no other
 // entity; DeleteInDepth deletes its components and elements too.
+//
+// Storage: every entity, whatever its class, lives in the kernel's pool
+// (platform/Pool.h) through this class's operator new and delete, in blocks
+// rounded up to 16 bytes so that a model's class may hold members aligned on
+// 16 bytes. Entities of one class are made and deleted by the thousand (a
+// decision copies whole trees of them): a new one takes a block an entity of
+// its size gave back. The sanitized build gives each entity its own heap
+// block instead, so that an entity never deleted is reported as a leak.
+
+#include <cstddef>
 
 #include "Tableau.h"
+#include "platform/Pool.h"
 
 class MetaClass;
 class StructureMonitor;
@@ -45,6 +56,9 @@ class Simulation;
 
 class BasicEntity {
 public:
+    static void* operator new(std::size_t n) { return zk_pool::Allocate((n + 15) & ~std::size_t(15)); }
+    static void operator delete(void* p) { zk_pool::Release(p); }
+
     // --- construction, copy, destruction --------------------------------
     // A basic entity of class 0, named "basicEntity_<number>"; reports
     // SimulationNotYetCreated while no simulation is current.
@@ -309,7 +323,7 @@ protected:
     MetaClass* mpMetaClass;                  // the entity's class; not owned
     int mEntityType;                         // 0 basic, 1 with descriptors, 2 with methods
     int mThisInstanceNumber;                 // unique among the entities of the process
-    char* mpInstanceName;                    // owned; never null after construction
+    char* mpInstanceName;                    // owned, a pooled block; never null after construction
     int mElementClassId;                     // class of the elements; -9 when not a set
     Tableau<int> mComponentClassIdTab;       // declared class of each slot, in order
     Tableau<BasicEntity*> mComponentTab;     // the slots (null: empty); not owned

@@ -10,6 +10,7 @@
 #include "kernel/io/OutputFile.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/MetaClass.h"
+#include "platform/Pool.h"
 
 int g_ZK_TraceNewDelMode = 0;
 int g_ZK_MemoryReportMode = 0;
@@ -321,6 +322,18 @@ char* CopyText(const char* text)
     std::memcpy(copy, text, n);
     return copy;
 }
+
+char* PooledText(const char* text)
+{
+    if (text == nullptr)
+        text = "";
+    size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(zk_pool::Allocate(n));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+void ReleasePooledText(char* text) { zk_pool::Release(text); }
 
 namespace {
 char gSharedEmptyText[1] = "";

@@ -101,6 +101,9 @@ public:
     Tableau<int> AncestorIds() const { return mAncestorIdTab; }
     Tableau<int> DescendantIds() const { return mDescendantIdTab; }
     void AncestorIds(Tableau<int>& t) const { t = mAncestorIdTab; }
+    // The ancestors read in place, for the entity's registration and
+    // removal, which copy and delete entities by the thousand.
+    Tableau<int> const& AncestorIdsHeld() const { return mAncestorIdTab; }
     void DescendantIds(Tableau<int>& t) const { t = mDescendantIdTab; }
 
     // --- membership (1 or 0) ---------------------------------------------------

@@ -1,14 +1,15 @@
 // BTreeMap: an ordered map of 64-bit keys. What its users rely on: Find and
-// LowerBound answer as a sorted map would, First is the smallest key, values
-// survive the splits and folds that insertions and erasures cause, and the
-// tree grows and shrinks back. Checked on tables of cases and against
-// std::map under long random runs.
+// LowerBound (with or without its neighbours) answer as a sorted map would,
+// First is the smallest key, values survive the splits and folds that
+// insertions and erasures cause, and the tree grows and shrinks back.
+// Checked on tables of cases and against std::map under long random runs.
 
 #include "platform/BTreeMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
 #include <vector>
@@ -233,6 +234,24 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
                 ASSERT_EQ(b->tag, it->second);
             }
             ASSERT_EQ(m.Find(probe) != nullptr, ref.count(probe) != 0);
+            // The same answer with its neighbours: the largest key below the
+            // probe and the smallest above the key answered.
+            BTreeMapValue* below = nullptr;
+            BTreeMapValue* above = nullptr;
+            std::int64_t k2 = 0;
+            ASSERT_EQ(m.LowerBound(probe, &k2, &below, &above), b);
+            ASSERT_EQ(below == nullptr, it == ref.begin());
+            if (below != nullptr)
+                ASSERT_EQ(below->tag, std::prev(it)->second);
+            if (b != nullptr) {
+                ASSERT_EQ(k2, k);
+                auto next = std::next(it);
+                ASSERT_EQ(above == nullptr, next == ref.end());
+                if (above != nullptr)
+                    ASSERT_EQ(above->tag, next->second);
+            } else {
+                ASSERT_EQ(above, nullptr);
+            }
         }
         std::vector<std::pair<std::int64_t, std::int64_t>> want(ref.begin(), ref.end());
         EXPECT_EQ(BTreeMapContents(m), want);

@@ -48,11 +48,29 @@ int ByClockNoTie(FakeEvent* a, FakeEvent* b)
     return a->clock < b->clock;
 }
 
+// The tie test of the tests: the event itself is its tag, so that a tag the
+// agenda hands back must name the event it is given with (a group whose
+// first changed must have dropped its founder's tag).
 struct Ties {
     FakeEvent* e;
     int ties = 0;
-    bool Duplicate(FakeEvent* c) { return c->process == e->process; }
-    void Tie(FakeEvent*) { ++ties; }
+    int tagged = 0;   // duplicate tests answered with a tag
+    bool Duplicate(AgendaNode<FakeEvent>* c, const AgendaTieTag& t)
+    {
+        if (t.stamp != 0) {
+            EXPECT_EQ(t.tag, c->event);
+            ++tagged;
+        }
+        return c->event->process == e->process;
+    }
+    void Tie(AgendaNode<FakeEvent>*) { ++ties; }
+    AgendaTieTag Tag() const
+    {
+        AgendaTieTag t;
+        t.tag = e;
+        t.stamp = 1;
+        return t;
+    }
 };
 
 // The rules read literally, on a vector.
@@ -94,12 +112,18 @@ struct Oracle {
     }
 };
 
+// The events from the head; each node's predecessor link must name the node
+// before it (removals and later insertions rely on both links).
 template <class A>
 std::vector<FakeEvent*> Sequence(const A& a)
 {
     std::vector<FakeEvent*> s;
-    for (auto n = a.First(); n != nullptr; n = A::Next(n))
+    const AgendaNode<FakeEvent>* before = nullptr;
+    for (auto n = a.First(); n != nullptr; n = A::Next(n)) {
+        EXPECT_EQ(n->prev, before) << "after " << s.size() << " events";
+        before = n;
         s.push_back(n->event);
+    }
     return s;
 }
 
@@ -316,6 +340,7 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
     const short degrees[] = {0, 40, 45, 99};
     int (*order)(FakeEvent*, FakeEvent*) = ByClockDegree;
     int indexedOperations = 0;
+    int taggedTies = 0;
     for (int op = 0; op < operations; ++op) {
         indexedOperations += indexed.IsIndexed();
         int kind = rng() % 100;
@@ -331,6 +356,8 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
             ASSERT_EQ(indexed.Insert(t.i, order, isDefault, ti), ro);
             ASSERT_EQ(literal.Insert(t.l, order, isDefault, tl), ro);
             ASSERT_EQ(ti.ties, tl.ties);
+            ASSERT_EQ(tl.tagged, 0);   // the walk keeps no tags
+            taggedTies += ti.tagged;
         } else if (kind < 52) {
             // Re-offer an event that may already be on the agenda.
             Triple t = all[rng() % all.size()];
@@ -406,6 +433,7 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
     // The sorted mixes must exercise the index, not the walk it falls back to.
     if (keepSorted && !sometimesReplaceOrder) {
         EXPECT_EQ(indexedOperations, operations) << "seed " << seed;
+        EXPECT_GT(taggedTies, 0) << "seed " << seed;
     }
     indexed.Clear();
     literal.Clear();

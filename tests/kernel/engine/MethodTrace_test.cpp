@@ -192,7 +192,9 @@ int DeferralNextClock(EventMethod*) { return 9; }
 // default bodies): nothing is allocated for them, yet they and their
 // arguments are counted, once, from the event's birth to its deletion. A
 // method asked for is made as its class makes it; giving method 14 a body
-// makes method 14 alone, and the generation reads neither 13 nor 15 to 17.
+// makes method 14 alone, and the generation reads neither 13 nor 15 to 17;
+// it runs method 12's default body without making the method, which is made
+// as its class makes it when asked for later.
 TEST_F(MethodDeferral, AnEventsMethodsWithArgumentsAreMadeWhenFirstAskedForAndCountedOnce)
 {
     if (zk_pool::Bypassed())
@@ -226,11 +228,25 @@ TEST_F(MethodDeferral, AnEventsMethodsWithArgumentsAreMadeWhenFirstAskedForAndCo
     Event* other = new Event(20, "deferredEvent");
     other->SetDefineNextEventClockTime(DeferralNextClock);
     std::size_t generating = zk_pool::BytesInUse();
-    EXPECT_EQ(other->GenerateNextEventCore(), 1); // method 12 is made to run
+    int methodsBeforeGeneration = Method::_nbConst;
+    EXPECT_EQ(other->GenerateNextEventCore(), 1); // method 12 runs, not made
     Event* next = other->NextEvent();
     EXPECT_EQ(next->OccurrenceClockTime(), 9);
+    EXPECT_EQ(next->ClassSymbol(), other->ClassSymbol());
+    EXPECT_TRUE(next->SharesMethodTable());
     delete next; // the raw copy shares the methods: they stay with other
-    EXPECT_EQ(zk_pool::BytesInUse() - generating, sizeof(GenerateNextEvent));
+    EXPECT_EQ(zk_pool::BytesInUse(), generating);
+    EXPECT_EQ(Method::_nbConst, methodsBeforeGeneration);
+    // Asked for later, through a raw copy that takes the methods, it is made
+    // as its class makes it, named for that copy, and not counted again.
+    Event* copy = other->RawCopy();
+    std::size_t copied = zk_pool::BytesInUse();
+    Method* generate = copy->GetMethod(12);
+    EXPECT_EQ(zk_pool::BytesInUse() - copied, sizeof(GenerateNextEvent));
+    EXPECT_TRUE(generate->HasBodyAssigned());
+    EXPECT_EQ(static_cast<EventMethod*>(generate)->DescribedEvent(), copy);
+    EXPECT_EQ(Method::_nbConst, methodsBeforeGeneration);
+    delete copy;
     other->DeleteInDepth();
     EXPECT_EQ(Method::_nbConst - methods, 14);
     EXPECT_EQ(Argument::_nbConst - arguments, 12);
