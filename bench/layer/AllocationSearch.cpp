@@ -48,13 +48,11 @@
 #include <vector>
 
 #include "LayerBench.h"
-#include "activity/decision/DecisionStructure.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/plans/RelationActivities.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/resources/InstructionSets.h"
-#include "activity/resources/ResourceSet.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/engine/Simulation.h"
@@ -67,37 +65,16 @@ constexpr double kMostAlternatives = 20000;
 constexpr int kActSet = 4;
 constexpr double kNever = 1e30; // the time of a case too large to run
 
-// A decision structure whose one block's plan is a conjunction of open
-// primitive activities, and workers.
-struct Plant : zk_bench::LayerModel {
+// The decision structure, the plan's open primitive activities and workers.
+struct Plant : zk_bench::DecisionModel {
     Plant(int activities, int workerCount)
     {
-        auto* ps = new ProductionSystem();
-        auto* manager = new Manager();
-        auto* os = new OperatingSystem();
-        ps->AddComponent(manager);
-        ps->AddComponent(os);
-        ps->AddComponent(new ControlledSystem());
-        auto* strategy = new Strategy();
-        manager->AddComponent(strategy);
-        auto* blocks = new ActivitiesResourcesBlockSet();
-        strategy->AddComponent(blocks);
-        auto* pools = new ResourcePoolDisjunction();
-        os->AddComponent(pools);
-        auto* plan = new ActivityConjunction();
         for (int i = 0; i < activities; ++i) {
             auto* a = new PrimitiveActivity();
             plan->AddElement(a);
             a->SetIntVarValue(227, OPEN);
             acts.push_back(a);
         }
-        auto* block = new ActivitiesResourcesBlock();
-        auto* pool = new ResourcePoolConjunction();
-        block->AddComponent(plan);
-        block->AddComponent(pool);
-        blocks->AddElement(block);
-        pools->AddElement(pool);
-        pCurrentSim->SimulatedEntity(ps);
         for (int i = 0; i < workerCount; ++i)
             workers.push_back(new SingleWorker());
     }

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "activity/decision/DecisionStructure.h"
 #include "activity/monitors/LayerMonitors.h"
+#include "activity/plans/RelationActivities.h"
 #include "activity/registry/ActivityLayer.h"
 #include "activity/registry/LayerTeardown.h"
+#include "activity/resources/ResourceSet.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -29,6 +32,30 @@ LayerModel::LayerModel()
 }
 
 LayerModel::~LayerModel() { C_DeleteAll(); }
+
+DecisionModel::DecisionModel()
+{
+    ps = new ProductionSystem();
+    manager = new Manager();
+    os = new OperatingSystem();
+    ps->AddComponent(manager);
+    ps->AddComponent(os);
+    ps->AddComponent(new ControlledSystem());
+    strategy = new Strategy();
+    manager->AddComponent(strategy);
+    auto* blocks = new ActivitiesResourcesBlockSet();
+    strategy->AddComponent(blocks);
+    auto* pools = new ResourcePoolDisjunction();
+    os->AddComponent(pools);
+    plan = new ActivityConjunction();
+    block = new ActivitiesResourcesBlock();
+    auto* pool = new ResourcePoolConjunction();
+    block->AddComponent(plan);
+    block->AddComponent(pool);
+    blocks->AddElement(block);
+    pools->AddElement(pool);
+    pCurrentSim->SimulatedEntity(ps);
+}
 
 bool OverBudget(benchmark::State& state, double expectedSeconds, const std::string& reason)
 {

@@ -26,6 +26,13 @@
 
 #include "CountingAllocator.h"
 
+class ActivitiesResourcesBlock;
+class ActivityConjunction;
+class Manager;
+class OperatingSystem;
+class ProductionSystem;
+class Strategy;
+
 namespace zk_bench {
 
 // The time one iteration of a case may take (seconds).
@@ -84,6 +91,25 @@ public:
 
 // The start of the message of a case skipped for the time budget.
 constexpr const char* kOverBudget = "over the time budget";
+
+// LayerModel with the decision structure a model program makes: a production
+// system (the simulated entity) with its manager, operating system and
+// controlled system, the manager's strategy with its block set, one block
+// whose plan is a conjunction of activities (empty: the case adds its
+// primitive activities to plan) and whose pool is listed by the operating
+// system's pools. Everything is listed by an instance table and goes with
+// the teardown.
+class DecisionModel : public LayerModel {
+public:
+    DecisionModel();
+
+    ProductionSystem* ps;
+    Manager* manager;
+    OperatingSystem* os;
+    Strategy* strategy;
+    ActivitiesResourcesBlock* block;
+    ActivityConjunction* plan;
+};
 
 // Skips the case, with the reason, when its one iteration is expected to take
 // longer than the budget: expectedSeconds is a lower bound computed by the

@@ -1,6 +1,7 @@
 // The layer's benchmark program: every case of bench/layer/ in one binary.
 //
 //   bench_layer [Google Benchmark's options] [--layer_budget=SECONDS]
+//               [--layer_stdout]
 //
 // The run is silent: the traces of "-M" and the layer's logs are off (their
 // switches and windows as a model program leaves them without options), and
@@ -9,6 +10,11 @@
 // to standard error (the console table), and to the file of
 // "--benchmark_out=FILE" (with "--benchmark_out_format=csv|json|console") as
 // Google Benchmark writes it.
+//
+// A fatal report of the kernel or the layer ends the process inside a case
+// with its lines on standard output: the program then says on standard
+// error which status ended it, and "--layer_stdout" keeps standard output
+// to read the report.
 //
 // "--layer_budget=SECONDS" (default 3) is the time one iteration of a case
 // may take: cases expected to take longer are reported as skipped, with
@@ -35,19 +41,32 @@
 
 namespace {
 
-// Takes "--layer_budget=SECONDS" out of the arguments.
-void ReadBudget(int& argc, char** argv)
+bool gKeepStdout = false;
+bool gRunning = false; // the cases are running
+
+// Takes the program's own options out of the arguments.
+void ReadOptions(int& argc, char** argv)
 {
-    const char* flag = "--layer_budget=";
+    const char* budget = "--layer_budget=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-            zk_bench::SetLayerBudgetSeconds(std::atof(argv[i] + std::strlen(flag)));
+        if (std::strncmp(argv[i], budget, std::strlen(budget)) == 0)
+            zk_bench::SetLayerBudgetSeconds(std::atof(argv[i] + std::strlen(budget)));
+        else if (std::strcmp(argv[i], "--layer_stdout") == 0)
+            gKeepStdout = true;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     argv[argc] = nullptr;
+}
+
+// At exit: a process ended by a fatal report inside a case.
+void SayWhereItEnded()
+{
+    if (gRunning)
+        std::fprintf(stderr, "bench_layer: a case ended the process (a fatal report on standard output%s)\n",
+                     gKeepStdout ? "" : ", sent to /dev/null: run again with --layer_stdout to read it");
 }
 
 void Silence()
@@ -57,6 +76,8 @@ void Silence()
     gTraceResourceWarnings = 0;
     gTraceActivityWarnings = 0;
     gTraceActivityLogs = 0;
+    if (gKeepStdout)
+        return;
     std::fflush(stdout);
     int null = open("/dev/null", O_WRONLY);
     if (null < 0 || dup2(null, STDOUT_FILENO) < 0) {
@@ -96,7 +117,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    ReadBudget(argc, argv);
+    ReadOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -104,7 +125,10 @@ int main(int argc, char** argv)
     CheckingReporter display;
     display.SetOutputStream(&std::cerr);
     display.SetErrorStream(&std::cerr);
+    std::atexit(SayWhereItEnded);
+    gRunning = true;
     benchmark::RunSpecifiedBenchmarks(&display);
+    gRunning = false;
     benchmark::Shutdown();
     return display.Failed() ? 1 : 0;
 }
