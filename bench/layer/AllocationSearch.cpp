@@ -188,12 +188,6 @@ struct Figures {
 // the figures per iteration.
 Figures RunSearch(benchmark::State& state, Plant& p, int k, zk_bench::CaseMemory& memory)
 {
-    int setsMade = InstructionSet::getNbConst();
-    int conjunctions = Conjunctions();
-    int records = Created(42);
-    int items = Created(44);
-    int setsAlive = InstructionSet::getNbConst() - InstructionSet::getNbDest();
-    int recordsAlive = Alive(42);
     long alternatives = 0;
     // One untimed search first: the first search of a process grows the heap
     // and touches its pages for the first time, which costs two to five times
@@ -206,6 +200,12 @@ Figures RunSearch(benchmark::State& state, Plant& p, int k, zk_bench::CaseMemory
         d->DeleteInDepth();
     }
     double cold = std::chrono::duration<double>(std::chrono::steady_clock::now() - coldStart).count();
+    int setsMade = InstructionSet::getNbConst();
+    int conjunctions = Conjunctions();
+    int records = Created(42);
+    int items = Created(44);
+    int setsAlive = InstructionSet::getNbConst() - InstructionSet::getNbDest();
+    int recordsAlive = Alive(42);
     memory.Built();
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
