@@ -1,0 +1,117 @@
+#include "CountingAllocator.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::size_t gLive = 0;
+std::size_t gPeak = 0;
+std::size_t gAllocations = 0;
+
+void Counted(void* p)
+{
+    gLive += malloc_usable_size(p);
+    if (gLive > gPeak)
+        gPeak = gLive;
+    ++gAllocations;
+}
+
+void* Take(std::size_t n)
+{
+    for (;;) {
+        if (void* p = std::malloc(n != 0 ? n : 1)) {
+            Counted(p);
+            return p;
+        }
+        std::new_handler h = std::get_new_handler();
+        if (h == nullptr)
+            throw std::bad_alloc();
+        h();
+    }
+}
+
+void* TakeAligned(std::size_t n, std::align_val_t a)
+{
+    std::size_t alignment = static_cast<std::size_t>(a);
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
+    for (;;) {
+        void* p = nullptr;
+        if (posix_memalign(&p, alignment, n != 0 ? n : 1) == 0) {
+            Counted(p);
+            return p;
+        }
+        std::new_handler h = std::get_new_handler();
+        if (h == nullptr)
+            throw std::bad_alloc();
+        h();
+    }
+}
+
+void Give(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    gLive -= malloc_usable_size(p);
+    std::free(p);
+}
+
+void* TakeNoThrow(std::size_t n) noexcept
+{
+    try {
+        return Take(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void* TakeAlignedNoThrow(std::size_t n, std::align_val_t a) noexcept
+{
+    try {
+        return TakeAligned(n, a);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+namespace zk_bench {
+
+std::size_t LiveBytes() { return gLive; }
+std::size_t PeakBytes() { return gPeak; }
+void ResetPeak() { gPeak = gLive; }
+std::size_t Allocations() { return gAllocations; }
+
+} // namespace zk_bench
+
+void* operator new(std::size_t n) { return Take(n); }
+void* operator new[](std::size_t n) { return Take(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return TakeNoThrow(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return TakeNoThrow(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return TakeAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return TakeAligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return TakeAlignedNoThrow(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return TakeAlignedNoThrow(n, a);
+}
+
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Give(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Give(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Give(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Give(p); }
