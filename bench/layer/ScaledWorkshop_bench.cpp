@@ -14,6 +14,10 @@
 //       s_per_clock       seconds of the timed run per simulated clock unit
 //                         (the run ends at clock 6 whatever the size);
 //       events, clock     events applied and the last clock, per run;
+//       usage_items       usage items made during the run (the allocation
+//                         records' entries, copies included; the class's
+//                         creation count), per run: the allocation search's
+//                         work;
 //       activities, closed  the workshop's activities (3n + b) and those
 //                         CLOSED at the end: a run that leaves one open
 //                         fails the case;
@@ -69,6 +73,8 @@
 #include "kernel/registry/Teardown.h"
 
 namespace {
+
+constexpr int kUsageItemClass = 44;
 
 // Objects alive in the counted families: constructions less destructions.
 long AliveObjects()
@@ -129,7 +135,7 @@ void BM_ScaledWorkshop(benchmark::State& state)
     const int blocks = static_cast<int>(state.range(1));
     if (OverBudget(state, jobs, blocks))
         return;
-    double seconds = 0, clocks = 0, events = 0, peak = 0, model = 0, left = 0;
+    double seconds = 0, clocks = 0, events = 0, items = 0, peak = 0, model = 0, left = 0;
     int activities = 0, closed = 0;
     long unbalanced = 0;
     for (auto _ : state) {
@@ -141,6 +147,7 @@ void BM_ScaledWorkshop(benchmark::State& state)
         auto* shop = new scaled_workshop::ScaledWorkshop(jobs, blocks);
         shop->Start();
         model = static_cast<double>(zk_bench::LiveBytes() - base);
+        int itemsBefore = GetMetaClass(kUsageItemClass)->InstanceCreation();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         pCurrentSim->Run();
@@ -150,6 +157,7 @@ void BM_ScaledWorkshop(benchmark::State& state)
         seconds += std::chrono::duration<double>(end - start).count();
         clocks += pCurrentSim->Clock();
         events += pCurrentSim->GetIterationCounter();
+        items += GetMetaClass(kUsageItemClass)->InstanceCreation() - itemsBefore;
         activities = static_cast<int>(shop->activities.size());
         closed = activities - shop->NotClosed();
         delete shop;
@@ -166,6 +174,7 @@ void BM_ScaledWorkshop(benchmark::State& state)
     state.counters["s_per_clock"] = seconds / clocks;
     state.counters["events"] = events / runs;
     state.counters["clock"] = clocks / runs;
+    state.counters["usage_items"] = items / runs;
     state.counters["activities"] = activities;
     state.counters["closed"] = closed;
     state.counters["peak_bytes"] = peak;
