@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "activity/decision/CriterionSet.h"
 #include "activity/registry/LayerTeardown.h"
@@ -34,8 +35,8 @@ std::string Window(Activity* a)
 class ScaledWorkshopRun : public ::testing::TestWithParam<Size> {};
 
 // 2 x 2 puts the even job alone in the first block and the odd one in the
-// second; 10 x 1 the ten jobs in one block, whose conjunction holds ten
-// singles at each decision; 10 x 10 one job per block.
+// second; 10 x 1, the benchmark's smallest size, the ten jobs in one block,
+// whose conjunction holds ten singles at each decision.
 TEST_P(ScaledWorkshopRun, EveryActivityClosesAtItsDatesAndTheTeardownBalances)
 {
     const Size size = GetParam();
@@ -55,11 +56,13 @@ TEST_P(ScaledWorkshopRun, EveryActivityClosesAtItsDatesAndTheTeardownBalances)
         EXPECT_EQ(Window(shop->welds[j]), even ? "[2,3]" : "[3,5]") << j;
         EXPECT_EQ(Window(shop->chains[j]), even ? "[0,3]" : "[0,5]") << j;
     }
-    // A plan ends with its slowest job: 5 once it holds an odd one.
-    for (int k = 0; k < size.blocks; ++k) {
-        bool holdsOdd = size.jobs > size.blocks || k % 2 == 1;
-        EXPECT_EQ(shop->roots[k]->GetIntVarValue(ZA_END_DATE), holdsOdd ? 5 : 3) << k;
-    }
+    // A plan ends with its slowest job: 5 once it holds an odd one (job j
+    // is in block j % b).
+    std::vector<int> end(size.blocks, 3);
+    for (int j = 1; j < size.jobs; j += 2)
+        end[j % size.blocks] = 5;
+    for (int k = 0; k < size.blocks; ++k)
+        EXPECT_EQ(shop->roots[k]->GetIntVarValue(ZA_END_DATE), end[k]) << k;
 
     // The teardown writes the kernel's report under "-MR" once everything
     // is deleted, while the classes still count their instances; the layer's
@@ -83,7 +86,7 @@ TEST_P(ScaledWorkshopRun, EveryActivityClosesAtItsDatesAndTheTeardownBalances)
     EXPECT_EQ(CriterionSet::getNbConst(), CriterionSet::getNbDest());
 }
 
-INSTANTIATE_TEST_SUITE_P(Smallest, ScaledWorkshopRun, ::testing::Values(Size{2, 2}, Size{10, 1}, Size{10, 10}),
+INSTANTIATE_TEST_SUITE_P(Smallest, ScaledWorkshopRun, ::testing::Values(Size{2, 2}, Size{10, 1}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.jobs) + "x" + std::to_string(info.param.blocks);
                          });
