@@ -8,8 +8,10 @@
 // standard output goes to /dev/null for the whole run, since the Choquet
 // integral writes its lines whatever the switches. The report therefore goes
 // to standard error (the console table), and to the file of
-// "--benchmark_out=FILE" (with "--benchmark_out_format=csv|json|console") as
-// Google Benchmark writes it.
+// "--benchmark_out=FILE" as Google Benchmark writes it. The families report
+// different counters, which the library's CSV writer refuses in one file
+// (it stops the program): write JSON ("--benchmark_out_format=json") and
+// turn it into CSV with bench/layer/csv_from_json.py.
 //
 // A fatal report of the kernel or the layer ends the process inside a case
 // with its lines on standard output: the program then says on standard
