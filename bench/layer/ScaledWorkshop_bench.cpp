@@ -49,6 +49,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,29 +103,32 @@ long AliveObjects()
 
 // --- the time budget ---------------------------------------------------------------------------
 
-// The run times measured so far in each number of blocks: (jobs, seconds),
-// in the order the sizes ran (increasing jobs).
-std::map<int, std::vector<std::pair<double, double>>>& RunTimes()
+// The run time measured for each size so far, by number of blocks then
+// jobs (the last run of a size: Google Benchmark may call a case more than
+// once while it settles its iteration count).
+std::map<int, std::map<int, double>>& RunTimes()
 {
-    static std::map<int, std::vector<std::pair<double, double>>> times;
+    static std::map<int, std::map<int, double>> times;
     return times;
 }
 
 bool OverBudget(benchmark::State& state, int jobs, int blocks)
 {
-    const auto& times = RunTimes()[blocks];
-    if (times.empty())
+    const std::map<int, double>& times = RunTimes()[blocks];
+    auto last = times.lower_bound(jobs);
+    if (last == times.begin())
         return false;
-    const auto& last = times.back();
+    --last;
     double growth = 1.0;
-    if (times.size() >= 2) {
-        const auto& before = times[times.size() - 2];
-        growth = std::max(1.0, std::log(last.second / before.second) / std::log(last.first / before.first));
+    if (last != times.begin()) {
+        auto before = std::prev(last);
+        growth = std::max(1.0, std::log(last->second / before->second) /
+                                   std::log(static_cast<double>(last->first) / before->first));
     }
-    double expected = last.second * std::pow(jobs / last.first, growth);
+    double expected = last->second * std::pow(static_cast<double>(jobs) / last->first, growth);
     char reason[160];
-    std::snprintf(reason, sizeof reason, "%.0f jobs took %.3g s, growing as jobs^%.2f: %d would take about %.3g s",
-                  last.first, last.second, growth, jobs, expected);
+    std::snprintf(reason, sizeof reason, "%d jobs took %.3g s, growing as jobs^%.2f: %d would take about %.3g s",
+                  last->first, last->second, growth, jobs, expected);
     return zk_bench::OverBudget(state, expected, reason);
 }
 
@@ -169,7 +174,7 @@ void BM_ScaledWorkshop(benchmark::State& state)
     if (closed != activities)
         state.SkipWithError("an activity was not CLOSED at the end of the run");
     double runs = static_cast<double>(state.iterations());
-    RunTimes()[blocks].push_back({static_cast<double>(jobs), seconds / runs});
+    RunTimes()[blocks][jobs] = seconds / runs;
     state.SetItemsProcessed(static_cast<int64_t>(events));
     state.counters["s_per_clock"] = seconds / clocks;
     state.counters["events"] = events / runs;
