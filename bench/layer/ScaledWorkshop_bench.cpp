@@ -36,8 +36,8 @@
 //   - KernelHold/pending:n: n events pending, each on an entity of its own with a
 //     discrete process of its own, each applied event regenerating itself at
 //     the clock plus a delay drawn uniformly in [1, 2n] (the model of
-//     bench/hold_model.cpp, reduced to its events); items_per_second is
-//     events per second in the steady state.
+//     BM_HoldModel in bench/hold_model.cpp, without its allocation counts);
+//     items_per_second is events per second in the steady state.
 //
 // Time budget: the run time of a workshop grows faster than its size (see
 // docs/performance.md, "Scaled workshop"), so a size is skipped when the
