@@ -32,7 +32,9 @@
 // (InstructionSetAllocation made), usage_items (usage items made), per_alt
 // (seconds per alternative out), unbalanced (sets and records alive after
 // the iterations that were not before: 0 when the search and the deletion
-// free what they make), and the memory counters of LayerBench.h.
+// free what they make), cold_s (seconds of an untimed first search, made
+// before the timed ones: see RunSearch), and the memory counters of
+// LayerBench.h (model_bytes counts the model after that first search).
 //
 // Time budget: a case is skipped when its one search would take longer than
 // the budget, judged from the last size of its family that ran (the time per
@@ -166,6 +168,7 @@ bool Skip(benchmark::State& state, const std::string& key, double alternatives)
 struct Figures {
     double alternatives = 0, conjunctions = 0, setsMade = 0, records = 0, usageItems = 0, unbalanced = 0;
     double secondsPerSearch = 0;
+    double coldSeconds = 0; // the untimed first search
 
     void Publish(benchmark::State& state) const
     {
@@ -175,6 +178,7 @@ struct Figures {
         state.counters["records"] = records;
         state.counters["usage_items"] = usageItems;
         state.counters["unbalanced"] = unbalanced;
+        state.counters["cold_s"] = coldSeconds;
         state.counters["per_alt"] = benchmark::Counter(
             alternatives, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
@@ -184,13 +188,24 @@ struct Figures {
 // the figures per iteration.
 Figures RunSearch(benchmark::State& state, Plant& p, int k, zk_bench::CaseMemory& memory)
 {
+    long alternatives = 0;
+    // One untimed search first: the first search of a process grows the heap
+    // and touches its pages for the first time, which costs two to five times
+    // a later search of the same size; the timed ones are the later ones, as
+    // in a run whose decision cycle comes back to the block.
+    auto coldStart = std::chrono::steady_clock::now();
+    {
+        InstructionSetDisjunction* d = p.Alternative(k);
+        d->ExtendToSeveralAllocations();
+        d->DeleteInDepth();
+    }
+    double cold = std::chrono::duration<double>(std::chrono::steady_clock::now() - coldStart).count();
     int setsMade = InstructionSet::getNbConst();
     int conjunctions = Conjunctions();
     int records = Created(42);
     int items = Created(44);
     int setsAlive = InstructionSet::getNbConst() - InstructionSet::getNbDest();
     int recordsAlive = Alive(42);
-    long alternatives = 0;
     memory.Built();
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -212,6 +227,7 @@ Figures RunSearch(benchmark::State& state, Plant& p, int k, zk_bench::CaseMemory
     f.unbalanced =
         (InstructionSet::getNbConst() - InstructionSet::getNbDest() - setsAlive) + (Alive(42) - recordsAlive);
     f.secondsPerSearch = seconds / n;
+    f.coldSeconds = cold;
     return f;
 }
 

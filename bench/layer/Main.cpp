@@ -14,9 +14,8 @@
 // turn it into CSV with bench/layer/csv_from_json.py.
 //
 // A fatal report of the kernel or the layer ends the process inside a case
-// with its lines on standard output: the program then says on standard
-// error which status ended it, and "--layer_stdout" keeps standard output
-// to read the report.
+// with its lines on standard output: the program then says so on standard
+// error, and "--layer_stdout" keeps standard output to read the report.
 //
 // "--layer_budget=SECONDS" (default 3) is the time one iteration of a case
 // may take: cases expected to take longer are reported as skipped, with
