@@ -289,20 +289,7 @@ private:
     static void FreeNode(Node* n) { n->owner = nullptr; }
 
     // Links n before `at` (at the end when `at` is null). List only.
-    void LinkBefore(Node* n, Node* at)
-    {
-        n->next = at;
-        n->prev = at ? at->prev : mpTail;
-        if (n->prev)
-            n->prev->next = n;
-        else
-            mpHead = n;
-        if (at)
-            at->prev = n;
-        else
-            mpTail = n;
-        ++mSize;
-    }
+    void LinkBefore(Node* n, Node* at) { LinkBetween(n, at ? at->prev : mpTail, at); }
 
     // Links n between pred and at, which are neighbours (null: the list's
     // ends). Reads neither: the index gave both.
