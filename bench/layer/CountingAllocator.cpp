@@ -19,10 +19,13 @@ void Counted(void* p)
     ++gAllocations;
 }
 
-void* Take(std::size_t n)
+// Asks `attempt` for a block until it gives one, calling the new-handler
+// between attempts as operator new must, and counts the block.
+template <class Attempt>
+void* TakeWith(Attempt attempt)
 {
     for (;;) {
-        if (void* p = std::malloc(n != 0 ? n : 1)) {
+        if (void* p = attempt()) {
             Counted(p);
             return p;
         }
@@ -33,22 +36,20 @@ void* Take(std::size_t n)
     }
 }
 
+void* Take(std::size_t n)
+{
+    return TakeWith([n] { return std::malloc(n != 0 ? n : 1); });
+}
+
 void* TakeAligned(std::size_t n, std::align_val_t a)
 {
     std::size_t alignment = static_cast<std::size_t>(a);
     if (alignment < sizeof(void*))
         alignment = sizeof(void*);
-    for (;;) {
+    return TakeWith([n, alignment]() -> void* {
         void* p = nullptr;
-        if (posix_memalign(&p, alignment, n != 0 ? n : 1) == 0) {
-            Counted(p);
-            return p;
-        }
-        std::new_handler h = std::get_new_handler();
-        if (h == nullptr)
-            throw std::bad_alloc();
-        h();
-    }
+        return posix_memalign(&p, alignment, n != 0 ? n : 1) == 0 ? p : nullptr;
+    });
 }
 
 void Give(void* p) noexcept
