@@ -45,15 +45,6 @@ const DestructorFamily kFamilies[] = {
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
 };
 
-// Deletes the instances of one class: the oldest listed one until none is
-// left, each deletion taking its entity (and whatever its destructor
-// deletes) out of the tables.
-void DeleteInstancesOf(MetaClass* m)
-{
-    while (BasicEntity* e = m->FirstInstance())
-        C_DeleteEntity(e);
-}
-
 // Deletes in depth, from the last to the first, the objects listed by class
 // c, read from its live table. A deletion may take more than one object out
 // of the table: the position goes on from what is left.
@@ -100,32 +91,11 @@ void C_DeleteEntity(BasicEntity* e)
     DeleteEntity(e);
 }
 
-void C_DeleteEntityInstances()
-{
-    int n = gMetaClassTab.size();
-    for (int c = 0; c < n; ++c)
-        if (gMetaClassTab[c] != nullptr)
-            DeleteInstancesOf(gMetaClassTab[c]);
-}
+// The kernel's walk over the instance tables, each instance deleted
+// through the layer's destructor families.
+void C_DeleteEntityInstances() { DeleteEntityInstancesWith(C_DeleteEntity); }
 
-void C_DeleteEntityInstances(int c)
-{
-    // A negative symbol names no class either: the same message, rather
-    // than an index error on the registry.
-    if (c < 0 || c >= gMetaClassTab.size()) {
-        std::printf("\n!!! Tentative de suppression des instances d'une classe (%d) pour laquelle la liste des "
-                    "instances n'a pas été créée (par AddInstanceToClass))\n",
-                    c);
-        return;
-    }
-    MetaClass* m = gMetaClassTab[c];
-    if (m == nullptr)
-        return;
-    DeleteInstancesOf(m);
-    Tableau<int> parents = m->ParentIds();
-    for (int i = 0; i < parents.size(); ++i)
-        C_DeleteEntityInstances(parents[i]);
-}
+void C_DeleteEntityInstances(int c) { DeleteEntityInstancesWith(c, C_DeleteEntity); }
 
 void C_DeleteAll()
 {

@@ -49,10 +49,10 @@ BasicEntity* CopyByAncestry(BasicEntity* e, bool withFlag, bool flag)
 // table is empty, each deletion removing the entity from the table. The
 // first instance is read where it stands, past the holes that the earlier
 // deletions left, so the whole teardown is linear in the instances.
-void DeleteInstancesOf(MetaClass* m)
+void DeleteInstancesOf(MetaClass* m, void (*deleteOne)(BasicEntity*))
 {
     while (BasicEntity* e = m->FirstInstance())
-        DeleteEntity(e);
+        deleteOne(e);
 }
 
 // Deletes every item of a copy of an instance table, front first (each
@@ -133,16 +133,22 @@ void DeleteEntity(BasicEntity* e)
 
 // --- teardown ------------------------------------------------------------------------------
 
-void DeleteEntityInstances()
+void DeleteEntityInstances() { DeleteEntityInstancesWith(DeleteEntity); }
+
+void DeleteEntityInstances(int c) { DeleteEntityInstancesWith(c, DeleteEntity); }
+
+void DeleteEntityInstancesWith(void (*deleteOne)(BasicEntity*))
 {
     int n = gMetaClassTab.size();
     for (int c = 0; c < n; ++c)
         if (gMetaClassTab[c] != nullptr)
-            DeleteInstancesOf(gMetaClassTab[c]);
+            DeleteInstancesOf(gMetaClassTab[c], deleteOne);
 }
 
-void DeleteEntityInstances(int c)
+void DeleteEntityInstancesWith(int c, void (*deleteOne)(BasicEntity*))
 {
+    // A negative symbol names no class either: the same message, rather
+    // than an index error on the registry.
     if (c < 0 || c >= gMetaClassTab.size()) {
         std::printf("\n!!! Tentative de suppression des instances d'une classe (%d) pour laquelle la liste des "
                     "instances n'a pas été créée (par AddInstanceToClass))\n",
@@ -152,10 +158,10 @@ void DeleteEntityInstances(int c)
     MetaClass* m = gMetaClassTab[c];
     if (m == nullptr)
         return;
-    DeleteInstancesOf(m);
+    DeleteInstancesOf(m, deleteOne);
     Tableau<int> parents = m->ParentIds();
     for (int i = 0; i < parents.size(); ++i)
-        DeleteEntityInstances(parents[i]);
+        DeleteEntityInstancesWith(parents[i], deleteOne);
 }
 
 void DeleteEntitySpecs()

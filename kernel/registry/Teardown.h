@@ -47,6 +47,10 @@ void DeleteEntityInstances();
 // order, recursively. A symbol outside the registry prints a line and
 // deletes nothing; the run goes on.
 void DeleteEntityInstances(int c);
+// The two forms above with deleteOne in place of DeleteEntity: a layer
+// above the kernel deletes its instances through destructors of its own.
+void DeleteEntityInstancesWith(void (*deleteOne)(BasicEntity*));
+void DeleteEntityInstancesWith(int c, void (*deleteOne)(BasicEntity*));
 // Deletes every entity specification.
 void DeleteEntitySpecs();
 // Deletes every structure monitor, then every value monitor.
