@@ -222,23 +222,17 @@ bool ActivityDisjunction::CheckIfSonClosed(NonPrimitiveActivity* r, Activity* so
 
 void ActivityOptional::PropagateWaitingToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* f = FirstSon(r);
-    if (f != nullptr && f != from)
-        f->TurnToWaiting(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToWaiting);
 }
 
 void ActivityOptional::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* f = FirstSon(r);
-    if (f != nullptr && f != from)
-        f->TurnToOpen(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToOpen);
 }
 
 void ActivityOptional::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* f = FirstSon(r);
-    if (f != nullptr && f != from)
-        f->TurnToClosed(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToClosed);
 }
 
 void ActivityOptional::UpdateIfSonWaiting(NonPrimitiveActivity* r, Activity* son) { r->TurnToWaiting(FROM_DOWN, son); }

@@ -39,6 +39,14 @@ inline bool SonCloses(NonPrimitiveActivity* r, Activity* son)
 }
 inline bool SonWaits(NonPrimitiveActivity* r, Activity* son) { return son->ValidateWaiting(FROM_UP, r); }
 
+// son (a first or last son, null without sons), unless it is from, is
+// turned by r (from above).
+inline void TurnSon(NonPrimitiveActivity* r, Activity* son, Activity* from, void (Activity::*turn)(int, Activity*))
+{
+    if (son != nullptr && son != from)
+        (son->*turn)(FROM_UP, r);
+}
+
 // Every son but from is turned by r (from above).
 inline void TurnEverySon(NonPrimitiveActivity* r, Activity* from, void (Activity::*turn)(int, Activity*))
 {
