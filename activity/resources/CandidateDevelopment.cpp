@@ -288,6 +288,18 @@ void DropDevelopedSet(Entity* spec, BasicEntity* x)
     C_DeleteEntity(x);
 }
 
+// The specification in attribute id of the single's activity that a stage
+// develops to extend input, the partials of the stage before; null when
+// there are none or when the activity has no such specification, and the
+// stage then hands input on as it is.
+template <class Specification>
+Specification* SpecificationToDevelop(SingleInstructionSet* single, Records* input, int id)
+{
+    if (input->empty())
+        return nullptr;
+    return static_cast<Specification*>(single->GetAct()->GetBasicEntityVarValue(id));
+}
+
 // The opening of the two operated-object stages: input is the operation
 // stage's partials (taken over). With no partial or no operated-object
 // specification they are the result as they are; otherwise, within one
@@ -299,12 +311,10 @@ template <class Rest>
 Records* DevelopOperatedObjects(SingleInstructionSet* single, InstructionSetConjunction* conjunction,
                                 InstructionSetAllocation* all, Records* input, const char* failureWarning, Rest rest)
 {
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = single->GetAct();
-    auto* s = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kOperatedObjectSpec));
+    auto* s = SpecificationToDevelop<OperatedObjectSpecification>(single, input, kOperatedObjectSpec);
     if (s == nullptr)
         return input;
+    PrimitiveActivity* activity = single->GetAct();
     Stage stage(single, conjunction, all);
     s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
     s->SetIntConstValue(ZA_IS_DESTINATION, 0);
@@ -369,12 +379,10 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetC
                                                                 InstructionSetAllocation* all)
 {
     Records* input = GetPerfSpecimens(conjunction, all);
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = GetAct();
-    auto* o = static_cast<OperationSpecification*>(activity->GetBasicEntityVarValue(kOperationSpec));
+    auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
         return input;
+    PrimitiveActivity* activity = GetAct();
     if (o->ExistsOperationResourceRequisition() == 0) {
         if (gTraceResourceWarnings != 0)
             std::fputs("\n\t\tdans GetRscPerfSpecimens() il n'y a pas de requisition de ressource propre", stdout);
@@ -449,12 +457,10 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSe
                                                                   InstructionSetAllocation* all)
 {
     Records* input = GetRscPerfSpecimens(conjunction, all);
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = GetAct();
-    auto* o = static_cast<OperationSpecification*>(activity->GetBasicEntityVarValue(kOperationSpec));
+    auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
         return input;
+    PrimitiveActivity* activity = GetAct();
     Stage stage(this, conjunction, all);
     AllocatedOperationSet* x = ALQ_CreateAllocatedOperationSet();
     if (BasicEntity* operation = o->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION))
