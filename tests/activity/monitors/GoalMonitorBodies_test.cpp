@@ -12,6 +12,7 @@
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/CriterionWorld.h"
+#include "support/FloatGoals.h"
 #include "support/Report.h"
 
 using zk_test::CriterionWorld;
@@ -44,19 +45,12 @@ protected:
         return e;
     }
 
-    // A float goal on the observed attribute, trapezoid (0, 10, 20, 30).
+    // A float goal on the observed attribute, trapezoid (0, 10, 20, 30),
+    // of that weight.
     template <class G>
     G* NewGoal(const char* name, float weight = 1.0f)
     {
-        G* g = CriterionWorld::New<G>(name);
-        auto* spec = new EntitySpec(172);
-        static_cast<EntitySpecPredicate*>(spec->GetMethod(51))->AssignBody(gAlwaysTrue);
-        g->SetEntitySpecConstValue(73, spec);
-        g->SetFloatConstValue(44, 10.0f);
-        g->SetFloatConstValue(48, 20.0f);
-        g->SetFloatConstValue(49, 30.0f);
-        g->SetIntConstValue(3, 14);
-        g->AssignBody(141, Foreseen);
+        G* g = zk_test::NewFloatGoal<G>(name, Foreseen);
         g->SetFloatVarValue(231, weight);
         return g;
     }
