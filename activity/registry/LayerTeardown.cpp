@@ -13,7 +13,6 @@
 #include "activity/registry/LayerFactories.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Timetables.h"
-#include "kernel/attributes/Descriptor.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/OutputSpec.h"
 #include "kernel/io/Parameter.h"
@@ -56,25 +55,6 @@ void DeallocateTab(int c)
         return;
     for (int i = tab->size() - 1; i >= 0; i = std::min(i, tab->size()) - 1)
         static_cast<T*>((*tab)[i])->DeleteInDepth();
-}
-
-int DecimalDigits(int n)
-{
-    char digits[12];
-    int len = 0;
-    for (const char* p = itoc(n, digits); *p != '\0'; ++p)
-        ++len;
-    return len;
-}
-
-// One of the layer's lines of the memory report, as the kernel writes its
-// own: the count right-aligned in the field, a longer one written whole.
-void ReportLine(const char* label, int width, int constructions, int destructions)
-{
-    char field[12];
-    std::fputs(label, stdout);
-    std::fputs(fillLeft(width, constructions, field), stdout);
-    std::printf(" %d", destructions);
 }
 
 } // namespace
@@ -132,11 +112,8 @@ void C_InstantiateClassesForCls()
 void C_MemoryReport()
 {
     MemoryReport();
-    int width = DecimalDigits(Descriptor::getNbConst());
-    if (width < 5)
-        width = 5;
-    ReportLine("\nnb const/dest InstructionSet    : ", width, InstructionSet::getNbConst(), InstructionSet::getNbDest());
-    ReportLine("\nnb const/dest CriterionSet      : ", width, CriterionSet::getNbConst(), CriterionSet::getNbDest());
+    MemoryReportLine("\nnb const/dest InstructionSet    : ", InstructionSet::getNbConst(), InstructionSet::getNbDest());
+    MemoryReportLine("\nnb const/dest CriterionSet      : ", CriterionSet::getNbConst(), CriterionSet::getNbDest());
     std::fputs("\n", stdout);
     std::fflush(stdout);
 }

@@ -84,6 +84,14 @@ int DecimalDigits(int n)
     return len;
 }
 
+// The field of the report's counts: as wide as the number of descriptors
+// constructed, at least 5.
+int ReportWidth()
+{
+    int width = DecimalDigits(Descriptor::getNbConst());
+    return width < 5 ? 5 : width;
+}
+
 } // namespace
 
 // --- copy and deletion of one entity ---------------------------------------------------
@@ -220,9 +228,7 @@ void MemoryReport(int n)
 
 void MemoryReport()
 {
-    int width = DecimalDigits(Descriptor::getNbConst());
-    if (width < 5)
-        width = 5;
+    int width = ReportWidth();
     struct Line {
         const char* label;
         int constructions;
@@ -250,4 +256,9 @@ void MemoryReport()
         ReportLine(l.label, width, l.constructions, l.destructions);
     std::fputs("\n", stdout);
     std::fflush(stdout);
+}
+
+void MemoryReportLine(const char* label, int constructions, int destructions)
+{
+    ReportLine(label, ReportWidth(), constructions, destructions);
 }

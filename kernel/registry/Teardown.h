@@ -76,5 +76,8 @@ void MemoryReport(int n);
 // blank and the number of destructions; then a newline, and standard output
 // is flushed.
 void MemoryReport();
+// One more line as those: for a family that a layer above the kernel
+// counts, written after the report (no newline after it, no flush).
+void MemoryReportLine(const char* label, int constructions, int destructions);
 
 #endif
