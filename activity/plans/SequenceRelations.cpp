@@ -141,30 +141,22 @@ void ActivityBefore::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* r, Activi
 
 bool ActivityBefore::CheckSonsIfWaiting(NonPrimitiveActivity* r)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || r->InValidationChain(first) || first->ValidateWaiting(FROM_UP, r);
-    return Logged(r, "CheckSonsIfWaiting", answer);
+    return Logged(r, "CheckSonsIfWaiting", SonLets(r, FirstSon(r), SonWaits));
 }
 
 bool ActivityBefore::CheckSonsIfWaiting(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || first == son || first->ValidateWaiting(FROM_UP, r);
-    return LoggedSon(r, "CheckSonsIfWaiting", son, answer);
+    return LoggedSon(r, "CheckSonsIfWaiting", son, SonLets(r, FirstSon(r), son, SonWaits));
 }
 
 bool ActivityBefore::CheckSonsIfOpen(NonPrimitiveActivity* r)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || r->InValidationChain(first) || SonOpens(r, first);
-    return Logged(r, "CheckSonsIfOpen", answer);
+    return Logged(r, "CheckSonsIfOpen", SonLets(r, FirstSon(r), SonOpens));
 }
 
 bool ActivityBefore::CheckSonsIfOpen(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || first == son || SonOpens(r, first);
-    return LoggedSon(r, "CheckSonsIfOpen", son, answer);
+    return LoggedSon(r, "CheckSonsIfOpen", son, SonLets(r, FirstSon(r), son, SonOpens));
 }
 
 bool ActivityBefore::CheckSonsIfClosed(NonPrimitiveActivity* r)
