@@ -132,7 +132,7 @@ TEST_F(GoalMonitors, RewritingAnAttachedCriterionsWeightSetsItsCoalitionOfOne)
     c3->SetFloatVarValue(231, 0.6f);
     EXPECT_EQ(gWeightLattice, root);
     EXPECT_EQ(Nodes(gWeightLattice), before);
-    Tableau<BasicEntity*> alone = CriterionWorld::Tab({c3});
+    Tableau<BasicEntity*> alone = zk_test::Tab({c3});
     Tableau<CriterionSet*> singles = gWeightLattice->FindAllSetsInLattice(&alone);
     ASSERT_EQ(singles.size(), 2);
     EXPECT_FLOAT_EQ(singles[0]->Weight(), 0.6f);
@@ -155,7 +155,7 @@ TEST_F(GoalMonitors, ACoalitionWeightReachesEveryNodeOfTheCoalition)
     Criterion* d = CriterionWorld::NewCriterion("d");
     for (Criterion* k : {a, b, c, d})
         gWeightLattice = gWeightLattice->ExtendLatticeWithCriterion(k, 0.25f);
-    Tableau<BasicEntity*> ad = CriterionWorld::Tab({a, d});
+    Tableau<BasicEntity*> ad = zk_test::Tab({a, d});
     ASSERT_GE(gWeightLattice->FindAllSetsInLattice(&ad).size(), 2);
 
     auto* coalition = new CriterionSet();
@@ -171,7 +171,7 @@ TEST_F(GoalMonitors, ACoalitionWeightReachesEveryNodeOfTheCoalition)
     CriterionWorld::Score(c, 0.2f);
     CriterionWorld::Score(a, 0.3f);
     CriterionWorld::Score(d, 0.4f);
-    Tableau<BasicEntity*> all = CriterionWorld::Tab({a, b, c, d});
+    Tableau<BasicEntity*> all = zk_test::Tab({a, b, c, d});
     float v = 0.0f;
     zk_test::CaptureStdout([&] { v = Choquet(alternative, &all, gWeightLattice, 0.0f); });
     EXPECT_NEAR(v, 0.295f, 1e-6); // the first node alone would give 0.325

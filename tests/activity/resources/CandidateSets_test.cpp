@@ -25,6 +25,7 @@ using zk_test::NamesOf;
 using zk_test::NamesOfSets;
 using Names = zk_test::CandidateNames;
 using EntityTab = Tableau<BasicEntity*>;
+using zk_test::Tab;
 
 // The names of the elements of each allocated set, with their class; the
 // sets are deleted.
@@ -62,13 +63,6 @@ protected:
         if (status == 0)
             r->SetIntValue(156, 0);
         return r;
-    }
-    static EntityTab Tab(std::initializer_list<BasicEntity*> items)
-    {
-        EntityTab t;
-        for (BasicEntity* e : items)
-            t.push_back(e);
-        return t;
     }
     static BasicEntity* PerformerSet(std::initializer_list<BasicEntity*> members)
     {

@@ -26,6 +26,7 @@ using zk_test::NamesOf;
 using zk_test::NamesOfSets;
 using Names = zk_test::CandidateNames;
 using EntityTab = Tableau<BasicEntity*>;
+using zk_test::Tab;
 
 // The model's factory: counts its calls and makes the operation classes it
 // is asked for by name or by id.
@@ -72,13 +73,6 @@ protected:
         if (power != 1.0f) // performers only: the default is 1.0
             r->SetFloatValue(ZA_POWER, power);
         return r;
-    }
-    static EntityTab Tab(std::initializer_list<BasicEntity*> items)
-    {
-        EntityTab t;
-        for (BasicEntity* e : items)
-            t.push_back(e);
-        return t;
     }
     // A requirement over the given candidates.
     static OperationResourceSpecification* Requirement(int mode, int n, std::initializer_list<BasicEntity*> candidates,
