@@ -52,6 +52,24 @@ void ReplaceOperationSpecification(Entity* activity, Set set)
     activity->SetEntityVarValue(ZA_OPERATION_SPEC, spec);
 }
 
+// A class id and class name pair of the watched entity kept in step: the
+// candidate id written, the pair's name (nameAttribute) becomes that class's
+// name; the candidate name written, the pair's id (idAttribute) becomes its
+// symbol. Each write goes without its monitor, so the pair does not loop.
+int NameInStepWithId(MonitorMethod* m, int nameAttribute)
+{
+    int id = m->GetIntArgValue(CANDIDATE_INT);
+    Watched(m)->SetStringVarValue(nameAttribute, GetClassName(id), 0);
+    return id;
+}
+
+char* IdInStepWithName(MonitorMethod* m, int idAttribute)
+{
+    char* name = m->GetStringArgValue(CANDIDATE_STRING);
+    Watched(m)->SetIntVarValue(idAttribute, GetClassSymbol(name), 0);
+    return name;
+}
+
 } // namespace
 
 BasicEntity* primitiveActivitySpecification_whenSetEntity_Body(MonitorMethod* m) { return LinkSpecification(m); }
@@ -81,16 +99,12 @@ char* primitiveActivityOperationClassName_whenSetString_Body(MonitorMethod* m)
 
 int specificationReferenceClassId_whenSetInt_Body(MonitorMethod* m)
 {
-    int id = m->GetIntArgValue(CANDIDATE_INT);
-    Watched(m)->SetStringVarValue(ZA_REFERENCE_CLASS_NAME, GetClassName(id), 0);
-    return id;
+    return NameInStepWithId(m, ZA_REFERENCE_CLASS_NAME);
 }
 
 char* specificationReferenceClassName_whenSetString_Body(MonitorMethod* m)
 {
-    char* name = m->GetStringArgValue(CANDIDATE_STRING);
-    Watched(m)->SetIntVarValue(ZA_REFERENCE_CLASS_ID, GetClassSymbol(name), 0);
-    return name;
+    return IdInStepWithName(m, ZA_REFERENCE_CLASS_ID);
 }
 
 BasicEntity* specificationReferentEntity_whenSetEntity_Body(MonitorMethod* m)
@@ -102,16 +116,12 @@ BasicEntity* specificationReferentEntity_whenSetEntity_Body(MonitorMethod* m)
 
 int specificationOperationClassId_whenSetInt_Body(MonitorMethod* m)
 {
-    int id = m->GetIntArgValue(CANDIDATE_INT);
-    Watched(m)->SetStringVarValue(ZA_SPEC_OPERATION_CLASS_NAME, GetClassName(id), 0);
-    return id;
+    return NameInStepWithId(m, ZA_SPEC_OPERATION_CLASS_NAME);
 }
 
 char* specificationOperationClassName_whenSetString_Body(MonitorMethod* m)
 {
-    char* name = m->GetStringArgValue(CANDIDATE_STRING);
-    Watched(m)->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, GetClassSymbol(name), 0);
-    return name;
+    return IdInStepWithName(m, ZA_SPEC_OPERATION_CLASS_ID);
 }
 
 BasicEntity* transferActivityInformation_whenSetEntity_Body(MonitorMethod* m)

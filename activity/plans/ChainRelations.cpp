@@ -272,9 +272,7 @@ void ActivityInclusion::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* f
 // The first son, the outermost, closes with the chain.
 void ActivityInclusion::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* first = FirstSon(r);
-    if (first != nullptr && first != from)
-        first->TurnToClosed(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToClosed);
 }
 
 void ActivityInclusion::UpdateIfSonWaiting(NonPrimitiveActivity* r, Activity* son)

@@ -222,23 +222,17 @@ bool ActivityDisjunction::CheckIfSonClosed(NonPrimitiveActivity* r, Activity* so
 
 void ActivityOptional::PropagateWaitingToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* f = FirstSon(r);
-    if (f != nullptr && f != from)
-        f->TurnToWaiting(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToWaiting);
 }
 
 void ActivityOptional::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* f = FirstSon(r);
-    if (f != nullptr && f != from)
-        f->TurnToOpen(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToOpen);
 }
 
 void ActivityOptional::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* f = FirstSon(r);
-    if (f != nullptr && f != from)
-        f->TurnToClosed(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToClosed);
 }
 
 void ActivityOptional::UpdateIfSonWaiting(NonPrimitiveActivity* r, Activity* son) { r->TurnToWaiting(FROM_DOWN, son); }
@@ -252,41 +246,32 @@ void ActivityOptional::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* r, Acti
 
 bool ActivityOptional::CheckSonsIfWaiting(NonPrimitiveActivity* r)
 {
-    Activity* f = FirstSon(r);
-    bool answer = f == nullptr || r->InValidationChain(f) || SonWaits(r, f);
-    return Logged(r, "CheckSonsIfWaiting", answer);
+    return Logged(r, "CheckSonsIfWaiting", SonLets(r, FirstSon(r), SonWaits));
 }
 
 bool ActivityOptional::CheckSonsIfOpen(NonPrimitiveActivity* r)
 {
-    Activity* f = FirstSon(r);
-    bool answer = f == nullptr || r->InValidationChain(f) || SonOpens(r, f);
-    return Logged(r, "CheckSonsIfOpen", answer);
+    return Logged(r, "CheckSonsIfOpen", SonLets(r, FirstSon(r), SonOpens));
 }
 
 bool ActivityOptional::CheckSonsIfClosed(NonPrimitiveActivity* r)
 {
-    Activity* f = FirstSon(r);
-    bool answer = f == nullptr || r->InValidationChain(f) || SonCloses(r, f);
-    return Logged(r, "CheckSonsIfClosed", answer);
+    return Logged(r, "CheckSonsIfClosed", SonLets(r, FirstSon(r), SonCloses));
 }
 
 bool ActivityOptional::CheckSonsIfWaiting(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* f = FirstSon(r);
-    return LoggedSon(r, "CheckSonsIfWaiting", son, f == nullptr || f == son || SonWaits(r, f));
+    return LoggedSon(r, "CheckSonsIfWaiting", son, SonLets(r, FirstSon(r), son, SonWaits));
 }
 
 bool ActivityOptional::CheckSonsIfOpen(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* f = FirstSon(r);
-    return LoggedSon(r, "CheckSonsIfOpen", son, f == nullptr || f == son || SonOpens(r, f));
+    return LoggedSon(r, "CheckSonsIfOpen", son, SonLets(r, FirstSon(r), son, SonOpens));
 }
 
 bool ActivityOptional::CheckSonsIfClosed(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* f = FirstSon(r);
-    return LoggedSon(r, "CheckSonsIfClosed", son, f == nullptr || f == son || SonCloses(r, f));
+    return LoggedSon(r, "CheckSonsIfClosed", son, SonLets(r, FirstSon(r), son, SonCloses));
 }
 
 bool ActivityOptional::CheckIfSonWaiting(NonPrimitiveActivity* r, Activity* son)

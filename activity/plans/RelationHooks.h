@@ -39,6 +39,27 @@ inline bool SonCloses(NonPrimitiveActivity* r, Activity* son)
 }
 inline bool SonWaits(NonPrimitiveActivity* r, Activity* son) { return son->ValidateWaiting(FROM_UP, r); }
 
+// Whether s, a first or last son (null without sons), lets r move: it
+// does when there is no such son, when the question came from it (it is in
+// r's validation chain; in the second form, it is son) or when it accepts.
+inline bool SonLets(NonPrimitiveActivity* r, Activity* s, bool (*accepts)(NonPrimitiveActivity*, Activity*))
+{
+    return s == nullptr || r->InValidationChain(s) || accepts(r, s);
+}
+inline bool SonLets(NonPrimitiveActivity* r, Activity* s, Activity* son,
+                    bool (*accepts)(NonPrimitiveActivity*, Activity*))
+{
+    return s == nullptr || s == son || accepts(r, s);
+}
+
+// son (a first or last son, null without sons), unless it is from, is
+// turned by r (from above).
+inline void TurnSon(NonPrimitiveActivity* r, Activity* son, Activity* from, void (Activity::*turn)(int, Activity*))
+{
+    if (son != nullptr && son != from)
+        (son->*turn)(FROM_UP, r);
+}
+
 // Every son but from is turned by r (from above).
 inline void TurnEverySon(NonPrimitiveActivity* r, Activity* from, void (Activity::*turn)(int, Activity*))
 {

@@ -39,15 +39,24 @@ const char* const kPermanentClosingRefused = "fermeture non autoris\xc3\xa9" "e 
 
 using namespace relation_hooks;
 
+// A son of a meeting that becomes WAITING or OPEN closes its predecessor;
+// the first son takes the meeting with it (turn, from below).
+void MeetingFollowsSon(NonPrimitiveActivity* r, Activity* son, void (Activity::*turn)(int, Activity*))
+{
+    int p = r->GetElementPosition(son);
+    if (p == 0)
+        (r->*turn)(FROM_DOWN, son);
+    else
+        r->Son(p - 1)->TurnToClosed(FROM_UP, r);
+}
+
 } // namespace
 
 // --- ActivityBefore: state hooks ------------------------------------------------------------
 
 void ActivityBefore::PropagateWaitingToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* first = FirstSon(r);
-    if (first != nullptr && first != from)
-        first->TurnToWaiting(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToWaiting);
 }
 
 void ActivityBefore::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from)
@@ -65,9 +74,7 @@ void ActivityBefore::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from
 
 void ActivityBefore::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* last = LastSon(r);
-    if (last != nullptr && last != from)
-        last->TurnToClosed(FROM_UP, r);
+    TurnSon(r, LastSon(r), from, &Activity::TurnToClosed);
 }
 
 void ActivityBefore::UpdateIfSonWaiting(NonPrimitiveActivity* r, Activity* son)
@@ -134,30 +141,22 @@ void ActivityBefore::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* r, Activi
 
 bool ActivityBefore::CheckSonsIfWaiting(NonPrimitiveActivity* r)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || r->InValidationChain(first) || first->ValidateWaiting(FROM_UP, r);
-    return Logged(r, "CheckSonsIfWaiting", answer);
+    return Logged(r, "CheckSonsIfWaiting", SonLets(r, FirstSon(r), SonWaits));
 }
 
 bool ActivityBefore::CheckSonsIfWaiting(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || first == son || first->ValidateWaiting(FROM_UP, r);
-    return LoggedSon(r, "CheckSonsIfWaiting", son, answer);
+    return LoggedSon(r, "CheckSonsIfWaiting", son, SonLets(r, FirstSon(r), son, SonWaits));
 }
 
 bool ActivityBefore::CheckSonsIfOpen(NonPrimitiveActivity* r)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || r->InValidationChain(first) || SonOpens(r, first);
-    return Logged(r, "CheckSonsIfOpen", answer);
+    return Logged(r, "CheckSonsIfOpen", SonLets(r, FirstSon(r), SonOpens));
 }
 
 bool ActivityBefore::CheckSonsIfOpen(NonPrimitiveActivity* r, Activity* son)
 {
-    Activity* first = FirstSon(r);
-    bool answer = first == nullptr || first == son || SonOpens(r, first);
-    return LoggedSon(r, "CheckSonsIfOpen", son, answer);
+    return LoggedSon(r, "CheckSonsIfOpen", son, SonLets(r, FirstSon(r), son, SonOpens));
 }
 
 bool ActivityBefore::CheckSonsIfClosed(NonPrimitiveActivity* r)
@@ -211,16 +210,12 @@ bool ActivityBefore::CheckIfSonClosed(NonPrimitiveActivity* r, Activity* son)
 
 void ActivityMeeting::PropagateWaitingToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* first = FirstSon(r);
-    if (first != nullptr && first != from)
-        first->TurnToWaiting(FROM_UP, r);
+    ActivityBefore::PropagateWaitingToSons(r, from);
 }
 
 void ActivityMeeting::PropagateOpenToSons(NonPrimitiveActivity* r, Activity* from)
 {
-    Activity* first = FirstSon(r);
-    if (first != nullptr && first != from)
-        first->TurnToOpen(FROM_UP, r);
+    TurnSon(r, FirstSon(r), from, &Activity::TurnToOpen);
 }
 
 void ActivityMeeting::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* from)
@@ -228,23 +223,14 @@ void ActivityMeeting::PropagateClosedToSons(NonPrimitiveActivity* r, Activity* f
     ActivityBefore::PropagateClosedToSons(r, from);
 }
 
-// A son that becomes WAITING or OPEN closes its predecessor.
 void ActivityMeeting::UpdateIfSonWaiting(NonPrimitiveActivity* r, Activity* son)
 {
-    int p = r->GetElementPosition(son);
-    if (p == 0)
-        r->TurnToWaiting(FROM_DOWN, son);
-    else
-        r->Son(p - 1)->TurnToClosed(FROM_UP, r);
+    MeetingFollowsSon(r, son, &Activity::TurnToWaiting);
 }
 
 void ActivityMeeting::UpdateIfSonOpen(NonPrimitiveActivity* r, Activity* son)
 {
-    int p = r->GetElementPosition(son);
-    if (p == 0)
-        r->TurnToOpen(FROM_DOWN, son);
-    else
-        r->Son(p - 1)->TurnToClosed(FROM_UP, r);
+    MeetingFollowsSon(r, son, &Activity::TurnToOpen);
 }
 
 void ActivityMeeting::UpdateIfSonClosed(NonPrimitiveActivity* r, Activity* son)

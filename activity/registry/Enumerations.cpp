@@ -6,16 +6,30 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
 
-Tableau<const char*> StateIdToCharTab;
-Tableau<const char*> ContinuationModeToCharTab;
-Tableau<const char*> DistributionModeToCharTab;
-Tableau<const char*> ProportionalityModeToCharTab;
-Tableau<const char*> SelectionModeToCharTab;
-Tableau<const char*> StockAccesModeToCharTab;
-Tableau<const char*> QuantityIdToCharTab;
-Tableau<const char*> QuantityOptionToCharTab;
-Tableau<const char*> GoalIdToCharTab;
-Tableau<const char*> ActivityActionToCharTab;
+// One row per enumeration, in the order in which C_EnumToInt searches them:
+// X(name, value type, names by value). A row gives the table
+// nameToCharTab, its builder C_MakenameToCharTab and the value-to-name
+// function C_nameToString, which reports a value outside the table under
+// its own name.
+// clang-format off
+#define ZA_ENUMERATION_ROWS(X) \
+    X(StateId, C_StateId, "", "SLEEPING", "WAITING", "OPEN", "IN_COURSE", "CLOSED", "CANCELLED", \
+      "NO_LONGER_OPENABLE", "", "", "", "EXECUTING", "SUSPENDED", "TO_STOP", "TERMINATED") \
+    X(ContinuationMode, C_ContinuationMode, "", "NEW_ENTITIES", "SAME_PREVIOUS_ENTITIES", "SAME_FIRST_ENTITIES", \
+      "EXACTLY_SAME") \
+    X(DistributionMode, C_DistributionMode, "", "TOP_TO_TOP", "ONE_TO_ONE") \
+    X(ProportionalityMode, C_ProportionalityMode, "", "NON_PROPORTIONAL", "PROPORTIONAL") \
+    X(SelectionMode, C_SelectionMode, "", "ANYONE", "MAX", "ALL", "DISJ", "SETS") \
+    X(StockAccesMode, C_StockAccesMode, "C_IN", "C_OUT") \
+    X(QuantityId, C_QuantityId, "C_ELEMENTS") \
+    X(QuantityOption, C_QuantityOption, "C_WHOLE", "PART") \
+    X(GoalId, C_GoalId, "C_TARGET", "C_ANTI_TARGET") \
+    X(ActivityAction, C_ActivityActionMode, "", "C_TAKE_MIN", "C_TAKE_MEAN", "C_TAKE_MAX")
+// clang-format on
+
+#define ZA_ENUMERATION_TABLE(name, type, ...) Tableau<const char*> name##ToCharTab;
+ZA_ENUMERATION_ROWS(ZA_ENUMERATION_TABLE)
+#undef ZA_ENUMERATION_TABLE
 
 namespace {
 
@@ -25,28 +39,21 @@ struct Enumeration {
     std::vector<const char*> names;
 };
 
-// In the order in which C_EnumToInt searches them.
+// The rank of each enumeration in the rows.
+enum Rank : int {
+#define ZA_ENUMERATION_RANK(name, type, ...) k##name,
+    ZA_ENUMERATION_ROWS(ZA_ENUMERATION_RANK)
+#undef ZA_ENUMERATION_RANK
+    kEnumerationCount
+};
+
 Enumeration& Enum(int rank)
 {
-    static Enumeration all[] = {
-        {StateIdToCharTab,
-         {"", "SLEEPING", "WAITING", "OPEN", "IN_COURSE", "CLOSED", "CANCELLED", "NO_LONGER_OPENABLE", "", "", "",
-          "EXECUTING", "SUSPENDED", "TO_STOP", "TERMINATED"}},
-        {ContinuationModeToCharTab,
-         {"", "NEW_ENTITIES", "SAME_PREVIOUS_ENTITIES", "SAME_FIRST_ENTITIES", "EXACTLY_SAME"}},
-        {DistributionModeToCharTab, {"", "TOP_TO_TOP", "ONE_TO_ONE"}},
-        {ProportionalityModeToCharTab, {"", "NON_PROPORTIONAL", "PROPORTIONAL"}},
-        {SelectionModeToCharTab, {"", "ANYONE", "MAX", "ALL", "DISJ", "SETS"}},
-        {StockAccesModeToCharTab, {"C_IN", "C_OUT"}},
-        {QuantityIdToCharTab, {"C_ELEMENTS"}},
-        {QuantityOptionToCharTab, {"C_WHOLE", "PART"}},
-        {GoalIdToCharTab, {"C_TARGET", "C_ANTI_TARGET"}},
-        {ActivityActionToCharTab, {"", "C_TAKE_MIN", "C_TAKE_MEAN", "C_TAKE_MAX"}},
-    };
+#define ZA_ENUMERATION_ENTRY(name, type, ...) {name##ToCharTab, {__VA_ARGS__}},
+    static Enumeration all[] = {ZA_ENUMERATION_ROWS(ZA_ENUMERATION_ENTRY)};
+#undef ZA_ENUMERATION_ENTRY
     return all[rank];
 }
-
-constexpr int kEnumerationCount = 10;
 
 void Build(int rank)
 {
@@ -69,57 +76,11 @@ const char* NameOf(Tableau<const char*>& table, int value, const char* where)
 
 } // namespace
 
-void C_MakeStateIdToCharTab() { Build(0); }
-void C_MakeContinuationModeToCharTab() { Build(1); }
-void C_MakeDistributionModeToCharTab() { Build(2); }
-void C_MakeProportionalityModeToCharTab() { Build(3); }
-void C_MakeSelectionModeToCharTab() { Build(4); }
-void C_MakeStockAccesModeToCharTab() { Build(5); }
-void C_MakeQuantityIdToCharTab() { Build(6); }
-void C_MakeQuantityOptionToCharTab() { Build(7); }
-void C_MakeGoalIdToCharTab() { Build(8); }
-void C_MakeActivityActionToCharTab() { Build(9); }
-
-const char* C_StateIdToString(C_StateId v)
-{
-    return NameOf(StateIdToCharTab, v, "C_StateIdToString");
-}
-const char* C_ActivityActionToString(C_ActivityActionMode v)
-{
-    return NameOf(ActivityActionToCharTab, v, "C_ActivityActionToString");
-}
-const char* C_ContinuationModeToString(C_ContinuationMode v)
-{
-    return NameOf(ContinuationModeToCharTab, v, "C_ContinuationModeToString");
-}
-const char* C_DistributionModeToString(C_DistributionMode v)
-{
-    return NameOf(DistributionModeToCharTab, v, "C_DistributionModeToString");
-}
-const char* C_ProportionalityModeToString(C_ProportionalityMode v)
-{
-    return NameOf(ProportionalityModeToCharTab, v, "C_ProportionalityModeToString");
-}
-const char* C_SelectionModeToString(C_SelectionMode v)
-{
-    return NameOf(SelectionModeToCharTab, v, "C_SelectionModeToString");
-}
-const char* C_StockAccesModeToString(C_StockAccesMode v)
-{
-    return NameOf(StockAccesModeToCharTab, v, "C_StockAccesModeToString");
-}
-const char* C_QuantityIdToString(C_QuantityId v)
-{
-    return NameOf(QuantityIdToCharTab, v, "C_QuantityIdToString");
-}
-const char* C_QuantityOptionToString(C_QuantityOption v)
-{
-    return NameOf(QuantityOptionToCharTab, v, "C_QuantityOptionToString");
-}
-const char* C_GoalIdToString(C_GoalId v)
-{
-    return NameOf(GoalIdToCharTab, v, "C_GoalIdToString");
-}
+#define ZA_ENUMERATION_FUNCTIONS(name, type, ...) \
+    void C_Make##name##ToCharTab() { Build(k##name); } \
+    const char* C_##name##ToString(type v) { return NameOf(name##ToCharTab, v, "C_" #name "ToString"); }
+ZA_ENUMERATION_ROWS(ZA_ENUMERATION_FUNCTIONS)
+#undef ZA_ENUMERATION_FUNCTIONS
 
 const char* C_StateIdToChar(C_StateId v)
 {
@@ -146,3 +107,5 @@ int C_EnumToInt(char* word)
     }
     return Z_INT_UNSIGNIFICANT;
 }
+
+#undef ZA_ENUMERATION_ROWS

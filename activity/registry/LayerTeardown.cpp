@@ -13,7 +13,6 @@
 #include "activity/registry/LayerFactories.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Timetables.h"
-#include "kernel/attributes/Descriptor.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/OutputSpec.h"
 #include "kernel/io/Parameter.h"
@@ -45,15 +44,6 @@ const DestructorFamily kFamilies[] = {
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
 };
 
-// Deletes the instances of one class: the oldest listed one until none is
-// left, each deletion taking its entity (and whatever its destructor
-// deletes) out of the tables.
-void DeleteInstancesOf(MetaClass* m)
-{
-    while (BasicEntity* e = m->FirstInstance())
-        C_DeleteEntity(e);
-}
-
 // Deletes in depth, from the last to the first, the objects listed by class
 // c, read from its live table. A deletion may take more than one object out
 // of the table: the position goes on from what is left.
@@ -65,25 +55,6 @@ void DeallocateTab(int c)
         return;
     for (int i = tab->size() - 1; i >= 0; i = std::min(i, tab->size()) - 1)
         static_cast<T*>((*tab)[i])->DeleteInDepth();
-}
-
-int DecimalDigits(int n)
-{
-    char digits[12];
-    int len = 0;
-    for (const char* p = itoc(n, digits); *p != '\0'; ++p)
-        ++len;
-    return len;
-}
-
-// One of the layer's lines of the memory report, as the kernel writes its
-// own: the count right-aligned in the field, a longer one written whole.
-void ReportLine(const char* label, int width, int constructions, int destructions)
-{
-    char field[12];
-    std::fputs(label, stdout);
-    std::fputs(fillLeft(width, constructions, field), stdout);
-    std::printf(" %d", destructions);
 }
 
 } // namespace
@@ -100,32 +71,11 @@ void C_DeleteEntity(BasicEntity* e)
     DeleteEntity(e);
 }
 
-void C_DeleteEntityInstances()
-{
-    int n = gMetaClassTab.size();
-    for (int c = 0; c < n; ++c)
-        if (gMetaClassTab[c] != nullptr)
-            DeleteInstancesOf(gMetaClassTab[c]);
-}
+// The kernel's walk over the instance tables, each instance deleted
+// through the layer's destructor families.
+void C_DeleteEntityInstances() { DeleteEntityInstancesWith(C_DeleteEntity); }
 
-void C_DeleteEntityInstances(int c)
-{
-    // A negative symbol names no class either: the same message, rather
-    // than an index error on the registry.
-    if (c < 0 || c >= gMetaClassTab.size()) {
-        std::printf("\n!!! Tentative de suppression des instances d'une classe (%d) pour laquelle la liste des "
-                    "instances n'a pas été créée (par AddInstanceToClass))\n",
-                    c);
-        return;
-    }
-    MetaClass* m = gMetaClassTab[c];
-    if (m == nullptr)
-        return;
-    DeleteInstancesOf(m);
-    Tableau<int> parents = m->ParentIds();
-    for (int i = 0; i < parents.size(); ++i)
-        C_DeleteEntityInstances(parents[i]);
-}
+void C_DeleteEntityInstances(int c) { DeleteEntityInstancesWith(c, C_DeleteEntity); }
 
 void C_DeleteAll()
 {
@@ -162,11 +112,8 @@ void C_InstantiateClassesForCls()
 void C_MemoryReport()
 {
     MemoryReport();
-    int width = DecimalDigits(Descriptor::getNbConst());
-    if (width < 5)
-        width = 5;
-    ReportLine("\nnb const/dest InstructionSet    : ", width, InstructionSet::getNbConst(), InstructionSet::getNbDest());
-    ReportLine("\nnb const/dest CriterionSet      : ", width, CriterionSet::getNbConst(), CriterionSet::getNbDest());
+    MemoryReportLine("\nnb const/dest InstructionSet    : ", InstructionSet::getNbConst(), InstructionSet::getNbDest());
+    MemoryReportLine("\nnb const/dest CriterionSet      : ", CriterionSet::getNbConst(), CriterionSet::getNbDest());
     std::fputs("\n", stdout);
     std::fflush(stdout);
 }

@@ -288,6 +288,47 @@ void DropDevelopedSet(Entity* spec, BasicEntity* x)
     C_DeleteEntity(x);
 }
 
+// The specification in attribute id of the single's activity that a stage
+// develops to extend input, the partials of the stage before; null when
+// there are none or when the activity has no such specification, and the
+// stage then hands input on as it is.
+template <class Specification>
+Specification* SpecificationToDevelop(SingleInstructionSet* single, Records* input, int id)
+{
+    if (input->empty())
+        return nullptr;
+    return static_cast<Specification*>(single->GetAct()->GetBasicEntityVarValue(id));
+}
+
+// The opening of the two operated-object stages: input is the operation
+// stage's partials (taken over). With no partial or no operated-object
+// specification they are the result as they are; otherwise, within one
+// stage call, the specification is developed as a source, and a failed
+// development gives an empty result and the warning failureWarning. What
+// remains is the stage's own: rest(stage, activity, s, input, result), which
+// settles input and returns result.
+template <class Rest>
+Records* DevelopOperatedObjects(SingleInstructionSet* single, InstructionSetConjunction* conjunction,
+                                InstructionSetAllocation* all, Records* input, const char* failureWarning, Rest rest)
+{
+    auto* s = SpecificationToDevelop<OperatedObjectSpecification>(single, input, kOperatedObjectSpec);
+    if (s == nullptr)
+        return input;
+    PrimitiveActivity* activity = single->GetAct();
+    Stage stage(single, conjunction, all);
+    s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+    s->SetIntConstValue(ZA_IS_DESTINATION, 0);
+    s->Develop(activity, nullptr);
+    auto* result = new Records();
+    if (s->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+        DeleteRecords(input);
+        delete input;
+        Warn(failureWarning, activity);
+        return result;
+    }
+    return rest(stage, activity, s, input, result);
+}
+
 } // namespace
 
 Tableau<BasicEntity*>* SingleInstructionSet::GetPerfSpecimens(InstructionSetConjunction* conjunction,
@@ -338,12 +379,10 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetC
                                                                 InstructionSetAllocation* all)
 {
     Records* input = GetPerfSpecimens(conjunction, all);
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = GetAct();
-    auto* o = static_cast<OperationSpecification*>(activity->GetBasicEntityVarValue(kOperationSpec));
+    auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
         return input;
+    PrimitiveActivity* activity = GetAct();
     if (o->ExistsOperationResourceRequisition() == 0) {
         if (gTraceResourceWarnings != 0)
             std::fputs("\n\t\tdans GetRscPerfSpecimens() il n'y a pas de requisition de ressource propre", stdout);
@@ -418,12 +457,10 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSe
                                                                   InstructionSetAllocation* all)
 {
     Records* input = GetRscPerfSpecimens(conjunction, all);
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = GetAct();
-    auto* o = static_cast<OperationSpecification*>(activity->GetBasicEntityVarValue(kOperationSpec));
+    auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
         return input;
+    PrimitiveActivity* activity = GetAct();
     Stage stage(this, conjunction, all);
     AllocatedOperationSet* x = ALQ_CreateAllocatedOperationSet();
     if (BasicEntity* operation = o->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION))
@@ -443,129 +480,104 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSe
 Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunction* conjunction,
                                                          InstructionSetAllocation* all)
 {
-    Records* input = GetOtRscPerfSpecimens(conjunction, all);
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = GetAct();
-    auto* s = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kOperatedObjectSpec));
-    if (s == nullptr)
-        return input;
-    Stage stage(this, conjunction, all);
-    s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
-    s->SetIntConstValue(ZA_IS_DESTINATION, 0);
-    s->Develop(activity, nullptr);
-    auto* result = new Records();
-    if (s->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+    const char* unavailable = "\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.";
+    return DevelopOperatedObjects(this, conjunction, all, GetOtRscPerfSpecimens(conjunction, all), unavailable,
+                                  [&](Stage& stage, PrimitiveActivity* activity, OperatedObjectSpecification* s,
+                                      Records* input, Records* result) {
+        int mode = SelectionModeOf(s);
+        Tableau<BasicEntity*> offered =
+            stage.Order(s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST), mode, Candidates::OperatedObjects);
+        if (offered.empty()) {
+            delete result;
+            return input;
+        }
+        for (int qi = 0; qi < input->size(); ++qi) {
+            auto* q = static_cast<InstructionSetAllocation*>((*input)[qi]);
+            for (int i = 0; i < offered.size(); ++i) {
+                InstructionSetAllocation* e = stage.Admit(q, offered[i]);
+                if (e == nullptr)
+                    continue;
+                result->push_back(e);
+                if (mode != ANYONE)
+                    continue;
+                // The later partials are offered only the sets up to this one.
+                for (int j = offered.size() - 1; j > i; --j) {
+                    stage.NoteDropped(offered[j], s);
+                    DropDevelopedSet(s, offered[j]);
+                    offered.remove(j);
+                }
+                break;
+            }
+        }
         DeleteRecords(input);
         delete input;
-        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.", activity);
+        stage.Release(s);
+        if (result->empty())
+            Warn(unavailable, activity);
         return result;
-    }
-    int mode = SelectionModeOf(s);
-    Tableau<BasicEntity*> offered =
-        stage.Order(s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST), mode, Candidates::OperatedObjects);
-    if (offered.empty()) {
-        delete result;
-        return input;
-    }
-    for (int qi = 0; qi < input->size(); ++qi) {
-        auto* q = static_cast<InstructionSetAllocation*>((*input)[qi]);
-        for (int i = 0; i < offered.size(); ++i) {
-            InstructionSetAllocation* e = stage.Admit(q, offered[i]);
-            if (e == nullptr)
-                continue;
-            result->push_back(e);
-            if (mode != ANYONE)
-                continue;
-            // The later partials are offered only the sets up to this one.
-            for (int j = offered.size() - 1; j > i; --j) {
-                stage.NoteDropped(offered[j], s);
-                DropDevelopedSet(s, offered[j]);
-                offered.remove(j);
-            }
-            break;
-        }
-    }
-    DeleteRecords(input);
-    delete input;
-    stage.Release(s);
-    if (result->empty())
-        Warn("\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.", activity);
-    return result;
+    });
 }
 
 Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimensForTransfer(InstructionSetConjunction* conjunction,
                                                                     InstructionSetAllocation* all)
 {
-    Records* input = GetOtRscPerfSpecimens(conjunction, all);
-    if (input->empty())
-        return input;
-    PrimitiveActivity* activity = GetAct();
-    auto* s = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kOperatedObjectSpec));
-    if (s == nullptr)
-        return input;
-    Stage stage(this, conjunction, all);
-    s->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
-    s->SetIntConstValue(ZA_IS_DESTINATION, 0);
-    s->Develop(activity, nullptr);
-    auto* result = new Records();
-    if (s->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1) {
+    const char* unavailable =
+        "\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.";
+    return DevelopOperatedObjects(this, conjunction, all, GetOtRscPerfSpecimens(conjunction, all), unavailable,
+                                  [&](Stage& stage, PrimitiveActivity* activity, OperatedObjectSpecification* s,
+                                      Records* input, Records* result) {
+        auto* d = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kDestinationSpec));
+        if (d == nullptr) {
+            // A source with nowhere to move its quantity: the plan is incomplete.
+            std::printf("\n!!! Activité de transfert '%s'\nsans valeur pour l'attribut DESTINATION_SPEC_ATTRIBUTE.\n",
+                        activity->InstanceName());
+            EndProcess();
+        }
+        d->SetIntConstValue(ZA_IS_DESTINATION, 1);
+        // Each source set followed by each destination set developed for it.
+        Tableau<BasicEntity*> combined;
+        Tableau<BasicEntity*> sources;
+        if (Tableau<BasicEntity*>* developed = s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))
+            sources = *developed;
+        for (int i = 0; i < sources.size(); ++i) {
+            BasicEntity* x = sources[i];
+            d->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+            d->Develop(activity, x);
+            if (d->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1)
+                continue;
+            Tableau<BasicEntity*>* destinations = d->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
+            for (int k = 0; destinations != nullptr && k < destinations->size(); ++k) {
+                BasicEntity* y = (*destinations)[k];
+                if (y->GetNumberOfElements() == 0)
+                    continue;
+                auto* both = new AllocatedOperatedObjectSet();
+                for (int e = 0; e < x->GetNumberOfElements(); ++e)
+                    both->AddElement(x->GetElement(e));
+                for (int e = 0; e < y->GetNumberOfElements(); ++e)
+                    both->AddElement(y->GetElement(e));
+                combined.push_back(both);
+            }
+        }
+        if (combined.empty()) {
+            delete result;
+            return input;
+        }
+        for (int qi = 0; qi < input->size(); ++qi)
+            for (int k = 0; k < combined.size(); ++k)
+                if (InstructionSetAllocation* e =
+                        stage.Admit(static_cast<InstructionSetAllocation*>((*input)[qi]), combined[k]))
+                    result->push_back(e);
         DeleteRecords(input);
         delete input;
-        Warn("\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.", activity);
-        return result;
-    }
-    auto* d = static_cast<OperatedObjectSpecification*>(activity->GetBasicEntityVarValue(kDestinationSpec));
-    if (d == nullptr) {
-        // A source with nowhere to move its quantity: the plan is incomplete.
-        std::printf("\n!!! Activité de transfert '%s'\nsans valeur pour l'attribut DESTINATION_SPEC_ATTRIBUTE.\n",
-                    activity->InstanceName());
-        EndProcess();
-    }
-    d->SetIntConstValue(ZA_IS_DESTINATION, 1);
-    // Each source set followed by each destination set developed for it.
-    Tableau<BasicEntity*> combined;
-    Tableau<BasicEntity*> sources;
-    if (Tableau<BasicEntity*>* developed = s->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))
-        sources = *developed;
-    for (int i = 0; i < sources.size(); ++i) {
-        BasicEntity* x = sources[i];
-        d->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
-        d->Develop(activity, x);
-        if (d->GetIntConstValue(ZA_DEVELOPMENT_FAILURE) == 1)
-            continue;
-        Tableau<BasicEntity*>* destinations = d->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
-        for (int k = 0; destinations != nullptr && k < destinations->size(); ++k) {
-            BasicEntity* y = (*destinations)[k];
-            if (y->GetNumberOfElements() == 0)
-                continue;
-            auto* both = new AllocatedOperatedObjectSet();
-            for (int e = 0; e < x->GetNumberOfElements(); ++e)
-                both->AddElement(x->GetElement(e));
-            for (int e = 0; e < y->GetNumberOfElements(); ++e)
-                both->AddElement(y->GetElement(e));
-            combined.push_back(both);
+        // The destination wrappers of earlier source sets are held by the
+        // combined sets alone.
+        for (int k = 0; k < combined.size(); ++k) {
+            stage.NoteWrappers(combined[k], d);
+            C_DeleteEntity(combined[k]);
         }
-    }
-    if (combined.empty()) {
-        delete result;
-        return input;
-    }
-    for (int qi = 0; qi < input->size(); ++qi)
-        for (int k = 0; k < combined.size(); ++k)
-            if (InstructionSetAllocation* e =
-                    stage.Admit(static_cast<InstructionSetAllocation*>((*input)[qi]), combined[k]))
-                result->push_back(e);
-    DeleteRecords(input);
-    delete input;
-    // The destination wrappers of earlier source sets are held by the
-    // combined sets alone.
-    for (int k = 0; k < combined.size(); ++k) {
-        stage.NoteWrappers(combined[k], d);
-        C_DeleteEntity(combined[k]);
-    }
-    stage.Release(d);
-    if (result->empty())
-        Warn("\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.", activity);
-    return result;
+        stage.Release(d);
+        if (result->empty())
+            Warn(unavailable, activity);
+        return result;
+    });
 }

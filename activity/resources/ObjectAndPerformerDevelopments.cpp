@@ -273,14 +273,7 @@ void OperatedObjectSpecification::Develop(PrimitiveActivity* activity, BasicEnti
 
 Tableau<BasicEntity*>* OperatedObjectSpecification::MakeDisjunctionByANYONE(Tableau<BasicEntity*>* candidates, int n)
 {
-    if (candidates->size() < n) {
-        SetFailure(this);
-        return new Tableau<BasicEntity*>();
-    }
-    Tableau<BasicEntity*>* sets = WrapInSets(SelectSubsets(candidates, n), 53);
-    if (sets->empty())
-        SetFailure(this);
-    return sets;
+    return WrapInSets(SelectSubsetsOrFail(this, candidates, n), 53);
 }
 
 Tableau<BasicEntity*>* OperatedObjectSpecification::MakeDisjunctionByMAX(Tableau<BasicEntity*>* candidates)
@@ -295,18 +288,12 @@ Tableau<BasicEntity*>* OperatedObjectSpecification::MakeDisjunctionByALL(Tableau
 
 Tableau<BasicEntity*>* OperatedObjectSpecification::MakeDisjunctionByDISJ(Tableau<BasicEntity*>* candidates)
 {
-    Tableau<BasicEntity*>* sets = WrapInSets(SelectEach(candidates), 53);
-    if (sets->empty())
-        SetFailure(this);
-    return sets;
+    return WrapInSets(FailWhenNone(this, SelectEach(candidates)), 53);
 }
 
 Tableau<BasicEntity*>* OperatedObjectSpecification::MakeDisjunctionBySETS(Tableau<BasicEntity*>* candidates, int n)
 {
-    Tableau<BasicEntity*>* sets = WrapInSets(SelectSpread(candidates, n), 53);
-    if (sets->empty())
-        SetFailure(this);
-    return sets;
+    return WrapInSets(FailWhenNone(this, SelectSpread(candidates, n)), 53);
 }
 
 BasicEntity* OperatedObjectSpecification::CurrentOperatedObject(Operation* op)
@@ -383,19 +370,7 @@ void PerformerSpecification::Develop(SingleInstructionSet* single)
         candidates = *preExpanded;
     } else {
         EntitySpec* spec = GetEntitySpecConstValue(ZA_PERFORMER_ENTITY_SPEC);
-        int classId = GetIntVarValue(ZA_REFERENCE_CLASS_ID);
-        if (classId < -8) {
-            classId = spec->ReferenceClassId();
-            if (classId < 3)
-                NoInformationForPerformerClass(this);
-        } else {
-            spec->ReferenceClassId(classId);
-            const char* name = GetStringVarValue(ZA_REFERENCE_CLASS_NAME);
-            if (name != nullptr && name[0] != '\0')
-                spec->ReferenceClassName(name);
-        }
-        if ((C_KindsOfClass(classId) & C_KIND_HETEROGENEOUS_AGGREGATE) != 0 && spec->GetMode() == INSTANTIATE)
-            InstantiateHeterogeneousResourceNotAllowedInAllocation(spec);
+        SetResourceReferenceClass(this, spec, NoInformationForPerformerClass);
         spec->Expand();
         candidates = *spec->GetExpansion();
     }
@@ -449,14 +424,7 @@ void PerformerSpecification::Develop(SingleInstructionSet* single)
 
 Tableau<BasicEntity*>* PerformerSpecification::MakeDisjunctionByANYONE(Tableau<BasicEntity*>* performers, int n)
 {
-    if (performers->size() < n) {
-        SetFailure(this);
-        return new Tableau<BasicEntity*>();
-    }
-    Tableau<BasicEntity*>* sets = WrapInSets(SelectSubsets(performers, n), 56);
-    if (sets->empty())
-        SetFailure(this);
-    return sets;
+    return WrapInSets(SelectSubsetsOrFail(this, performers, n), 56);
 }
 
 Tableau<BasicEntity*>* PerformerSpecification::MakeDisjunctionByMAX(Tableau<BasicEntity*>* performers)
@@ -476,8 +444,5 @@ Tableau<BasicEntity*>* PerformerSpecification::MakeDisjunctionByDISJ(Tableau<Bas
 
 Tableau<BasicEntity*>* PerformerSpecification::MakeDisjunctionBySETS(Tableau<BasicEntity*>* performers, int n)
 {
-    Tableau<BasicEntity*>* sets = WrapInSets(SelectSpread(performers, n), 56);
-    if (sets->empty())
-        SetFailure(this);
-    return sets;
+    return WrapInSets(FailWhenNone(this, SelectSpread(performers, n)), 56);
 }

@@ -208,19 +208,7 @@ ZA_CandidateTables* OperationResourceSpecification::ReturnDevelopment(Tableau<Ba
         EntitySpec* spec = GetEntitySpecConstValue(ZA_RESOURCE_ENTITY_SPEC);
         if (spec == nullptr)
             NullEntitySpecInOperationResourceSpec(this);
-        int classId = GetIntVarValue(ZA_REFERENCE_CLASS_ID);
-        if (classId < -8) {
-            classId = spec->ReferenceClassId();
-            if (classId < 3)
-                NoInformationForOperationResourceClass(this);
-        } else {
-            spec->ReferenceClassId(classId);
-            const char* name = GetStringVarValue(ZA_REFERENCE_CLASS_NAME);
-            if (name != nullptr && name[0] != '\0')
-                spec->ReferenceClassName(name);
-        }
-        if ((C_KindsOfClass(classId) & C_KIND_HETEROGENEOUS_AGGREGATE) != 0 && spec->GetMode() == INSTANTIATE)
-            InstantiateHeterogeneousResourceNotAllowedInAllocation(spec);
+        SetResourceReferenceClass(this, spec, NoInformationForOperationResourceClass);
         spec->ReferentEntity(op);
         spec->Expand();
         candidates = *spec->GetExpansion();
@@ -262,14 +250,7 @@ ZA_CandidateTables* OperationResourceSpecification::ReturnDevelopment(Tableau<Ba
 
 ZA_CandidateTables* OperationResourceSpecification::MakeDisjunctionByANYONE(Tableau<BasicEntity*>* resources, int n)
 {
-    if (resources->size() < n) {
-        SetFailure(this);
-        return new ZA_CandidateTables();
-    }
-    ZA_CandidateTables* tables = SelectSubsets(resources, n);
-    if (tables->empty())
-        SetFailure(this);
-    return tables;
+    return SelectSubsetsOrFail(this, resources, n);
 }
 
 ZA_CandidateTables* OperationResourceSpecification::MakeDisjunctionByMAX(Tableau<BasicEntity*>* resources)
@@ -289,8 +270,5 @@ ZA_CandidateTables* OperationResourceSpecification::MakeDisjunctionByDISJ(Tablea
 
 ZA_CandidateTables* OperationResourceSpecification::MakeDisjunctionBySETS(Tableau<BasicEntity*>* resources, int n)
 {
-    ZA_CandidateTables* tables = SelectSpread(resources, n);
-    if (tables->empty())
-        SetFailure(this);
-    return tables;
+    return FailWhenNone(this, SelectSpread(resources, n));
 }

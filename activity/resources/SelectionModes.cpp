@@ -6,6 +6,7 @@
 #include "activity/registry/LayerTeardown.h"
 #include "activity/resources/CandidateSets.h"
 #include "activity/resources/ResourceSet.h"
+#include "activity/resources/Specifications.h"
 #include "kernel/registry/CoreException.h"
 
 ZA_CandidateTables* SelectSubsets(Tableau<BasicEntity*>* a, int n) { return SplitToSubsets(n, a); }
@@ -35,6 +36,22 @@ ZA_CandidateTables* SelectSpread(Tableau<BasicEntity*>* a, int n)
     for (int i = spread->size() - 1; i >= 0; --i)
         tables->push_back((*spread)[i]);
     delete spread;
+    return tables;
+}
+
+ZA_CandidateTables* SelectSubsetsOrFail(Entity* spec, Tableau<BasicEntity*>* a, int n)
+{
+    if (a->size() < n) {
+        spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 1);
+        return new ZA_CandidateTables();
+    }
+    return FailWhenNone(spec, SelectSubsets(a, n));
+}
+
+ZA_CandidateTables* FailWhenNone(Entity* spec, ZA_CandidateTables* tables)
+{
+    if (tables->empty())
+        spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 1);
     return tables;
 }
 

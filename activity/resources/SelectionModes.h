@@ -25,6 +25,13 @@ ZA_CandidateTables* SelectEach(Tableau<BasicEntity*>* a);
 // reverse of the order in which DispatchToSets gives them.
 ZA_CandidateTables* SelectSpread(Tableau<BasicEntity*>* a, int n);
 
+// The failure rules the specifications share: the development failure flag
+// (42) of spec is set when a mode finds nothing. SelectSubsetsOrFail is
+// ANYONE's subsets, none when a has fewer than n members; FailWhenNone
+// returns tables as given.
+ZA_CandidateTables* SelectSubsetsOrFail(Entity* spec, Tableau<BasicEntity*>* a, int n);
+ZA_CandidateTables* FailWhenNone(Entity* spec, ZA_CandidateTables* tables);
+
 // A new table of new allocated sets of class kind (53, 55 or 56), one per
 // table, in order, each holding that table's entities; frees the tables.
 Tableau<BasicEntity*>* WrapInSets(ZA_CandidateTables* tables, int kind);

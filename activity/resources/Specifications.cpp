@@ -5,6 +5,8 @@
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/LayerReporters.h"
+#include "activity/resources/ResourceKinds.h"
+#include "kernel/attributes/EntitySpec.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/MetaClass.h"
 
@@ -149,4 +151,23 @@ OperationResourceSpecification::OperationResourceSpecification()
     AddReferenceClass(this);
     AddVariableDescriptor(new PreExpandedList());
     AttachReferenceClassMonitors(this);
+}
+
+// --- Shared by the developments of 63 and 64 --------------------------------------------------
+
+void SetResourceReferenceClass(Entity* specification, EntitySpec* spec, void (*noInformation)(Entity*))
+{
+    int classId = specification->GetIntVarValue(ZA_REFERENCE_CLASS_ID);
+    if (classId < -8) {
+        classId = spec->ReferenceClassId();
+        if (classId < 3)
+            noInformation(specification);
+    } else {
+        spec->ReferenceClassId(classId);
+        const char* name = specification->GetStringVarValue(ZA_REFERENCE_CLASS_NAME);
+        if (name != nullptr && name[0] != '\0')
+            spec->ReferenceClassName(name);
+    }
+    if ((C_KindsOfClass(classId) & C_KIND_HETEROGENEOUS_AGGREGATE) != 0 && spec->GetMode() == INSTANTIATE)
+        InstantiateHeterogeneousResourceNotAllowedInAllocation(spec);
 }

@@ -44,6 +44,7 @@
 #include "activity/registry/Enumerations.h"
 #include "kernel/attributes/Entity.h"
 
+class EntitySpec;
 class Operation;
 class PrimitiveActivity;
 class SingleInstructionSet;
@@ -261,6 +262,13 @@ public:
     Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionByDISJ(Tableau<BasicEntity*>* resources, int k);
     Tableau<Tableau<BasicEntity*>*>* MakeDisjunctionBySETS(Tableau<BasicEntity*>* resources, int n);
 };
+
+// Gives spec, the entity specification of a performer or operation-resource
+// specification, its reference class: the specification's own id (167) and
+// name (168) when the id is set, else spec's own id, which noInformation
+// reports when below 3. A heterogeneous aggregate class cannot be
+// instantiated for an allocation (a fatal report).
+void SetResourceReferenceClass(Entity* specification, EntitySpec* spec, void (*noInformation)(Entity*));
 
 // Selection mode (97) of a specification of class 61, 63 or 64.
 inline int SelectionModeOf(BasicEntity* spec) { return static_cast<Entity*>(spec)->GetIntConstValue(ZA_SELECTOR_FCT_ID); }

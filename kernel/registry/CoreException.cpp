@@ -67,6 +67,20 @@ const char* ClassNameOf(BasicEntity const* e)
     return e->GetMetaClassInstance()->ClassName();
 }
 
+// format, whose one %s is N(e), then the address of e.
+void NameAndAddress(const char* format, BasicEntity const* e)
+{
+    printf(format, Name(e));
+    ReportAddress(e);
+}
+
+// The last line of a refused attachment: the construction of e is given up.
+void ConstructionAbandoned(BasicEntity const* e)
+{
+    NameAndAddress("\n!!! La construction de l'entité %s (", e);
+    fputs(") est abandonnée.", stdout);
+}
+
 // Writes S(k) under a guard decided once for the whole report.
 void WriteSymbol(int k, bool named)
 {
@@ -268,12 +282,9 @@ void UnAuthorizedAccessToComponent(BasicEntity const* e, const char* op, int c)
 void ComponentAlreadyPlugged(BasicEntity const* e, BasicEntity const* o, BasicEntity const* c)
 {
     ReportBanner("ComponentAlreadyPlugged");
-    printf("\n!!! Le composant %s (", Name(c));
-    ReportAddress(c);
-    printf(")\n    ne peut pas être attaché à l'entité %s (", Name(e));
-    ReportAddress(e);
-    printf(").\n    L'entité %s (", Name(o));
-    ReportAddress(o);
+    NameAndAddress("\n!!! Le composant %s (", c);
+    NameAndAddress(")\n    ne peut pas être attaché à l'entité %s (", e);
+    NameAndAddress(").\n    L'entité %s (", o);
     fputs(") occupe déjà cette position.", stdout);
     printf("\n!!! La construction de l'entité %s est abandonnée.", Name(e));
     exitOnException(Z_EXIT_FAILURE);
@@ -282,28 +293,21 @@ void ComponentAlreadyPlugged(BasicEntity const* e, BasicEntity const* o, BasicEn
 void ComponentPluggedElsewhere(BasicEntity const* e, BasicEntity const* o, BasicEntity const* c)
 {
     ReportBanner("ComponentPluggedElsewhere");
-    printf("\n!!! Le composant %s (", Name(c));
-    ReportAddress(c);
-    printf(")\n    est déjà attaché à une autre entité (%s ", Name(o));
-    ReportAddress(o);
+    NameAndAddress("\n!!! Le composant %s (", c);
+    NameAndAddress(")\n    est déjà attaché à une autre entité (%s ", o);
     fputs(").", stdout);
-    printf("\n!!! La construction de l'entité %s (", Name(e));
-    ReportAddress(e);
-    fputs(") est abandonnée.", stdout);
+    ConstructionAbandoned(e);
     exitOnException(Z_EXIT_FAILURE);
 }
 
 void SuperEntityAlreadyEquippedWithClass(BasicEntity const* s, int k, BasicEntity const* o, BasicEntity const* e)
 {
     ReportBanner("SuperEntityAlreadyEquippedWithClass");
-    printf("\n!!! L'entité %s (", Name(s));
-    ReportAddress(s);
+    NameAndAddress("\n!!! L'entité %s (", s);
     printf(")\n    possède déjà un composant de classe %s (", ClassNameOf(o));
     ReportAddress(o);
     fputs(").", stdout);
-    printf("\n!!! La construction de l'entité %s (", Name(e));
-    ReportAddress(e);
-    fputs(") est abandonnée.", stdout);
+    ConstructionAbandoned(e);
     exitOnException(Z_EXIT_FAILURE);
 }
 

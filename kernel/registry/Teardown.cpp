@@ -49,10 +49,10 @@ BasicEntity* CopyByAncestry(BasicEntity* e, bool withFlag, bool flag)
 // table is empty, each deletion removing the entity from the table. The
 // first instance is read where it stands, past the holes that the earlier
 // deletions left, so the whole teardown is linear in the instances.
-void DeleteInstancesOf(MetaClass* m)
+void DeleteInstancesOf(MetaClass* m, void (*deleteOne)(BasicEntity*))
 {
     while (BasicEntity* e = m->FirstInstance())
-        DeleteEntity(e);
+        deleteOne(e);
 }
 
 // Deletes every item of a copy of an instance table, front first (each
@@ -82,6 +82,14 @@ int DecimalDigits(int n)
     for (const char* p = itoc(n, digits); *p != '\0'; ++p)
         ++len;
     return len;
+}
+
+// The field of the report's counts: as wide as the number of descriptors
+// constructed, at least 5.
+int ReportWidth()
+{
+    int width = DecimalDigits(Descriptor::getNbConst());
+    return width < 5 ? 5 : width;
 }
 
 } // namespace
@@ -133,16 +141,22 @@ void DeleteEntity(BasicEntity* e)
 
 // --- teardown ------------------------------------------------------------------------------
 
-void DeleteEntityInstances()
+void DeleteEntityInstances() { DeleteEntityInstancesWith(DeleteEntity); }
+
+void DeleteEntityInstances(int c) { DeleteEntityInstancesWith(c, DeleteEntity); }
+
+void DeleteEntityInstancesWith(void (*deleteOne)(BasicEntity*))
 {
     int n = gMetaClassTab.size();
     for (int c = 0; c < n; ++c)
         if (gMetaClassTab[c] != nullptr)
-            DeleteInstancesOf(gMetaClassTab[c]);
+            DeleteInstancesOf(gMetaClassTab[c], deleteOne);
 }
 
-void DeleteEntityInstances(int c)
+void DeleteEntityInstancesWith(int c, void (*deleteOne)(BasicEntity*))
 {
+    // A negative symbol names no class either: the same message, rather
+    // than an index error on the registry.
     if (c < 0 || c >= gMetaClassTab.size()) {
         std::printf("\n!!! Tentative de suppression des instances d'une classe (%d) pour laquelle la liste des "
                     "instances n'a pas été créée (par AddInstanceToClass))\n",
@@ -152,10 +166,10 @@ void DeleteEntityInstances(int c)
     MetaClass* m = gMetaClassTab[c];
     if (m == nullptr)
         return;
-    DeleteInstancesOf(m);
+    DeleteInstancesOf(m, deleteOne);
     Tableau<int> parents = m->ParentIds();
     for (int i = 0; i < parents.size(); ++i)
-        DeleteEntityInstances(parents[i]);
+        DeleteEntityInstancesWith(parents[i], deleteOne);
 }
 
 void DeleteEntitySpecs()
@@ -214,9 +228,7 @@ void MemoryReport(int n)
 
 void MemoryReport()
 {
-    int width = DecimalDigits(Descriptor::getNbConst());
-    if (width < 5)
-        width = 5;
+    int width = ReportWidth();
     struct Line {
         const char* label;
         int constructions;
@@ -244,4 +256,9 @@ void MemoryReport()
         ReportLine(l.label, width, l.constructions, l.destructions);
     std::fputs("\n", stdout);
     std::fflush(stdout);
+}
+
+void MemoryReportLine(const char* label, int constructions, int destructions)
+{
+    ReportLine(label, ReportWidth(), constructions, destructions);
 }

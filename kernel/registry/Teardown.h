@@ -47,6 +47,10 @@ void DeleteEntityInstances();
 // order, recursively. A symbol outside the registry prints a line and
 // deletes nothing; the run goes on.
 void DeleteEntityInstances(int c);
+// The two forms above with deleteOne in place of DeleteEntity: a layer
+// above the kernel deletes its instances through destructors of its own.
+void DeleteEntityInstancesWith(void (*deleteOne)(BasicEntity*));
+void DeleteEntityInstancesWith(int c, void (*deleteOne)(BasicEntity*));
 // Deletes every entity specification.
 void DeleteEntitySpecs();
 // Deletes every structure monitor, then every value monitor.
@@ -72,5 +76,8 @@ void MemoryReport(int n);
 // blank and the number of destructions; then a newline, and standard output
 // is flushed.
 void MemoryReport();
+// One more line as those: for a family that a layer above the kernel
+// counts, written after the report (no newline after it, no flush).
+void MemoryReportLine(const char* label, int constructions, int destructions);
 
 #endif

@@ -35,6 +35,15 @@ inline void InstallActivityLayer()
     SetHierarchy();
 }
 
+// A table of the entities given, in order.
+inline Tableau<BasicEntity*> Tab(std::initializer_list<BasicEntity*> items)
+{
+    Tableau<BasicEntity*> t;
+    for (BasicEntity* e : items)
+        t.push_back(e);
+    return t;
+}
+
 class ActivityWorld {
 public:
     enum Simulated { NO_SIMULATION, WITH_SIMULATION };

@@ -36,6 +36,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 
 namespace zk_test {
 
@@ -84,10 +85,7 @@ public:
         pCurrentSim = nullptr;
         Assign_App_NewEntityFromStringFunction(nullptr);
         Assign_App_NewEntitySpecFromStringFunction(nullptr);
-        for (int i = 0; i < gMetaClassTab.size(); ++i)
-            delete gMetaClassTab[i];
-        gMetaClassTab.erase();
-        gMetaClassIdTab.erase();
+        DeleteEntityClasses();
         sModel = nullptr;
     }
     CellModel(const CellModel&) = delete;

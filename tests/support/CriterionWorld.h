@@ -42,14 +42,6 @@ public:
         return root;
     }
 
-    static Tableau<BasicEntity*> Tab(std::initializer_list<BasicEntity*> items)
-    {
-        Tableau<BasicEntity*> t;
-        for (BasicEntity* e : items)
-            t.push_back(e);
-        return t;
-    }
-
     // The node's criteria (names joined), weight and sub-nodes, recursively.
     static std::string Shape(CriterionSet* n)
     {

@@ -6,15 +6,14 @@
 // C and D, each with a unit operation linked both ways, and a second block
 // ("other") whose plan is the open primitive E with its operation. Builders
 // write alternatives the way the tests read them:
-//   Alt({...}), Split({...}), Unsplit({...}) with singles S('A') (an
-//   allocation naming the activity's operation) and Bare('A') (none).
+//   Alt({...}), Split({...}), Unsplit({...}) (InstructionSetBuilders.h)
+//   with singles S('A') (an allocation naming the activity's operation)
+//   and Bare('A') (none).
 // Step(op) posts a pending step of an operation (a proceed event).
 //
 // Everything made here is listed by an instance table; the teardown empties
 // the agenda and deletes the allocations the activities hold, then C_DeleteAll
 // deletes the rest.
-
-#include <initializer_list>
 
 #include "activity/decision/DecisionPosting.h"
 #include "activity/decision/Operation.h"
@@ -23,10 +22,11 @@
 #include "kernel/registry/MetaClass.h"
 #include "support/AgendaWalk.h"
 #include "support/DecisionWorld.h"
+#include "support/InstructionSetBuilders.h"
 
 namespace zk_test {
 
-class CycleWorld : public DecisionWorld {
+class CycleWorld : public DecisionWorld, public InstructionSetBuilders {
 public:
     CycleWorld() : DecisionWorld([]() -> Activity* { return New<ActivityConjunction>("jobs"); })
     {
@@ -77,26 +77,6 @@ public:
         s->SetAct(Act(letter));
         return s;
     }
-    static InstructionSetDisjunction* Alt(std::initializer_list<InstructionSet*> elements)
-    {
-        return Fill(new InstructionSetDisjunction(), elements);
-    }
-    static SplittableInstructionSet* Split(std::initializer_list<InstructionSet*> elements)
-    {
-        return Fill(new SplittableInstructionSet(), elements);
-    }
-    static UnsplittableInstructionSet* Unsplit(std::initializer_list<InstructionSet*> elements)
-    {
-        return Fill(new UnsplittableInstructionSet(), elements);
-    }
-    template <class T>
-    static T* Fill(T* set, std::initializer_list<InstructionSet*> elements)
-    {
-        for (InstructionSet* e : elements)
-            set->AddElementNoCheckIfNew(e);
-        return set;
-    }
-
     // The activities' names of a conjunction's singles, in order.
     static std::string Names(const InstructionSet* x)
     {

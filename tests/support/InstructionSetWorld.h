@@ -4,8 +4,8 @@
 // A world for the tests of instruction sets: the layer installed with a
 // simulation, six primitive activities A to F, and builders that write trees
 // of instruction sets the way the tests read them:
-//   Alt({...}), Split({...}), Unsplit({...}) with singles S(a) (kind 4) and
-//   R(a) (kind 5, required).
+//   Alt({...}), Split({...}), Unsplit({...}) (InstructionSetBuilders.h) with
+//   singles S(a) (kind 4) and R(a) (kind 5, required).
 // Shape(x) writes a tree back as text ("Split{A, R(B), Unsplit{C, D}}"), so
 // that a test compares a result with the expected tree in one line.
 //
@@ -13,16 +13,16 @@
 // them; the teardown (PlanWorld's) deletes them with every instruction set
 // still registered.
 
-#include <initializer_list>
 #include <string>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/resources/InstructionSets.h"
+#include "support/InstructionSetBuilders.h"
 #include "support/PlanWorld.h"
 
 namespace zk_test {
 
-class InstructionSetWorld : public PlanWorld {
+class InstructionSetWorld : public PlanWorld, public InstructionSetBuilders {
 public:
     InstructionSetWorld()
     {
@@ -45,26 +45,6 @@ public:
         s->SetAct(Act(letter));
         s->SetType(kind);
         return s;
-    }
-
-    static InstructionSetDisjunction* Alt(std::initializer_list<InstructionSet*> elements)
-    {
-        return Fill(new InstructionSetDisjunction(), elements);
-    }
-    static SplittableInstructionSet* Split(std::initializer_list<InstructionSet*> elements)
-    {
-        return Fill(new SplittableInstructionSet(), elements);
-    }
-    static UnsplittableInstructionSet* Unsplit(std::initializer_list<InstructionSet*> elements)
-    {
-        return Fill(new UnsplittableInstructionSet(), elements);
-    }
-    template <class T>
-    static T* Fill(T* set, std::initializer_list<InstructionSet*> elements)
-    {
-        for (InstructionSet* e : elements)
-            set->AddElementNoCheckIfNew(e);
-        return set;
     }
 
     // The tree as text: a single is its activity's name, R(name) for kind 5;

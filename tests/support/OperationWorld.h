@@ -12,6 +12,9 @@
 //   Operate<T>() -> an operation of kind T linked both ways with the
 //                   activity; Proceed(o) its proceed process
 //
+// Beside it: StartOperation(o) runs an operation's start, LaborTeam(n)
+// makes a team of n workers.
+//
 // Quantities live on the resources as int and float variables of ids 250
 // ("volume") and 251 ("weight"), added by WithQuantities. Everything made here is
 // deleted by the teardown (the instance tables list it); the processes are
@@ -20,7 +23,9 @@
 #include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/Operation.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/resources/AggregatedResource.h"
 #include "activity/resources/OperatedObject.h"
+#include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "support/DecisionWorld.h"
@@ -78,6 +83,24 @@ public:
     PrimitiveActivity* activity;
     OperatedObjectSpecification* objects;
 };
+
+// Runs the start of o as a proceed event's INIT does: method 4 of a proceed
+// process made and deleted here.
+inline void StartOperation(Operation* o)
+{
+    auto* p = new ProceedOperationProcess(o);
+    p->ExecVoidCoreMethod(4);
+    p->DeleteInDepth();
+}
+
+// A new team of n new workers.
+inline HomogeneousLaborTeam* LaborTeam(int n)
+{
+    auto* team = new HomogeneousLaborTeam();
+    for (int i = 0; i < n; ++i)
+        team->AddElement(new SingleWorker());
+    return team;
+}
 
 } // namespace zk_test
 

@@ -37,6 +37,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 
 namespace zk_test {
 
@@ -88,10 +89,7 @@ inline void InstallPlantModel()
 // Deletes the classes (the factories stay set).
 inline void RemovePlantModel()
 {
-    for (int i = 0; i < gMetaClassTab.size(); ++i)
-        delete gMetaClassTab[i];
-    gMetaClassTab.erase();
-    gMetaClassIdTab.erase();
+    DeleteEntityClasses();
 }
 
 class Plant {

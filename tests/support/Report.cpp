@@ -59,6 +59,14 @@ std::string CaptureStdout(const std::function<void()>& f)
     return ::testing::internal::GetCapturedStdout();
 }
 
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 StreamsOutput CaptureStdoutAndStderr(const std::function<void()>& f)
 {
     fflush(stdout);

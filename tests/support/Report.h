@@ -50,6 +50,9 @@ std::string Address(const void* p);
 // Runs f and returns every byte it wrote on standard output.
 std::string CaptureStdout(const std::function<void()>& f);
 
+// The number of places at which part begins in text.
+int Occurrences(const std::string& text, const std::string& part);
+
 // What a statement wrote on each standard stream.
 struct StreamsOutput {
     std::string out; // standard output

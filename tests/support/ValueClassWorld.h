@@ -23,6 +23,7 @@
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 
 namespace zk_test {
 
@@ -53,10 +54,7 @@ protected:
             DeleteDescValueMonitor(DescValueMonitor::mpInstanceTab[0]);
         delete pCurrentSim;
         pCurrentSim = nullptr;
-        for (int i = 0; i < gMetaClassTab.size(); ++i)
-            delete gMetaClassTab[i];
-        gMetaClassTab.erase();
-        gMetaClassIdTab.erase();
+        DeleteEntityClasses();
     }
 
     // An entity registered class by class, as a model's constructor chain

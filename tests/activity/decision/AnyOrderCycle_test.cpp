@@ -8,8 +8,7 @@
 #include "examples/workshop/Workshop.h"
 #include "kernel/engine/Event.h"
 #include "kernel/registry/FactoryHooks.h"
-#include "support/PlanWorld.h"
-#include "support/Report.h"
+#include "support/WorkshopWorld.h"
 
 namespace any_order_cycle_test {
 
@@ -45,10 +44,8 @@ Entity* NewInspectionOperation(char* className)
 //   jobs = conjunction { job1 = beforeAny { cut1, weld1 },
 //                        job2 = beforeAny { cut2, weld2 },
 //                        inspection = iteration { inspect } }
-class AnyOrderCycle : public ::testing::Test {
+class AnyOrderCycle : public ::testing::Test, protected zk_test::WorkshopWorld {
 protected:
-    zk_test::PlanWorld world;
-    workshop::Workshop* shop = workshop::BuildWorkshop();
     ActivityBeforeAny* job[2] = {workshop::Named<ActivityBeforeAny>("job1"), workshop::Named<ActivityBeforeAny>("job2")};
     PrimitiveActivity* inspect = workshop::Named<PrimitiveActivity>("inspect");
     ActivityIteration* inspection = workshop::Named<ActivityIteration>("inspection");
@@ -79,28 +76,13 @@ protected:
         shop->root->AddElement(inspection);
         Assign_App_NewEntityFromStringFunction(NewInspectionOperation);
     }
-    ~AnyOrderCycle() override
-    {
-        Assign_App_NewEntityFromStringFunction(nullptr);
-        for (Entity* j : shop->job)
-            delete j;
-        delete shop;
-    }
+    ~AnyOrderCycle() override { Assign_App_NewEntityFromStringFunction(nullptr); }
 
     void Run()
     {
         for (PrimitiveActivity* a : {shop->cut[0], shop->cut[1], shop->weld[0], shop->weld[1], inspect})
             a->AssignBody(105, NoteStart);
-        shop->root->SetIntVarValue(ZA_READY_TO_RUN, 1);
-        Event* first = new UpdateSituationEvent();
-        first->SetOccurrenceClockTime(0);
-        pCurrentSim->InsertInAgendaEvents(first);
-        zk_test::CaptureStdout([] { pCurrentSim->Run(); });
-    }
-    static std::string Window(Activity* a)
-    {
-        return "[" + std::to_string(a->GetIntVarValue(ZA_BEG_DATE)) + "," +
-               std::to_string(a->GetIntVarValue(ZA_END_DATE)) + "]";
+        RunPlan();
     }
 };
 

@@ -122,16 +122,16 @@ TEST_F(CriterionSetTest, GetDownRemovingGivesTheFirstSubNodeWithoutTheCriterion)
 TEST_F(CriterionSetTest, FindSetInLatticeTakesTheCriteriaInAnyOrder)
 {
     CriterionSet* abc = CriterionWorld::Build({a, b, c}, {0.4f, 0.3f, 0.2f});
-    Tableau<BasicEntity*> ca = CriterionWorld::Tab({c, a});
+    Tableau<BasicEntity*> ca = zk_test::Tab({c, a});
     EXPECT_EQ(abc->FindSetInLattice(&ca), abc->SubNode(1));
-    Tableau<BasicEntity*> cba = CriterionWorld::Tab({c, b, a});
+    Tableau<BasicEntity*> cba = zk_test::Tab({c, b, a});
     EXPECT_EQ(abc->FindSetInLattice(&cba), abc);
     Criterion* d = CriterionWorld::NewCriterion("d");
-    Tableau<BasicEntity*> ad = CriterionWorld::Tab({a, d});
+    Tableau<BasicEntity*> ad = zk_test::Tab({a, d});
     EXPECT_EQ(abc->FindSetInLattice(&ad), nullptr);
     EXPECT_EQ(abc->ExtractNodeCopy(&ad), nullptr);
     // Both {c} nodes, the first one first.
-    Tableau<BasicEntity*> justC = CriterionWorld::Tab({c});
+    Tableau<BasicEntity*> justC = zk_test::Tab({c});
     Tableau<CriterionSet*> all = abc->FindAllSetsInLattice(&justC);
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0], abc->FindSetInLattice(&justC));
@@ -142,7 +142,7 @@ TEST_F(CriterionSetTest, ExtractNodeCopySharesTheSubNodesAndCopiesTheCriteria)
 {
     CriterionSet* abc = CriterionWorld::Build({a, b, c}, {0.4f, 0.3f, 0.2f});
     abc->SubNode(2)->SetWeightWithoutMonitor(0.7f);
-    Tableau<BasicEntity*> cb = CriterionWorld::Tab({c, b});
+    Tableau<BasicEntity*> cb = zk_test::Tab({c, b});
     CriterionSet* copy = abc->ExtractNodeCopy(&cb);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, abc->SubNode(2));

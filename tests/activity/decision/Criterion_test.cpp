@@ -31,7 +31,7 @@ protected:
     }
     float Integral(std::initializer_list<BasicEntity*> criteria, CriterionSet* lattice, float defaultValue = 0.0f)
     {
-        Tableau<BasicEntity*> t = CriterionWorld::Tab(criteria);
+        Tableau<BasicEntity*> t = zk_test::Tab(criteria);
         return Choquet(candidate, &t, lattice, defaultValue);
     }
 };

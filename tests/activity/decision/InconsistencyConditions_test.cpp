@@ -12,6 +12,7 @@
 #include "kernel/engine/Method.h"
 #include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
+#include "support/PlainSets.h"
 #include "support/Report.h"
 
 using zk_test::DecisionWorld;
@@ -31,17 +32,9 @@ protected:
     // The usage items holding the co-engagement lists made by a test.
     std::vector<UsageItem*> holders;
     // Candidate sets: plain entities, which no instance table lists.
-    std::vector<Entity*> candidates;
+    zk_test::PlainSets candidates;
 
-    Entity* Candidate(std::initializer_list<BasicEntity*> elements)
-    {
-        auto* x = new Entity();
-        x->ElementClassId(2);
-        for (BasicEntity* e : elements)
-            x->ForceElement(e);
-        candidates.push_back(x);
-        return x;
-    }
+    Entity* Candidate(std::initializer_list<BasicEntity*> elements) { return candidates.Make(elements); }
 
     static OperatedResource* Wrapping(BasicEntity* r)
     {
@@ -81,9 +74,7 @@ protected:
         for (UsageItem* u : holders)
             u->DeleteInDepth();
         holders.clear();
-        for (Entity* x : candidates)
-            DeleteEntity(x);
-        candidates.clear();
+        candidates.Clear();
     }
 };
 

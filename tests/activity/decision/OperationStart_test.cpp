@@ -14,28 +14,13 @@
 
 namespace operation_start_test {
 
+using zk_test::LaborTeam;
 using zk_test::OperationWorld;
+using zk_test::StartOperation;
 
 class OperationStart : public ::testing::Test {
 protected:
     OperationWorld world;
-
-    // Runs the start of o as a proceed event's INIT does.
-    static void Start(Operation* o)
-    {
-        auto* p = new ProceedOperationProcess(o);
-        p->ExecVoidCoreMethod(4);
-        p->DeleteInDepth();
-    }
-
-    // A team of n workers.
-    static HomogeneousLaborTeam* Team(int n)
-    {
-        auto* team = new HomogeneousLaborTeam();
-        for (int i = 0; i < n; ++i)
-            team->AddElement(new SingleWorker());
-        return team;
-    }
 };
 
 using OperationStartDeathTest = OperationStart;
@@ -44,10 +29,10 @@ TEST_F(OperationStart, AUnitStartListsTheEntitiesOfTheClassOnEachObject)
 {
     auto* o = world.Operate<UnitGranulatedOperation>();
     o->SetIntConstValue(76, 102);
-    OperatedResource* first = world.AddObject(Team(3));
-    OperatedResource* second = world.AddObject(Team(4));
+    OperatedResource* first = world.AddObject(LaborTeam(3));
+    OperatedResource* second = world.AddObject(LaborTeam(4));
     o->SetFloatVarValue(151, 0.0f);
-    Start(o);
+    StartOperation(o);
     EXPECT_EQ(o->GetIntVarValue(227), EXECUTING);
     EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
     EXPECT_EQ(world.activity->Situation(), IN_COURSE);
@@ -92,7 +77,7 @@ TEST_F(OperationStart, AnObjectThatTakesSeveralStepsKeepsACopyOfItsInitialState)
         OperatedResource* object = world.AddObject(tool);
         world.activity->SetEntityVarValue(155, row.operation);
         world.activity->SetIntVarValue(227, OPEN, 0);
-        Start(row.operation);
+        StartOperation(row.operation);
         auto* memory = static_cast<DescriptedEntity*>(object->GetInitialStateResourceEntity());
         ASSERT_EQ(memory != nullptr, row.copied);
         if (memory != nullptr) {
@@ -120,7 +105,7 @@ TEST_F(OperationStart, AnIntStartSumsTheQuantitiesOfItsObjects)
     OperatedResource* first = world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 5));
     OperatedResource* second = world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 2));
     first->SetOperatedIntQuantity(4);
-    Start(o);
+    StartOperation(o);
     EXPECT_EQ(first->GetNonOperatedIntQuantity(), 5);
     EXPECT_EQ(first->GetOperatedIntQuantity(), 0);
     EXPECT_EQ(second->GetNonOperatedIntQuantity(), 2);
@@ -138,7 +123,7 @@ TEST_F(OperationStart, TheInitialStateOfACapacitatedResourceOwnsItsCapacities)
     o->SetIntConstValue(85, OperationWorld::VOLUME);
     o->SetIntConstValue(59, 4);
     OperatedResource* object = world.AddObject(machine);
-    Start(o);
+    StartOperation(o);
     auto* memory = static_cast<Entity*>(object->GetInitialStateResourceEntity());
     ASSERT_NE(memory, nullptr);
     auto* own = static_cast<MultipleResourceCapacity*>(machine->GetBasicEntityConstValue(87));
@@ -174,16 +159,16 @@ TEST_F(OperationStartDeathTest, StartsWithoutWhatTheyNeedEndTheRun)
 {
     auto* unit = world.Operate<UnitGranulatedOperation>();
     world.activity->SetEntityVarValue(209, nullptr);
-    ZK_EXPECT_FATAL_REPORT(Start(unit), "ActivityWithoutOperatedObjectSpec", "");
+    ZK_EXPECT_FATAL_REPORT(StartOperation(unit), "ActivityWithoutOperatedObjectSpec", "");
 
     auto* ints = world.Operate<IntQuantityGranulatedOperation>();
-    ZK_EXPECT_FATAL_REPORT(Start(ints), "NoInformationForOperationQuantityDescId", "");
+    ZK_EXPECT_FATAL_REPORT(StartOperation(ints), "NoInformationForOperationQuantityDescId", "");
 
     auto* time = world.Operate<TimeGranulatedOperation>();
     time->SetIntConstValue(76, 103);
     world.activity->SetEntityVarValue(209, world.objects);
     world.AddObject(new SingleWorker());
-    ZK_EXPECT_FATAL_REPORT(Start(time), "BadEntityResourceClass", "");
+    ZK_EXPECT_FATAL_REPORT(StartOperation(time), "BadEntityResourceClass", "");
 }
 
 } // namespace operation_start_test

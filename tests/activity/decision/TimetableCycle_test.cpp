@@ -7,8 +7,7 @@
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Process.h"
 #include "support/AgendaWalk.h"
-#include "support/PlanWorld.h"
-#include "support/Report.h"
+#include "support/WorkshopWorld.h"
 
 namespace timetable_cycle_test {
 
@@ -29,10 +28,8 @@ bool NotePendingDecisions(EntityMethod*)
 // The workshop with J1's machine M1 working in shifts: a timetable of mode
 // 1 (available inside its slots) with the slots [0, 1[ and [3, 20[; M1 in
 // the block's pool.
-class TimetableCycle : public ::testing::Test {
+class TimetableCycle : public ::testing::Test, protected zk_test::WorkshopWorld {
 protected:
-    zk_test::PlanWorld world;
-    workshop::Workshop* shop = workshop::BuildWorkshop();
     RecurrentAvailabilityTimetable* shifts = new RecurrentAvailabilityTimetable();
 
     TimetableCycle()
@@ -45,13 +42,6 @@ protected:
         // M1 serves the block: its timetable posts the block's decisions.
         shop->block->Pool()->AddElement(shop->machine[0]);
     }
-    ~TimetableCycle() override
-    {
-        for (Entity* j : shop->job)
-            delete j;
-        delete shop;
-    }
-
     static AvailabilityTimeSlot* Slot(int beg, int end)
     {
         auto* s = new AvailabilityTimeSlot();
@@ -64,16 +54,7 @@ protected:
         auto* spec = static_cast<Entity*>(shop->cut[0]->GetBasicEntityVarValue(215));
         static_cast<Entity*>(spec->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION))->AssignBody(115, NotePendingDecisions);
         gBlock = shop->block;
-        shop->root->SetIntVarValue(ZA_READY_TO_RUN, 1);
-        Event* first = new UpdateSituationEvent();
-        first->SetOccurrenceClockTime(0);
-        pCurrentSim->InsertInAgendaEvents(first);
-        zk_test::CaptureStdout([] { pCurrentSim->Run(); });
-    }
-    static std::string Window(Activity* a)
-    {
-        return "[" + std::to_string(a->GetIntVarValue(ZA_BEG_DATE)) + "," +
-               std::to_string(a->GetIntVarValue(ZA_END_DATE)) + "]";
+        RunPlan();
     }
 };
 

@@ -18,7 +18,9 @@
 
 namespace transfer_operations_test {
 
+using zk_test::LaborTeam;
 using zk_test::OperationWorld;
+using zk_test::StartOperation;
 
 class TransferOperations : public ::testing::Test {
 protected:
@@ -64,21 +66,6 @@ protected:
         info->SetIntConstValue(109, option);
         world.activity->SetEntityVarValue(229, info);
         return info;
-    }
-
-    static void Start(Operation* o)
-    {
-        auto* p = new ProceedOperationProcess(o);
-        p->ExecVoidCoreMethod(4);
-        p->DeleteInDepth();
-    }
-
-    static HomogeneousLaborTeam* Team(int n)
-    {
-        auto* team = new HomogeneousLaborTeam();
-        for (int i = 0; i < n; ++i)
-            team->AddElement(new SingleWorker());
-        return team;
     }
 };
 
@@ -144,8 +131,8 @@ TEST_F(TransferOperations, AQuantityMovesBetweenTheVariablesAndTheCapacitiesOfBo
 TEST_F(TransferOperations, AUnitPassMovesTheEntityOrNothing)
 {
     auto* o = world.Operate<UnitGranulatedTransferOperation>();
-    HomogeneousLaborTeam* from = Team(2);
-    HomogeneousLaborTeam* to = Team(0);
+    HomogeneousLaborTeam* from = LaborTeam(2);
+    HomogeneousLaborTeam* to = LaborTeam(0);
     BasicEntity* moving = from->GetElement(0);
     OperatedResource* source = world.AddObject(from);
     OperatedResource* destination = AddDestination(to);
@@ -168,14 +155,14 @@ TEST_F(TransferOperations, AUnitTransferStartTakesItsTotalByTheOption)
         int involved;
     };
     const OptionRow rows[] = {{PART, 3, 2, 5}, {C_WHOLE, 3, 4, 7}};
-    OperatedResource* first = world.AddObject(Team(3));
-    OperatedResource* second = world.AddObject(Team(4));
+    OperatedResource* first = world.AddObject(LaborTeam(3));
+    OperatedResource* second = world.AddObject(LaborTeam(4));
     for (const OptionRow& row : rows) {
         SCOPED_TRACE(row.option);
         auto* o = world.Operate<UnitGranulatedTransferOperation>();
         o->SetIntConstValue(76, 102);
         TransferInformation* info = Information(0, 5, row.option);
-        Start(o);
+        StartOperation(o);
         EXPECT_EQ(first->GetNonOperatedEntitiesNumber(), row.first);
         EXPECT_EQ(second->GetNonOperatedEntitiesNumber(), row.second);
         EXPECT_EQ(world.activity->GetNbInvolvedEntities(), row.involved);
@@ -191,7 +178,7 @@ TEST_F(TransferOperations, AnIntTransferStartStopsAtItsTotal)
         auto* o = world.Operate<IntQuantityGranulatedTransferOperation>();
         o->SetIntConstValue(85, OperationWorld::VOLUME);
         Information(OperationWorld::VOLUME, 7, option);
-        Start(o);
+        StartOperation(o);
         EXPECT_EQ(first->GetNonOperatedIntQuantity(), 5) << option;
         EXPECT_EQ(second->GetNonOperatedIntQuantity(), 2) << option;
         EXPECT_EQ(world.activity->GetInvolvedIntQuantity(), 7) << option;
@@ -225,8 +212,8 @@ TEST_F(TransferOperations, AStepFillsOneDestinationThenAsksForTheNext)
 
 TEST_F(TransferOperations, ARefusedUnitTransferChangesNothing)
 {
-    HomogeneousLaborTeam* from = Team(1);
-    HomogeneousLaborTeam* to = Team(0);
+    HomogeneousLaborTeam* from = LaborTeam(1);
+    HomogeneousLaborTeam* to = LaborTeam(0);
     to->AddElement(from->GetElement(0));
     OperatedResource* source = world.AddObject(from);
     AddDestination(to);
@@ -249,7 +236,7 @@ TEST_F(TransferOperationsDeathTest, TransfersWithoutTheirTotalOrADestinationEndT
     auto* o = world.Operate<IntQuantityGranulatedTransferOperation>();
     o->SetIntConstValue(85, OperationWorld::VOLUME);
     Information(OperationWorld::VOLUME, -9, C_WHOLE);
-    ZK_EXPECT_FATAL(Start(o), "\n!!! Quantit\xe9 \xe0 transf\xe9rer non renseign\xe9"
+    ZK_EXPECT_FATAL(StartOperation(o), "\n!!! Quantit\xe9 \xe0 transf\xe9rer non renseign\xe9"
                               "e pour l'activit\xe9 de transfert 'transfer'\n");
 
     Information(OperationWorld::VOLUME, 5, C_WHOLE);

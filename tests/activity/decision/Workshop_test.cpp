@@ -12,7 +12,7 @@
 #include "examples/workshop/Workshop.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
-#include "support/PlanWorld.h"
+#include "support/WorkshopWorld.h"
 #include "support/Report.h"
 
 namespace {
@@ -32,28 +32,12 @@ void NoteWorkers(EntityMethod* m)
 }
 
 // The workshop run from its first update to the plan's closing.
-class Workshop : public ::testing::Test {
+class Workshop : public ::testing::Test, protected zk_test::WorkshopWorld {
 protected:
-    zk_test::PlanWorld world;
-    workshop::Workshop* shop = workshop::BuildWorkshop();
-
     ~Workshop() override
     {
-        DeleteShop();
         g_ZA_logMIL_begClock = g_ZA_logAIL_begClock = 0;
         g_ZA_logMIL_endClock = g_ZA_logAIL_endClock = -1;
-    }
-
-    // The two jobs, plain entities that no instance table lists, and the
-    // record of the workshop.
-    void DeleteShop()
-    {
-        if (shop == nullptr)
-            return;
-        for (Entity* j : shop->job)
-            delete j;
-        delete shop;
-        shop = nullptr;
     }
     // Runs the workshop with the logs of the decisions at 0; answers its
     // standard output.
@@ -63,16 +47,7 @@ protected:
             a->AssignBody(105, NoteWorkers);
         g_ZA_logMIL_begClock = g_ZA_logMIL_endClock = 0;
         g_ZA_logAIL_begClock = g_ZA_logAIL_endClock = 0;
-        shop->root->SetIntVarValue(ZA_READY_TO_RUN, 1);
-        Event* first = new UpdateSituationEvent();
-        first->SetOccurrenceClockTime(0);
-        pCurrentSim->InsertInAgendaEvents(first);
-        return zk_test::CaptureStdout([] { pCurrentSim->Run(); });
-    }
-    static std::string Window(Activity* a)
-    {
-        return "[" + std::to_string(a->GetIntVarValue(ZA_BEG_DATE)) + "," +
-               std::to_string(a->GetIntVarValue(ZA_END_DATE)) + "]";
+        return RunPlan();
     }
     // Addresses (in parentheses, in element lists, after a set's kind and
     // after pV_alloc) and instance numbers masked.

@@ -12,6 +12,7 @@
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/CriterionWorld.h"
+#include "support/FloatGoals.h"
 #include "support/Report.h"
 
 using zk_test::CriterionWorld;
@@ -44,19 +45,12 @@ protected:
         return e;
     }
 
-    // A float goal on the observed attribute, trapezoid (0, 10, 20, 30).
+    // A float goal on the observed attribute, trapezoid (0, 10, 20, 30),
+    // of that weight.
     template <class G>
     G* NewGoal(const char* name, float weight = 1.0f)
     {
-        G* g = CriterionWorld::New<G>(name);
-        auto* spec = new EntitySpec(172);
-        static_cast<EntitySpecPredicate*>(spec->GetMethod(51))->AssignBody(gAlwaysTrue);
-        g->SetEntitySpecConstValue(73, spec);
-        g->SetFloatConstValue(44, 10.0f);
-        g->SetFloatConstValue(48, 20.0f);
-        g->SetFloatConstValue(49, 30.0f);
-        g->SetIntConstValue(3, 14);
-        g->AssignBody(141, Foreseen);
+        G* g = zk_test::NewFloatGoal<G>(name, Foreseen);
         g->SetFloatVarValue(231, weight);
         return g;
     }
@@ -138,7 +132,7 @@ TEST_F(GoalMonitors, RewritingAnAttachedCriterionsWeightSetsItsCoalitionOfOne)
     c3->SetFloatVarValue(231, 0.6f);
     EXPECT_EQ(gWeightLattice, root);
     EXPECT_EQ(Nodes(gWeightLattice), before);
-    Tableau<BasicEntity*> alone = CriterionWorld::Tab({c3});
+    Tableau<BasicEntity*> alone = zk_test::Tab({c3});
     Tableau<CriterionSet*> singles = gWeightLattice->FindAllSetsInLattice(&alone);
     ASSERT_EQ(singles.size(), 2);
     EXPECT_FLOAT_EQ(singles[0]->Weight(), 0.6f);
@@ -161,7 +155,7 @@ TEST_F(GoalMonitors, ACoalitionWeightReachesEveryNodeOfTheCoalition)
     Criterion* d = CriterionWorld::NewCriterion("d");
     for (Criterion* k : {a, b, c, d})
         gWeightLattice = gWeightLattice->ExtendLatticeWithCriterion(k, 0.25f);
-    Tableau<BasicEntity*> ad = CriterionWorld::Tab({a, d});
+    Tableau<BasicEntity*> ad = zk_test::Tab({a, d});
     ASSERT_GE(gWeightLattice->FindAllSetsInLattice(&ad).size(), 2);
 
     auto* coalition = new CriterionSet();
@@ -177,7 +171,7 @@ TEST_F(GoalMonitors, ACoalitionWeightReachesEveryNodeOfTheCoalition)
     CriterionWorld::Score(c, 0.2f);
     CriterionWorld::Score(a, 0.3f);
     CriterionWorld::Score(d, 0.4f);
-    Tableau<BasicEntity*> all = CriterionWorld::Tab({a, b, c, d});
+    Tableau<BasicEntity*> all = zk_test::Tab({a, b, c, d});
     float v = 0.0f;
     zk_test::CaptureStdout([&] { v = Choquet(alternative, &all, gWeightLattice, 0.0f); });
     EXPECT_NEAR(v, 0.295f, 1e-6); // the first node alone would give 0.325

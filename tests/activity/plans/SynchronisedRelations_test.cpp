@@ -38,6 +38,11 @@ protected:
     }
     static PrimitiveActivity* Primitive(const char* name) { return PlanWorld::New<PrimitiveActivity>(name); }
     static void Set(Activity* a, int situation) { a->SetIntVarValue(ZA_SITUATION, situation); }
+    static void Set(std::initializer_list<Activity*> as, int situation)
+    {
+        for (Activity* a : as)
+            Set(a, situation);
+    }
     // An operation of a, in that situation, last stepped at last (step 1);
     // the teardown deletes it.
     static Operation* Run(PrimitiveActivity* a, int situation, int last)
@@ -61,9 +66,7 @@ TEST_F(Synchronised, OpenedFromAboveACostartingMovesEverySonACoendingThoseThatVa
         PrimitiveActivity* y = Primitive("y");
         y->AssignBody(ZA_OPENING_PREDICATE, RefuseOpening);
         Activity* r = Relation(kind, {x, y});
-        Set(r, WAITING);
-        Set(x, WAITING);
-        Set(y, WAITING);
+        Set({r, x, y}, WAITING);
         zk_test::CaptureStdout([&] { r->TurnToOpen(FROM_THIS, nullptr); });
         EXPECT_EQ(x->Situation(), OPEN);
         EXPECT_EQ(y->Situation(), kind == ZA_ACTIVITY_COENDING ? WAITING : OPEN);
@@ -79,9 +82,7 @@ TEST_F(Synchronised, TheRelationMovesWithItsFirstSonToMove)
         PrimitiveActivity* x = Primitive("x");
         PrimitiveActivity* y = Primitive("y");
         Activity* r = Relation(kind, {x, y});
-        Set(r, WAITING);
-        Set(x, WAITING);
-        Set(y, WAITING);
+        Set({r, x, y}, WAITING);
         zk_test::CaptureStdout([&] { y->TurnToOpen(FROM_THIS, nullptr); });
         EXPECT_EQ(r->Situation(), OPEN);
         EXPECT_EQ(x->Situation(), OPEN);
@@ -145,9 +146,7 @@ TEST_F(Synchronised, ACostartingClosesWhenAllItsSonsAreOver)
     PrimitiveActivity* x = Primitive("x");
     PrimitiveActivity* y = Primitive("y");
     Activity* r = Relation(ZA_ACTIVITY_COSTARTING, {x, y});
-    Set(r, IN_COURSE);
-    Set(x, IN_COURSE);
-    Set(y, IN_COURSE);
+    Set({r, x, y}, IN_COURSE);
     pCurrentSim->Clock(20);
     zk_test::CaptureStdout([&] { x->TurnToClosed(FROM_DOWN, nullptr); });
     EXPECT_EQ(r->Situation(), IN_COURSE);
@@ -163,9 +162,7 @@ TEST_F(Synchronised, AnEqualityClosesWithItsFirstClosedSonAndStopsTheOthers)
         PrimitiveActivity* x = Primitive("x");
         PrimitiveActivity* y = Primitive("y");
         Activity* r = Relation(kind, {x, y});
-        Set(r, IN_COURSE);
-        Set(x, IN_COURSE);
-        Set(y, IN_COURSE);
+        Set({r, x, y}, IN_COURSE);
         Operation* running = Run(y, EXECUTING, 30);
         pCurrentSim->Clock(30);
         zk_test::CaptureStdout([&] { x->TurnToClosed(FROM_DOWN, nullptr); });
@@ -194,9 +191,7 @@ TEST_F(Synchronised, ASonClosesWhenTheOthersMayAndAllWereUpdatedTogether)
         PrimitiveActivity* x = Primitive("x");
         PrimitiveActivity* y = Primitive("y");
         Activity* r = Relation(ZA_ACTIVITY_EQUALITY, {x, y});
-        Set(r, IN_COURSE);
-        Set(x, IN_COURSE);
-        Set(y, IN_COURSE);
+        Set({r, x, y}, IN_COURSE);
         Run(x, TERMINATED, 30);
         Run(y, c.ySituation, c.yLast);
         EXPECT_EQ(r->CheckIfSonClosed(x), c.answer);
@@ -228,9 +223,7 @@ TEST_F(SynchronisedDeathTest, SonsUpdatedAtDifferentClocksFailThePlan)
             PrimitiveActivity* x = Primitive("x");
             PrimitiveActivity* y = Primitive("y");
             Activity* r = Relation(ZA_ACTIVITY_COENDING, {x, y});
-            Set(r, IN_COURSE);
-            Set(x, IN_COURSE);
-            Set(y, IN_COURSE);
+            Set({r, x, y}, IN_COURSE);
             Run(x, EXECUTING, 30);
             Run(y, TERMINATED, 20);
             pCurrentSim->Clock(30);

@@ -13,6 +13,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
+#include "support/PlainSets.h"
 #include "support/Report.h"
 
 using zk_test::DecisionWorld;
@@ -29,17 +30,9 @@ protected:
     SingleTool* m = DecisionWorld::New<SingleTool>("m");
     std::vector<InstructionSetAllocation*> records;
     // Candidate sets: plain entities, which no instance table lists.
-    std::vector<Entity*> candidates;
+    zk_test::PlainSets candidates;
 
-    Entity* Candidate(std::initializer_list<BasicEntity*> elements)
-    {
-        auto* x = new Entity();
-        x->ElementClassId(2);
-        for (BasicEntity* e : elements)
-            x->ForceElement(e);
-        candidates.push_back(x);
-        return x;
-    }
+    Entity* Candidate(std::initializer_list<BasicEntity*> elements) { return candidates.Make(elements); }
     // The record extended with x, kept for deletion.
     InstructionSetAllocation* Extend(InstructionSetAllocation* r, Entity* x)
     {
@@ -70,9 +63,7 @@ protected:
         for (InstructionSetAllocation* r : records)
             r->DeleteInDepth();
         records.clear();
-        for (Entity* x : candidates)
-            DeleteEntity(x);
-        candidates.clear();
+        candidates.Clear();
         // Nothing engages anything once the records are gone.
         for (BasicEntity* e : {static_cast<BasicEntity*>(w1), static_cast<BasicEntity*>(w2),
                                static_cast<BasicEntity*>(m)})

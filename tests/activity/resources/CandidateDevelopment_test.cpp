@@ -19,6 +19,7 @@
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
+#include "support/PlainSets.h"
 #include "support/Report.h"
 
 namespace {
@@ -39,14 +40,13 @@ protected:
     SplittableInstructionSet* conjunction = new SplittableInstructionSet();
     InstructionSetAllocation* all = new InstructionSetAllocation();
     // Candidate sets for the conjunction's record, which no instance table lists.
-    std::vector<Entity*> sets;
+    zk_test::PlainSets sets;
 
     ~CandidateStages() override
     {
         gTraceResourceWarnings = 0;
         all->DeleteInDepth();
-        for (Entity* x : sets)
-            DeleteEntity(x);
+        sets.Clear();
     }
 
     SinglePrimitiveInstructionSet* NewSingle()
@@ -81,12 +81,7 @@ protected:
     // The conjunction's record made to use the given entities.
     void Use(std::initializer_list<BasicEntity*> entities)
     {
-        auto* x = new Entity();
-        x->ElementClassId(2);
-        for (BasicEntity* e : entities)
-            x->ForceElement(e);
-        sets.push_back(x);
-        InstructionSetAllocation* extended = all->ReturnExtensionWithComb(x);
+        InstructionSetAllocation* extended = all->ReturnExtensionWithComb(sets.Make(entities));
         all->DeleteInDepth();
         all = extended;
     }
@@ -378,10 +373,7 @@ TEST_F(CandidateStages, TheOperatedResourcesOfAnExtensionGoWithTheirLastRecord)
     SingleTool* t = Named<SingleTool>("t");
     auto* object = new OperatedResource();
     object->SetEntityConstValue(89, t);
-    auto* x = new Entity();
-    x->ElementClassId(2);
-    x->ForceElement(object);
-    sets.push_back(x);
+    Entity* x = sets.Make({object});
     // Resources alive (the operated resources are listed there).
     auto objects = [] { return GetMetaClass(81)->InstanceNumber(); };
     int before = objects();

@@ -13,6 +13,7 @@
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/registry/MetaClass.h"
+#include "support/CandidateNames.h"
 #include "support/Report.h"
 #include "support/ResourceWorld.h"
 
@@ -20,34 +21,19 @@ namespace {
 
 using zk_test::CaptureStdout;
 using zk_test::ResourceWorld;
-using Names = std::vector<std::vector<std::string>>;
+using zk_test::NamesOf;
+using zk_test::NamesOfSets;
+using Names = zk_test::CandidateNames;
 using EntityTab = Tableau<BasicEntity*>;
-
-// The names of the members of each table, in order; the tables are freed.
-Names NamesOf(Tableau<Tableau<BasicEntity*>*>* sets)
-{
-    Names names;
-    for (int i = 0; i < sets->size(); ++i) {
-        names.emplace_back();
-        for (int j = 0; j < (*sets)[i]->size(); ++j)
-            names.back().push_back((*(*sets)[i])[j]->InstanceName());
-    }
-    depth_delete(sets);
-    return names;
-}
+using zk_test::Tab;
 
 // The names of the elements of each allocated set, with their class; the
 // sets are deleted.
-Names NamesOfSets(EntityTab& sets, int classId)
+Names TakenSets(EntityTab& sets, int classId)
 {
-    Names names;
-    for (int i = 0; i < sets.size(); ++i) {
-        EXPECT_EQ(sets[i]->ClassId(), classId);
-        names.emplace_back();
-        for (int j = 0; j < sets[i]->GetNumberOfElements(); ++j)
-            names.back().push_back(sets[i]->GetElement(j)->InstanceName());
+    Names names = NamesOfSets(&sets, classId);
+    for (int i = 0; i < sets.size(); ++i)
         C_DeleteEntity(sets[i]);
-    }
     sets.erase();
     return names;
 }
@@ -77,13 +63,6 @@ protected:
         if (status == 0)
             r->SetIntValue(156, 0);
         return r;
-    }
-    static EntityTab Tab(std::initializer_list<BasicEntity*> items)
-    {
-        EntityTab t;
-        for (BasicEntity* e : items)
-            t.push_back(e);
-        return t;
     }
     static BasicEntity* PerformerSet(std::initializer_list<BasicEntity*> members)
     {
@@ -278,7 +257,7 @@ TEST_F(CandidateSets, ScreeningKeepsTheAvailableSetsByMode)
         SCOPED_TRACE(k.name);
         EntityTab out;
         EXPECT_EQ(k.screen(k.spec, k.candidates, &out, k.mode), k.answer);
-        EXPECT_EQ(NamesOfSets(out, k.setClass), k.kept);
+        EXPECT_EQ(TakenSets(out, k.setClass), k.kept);
     }
     // The screened sets are left as they were.
     EXPECT_EQ(sets[1]->GetNumberOfElements(), 2);
@@ -293,7 +272,7 @@ TEST_F(CandidateSets, OperatedObjectsAreScreenedIntoOperatedObjectSets)
     EntityTab sets = Tab({set});
     EntityTab out;
     EXPECT_EQ(ScreenForAvailableOperatedObjects(nullptr, &sets, &out, ALL), 0);
-    EXPECT_EQ(NamesOfSets(out, 53), (Names{{"o"}}));
+    EXPECT_EQ(TakenSets(out, 53), (Names{{"o"}}));
 }
 
 using CandidateSetsDeathTest = CandidateSets;

@@ -18,6 +18,7 @@
 #include "kernel/registry/MetaClass.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
+#include "support/Traced.h"
 
 namespace {
 
@@ -148,17 +149,9 @@ TEST_F(SpecificationDevelopments, OtherEntitiesAreNeverScreenedAndKeepTheirWrapp
 // trace.
 std::pair<int, int> MadeAndDestroyed(const std::function<void()>& f)
 {
-    g_ZK_TraceNewDelMode = 1;
-    std::string out = zk_test::CaptureStdout(f);
-    g_ZK_TraceNewDelMode = 0;
-    auto count = [&](const std::string& what) {
-        int n = 0;
-        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    return {count("\n++copy construction de operatedResource "),
-            count("\n-Destruction de l'entit\xE9 basique operatedResource_")};
+    std::string out = zk_test::CaptureTraced(f);
+    return {zk_test::Occurrences(out, "\n++copy construction de operatedResource "),
+            zk_test::Occurrences(out, "\n-Destruction de l'entit\xE9 basique operatedResource_")};
 }
 
 TEST_F(SpecificationDevelopments, RepeatedDevelopmentsOfResourcesLeaveNoWrapperBehind)

@@ -14,6 +14,7 @@
 #include "activity/resources/Specifications.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "support/CandidateNames.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
 
@@ -21,8 +22,11 @@ namespace {
 
 using zk_test::CaptureStdout;
 using zk_test::PlanWorld;
-using Names = std::vector<std::vector<std::string>>;
+using zk_test::NamesOf;
+using zk_test::NamesOfSets;
+using Names = zk_test::CandidateNames;
 using EntityTab = Tableau<BasicEntity*>;
+using zk_test::Tab;
 
 // The model's factory: counts its calls and makes the operation classes it
 // is asked for by name or by id.
@@ -50,30 +54,6 @@ Entity* MakeByName(char* name)
     return Make(GetClassSymbol(name));
 }
 
-Names NamesOf(Tableau<Tableau<BasicEntity*>*>* tables)
-{
-    Names names;
-    for (int i = 0; i < tables->size(); ++i) {
-        names.emplace_back();
-        for (int j = 0; j < (*tables)[i]->size(); ++j)
-            names.back().push_back((*(*tables)[i])[j]->InstanceName());
-    }
-    depth_delete(tables);
-    return names;
-}
-
-Names NamesOfSets(EntityTab* sets, int classId)
-{
-    Names names;
-    for (int i = 0; sets != nullptr && i < sets->size(); ++i) {
-        EXPECT_EQ((*sets)[i]->ClassId(), classId);
-        names.emplace_back();
-        for (int j = 0; j < (*sets)[i]->GetNumberOfElements(); ++j)
-            names.back().push_back((*sets)[i]->GetElement(j)->InstanceName());
-    }
-    return names;
-}
-
 class Developments : public ::testing::Test {
 protected:
     PlanWorld world;
@@ -93,13 +73,6 @@ protected:
         if (power != 1.0f) // performers only: the default is 1.0
             r->SetFloatValue(ZA_POWER, power);
         return r;
-    }
-    static EntityTab Tab(std::initializer_list<BasicEntity*> items)
-    {
-        EntityTab t;
-        for (BasicEntity* e : items)
-            t.push_back(e);
-        return t;
     }
     // A requirement over the given candidates.
     static OperationResourceSpecification* Requirement(int mode, int n, std::initializer_list<BasicEntity*> candidates,

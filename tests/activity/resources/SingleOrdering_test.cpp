@@ -16,6 +16,7 @@
 #include "kernel/attributes/PredefinedAttributes.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/engine/CoreMethod.h"
+#include "support/FloatGoals.h"
 #include "support/InstructionSetWorld.h"
 #include "support/Report.h"
 
@@ -272,16 +273,7 @@ protected:
     template <class G>
     G* NewGoal(const char* name)
     {
-        G* g = InstructionSetWorld::New<G>(name);
-        auto* spec = new EntitySpec(172);
-        static_cast<EntitySpecPredicate*>(spec->GetMethod(51))->AssignBody(gAlwaysTrue);
-        g->SetEntitySpecConstValue(73, spec);
-        g->SetFloatConstValue(44, 10.0f);
-        g->SetFloatConstValue(48, 20.0f);
-        g->SetFloatConstValue(49, 30.0f);
-        g->SetIntConstValue(3, 14);
-        g->AssignBody(141, ForeseenFifteen);
-        return g;
+        return zk_test::NewFloatGoal<G>(name, ForeseenFifteen);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "kernel/registry/MetaClass.h"
 #include "support/Report.h"
 #include "support/ResourceWorld.h"
+#include "support/Traced.h"
 
 namespace transfer_developments_test {
 
@@ -28,27 +29,10 @@ using Table = Tableau<BasicEntity*>;
 
 int Live(int classId) { return GetMetaClass(classId)->InstanceNumber(); }
 
-// The names of the resources the operated objects of each set stand for;
-// the table and its sets are deleted.
-Names Taken(Table* sets)
+// The names of the resources the operated objects of each set stand for.
+Names NamesOf(Table* sets)
 {
     Names names;
-    for (int i = 0; i < sets->size(); ++i) {
-        names.emplace_back();
-        for (int j = 0; j < (*sets)[i]->GetNumberOfElements(); ++j) {
-            auto* o = static_cast<Entity*>((*sets)[i]->GetElement(j));
-            names.back().push_back(o->GetBasicEntityConstValue(89)->InstanceName());
-        }
-        DeleteEntity((*sets)[i]);
-    }
-    delete sets;
-    return names;
-}
-
-Names Developed(Entity* spec)
-{
-    Names names;
-    Table* sets = spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST);
     for (int i = 0; sets != nullptr && i < sets->size(); ++i) {
         names.emplace_back();
         for (int j = 0; j < (*sets)[i]->GetNumberOfElements(); ++j) {
@@ -59,22 +43,26 @@ Names Developed(Entity* spec)
     return names;
 }
 
+// The same, then the table and its sets (not their members) are deleted.
+Names Taken(Table* sets)
+{
+    Names names = NamesOf(sets);
+    for (int i = 0; i < sets->size(); ++i)
+        DeleteEntity((*sets)[i]);
+    delete sets;
+    return names;
+}
+
+Names Developed(Entity* spec) { return NamesOf(spec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST)); }
+
 // Operated resources made (new or copied) and destroyed while f runs, from
 // the "-M" trace.
 std::pair<int, int> WrappersMadeAndDestroyed(const std::function<void()>& f)
 {
-    g_ZK_TraceNewDelMode = 1;
-    std::string out = zk_test::CaptureStdout(f);
-    g_ZK_TraceNewDelMode = 0;
-    auto count = [&](const std::string& what) {
-        int n = 0;
-        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    return {count("\n+Construction de la ressource en position d'objet op") +
-                count("\n++copy construction de operatedResource "),
-            count("\n-Destruction de l'entit\xE9 basique operatedResource_")};
+    std::string out = zk_test::CaptureTraced(f);
+    return {zk_test::Occurrences(out, "\n+Construction de la ressource en position d'objet op") +
+                zk_test::Occurrences(out, "\n++copy construction de operatedResource "),
+            zk_test::Occurrences(out, "\n-Destruction de l'entit\xE9 basique operatedResource_")};
 }
 
 // Stocks of capacity id 250 (between 0 and 10), wrapped in operated
@@ -118,6 +106,32 @@ protected:
     void Quantity(int q) { ti->SetIntConstValue(110, q); }
     int Failed() const { return spec->GetIntConstValue(ZA_DEVELOPMENT_FAILURE); }
 
+    // A builder's case: the quantity to move, the build, the names of the
+    // sets it keeps (none: the failure flag is set).
+    struct KeptCase {
+        const char* what;
+        int quantity;
+        std::function<Table*()> build;
+        Names kept;
+    };
+    // Each case built with the failure flag cleared; then every demand has
+    // gone with its test, and every temporary aggregate.
+    template <size_t N>
+    void ExpectKept(const KeptCase (&cases)[N])
+    {
+        int demands = Live(112), capacities = Live(113), aggregates = Live(86);
+        for (const KeptCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+            Quantity(c.quantity);
+            EXPECT_EQ(Taken(c.build()), c.kept);
+            EXPECT_EQ(Failed(), c.kept.empty() ? 1 : 0);
+        }
+        EXPECT_EQ(Live(112), demands);
+        EXPECT_EQ(Live(113), capacities);
+        EXPECT_EQ(Live(86), aggregates);
+    }
+
 private:
     Tableau<BasicEntity*> mWrappers;
 };
@@ -125,13 +139,7 @@ private:
 TEST_F(Transfers, SourcesKeepTheSetsThatCanGiveTheQuantityByMode)
 {
     Table s = Wrapped({{"a", 1}, {"b", 2}, {"c", 3}});
-    struct Case {
-        const char* what;
-        int quantity;
-        std::function<Table*()> build;
-        Names kept;
-    };
-    const Case cases[] = {
+    const KeptCase cases[] = {
         {"ANYONE: the first subset that passes, alone", 4,
          [&] { return spec->MakeSourceDisjunctionByANYONE(&s, 2, true, ti); }, {{"a", "c"}}},
         {"ANYONE: none passes", 6, [&] { return spec->MakeSourceDisjunctionByANYONE(&s, 2, true, ti); }, {}},
@@ -150,18 +158,7 @@ TEST_F(Transfers, SourcesKeepTheSetsThatCanGiveTheQuantityByMode)
          },
          {{"a", "b"}}},
     };
-    int demands = Live(112), capacities = Live(113), aggregates = Live(86);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
-        Quantity(c.quantity);
-        EXPECT_EQ(Taken(c.build()), c.kept);
-        EXPECT_EQ(Failed(), c.kept.empty() ? 1 : 0);
-    }
-    // Every demand went with its test, and every temporary aggregate.
-    EXPECT_EQ(Live(112), demands);
-    EXPECT_EQ(Live(113), capacities);
-    EXPECT_EQ(Live(86), aggregates);
+    ExpectKept(cases);
 }
 
 TEST_F(Transfers, SourceSetsKeepThePassingSetsInTheReverseOfTheirDispatch)
@@ -196,13 +193,7 @@ TEST_F(Transfers, DestinationsAreTestedAgainstWhatTheSourceGives)
     auto* sourceSet = new AllocatedOperatedObjectSet();
     sourceSet->AddElement(given[0]);
     Table d = Wrapped({{"d1", 9}, {"d2", 8}, {"d3", 5}}); // can receive 1, 2, 5
-    struct Case {
-        const char* what;
-        int quantity;
-        std::function<Table*()> build;
-        Names kept;
-    };
-    const Case cases[] = {
+    const KeptCase cases[] = {
         {"ANYONE: the first that can receive", 3,
          [&] { return spec->MakeDestDisjunctionByANYONE(nullptr, &d, 1, true, ti, sourceSet); }, {{"d3"}}},
         {"ANYONE: a pair", 3, [&] { return spec->MakeDestDisjunctionByANYONE(nullptr, &d, 2, true, ti, sourceSet); },
@@ -222,17 +213,7 @@ TEST_F(Transfers, DestinationsAreTestedAgainstWhatTheSourceGives)
          [&] { return spec->MakeDestDisjunctionByDISJ(nullptr, &d, false, ti, sourceSet); },
          {{"d1"}, {"d2"}, {"d3"}}},
     };
-    int demands = Live(112), capacities = Live(113), aggregates = Live(86);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
-        Quantity(c.quantity);
-        EXPECT_EQ(Taken(c.build()), c.kept);
-        EXPECT_EQ(Failed(), c.kept.empty() ? 1 : 0);
-    }
-    EXPECT_EQ(Live(112), demands);
-    EXPECT_EQ(Live(113), capacities);
-    EXPECT_EQ(Live(86), aggregates);
+    ExpectKept(cases);
     DeleteEntity(sourceSet); // no instance table holds it
 }
 

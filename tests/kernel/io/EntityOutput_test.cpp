@@ -17,36 +17,17 @@ namespace {
 
 using namespace zk_test;
 
-// An entity of a model class, registered level by level as the
-// constructors of its class chain do, from the highest ancestor below the
-// basic entity down to its own class; each level equips it again.
-class Thing : public BasicEntity {
-public:
-    explicit Thing(int symbol)
-    {
-        Tableau<int> ancestors = GetMetaClass(symbol)->AncestorIds(); // nearest first
-        for (int i = ancestors.size() - 1; i >= 0; --i) {
-            if (ancestors[i] == 0)
-                continue;
-            SetMetaClass(ancestors[i]);
-            AddInstanceToClass();
-        }
-        SetMetaClass(symbol);
-        AddInstanceToClass();
-    }
-};
-
 class EntityOutput : public OutputFixture {
 protected:
     void TearDown() override
     {
-        for (Thing* t : mThings)
+        for (PlantEntity* t : mThings)
             delete t;
         OutputFixture::TearDown();
     }
-    Thing* Make(int symbol)
+    PlantEntity* Make(int symbol)
     {
-        mThings.push_back(new Thing(symbol));
+        mThings.push_back(new PlantEntity(symbol));
         return mThings.back();
     }
     // (class name, instance name, clock, number) of each item.
@@ -60,12 +41,12 @@ protected:
         }
         return texts;
     }
-    std::vector<Thing*> mThings;
+    std::vector<PlantEntity*> mThings;
 };
 
 TEST_F(EntityOutput, WithoutSpecificationNothingIsRecorded)
 {
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->AddComponentClassId(MACHINE);
     line->AddComponent(Make(MACHINE));
     EXPECT_EQ(line->GetEntityInstanceOS(), nullptr);
@@ -79,7 +60,7 @@ TEST_F(EntityOutput, ASpecificationEquipsItsClassAndItsDescendantsOnly)
         bool equipped;
     } cases[] = {{MACHINE, false}, {LATHE, true}, {MINI_LATHE, true}, {LINE, false}, {STRANGER, false}};
     for (const Case& c : cases) {
-        Thing* t = Make(c.symbol);
+        PlantEntity* t = Make(c.symbol);
         EXPECT_EQ(t->GetEntityInstanceOS() != nullptr, c.equipped) << t->ClassName();
     }
 }
@@ -88,7 +69,7 @@ TEST_F(EntityOutput, RecordTakesTheNameAndTheClocks)
 {
     SetEntityStructureOS("machine", 0, 1, 0, 0, "", "", "", NEW);
     pCurrentSim->Clock(4);
-    Thing* m = Make(LATHE);
+    PlantEntity* m = Make(LATHE);
     EntityInstanceOS* r = m->GetEntityInstanceOS();
     ASSERT_NE(r, nullptr);
     EXPECT_STREQ(r->GetEntityInstanceName(), m->InstanceName());
@@ -107,7 +88,7 @@ TEST_F(EntityOutput, TwoMatchingSpecificationsFlagsFromTheLastRecordWithTheFirst
     EntityOutputSpec* onMachine =
         static_cast<EntityOutputSpec*>(SetEntityStructureOS("machine", 0, 1, 0, 0, "", "", "", NEW));
     SetEntityStructureOS("lathe", 0, 0, 0, 1, "", "", "", NEW);
-    Thing* lathe = Make(LATHE);
+    PlantEntity* lathe = Make(LATHE);
     ASSERT_NE(lathe->GetEntityInstanceOS(), nullptr);
     EXPECT_EQ(lathe->GetEntityInstanceOS()->GetEntityOutputSpec(), onMachine);
     lathe->ElementClassId(STRANGER);
@@ -118,10 +99,10 @@ TEST_F(EntityOutput, TwoMatchingSpecificationsFlagsFromTheLastRecordWithTheFirst
 TEST_F(EntityOutput, ComponentChangesRecordOneZeroThenZeroOne)
 {
     SetEntityStructureOS("line", 0, 0, 1, 0, "", "", "", NEW);
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->AddComponentClassId(MACHINE);
-    Thing* a = Make(MACHINE);
-    Thing* b = Make(MACHINE);
+    PlantEntity* a = Make(MACHINE);
+    PlantEntity* b = Make(MACHINE);
     a->SetInstanceName("a");
     b->SetInstanceName("b");
     pCurrentSim->Clock(1);
@@ -140,10 +121,10 @@ TEST_F(EntityOutput, ComponentChangesRecordOneZeroThenZeroOne)
 TEST_F(EntityOutput, ElementAdditionsRecordTheNumberOfElements)
 {
     SetEntityStructureOS("line", 0, 0, 0, 1, "", "", "", NEW);
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->ElementClassId(MACHINE);
-    std::vector<Thing*> machines{Make(MACHINE), Make(LATHE), Make(MACHINE)};
-    for (Thing* m : machines)
+    std::vector<PlantEntity*> machines{Make(MACHINE), Make(LATHE), Make(MACHINE)};
+    for (PlantEntity* m : machines)
         line->AddElement(m);
     line->RemoveElement(machines[0]); // removals record nothing
     std::vector<std::string> items = Items(line->GetEntityInstanceOS()->ElementChanges());
@@ -155,7 +136,7 @@ TEST_F(EntityOutput, ElementAdditionsRecordTheNumberOfElements)
 TEST_F(EntityOutput, FlagsOffRecordNothing)
 {
     SetEntityStructureOS("line", 0, 1, 0, 0, "", "", "", NEW);
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->AddComponentClassId(MACHINE);
     line->AddComponent(Make(MACHINE));
     EXPECT_TRUE(line->GetEntityInstanceOS()->ComponentChanges().empty());
@@ -167,25 +148,25 @@ TEST_F(EntityOutput, StructureFiles)
                          NEW);
     SetEntityStructureOS("stranger", 0, 0, 0, 1, "", "", Path("elements.txt").c_str(), NEW);
     pCurrentSim->Clock(2);
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->SetInstanceName("line1");
     line->AddComponentClassId(MACHINE);
-    Thing* lathe = Make(LATHE);
+    PlantEntity* lathe = Make(LATHE);
     lathe->SetInstanceName("lathe1");
-    Thing* drill = Make(MACHINE);
+    PlantEntity* drill = Make(MACHINE);
     drill->SetInstanceName("drill1");
     pCurrentSim->Clock(5);
     line->AddComponent(lathe);
     pCurrentSim->Clock(8);
     line->ReplaceComponent(drill);
-    Thing* store = Make(STRANGER);
+    PlantEntity* store = Make(STRANGER);
     store->SetInstanceName("store");
     store->ElementClassId(MACHINE);
     pCurrentSim->Clock(9);
     store->AddElement(lathe);
     store->AddElement(drill);
     pCurrentSim->Clock(12);
-    Thing* line2 = Make(LINE);
+    PlantEntity* line2 = Make(LINE);
     line2->SetInstanceName("line2");
     DisplayAllOutputSpecs();
     EXPECT_EQ(Read("creations.txt"), Golden("creations.txt"));
@@ -198,9 +179,9 @@ TEST_F(EntityOutput, StructureFiles)
 TEST_F(EntityOutput, StructureChangesAfterTheSimulationIsDeletedTakeItsLastClock)
 {
     SetEntityStructureOS("line", 0, 0, 1, 0, "", "", "", NEW);
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->AddComponentClassId(MACHINE);
-    Thing* a = Make(MACHINE);
+    PlantEntity* a = Make(MACHINE);
     a->SetInstanceName("a");
     pCurrentSim->Clock(5);
     line->AddComponent(a);
@@ -224,7 +205,7 @@ TEST_F(EntityOutput, StructureChangesAfterTheSimulationIsDeletedTakeItsLastClock
 // An entity made before its output specification is equipped when asked.
 TEST_F(EntityOutput, AnEntityIsEquippedAgainOnRequest)
 {
-    Thing* lathe = Make(LATHE);
+    PlantEntity* lathe = Make(LATHE);
     EXPECT_EQ(lathe->GetEntityInstanceOS(), nullptr);
     EntityOutputSpec* spec =
         static_cast<EntityOutputSpec*>(SetEntityStructureOS("machine", 0, 1, 0, 0, "", "", "", NEW));
@@ -236,10 +217,10 @@ TEST_F(EntityOutput, AnEntityIsEquippedAgainOnRequest)
 TEST_F(EntityOutput, TeardownAfterTheEntitiesAreGone)
 {
     SetEntityStructureOS("machine", 0, 1, 1, 1, "", "", "", NEW);
-    Thing* line = Make(MACHINE);
+    PlantEntity* line = Make(MACHINE);
     line->ElementClassId(MACHINE);
     line->AddElement(Make(MACHINE));
-    for (Thing* t : mThings)
+    for (PlantEntity* t : mThings)
         delete t;
     mThings.clear();
     DeleteOutputSpecs(); // records, change items and series go; AddressSanitizer checks the rest
@@ -253,9 +234,9 @@ namespace {
 
 TEST_F(EntityOutput, StructureNoticeLines)
 {
-    Thing* line = Make(LINE);
+    PlantEntity* line = Make(LINE);
     line->SetInstanceName("line1");
-    Thing* lathe = Make(LATHE);
+    PlantEntity* lathe = Make(LATHE);
     lathe->SetInstanceName("lathe1");
     struct Case {
         StructureNoticeKind kind;

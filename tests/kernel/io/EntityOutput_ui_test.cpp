@@ -14,24 +14,6 @@ namespace {
 
 using namespace zk_test;
 
-// An entity of a model class, registered level by level as the constructors
-// of its class chain do; each level equips it again.
-class Unit : public BasicEntity {
-public:
-    explicit Unit(int symbol)
-    {
-        Tableau<int> ancestors = GetMetaClass(symbol)->AncestorIds(); // nearest first
-        for (int i = ancestors.size() - 1; i >= 0; --i) {
-            if (ancestors[i] == 0)
-                continue;
-            SetMetaClass(ancestors[i]);
-            AddInstanceToClass();
-        }
-        SetMetaClass(symbol);
-        AddInstanceToClass();
-    }
-};
-
 class GraphDeclarations : public OutputFixture {
 protected:
     // A text writer on class className.
@@ -64,8 +46,8 @@ TEST_F(GraphDeclarations, EachPlottedColumnIsDeclaredWhenTheEntityIsEquipped)
     database->AddDescriptorOS("pressure", 3);
     TextWriter("line", 1, GRAPH_POINTS, "line.txt")->AddDescriptorOS("flow", 1);
 
-    Unit* lathe = nullptr;
-    std::string out = CaptureStdout([&] { lathe = new Unit(LATHE); });
+    PlantEntity* lathe = nullptr;
+    std::string out = CaptureStdout([&] { lathe = new PlantEntity(LATHE); });
     const std::string machineLevel = "DRAW GRAPH basicEntity_1 speed 2 POINT\n"
                                      "DRAW GRAPH basicEntity_1 position 0 POINT\n"
                                      "DRAW GRAPH basicEntity_1 speed 4 LINE\n"
@@ -75,8 +57,8 @@ TEST_F(GraphDeclarations, EachPlottedColumnIsDeclaredWhenTheEntityIsEquipped)
                                    "DRAW GRAPH machine_1 speed 4 LINE\n"
                                    "DRAW GRAPH machine_1 pressure 3 \n";
     EXPECT_EQ(out, machineLevel + latheLevel);
-    Unit* stranger = nullptr;
-    EXPECT_EQ(CaptureStdout([&] { stranger = new Unit(STRANGER); }), "");
+    PlantEntity* stranger = nullptr;
+    EXPECT_EQ(CaptureStdout([&] { stranger = new PlantEntity(STRANGER); }), "");
     delete stranger;
     delete lathe;
 }

@@ -17,6 +17,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/File.h"
 #include "kernel/io/OutputSpec.h"
+#include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/CoreTypes.h"
 #include "support/Report.h"
@@ -24,6 +25,25 @@
 namespace zk_test {
 
 enum PlantClass : int { MACHINE = 10, LATHE = 11, MINI_LATHE = 12, LINE = 20, STRANGER = 30 };
+
+// An entity of a model class, registered level by level as the
+// constructors of its class chain do, from the highest ancestor below the
+// basic entity down to its own class; each level equips it again.
+class PlantEntity : public BasicEntity {
+public:
+    explicit PlantEntity(int symbol)
+    {
+        Tableau<int> ancestors = GetMetaClass(symbol)->AncestorIds(); // nearest first
+        for (int i = ancestors.size() - 1; i >= 0; --i) {
+            if (ancestors[i] == 0)
+                continue;
+            SetMetaClass(ancestors[i]);
+            AddInstanceToClass();
+        }
+        SetMetaClass(symbol);
+        AddInstanceToClass();
+    }
+};
 
 class OutputFixture : public ::testing::Test {
 protected:

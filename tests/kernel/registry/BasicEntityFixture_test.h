@@ -37,7 +37,8 @@ enum WorkshopClass : int {
     STRANGER = 30
 };
 
-inline void InstallWorkshopClasses()
+// The kernel's classes and the workshop's, their hierarchy not yet computed.
+inline void CreateWorkshopClasses()
 {
     Z_InstallMetaClasses();
     CreateMetaClass(MACHINE, "machine")->SetParentClassId(0);
@@ -48,6 +49,11 @@ inline void InstallWorkshopClasses()
     CreateMetaClass(WORKSHOP, "workshop")->SetParentClassId(0);
     CreateMetaClass(SUB_LINE, "subLine")->SetParentClassId(LINE);
     CreateMetaClass(STRANGER, "stranger")->SetParentClassId(0);
+}
+
+inline void InstallWorkshopClasses()
+{
+    CreateWorkshopClasses();
     SetHierarchy();
 }
 

@@ -13,6 +13,7 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 #include "support/Report.h"
 
 namespace entity_lookup_methods_test {
@@ -68,10 +69,7 @@ protected:
         crate->DeleteInDepth();
         delete pCurrentSim;
         pCurrentSim = nullptr;
-        for (int i = 0; i < gMetaClassTab.size(); ++i)
-            delete gMetaClassTab[i];
-        gMetaClassTab.erase();
-        gMetaClassIdTab.erase();
+        DeleteEntityClasses();
     }
     Robot* robot = nullptr;
     Crate* crate = nullptr;

@@ -14,6 +14,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/Teardown.h"
 #include "support/Report.h"
 
 namespace factory_hooks_test {
@@ -133,10 +134,7 @@ TEST_F(FactoryHookCalls, EnumerationWords)
     ClassIdToCharTab.erase();
     EXPECT_EQ(Z_EnumToInt("ZK_ENTITY"), -9);
     EXPECT_EQ(Z_EnumToInt("ALLENT"), 2);
-    for (int i = 0; i < gMetaClassTab.size(); ++i)
-        delete gMetaClassTab[i];
-    gMetaClassTab.erase();
-    gMetaClassIdTab.erase();
+    DeleteEntityClasses();
 }
 
 TEST_F(FactoryHookCalls, KernelDefaultsKnowOnlyTheEvent)
@@ -203,10 +201,7 @@ protected:
         event->DeleteInDepth();
         delete pCurrentSim;
         pCurrentSim = nullptr;
-        for (int i = 0; i < gMetaClassTab.size(); ++i)
-            delete gMetaClassTab[i];
-        gMetaClassTab.erase();
-        gMetaClassIdTab.erase();
+        DeleteEntityClasses();
     }
     Event* event = nullptr;
 };

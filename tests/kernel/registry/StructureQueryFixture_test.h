@@ -34,15 +34,7 @@ enum PlantClass : int { TOOL = 40, CUTTER = 41, BIT = 42, MOTOR = 43, SPINDLE = 
 
 inline void InstallPlantClasses()
 {
-    Z_InstallMetaClasses();
-    CreateMetaClass(MACHINE, "machine")->SetParentClassId(0);
-    CreateMetaClass(LATHE, "lathe")->SetParentClassId(MACHINE);
-    CreateMetaClass(DRILL, "drill")->SetParentClassId(MACHINE);
-    CreateMetaClass(MINI_LATHE, "miniLathe")->SetParentClassId(LATHE);
-    CreateMetaClass(LINE, "line")->SetParentClassId(0);
-    CreateMetaClass(WORKSHOP, "workshop")->SetParentClassId(0);
-    CreateMetaClass(SUB_LINE, "subLine")->SetParentClassId(LINE);
-    CreateMetaClass(STRANGER, "stranger")->SetParentClassId(0);
+    CreateWorkshopClasses();
     CreateMetaClass(TOOL, "tool")->SetParentClassId(0);
     CreateMetaClass(CUTTER, "cutter")->SetParentClassId(TOOL);
     CreateMetaClass(BIT, "bit")->SetParentClassId(TOOL);
