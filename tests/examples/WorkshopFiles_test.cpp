@@ -145,7 +145,7 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         const char* text;  // the lines put at the head of the layer's file
         int line;          // the line named
         const char* words; // a part of the message
-        bool goals;        // in the goals variant
+        bool goals = false; // in the goals variant
     };
     const Case cases[] = {
         {"SIMULATED\n", 1, "SIMULATED attend un syst"},
