@@ -40,7 +40,8 @@
 // - a table made by new is itself a block of the pool (24 bytes: the block
 //   pointer, the size, the capacity, the growth step);
 // - the build with AddressSanitizer gives both to ::operator new instead,
-//   so that a table never deleted is reported as a leak.
+//   so that a table never deleted is reported as a leak;
+// - like the pool, tables are made, grown and freed in one thread.
 // The growth step of sizeIncrement(n) makes the storage grow by at least n
 // items at a time (geometric growth otherwise), so that appending stays
 // amortised constant. T is trivially copyable: items move with memcpy.
