@@ -15,12 +15,24 @@
 // "allocs_per_alt" and "frees_per_alt" (copies of the half-repeated
 // alternatives) the calls of the C heap (malloc, calloc, realloc, free, and
 // through them operator new and delete) that one copy, respectively its
-// deletion, makes per alternative, counted by the replacements below.
+// deletion, makes per alternative, counted by the replacements below;
+// "faults_per_alt" the page faults that one copy with its deletion takes per
+// alternative (memory touched for the first time).
+//
+// The two copies of the half-repeated alternatives are timed as a caller that
+// copies again and again sees them: one untimed copy and deletion comes
+// first (the pool keeps the blocks it gives out, so the timed iterations
+// reuse memory that is already mapped; without it the first iteration at
+// 4 096 alternatives touches some 30 MB for the first time), and each runs
+// three repetitions whose best ("_best": the smallest time and time per
+// alternative of the three) is what docs/performance.md reports.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -139,9 +151,17 @@ InstructionSetDisjunction* Product(const std::vector<InstructionSetDisjunction*>
 // Bytes held by the process's heap and by the kernel's pool.
 std::size_t HeapBytes() { return mallinfo2().uordblks + zk_pool::BytesInUse(); }
 
-// The heap calls of a case's copy and of its deletion, per alternative, in
-// the last iteration (the first ones may grow the pool; the last shows the
-// steady state of a caller that copies again and again).
+// Page faults taken by the process so far (minor and major).
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The heap calls of a case's copy and of its deletion, and the page faults
+// of both, per alternative, in the last iteration (the steady state of a
+// caller that copies again and again).
 class HeapCallCount {
 public:
     HeapCallCount(benchmark::State& state, int alternatives) : mState(state), mAlternatives(alternatives) {}
@@ -149,19 +169,29 @@ public:
     {
         mState.counters["allocs_per_alt"] = static_cast<double>(mCopyCalls) / mAlternatives;
         mState.counters["frees_per_alt"] = static_cast<double>(mDeletionFrees) / mAlternatives;
+        mState.counters["faults_per_alt"] = static_cast<double>(mLastFaults) / mAlternatives;
     }
-    void BeforeCopy() { mCalls = gHeapCalls; }
+    void BeforeCopy()
+    {
+        mCalls = gHeapCalls;
+        mFaults = PageFaults();
+    }
     void AfterCopy()
     {
         mCopyCalls = gHeapCalls - mCalls;
         mFrees = gHeapFrees;
     }
-    void AfterDeletion() { mDeletionFrees = gHeapFrees - mFrees; }
+    void AfterDeletion()
+    {
+        mDeletionFrees = gHeapFrees - mFrees;
+        mLastFaults = PageFaults() - mFaults;
+    }
 
 private:
     benchmark::State& mState;
     int mAlternatives;
     long mCalls = 0, mFrees = 0, mCopyCalls = 0, mDeletionFrees = 0;
+    long mFaults = 0, mLastFaults = 0;
 };
 
 long Power(int m, int k)
@@ -243,6 +273,7 @@ void BM_ReducedCopyHalfRepeated(benchmark::State& state)
     int n = static_cast<int>(state.range(0));
     Plant p(64);
     InstructionSetDisjunction* d = HalfRepeated(p, n);
+    FreeTree(d->ReducedCopy()); // warm-up, untimed
     HeapCallCount count(state, n);
     for (auto _ : state) {
         count.BeforeCopy();
@@ -260,19 +291,20 @@ void BM_DeepCopyHalfRepeated(benchmark::State& state)
     int n = static_cast<int>(state.range(0));
     Plant p(64);
     InstructionSetDisjunction* d = HalfRepeated(p, n);
-    bool first = true;
+    {
+        // Warm-up, untimed; what the copy holds: the memory of an
+        // alternative's entities.
+        std::size_t before = HeapBytes();
+        auto* copy = new InstructionSetDisjunction(*d);
+        state.counters["bytes_per_alt"] = static_cast<double>(HeapBytes() - before) / n;
+        FreeTree(copy);
+    }
     HeapCallCount count(state, n);
     for (auto _ : state) {
-        std::size_t before = first ? HeapBytes() : 0;
         count.BeforeCopy();
         auto* copy = new InstructionSetDisjunction(*d);
         benchmark::DoNotOptimize(copy);
         count.AfterCopy();
-        if (first) {
-            // What the copy holds: the memory of an alternative's entities.
-            state.counters["bytes_per_alt"] = static_cast<double>(HeapBytes() - before) / n;
-            first = false;
-        }
         FreeTree(copy);
         count.AfterDeletion();
     }
@@ -334,12 +366,19 @@ void BM_SplitDeepCopy(benchmark::State& state)
     SetPerAlternative(state, n);
 }
 
+// The best of a benchmark's repetitions: the smallest of each figure.
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 } // namespace
 
 BENCHMARK(BM_ProductThenReducedCopy)->Apply(ProductArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProductThenDeepCopy)->Apply(ProductArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReducedCopyHalfRepeated)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DeepCopyHalfRepeated)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReducedCopyHalfRepeated)
+    ->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)->ComputeStatistics("best", Best);
+BENCHMARK(BM_DeepCopyHalfRepeated)
+    ->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)->ComputeStatistics("best", Best);
 BENCHMARK_TEMPLATE(BM_SortOutRepetitions, false)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_SortOutRepetitions, true)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Split)->RangeMultiplier(4)->Range(4, 256)->Unit(benchmark::kMicrosecond);

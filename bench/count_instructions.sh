@@ -14,34 +14,36 @@ bench="${1:-build-test}/bench_activity_instruction_sets"
 [ -x "$bench" ] || { echo "count_instructions: no $bench (build with -DZK_BENCH=ON)" >&2; exit 2; }
 command -v valgrind > /dev/null || { echo "count_instructions: valgrind is missing" >&2; exit 2; }
 
-# Instructions executed inside the functions named after $2, in one
-# iteration of the benchmark $1. A function that was inlined into its
-# caller collects nothing: a count of 0 ends the script rather than printing
-# a row that measures nothing.
+# Instructions executed inside the function $2 per call, in a run of the
+# benchmark $1 (its untimed warm-up and each repetition's iteration each call
+# it once): the instructions collected inside the function, divided by the
+# number of its calls that callgrind recorded. A function that was inlined
+# into its caller collects nothing and is never called: that ends the script
+# rather than printing a row that measures nothing.
 collected() {
-  local filter=$1; shift
-  local toggles=() out count
-  for f in "$@"; do toggles+=("--toggle-collect=$f"); done
+  local filter=$1 fn=$2
+  local out count calls
   out=$(mktemp)
-  count=$(valgrind --tool=callgrind --callgrind-out-file="$out" "${toggles[@]}" \
-    "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 2>&1 > /dev/null |
+  count=$(valgrind --tool=callgrind --callgrind-out-file="$out" --compress-strings=no \
+    --toggle-collect="$fn" "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 2>&1 > /dev/null |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+  calls=$(awk -v f="cfn=$fn" '$0 == f { getline; sub("calls=", "", $1); n += $1 } END { print n + 0 }' "$out")
   rm -f "$out"
-  if [ -z "$count" ] || [ "$count" -eq 0 ]; then
-    echo "count_instructions: nothing collected in $* ($filter): inlined or renamed?" >&2
+  if [ -z "$count" ] || [ "$count" -eq 0 ] || [ "$calls" -eq 0 ]; then
+    echo "count_instructions: nothing collected in $fn ($filter): inlined or renamed?" >&2
     exit 1
   fi
-  echo "$count"
+  echo $((count / calls))
 }
 
 free_tree='(anonymous namespace)::FreeTree(InstructionSet*)'
 printf '%6s  %14s  %14s  %14s  %14s\n' N "reduced copy" "its deletion" "deep copy" "its deletion"
 printf '%6s  %14s  %14s  %14s  %14s\n' "" "(per alt.)" "(per alt.)" "(per alt.)" "(per alt.)"
 for n in 100 1000 4096; do
-  reduced=$(collected "ReducedCopyHalfRepeated/$n\$" 'InstructionSetDisjunction::ReducedCopy() const')
-  reducedFree=$(collected "ReducedCopyHalfRepeated/$n\$" "$free_tree")
-  deep=$(collected "DeepCopyHalfRepeated/$n\$" \
+  reduced=$(collected "ReducedCopyHalfRepeated/$n/" 'InstructionSetDisjunction::ReducedCopy() const')
+  reducedFree=$(collected "ReducedCopyHalfRepeated/$n/" "$free_tree")
+  deep=$(collected "DeepCopyHalfRepeated/$n/" \
     'InstructionSetDisjunction::InstructionSetDisjunction(InstructionSetDisjunction const&)')
-  deepFree=$(collected "DeepCopyHalfRepeated/$n\$" "$free_tree")
+  deepFree=$(collected "DeepCopyHalfRepeated/$n/" "$free_tree")
   printf '%6d  %14d  %14d  %14d  %14d\n' "$n" $((reduced / n)) $((reducedFree / n)) $((deep / n)) $((deepFree / n))
 done

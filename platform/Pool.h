@@ -174,6 +174,12 @@ inline void* Allocate(std::size_t n)
     gState.inUse += (c + 1) * kGranule;
     if (FreeBlock* b = gState.free[c]) {
         gState.free[c] = b->next;
+        // The next pop of this class reads that block's link, and its
+        // caller writes the block: a free list is rarely in the cache after
+        // a large deletion. Asked for now, its miss overlaps the work until
+        // then instead of stalling the next allocation. A hint: a null link
+        // is ignored.
+        __builtin_prefetch(b->next, 1);
         return b;
     }
     char* p = gState.carve[c];

@@ -27,17 +27,32 @@
 //   operator< for pointer tables, by strcmp for texts); with a comparison
 //   function cmp(x, y), an item whose comparison is negative comes first.
 //
-// The items live in a std::vector; the growth step of sizeIncrement(n) makes
-// the storage grow by at least n items at a time (geometric growth otherwise),
-// so that appending stays amortised constant.
+// Storage, and why it is built this way
+// Tables are everywhere in an entity (its structure: components, elements,
+// super-sets and their allowed classes) and in its attribute values, and a
+// decision copies and deletes entities by the thousand: each table asking
+// the C heap for its items, and each table made by new for itself, cost a
+// trip through malloc and free and a header per block, and left the heap to
+// be grown back page by page after every deletion. So:
+// - the items live in one block of the kernel's pool (platform/Pool.h),
+//   from the first item on (an empty table holds no block); a table that
+//   outgrows the pool's largest block goes to the heap through the pool;
+// - a table made by new is itself a block of the pool (24 bytes: the block
+//   pointer, the size, the capacity, the growth step);
+// - the build with AddressSanitizer gives both to ::operator new instead,
+//   so that a table never deleted is reported as a leak;
+// - like the pool, tables are made, grown and freed in one thread.
+// The growth step of sizeIncrement(n) makes the storage grow by at least n
+// items at a time (geometric growth otherwise), so that appending stays
+// amortised constant. T is trivially copyable: items move with memcpy.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
-#include <vector>
 
 #include "kernel/registry/CoreException.h"
+#include "platform/Pool.h"
 
 // Codes thrown as int by the containers.
 enum TabErrorCode : int {
@@ -93,41 +108,114 @@ inline void Print(const void* x)
     std::fputs(" ", stdout);
 }
 
+// A block for the items of a table, and its return: the pool's, or the
+// heap's in the sanitized build (one block per table, whatever its size).
+inline void* NewItems(std::size_t bytes)
+{
+#ifdef ZK_POOL_BYPASS
+    return ::operator new(bytes);
+#else
+    return zk_pool::Allocate(bytes);
+#endif
+}
+inline void DeleteItems(void* p)
+{
+#ifdef ZK_POOL_BYPASS
+    ::operator delete(p);
+#else
+    zk_pool::Release(p);
+#endif
+}
+
 } // namespace zk_tab_detail
 
 template <class T>
 class Tableau {
+    static_assert(std::is_trivially_copyable<T>::value, "items move with memcpy");
+
 public:
+    // A table made by new takes a block of the pool (the heap's in the
+    // sanitized build).
+    static void* operator new(std::size_t n) { return zk_tab_detail::NewItems(n); }
+    static void operator delete(void* p) { zk_tab_detail::DeleteItems(p); }
+
     // --- construction ---
     Tableau() = default;
     // An empty table with room for capacityHint items.
-    explicit Tableau(int capacityHint) { if (capacityHint > 0) mItems.reserve(capacityHint); }
-    Tableau(const Tableau&) = default;
-    Tableau(Tableau&&) = default;
-    Tableau& operator=(const Tableau&) = default;
-    Tableau& operator=(Tableau&&) = default;
-    ~Tableau() = default;
+    explicit Tableau(int capacityHint)
+    {
+        if (capacityHint > 0)
+            reallocate(static_cast<std::size_t>(capacityHint));
+    }
+    // The items of t, in a block of their size; the growth step too.
+    Tableau(const Tableau& t) : mIncrement(t.mIncrement)
+    {
+        if (t.mSize > 0) {
+            reallocate(t.mSize);
+            std::memcpy(mp, t.mp, t.mSize * sizeof(T));
+            mSize = t.mSize;
+        }
+    }
+    // Takes t's items; t is left empty.
+    Tableau(Tableau&& t) noexcept : mp(t.mp), mSize(t.mSize), mCapacity(t.mCapacity), mIncrement(t.mIncrement)
+    {
+        t.mp = nullptr;
+        t.mSize = t.mCapacity = 0;
+    }
+    Tableau& operator=(const Tableau& t)
+    {
+        if (this != &t) {
+            if (t.mSize > mCapacity) {
+                release();
+                reallocate(t.mSize);
+            }
+            if (t.mSize > 0)
+                std::memcpy(mp, t.mp, t.mSize * sizeof(T));
+            mSize = t.mSize;
+            mIncrement = t.mIncrement;
+        }
+        return *this;
+    }
+    Tableau& operator=(Tableau&& t) noexcept
+    {
+        if (this != &t) {
+            release();
+            mp = t.mp;
+            mSize = t.mSize;
+            mCapacity = t.mCapacity;
+            mIncrement = t.mIncrement;
+            t.mp = nullptr;
+            t.mSize = t.mCapacity = 0;
+        }
+        return *this;
+    }
+    ~Tableau() { release(); }
 
     // --- size ---
-    int size() const { return static_cast<int>(mItems.size()); }
-    bool empty() const { return mItems.empty(); }
+    int size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
     // Growth step: the storage grows by at least n items when it is full.
     void sizeIncrement(int n) { mIncrement = n > 0 ? n : 0; }
 
     // --- item access (index errors throw TAB_INDEX_OUT_OF_RANGE) ---
-    T& operator[](int i) { check(i); return mItems[i]; }
-    const T& operator[](int i) const { check(i); return mItems[i]; }
-    T& get_nth(int i) { check(i); return mItems[i]; }
-    const T& get_nth(int i) const { check(i); return mItems[i]; }
-    T& front() { checkNotEmpty(); return mItems.front(); }
-    const T& front() const { checkNotEmpty(); return mItems.front(); }
-    T& back() { checkNotEmpty(); return mItems.back(); }
-    const T& back() const { checkNotEmpty(); return mItems.back(); }
-    void set_nth(int i, const T& x) { check(i); mItems[i] = x; }
-    void replace_by_item(int i, const T& x) { check(i); mItems[i] = x; }
+    T& operator[](int i) { check(i); return mp[i]; }
+    const T& operator[](int i) const { check(i); return mp[i]; }
+    T& get_nth(int i) { check(i); return mp[i]; }
+    const T& get_nth(int i) const { check(i); return mp[i]; }
+    T& front() { checkNotEmpty(); return mp[0]; }
+    const T& front() const { checkNotEmpty(); return mp[0]; }
+    T& back() { checkNotEmpty(); return mp[mSize - 1]; }
+    const T& back() const { checkNotEmpty(); return mp[mSize - 1]; }
+    void set_nth(int i, const T& x) { check(i); mp[i] = x; }
+    void replace_by_item(int i, const T& x) { check(i); mp[i] = x; }
 
-    // --- adding ---
-    void push_back(const T& x) { grow(); mItems.push_back(x); }
+    // --- adding (x may be an item of this table) ---
+    void push_back(const T& x)
+    {
+        T item = x;
+        grow();
+        mp[mSize++] = item;
+    }
     // Appends the items of t, in order (t may be this table).
     void push_back(const Tableau& t)
     {
@@ -136,10 +224,12 @@ public:
             push_back(copy);
             return;
         }
-        reserveFor(size() + t.size());
-        mItems.insert(mItems.end(), t.mItems.begin(), t.mItems.end());
+        reserveFor(mSize + t.mSize);
+        if (t.mSize > 0)
+            std::memcpy(mp + mSize, t.mp, t.mSize * sizeof(T));
+        mSize += t.mSize;
     }
-    void push_front(const T& x) { grow(); mItems.insert(mItems.begin(), x); }
+    void push_front(const T& x) { insertAt(0, x); }
     // Appends x unless an equal item is there; true when it appended.
     bool push_back_ifnew(const T& x)
     {
@@ -153,8 +243,8 @@ public:
     {
         Tableau copy(t);
         int n = 0;
-        for (const T& x : copy.mItems)
-            n += push_back_ifnew(x) ? 1 : 0;
+        for (int i = 0; i < copy.mSize; ++i)
+            n += push_back_ifnew(copy.mp[i]) ? 1 : 0;
         return n;
     }
     // Inserts x before item i; i == size() appends.
@@ -162,62 +252,64 @@ public:
     {
         if (i < 0 || i > size())
             throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
-        grow();
-        mItems.insert(mItems.begin() + i, x);
+        insertAt(i, x);
     }
 
     // --- removing (the items are never deleted) ---
-    void remove(int i) { check(i); mItems.erase(mItems.begin() + i); }
+    void remove(int i) { check(i); removeAt(i); }
     // Removes the first item equal to x; true when there was one.
     bool remove_first(const T& x)
     {
         int i = position(x);
         if (i == -9)
             return false;
-        mItems.erase(mItems.begin() + i);
+        removeAt(i);
         return true;
     }
     // Removes every item equal to x; the number removed.
     int remove_all(const T& x)
     {
-        auto end = std::remove_if(mItems.begin(), mItems.end(),
-                                  [&](const T& y) { return zk_tab_detail::Equal(y, x); });
-        int n = static_cast<int>(mItems.end() - end);
-        mItems.erase(end, mItems.end());
+        T item = x;
+        int kept = 0;
+        for (int i = 0; i < mSize; ++i)
+            if (!zk_tab_detail::Equal(mp[i], item))
+                mp[kept++] = mp[i];
+        int n = mSize - kept;
+        mSize = kept;
         return n;
     }
     // Removes and returns the first item.
     T pop_front()
     {
         checkNotEmpty();
-        T x = mItems.front();
-        mItems.erase(mItems.begin());
+        T x = mp[0];
+        removeAt(0);
         return x;
     }
-    // Empties the table.
-    void erase() { mItems.clear(); }
+    // Empties the table (its block is kept).
+    void erase() { mSize = 0; }
     // Empties the table and keeps room for capacityHint items only.
     void erase(int capacityHint)
     {
-        std::vector<T>().swap(mItems);
+        release();
         if (capacityHint > 0)
-            mItems.reserve(capacityHint);
+            reallocate(static_cast<std::size_t>(capacityHint));
     }
 
     // --- queries ---
     // Index of the first item equal to x, or -9.
     int position(const T& x) const
     {
-        for (int i = 0; i < size(); ++i)
-            if (zk_tab_detail::Equal(mItems[i], x))
+        for (int i = 0; i < mSize; ++i)
+            if (zk_tab_detail::Equal(mp[i], x))
                 return i;
         return -9;
     }
     // Whether the two tables share an item.
     bool commonElement(const Tableau& t) const
     {
-        for (const T& x : mItems)
-            if (t.position(x) != -9)
+        for (int i = 0; i < mSize; ++i)
+            if (t.position(mp[i]) != -9)
                 return true;
         return false;
     }
@@ -228,27 +320,29 @@ public:
         int n = 0;
         int a = size() - 1;
         int b = t.size() - 1;
-        while (a - n >= 0 && b - n >= 0 && zk_tab_detail::Equal(mItems[a - n], t.mItems[b - n]))
+        while (a - n >= 0 && b - n >= 0 && zk_tab_detail::Equal(mp[a - n], t.mp[b - n]))
             ++n;
         Tableau* tail = new Tableau(n);
-        tail->mItems.assign(mItems.end() - n, mItems.end());
+        if (n > 0)
+            std::memcpy(tail->mp, mp + mSize - n, n * sizeof(T));
+        tail->mSize = n;
         return tail;
     }
     // Same items in the same order, compared by identity.
-    bool sameElements(const Tableau& t) const { return mItems == t.mItems; }
+    bool sameElements(const Tableau& t) const { return mSize == t.mSize && std::equal(mp, mp + mSize, t.mp); }
     // The first n items are the same in both, in order (false when either
     // holds fewer than n).
     bool sameFirstElements(const Tableau& t, int n) const
     {
         if (n > size() || n > t.size())
             return false;
-        return std::equal(mItems.begin(), mItems.begin() + n, t.mItems.begin());
+        return std::equal(mp, mp + n, t.mp);
     }
     // Every item of t is in this table.
     bool containsAllElements(const Tableau& t) const
     {
-        for (const T& x : t.mItems)
-            if (position(x) == -9)
+        for (int i = 0; i < t.mSize; ++i)
+            if (position(t.mp[i]) == -9)
                 return false;
         return true;
     }
@@ -257,9 +351,9 @@ public:
     Tableau* extract_class_named_entities(int classId) const
     {
         Tableau* t = new Tableau();
-        for (const T& x : mItems)
-            if (x != nullptr && x->IsInstanceOf(classId))
-                t->push_back(x);
+        for (int i = 0; i < mSize; ++i)
+            if (mp[i] != nullptr && mp[i]->IsInstanceOf(classId))
+                t->push_back(mp[i]);
         return t;
     }
 
@@ -289,7 +383,8 @@ public:
     // pointers as addresses.
     void display() const
     {
-        for (const T& x : mItems) {
+        for (int i = 0; i < mSize; ++i) {
+            const T& x = mp[i];
             if constexpr (std::is_pointer_v<T> && !zk_tab_detail::is_text_v<T>)
                 zk_tab_detail::Print(static_cast<const void*>(x));
             else
@@ -300,7 +395,8 @@ public:
     // null item).
     void display_names() const
     {
-        for (const T& x : mItems) {
+        for (int i = 0; i < mSize; ++i) {
+            const T& x = mp[i];
             std::fputs(x != nullptr ? x->InstanceName() : "NULL", stdout);
             std::fputs(" ", stdout);
         }
@@ -309,27 +405,61 @@ public:
 private:
     void check(int i) const
     {
-        if (i < 0 || i >= size())
+        if (i < 0 || i >= mSize)
             throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
     }
     void checkNotEmpty() const
     {
-        if (mItems.empty())
+        if (mSize == 0)
             throw static_cast<int>(TAB_VOID);
     }
     // Makes room for one more item, honouring the growth step.
     void grow()
     {
-        if (mItems.size() == mItems.capacity())
-            reserveFor(size() + 1);
+        if (mSize == mCapacity)
+            reserveFor(mSize + 1);
     }
     void reserveFor(int n)
     {
-        size_t cap = mItems.capacity();
-        if (static_cast<size_t>(n) <= cap)
+        std::size_t cap = static_cast<std::size_t>(mCapacity);
+        if (static_cast<std::size_t>(n) <= cap)
             return;
-        size_t next = std::max(cap * 2, cap + static_cast<size_t>(mIncrement));
-        mItems.reserve(std::max(next, static_cast<size_t>(n)));
+        std::size_t next = std::max(cap * 2, cap + static_cast<std::size_t>(mIncrement));
+        reallocate(std::max(next, static_cast<std::size_t>(n)));
+    }
+    // Moves the items into a new block with room for at least capacity
+    // items (the whole block is used: a block of the pool is a multiple of
+    // 8 bytes).
+    void reallocate(std::size_t capacity)
+    {
+        std::size_t bytes = (capacity * sizeof(T) + 7) & ~std::size_t(7);
+        T* items = static_cast<T*>(zk_tab_detail::NewItems(bytes));
+        if (mSize > 0)
+            std::memcpy(items, mp, mSize * sizeof(T));
+        zk_tab_detail::DeleteItems(mp);
+        mp = items;
+        mCapacity = static_cast<int>(bytes / sizeof(T));
+    }
+    // Gives the block back; the table is empty and holds none.
+    void release()
+    {
+        if (mp != nullptr)
+            zk_tab_detail::DeleteItems(mp);
+        mp = nullptr;
+        mSize = mCapacity = 0;
+    }
+    void insertAt(int i, const T& x)
+    {
+        T item = x;
+        grow();
+        std::memmove(mp + i + 1, mp + i, (mSize - i) * sizeof(T));
+        mp[i] = item;
+        ++mSize;
+    }
+    void removeAt(int i)
+    {
+        std::memmove(mp + i, mp + i + 1, (mSize - i - 1) * sizeof(T));
+        --mSize;
     }
     template <class Less>
     void sortRange(int a, int b, Less less)
@@ -338,11 +468,13 @@ private:
             return;
         check(a);
         check(b);
-        std::sort(mItems.begin() + a, mItems.begin() + b + 1, less);
+        std::sort(mp + a, mp + b + 1, less);
     }
 
-    std::vector<T> mItems; // the items, in order
-    int mIncrement = 0;    // growth step; 0 for geometric growth only
+    T* mp = nullptr;    // the items, in order: a block of mCapacity items, or null when none was needed
+    int mSize = 0;      // items held, 0 <= mSize <= mCapacity
+    int mCapacity = 0;  // items the block has room for
+    int mIncrement = 0; // growth step; 0 for geometric growth only
 };
 
 // --- reporters of container errors ---

@@ -10,6 +10,7 @@
 
 #include "activity/resources/InstructionSets.h"
 #include "kernel/registry/CoreTypes.h"
+#include "platform/Pool.h"
 
 namespace {
 
@@ -91,7 +92,11 @@ public:
 
 private:
     Tableau<InstructionSet*>& mKept;
-    std::unordered_multimap<std::size_t, int> mBuckets; // hash -> position in mKept
+    // hash -> position in mKept; nodes and small bucket arrays in the
+    // kernel's pool, as a reduced copy makes and drops one index per set
+    std::unordered_multimap<std::size_t, int, std::hash<std::size_t>, std::equal_to<std::size_t>,
+                            zk_pool::Allocator<std::pair<const std::size_t, int>>>
+        mBuckets;
     Tableau<int> mIrregularKept;                        // positions of irregular kept items
 };
 
@@ -340,9 +345,11 @@ InstructionSet* InstructionSetDisjunction::ReducedCopy() const
     // whole.
     Tableau<InstructionSet*> kept;
     RepetitionSorter sorter(kept);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        PrefetchElementsAhead(i, 1);
         if (InstructionSet* r = Element(i)->ReducedCopy())
             KeepOrFree(sorter, r);
+    }
     auto* result = new InstructionSetDisjunction();
     AppendAll(result, kept);
     return result;

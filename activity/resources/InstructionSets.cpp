@@ -6,6 +6,7 @@
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/resources/AllocationRecords.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "platform/Prefetch.h"
 
 int InstructionSet::_nbConst = 0;
 int InstructionSet::_nbDest = 0;
@@ -33,6 +34,7 @@ void InstructionSet::DeleteInDepth()
     // The live table, last element first: deleting an element unlinks it
     // from every set that holds it, this one included.
     while (mNumberOfElements > 0) {
+        PrefetchElementsAhead(mNumberOfElements - 1, -1);
         InstructionSet* e = Element(mNumberOfElements - 1);
         if (e->IsSingle())
             static_cast<SingleInstructionSet*>(e)->DeleteInDepth();
@@ -55,6 +57,38 @@ void InstructionSet::DeleteInDepth()
                 static_cast<InstructionSetAllocation*>(history[i])->DeleteInDepth();
     }
     DeleteNode();
+}
+
+void InstructionSet::PrefetchStage(int stage) const
+{
+    switch (stage) {
+    case 0:
+        zk_prefetch::Lines(this, sizeof(InstructionSet));
+        return;
+    case 1:
+        PrefetchDescriptorTables();
+        if (mNumberOfElements > 0)
+            __builtin_prefetch(&mElementTab[0]);
+        return;
+    case 2:
+        PrefetchDescriptors();
+        for (int i = 0; i < mNumberOfElements; ++i)
+            Element(i)->PrefetchStage(0);
+        return;
+    default:
+        for (int i = 0; i < mNumberOfElements; ++i)
+            Element(i)->PrefetchStage(stage - 2);
+        return;
+    }
+}
+
+void InstructionSet::PrefetchElementsAhead(int at, int step) const
+{
+    for (int stage = 0; stage < kPrefetchStages; ++stage) {
+        int rank = at + step * (kPrefetchStages - stage);
+        if (rank >= 0 && rank < mNumberOfElements)
+            Element(rank)->PrefetchStage(stage);
+    }
 }
 
 int InstructionSet::HasSingleRequiredAsElement() const
@@ -122,6 +156,7 @@ InstructionSet* InstructionSet::ReducedCopy() const
 void InstructionSet::AppendCopiesOfElementsOf(const InstructionSet& source)
 {
     for (int i = 0; i < source.NumberOfElements(); ++i) {
+        source.PrefetchElementsAhead(i, 1);
         InstructionSet* copy = CopyByKind(source.Element(i));
         if (copy == nullptr) {
             printf("\n!!! dans copie-constr. du ISConj %s, type d'élément non géré : %d", source.InstanceName(),

@@ -134,6 +134,24 @@ public:
     static int _nbConst; // constructions of sets of every kind, copies included
     static int _nbDest;  // destructions of sets of every kind
 
+    // --- prefetch hints for the walks over a tree ----------------------------------------
+    // The copies and the deletion visit a tree node after node, and a tree
+    // of thousands of alternatives is rarely in the cache: each node's
+    // misses (the node, its descriptor tables, its descriptors, its elements)
+    // would stall the walk one after the other. A walk over the elements
+    // therefore asks, at each element, for the stages of the elements ahead
+    // of it, each stage kPrefetchStages - s elements ahead, so that a stage
+    // reads only lines that the stage before asked for a step earlier:
+    //   0 the node's lines; 1 the blocks of its descriptor tables and of its
+    //   element table; 2 its descriptors, and stage 0 of its elements;
+    //   s >= 3 stage s - 2 of its elements.
+    // Hints only: nothing the program sees changes.
+    static constexpr int kPrefetchStages = 5;
+    void PrefetchStage(int stage) const;
+    // The hints of a walk over the elements of this set at rank `at`,
+    // going up (step 1) or down (step -1).
+    void PrefetchElementsAhead(int at, int step) const;
+
 protected:
     // The node alone, as its destructor chain gives it (no element).
     void DeleteNode();

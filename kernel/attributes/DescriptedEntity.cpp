@@ -23,6 +23,7 @@
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
+#include "platform/Prefetch.h"
 
 namespace {
 
@@ -325,6 +326,7 @@ void DescriptedEntity::CopyDescriptorsOf(DescriptedEntity const& source)
     // where growing by doubling took four or five for a dozen descriptors.
     mConstantDescriptorTab.Reserve(source.mConstantDescriptorTab.size());
     mVariableDescriptorTab.Reserve(source.mVariableDescriptorTab.size());
+    source.PrefetchDescriptors();
     // Each copy is added as AddConstantDescriptor and AddVariableDescriptor
     // add it, the layout aside: the copy takes the one its source's layout
     // remembers, or walks to it once all are in (TakeCopiedLayout).
@@ -350,6 +352,21 @@ void DescriptedEntity::CopyDescriptorsOf(DescriptedEntity const& source)
         for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
             AddDTS2EntityInstOSIfNew(mVariableDescriptorTab[i]);
     }
+}
+
+void DescriptedEntity::PrefetchDescriptorTables() const
+{
+    __builtin_prefetch(mConstantDescriptorTab.Block());
+    __builtin_prefetch(mVariableDescriptorTab.Block());
+}
+
+void DescriptedEntity::PrefetchDescriptors() const
+{
+    // Two lines hold a descriptor's fields (80 to 128 bytes).
+    for (int i = 0; i < mConstantDescriptorTab.size(); ++i)
+        zk_prefetch::Lines(mConstantDescriptorTab[i], 2 * zk_prefetch::kLine);
+    for (int i = 0; i < mVariableDescriptorTab.size(); ++i)
+        zk_prefetch::Lines(mVariableDescriptorTab[i], 2 * zk_prefetch::kLine);
 }
 
 void DescriptedEntity::AppendCopy(Descriptor* d, DescriptorSubclassId subclass)
@@ -411,6 +428,7 @@ DescriptedEntity::~DescriptedEntity()
         ReportAddress(this);
         fputs(" (pas de ses éléments)", stdout);
     }
+    PrefetchDescriptors();
     for (int i = 0; i < mConstantDescriptorTab.size(); ++i)
         RecordAndDeleteConstant(mConstantDescriptorTab[i]);
     for (int i = 0; i < mVariableDescriptorTab.size(); ++i)

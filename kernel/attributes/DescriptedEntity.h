@@ -137,6 +137,16 @@ public:
     int IsEngineManaged() const { return mIsEngineManaged; }
     void IsEngineManaged(int flag) { mIsEngineManaged = flag; }
 
+    // --- prefetch hints, for walks over many entities --------------------------------
+    // Ask for the blocks of the two descriptor tables, respectively for the
+    // lines of every descriptor (which reads those blocks: ask for them a
+    // step earlier), ahead of a walk that will read them; the copy and the
+    // destructor ask for the descriptors themselves, so that the misses of
+    // their loops over the descriptors overlap. Hints: nothing the program
+    // sees changes.
+    void PrefetchDescriptorTables() const;
+    void PrefetchDescriptors() const;
+
     // --- whole-entity listing and copy (DescriptedEntityAttributes.cpp) --------------
     // Debugging listing on standard output: identity, class, parent classes
     // and structure, then every constant and every variable with its value

@@ -68,6 +68,9 @@ public:
         mSize = mCapacity = 0;
     }
 
+    // The block of the items (null while none is held), for prefetch hints.
+    const void* Block() const { return mp; }
+
     Tableau<D*> ToTableau() const
     {
         Tableau<D*> t(mSize);
