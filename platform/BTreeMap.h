@@ -132,6 +132,15 @@ public:
             *above = l->next != nullptr ? &l->next->vals[0] : nullptr;
         return &l->vals[i];
     }
+    // Calls f(value) on every value, in key order; f may change the values,
+    // not the keys or the map.
+    template <class F>
+    void ForEach(F f)
+    {
+        for (Leaf* l = mpFirst; l != nullptr; l = l->next)
+            for (int i = 0; i < l->n; ++i)
+                f(l->vals[i]);
+    }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
     {

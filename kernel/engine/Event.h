@@ -228,9 +228,9 @@ public:
 
     // --- agenda locator (written by the agenda only) ---
     AgendaNode<Event>& AgendaLocator() { return mAgendaNode; }
-    // The insertion's tie test keeps in each listed event's agenda node the
-    // entity its first process answers (Simulation.cpp), valid while this
-    // stamp stays as it was then. Whatever may change that answer for a
+    // The insertion's tie test keeps, with the index group that a listed
+    // event founded, a digest of the entity its first process answers
+    // (Simulation.cpp), valid while this stamp stays as it was then. Whatever may change that answer for a
     // listed event moves the stamp on: a change of a listed event's pairs, a
     // process given another entity or entity specification.
     static std::uint64_t FirstProcessStamp() { return mFirstProcessStamp; }

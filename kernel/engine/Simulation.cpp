@@ -83,7 +83,8 @@ struct InsertionTies {
 
     bool Duplicate(Agenda<Event>::Node* c, const AgendaTieTag& t)
     {
-        if (t.stamp == Event::FirstProcessStamp() && t.tag != entity)
+        if (t.stamp != 0 && t.stamp == (std::uint32_t)Event::FirstProcessStamp() &&
+            t.tag != AgendaTieTag::Digest(entity))
             return false;
         Process* q = c->event->FirstProcess();
         if (q == nullptr)
@@ -100,11 +101,12 @@ struct InsertionTies {
     {
         AgendaTieTag t;
         if (tag != nullptr) {
-            t.tag = tag;
-            t.stamp = Event::FirstProcessStamp();
+            t.tag = AgendaTieTag::Digest(tag);
+            t.stamp = (std::uint32_t)Event::FirstProcessStamp(); // 0 (no tag) once in 2^32
         }
         return t;
     }
+    std::uint32_t TagEpoch() const { return (std::uint32_t)(Event::FirstProcessStamp() >> 32); }
 };
 
 // Decimal digits of a value of 0 or more (0 has one).
