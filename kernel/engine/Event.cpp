@@ -282,7 +282,7 @@ void Event::PrefetchTables() const
 {
     mMethodTable.Prefetch();
     for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        __builtin_prefetch(mPairs[i]);
+        zk_prefetch::Line(mPairs[i]);
 }
 
 void Event::PrefetchMethods() const { mMethodTable.PrefetchMethods(); }
