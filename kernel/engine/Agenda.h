@@ -344,7 +344,10 @@ private:
         Group* g = n == mpHead ? mIndex.First(&k) : mIndex.Find(n->key);
         if (g->first == n) {
             if (g->last == n) {
-                mIndex.Erase(n->key);
+                if (n == mpHead)
+                    mIndex.EraseFirst();
+                else
+                    mIndex.Erase(n->key);
                 return;
             }
             g->first = g->second;
@@ -467,7 +470,8 @@ private:
         int64_t found;
         Group* below;
         Group* above;
-        Group* g = mIndex.LowerBound(k, &found, &below, &above);
+        typename Index::Place place;
+        Group* g = mIndex.LowerBound(k, &found, &below, &above, &place);
         if (g != nullptr && found == k) {
             if (ties.Duplicate(g->first, g->firstTie))
                 return 0;
@@ -485,7 +489,7 @@ private:
         // A group of its own, between the group below and g.
         Node* n = NewNode(e);
         LinkBetween(n, below != nullptr ? below->last : nullptr, g != nullptr ? g->first : nullptr);
-        mIndex.Insert(k, Group{n, nullptr, n, ties.Tag()});
+        mIndex.InsertAt(place, k, Group{n, nullptr, n, ties.Tag()});
         return 1;
     }
 

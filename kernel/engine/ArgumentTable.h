@@ -87,7 +87,7 @@ public:
     void PrefetchBlock() const
     {
         if (IsSingle())
-            __builtin_prefetch(SingleArgument());
+            zk_prefetch::Line(SingleArgument());
         else
             zk_prefetch::Object(Held(), 48);
     }
@@ -96,7 +96,7 @@ public:
         if (IsSingle())
             return; // asked for with the block
         for (int i = 0; i < Size(); ++i)
-            __builtin_prefetch(Held()->Args()[i]);
+            zk_prefetch::Line(Held()->Args()[i]);
     }
 
     Tableau<Argument*> ArgsCopy() const

@@ -189,8 +189,8 @@ public:
     void PrefetchObject() const;        // this event's fields
     void PrefetchTables() const;        // its method block and its first two pair records
     void PrefetchMethods() const;       // its methods (the method block is read)
-    void PrefetchArgumentTables() const; // the argument blocks of methods 13 and 14 (the methods are read)
-    void PrefetchArguments() const;     // the arguments of methods 13 and 14 (their blocks are read)
+    void PrefetchArgumentTables() const; // the argument block of the method dating the successor (13 or 14: it is read)
+    void PrefetchArguments() const;     // that method's arguments (its block is read)
     void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
     void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
     void AssignBody(int id, void (*f)(EventMethod*));
@@ -258,6 +258,9 @@ private:
     bool HasBody(int id, const char* op);
     // Names this event as the owner of every method of its table.
     void ClaimMethods();
+    // The method the generation gives this event to (14 when it has a body,
+    // else 13), as far as it is made; null otherwise (for the prefetch).
+    const Method* SuccessorMethod() const;
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);

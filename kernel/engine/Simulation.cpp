@@ -15,6 +15,7 @@
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/frontend/FrontEnd.h"
 #include "kernel/io/EventOutputSpec.h"
+#include "platform/Prefetch.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
@@ -434,7 +435,7 @@ void Simulation::PrefetchComingEvents() const
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
     n->event->PrefetchObject();
-    __builtin_prefetch(Agenda<Event>::Next(n));
+    zk_prefetch::Line(Agenda<Event>::Next(n));
 }
 
 void Simulation::RunCore(int& iteration)

@@ -269,6 +269,58 @@ TEST_F(RunLoop, TheDefaultGenerationDatesTheSuccessorAndSharesTheMethods)
     EXPECT_EQ(gNbGenInsert, 3);
 }
 
+// What methods 14 and 13 see when the generation runs them: the event
+// being applied in their argument 13, the successor as their owner.
+Event* gToldEvent = nullptr;
+Event* gToldOwner = nullptr;
+int TellDefine(EventMethod* m)
+{
+    gToldEvent = m->GetEventArgValue(13);
+    gToldOwner = m->DescribedEvent();
+    return pCurrentSim->Clock() + 3;
+}
+void TellUpdate(EventMethod* m)
+{
+    gToldEvent = m->GetEventArgValue(13);
+    gToldOwner = m->DescribedEvent();
+    gToldOwner->SetOccurrenceClockTime(pCurrentSim->Clock() + 3);
+}
+
+TEST_F(RunLoop, TheDatingMethodIsToldTheGeneratingEventAtEachGeneration)
+{
+    struct TellRow {
+        int id;
+        void (*install)(Event*);
+    };
+    const TellRow rows[] = {
+        {14, [](Event* e) { e->SetDefineNextEventClockTime(TellDefine); }},
+        {13, [](Event* e) { e->SetUpdateNextEvent(TellUpdate); }},
+    };
+    for (const TellRow& row : rows) {
+        SCOPED_TRACE(row.id);
+        Event* e = new Event("tell");
+        e->AddProcessAction(Discrete("Tell"), EXEC);
+        row.install(e);
+        e->SetOccurrenceClockTime(pCurrentSim->Clock() + 1);
+        pCurrentSim->InsertInAgendaEvents(e);
+        for (int step = 0; step < 3; ++step) {
+            Event* applied = pCurrentSim->FrontOfAgenda();
+            gToldEvent = gToldOwner = nullptr;
+            pCurrentSim->Run(1);
+            // The applied event is gone by now: only its address is compared.
+            EXPECT_EQ(gToldEvent, applied);
+            ASSERT_EQ(pCurrentSim->AgendaEventSize(), 1);
+            Event* successor = pCurrentSim->FrontOfAgenda();
+            EXPECT_EQ(gToldOwner, successor);
+            EXPECT_EQ(successor->OccurrenceClockTime(), pCurrentSim->Clock() + 3);
+            // Read later through the method, the argument still holds it.
+            EXPECT_EQ(successor->GetMethod(row.id)->GetEventArgValue(13), applied);
+        }
+        Event* last = pCurrentSim->FrontOfAgenda();
+        pCurrentSim->RemoveFromAgendaEvents(last, 1);
+    }
+}
+
 TEST_F(RunLoop, DrawnDelaysLieBetweenTheBoundsAndStayInTheSharedArguments)
 {
     Event* e = new Event("tick");
