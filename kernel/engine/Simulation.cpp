@@ -420,14 +420,15 @@ void Simulation::PrefetchComingEvents() const
     const Agenda<Event>::Node* n = mAgenda.First();
     if (n == nullptr)
         return;
-    n->event->PrefetchProcessRecords();
+    n->event->PrefetchProcessMethods();
     n->event->PrefetchArguments();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
-    n->event->PrefetchProcesses();
+    n->event->PrefetchProcessRecords();
     n->event->PrefetchArgumentTables();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
+    n->event->PrefetchProcesses();
     n->event->PrefetchMethods();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;

@@ -72,10 +72,11 @@ public:
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
     // Prefetch hints for the events next in line, one stage per place: the
-    // first event's processed entities and process method blocks and the
-    // arguments of its methods 13 and 14, the second's processes and argument
-    // blocks of those methods, the third's methods, the fourth's method block
-    // and pair records, the fifth event itself and the sixth one's node. Each
+    // first event's process methods and the arguments of the method dating
+    // its successor, the second's processed entities, process method blocks
+    // and that method's argument block, the third's processes and methods,
+    // the fourth's method block and pair records, the fifth event itself and
+    // the sixth one's node. Each
     // stage reads only what the stage before it asked for one step earlier,
     // so a step waits on no miss that an earlier step could hide. The events
     // and their own records are read; a process only where it lies in the
