@@ -55,6 +55,9 @@ void RecordProcessStart(Process* p, int t)
 
 void Event::InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst)
 {
+    // Ids 11 (post-consequence), 12 to 14 (generation), 15 to 17.
+    int lowest = postConsequence ? 11 : generation ? 12 : 15;
+    mMethodTable.Reserve((postConsequence ? 1 : 0) + (generation ? 3 : 0) + 3, 18 - lowest);
     if (postConsequence && postConsequenceFirst)
         AddPredefinedMethod(EventPostConsequence::kDeferred);
     if (generation)
@@ -211,6 +214,7 @@ Event::Event(const Event& other)
     mpOutputSpec = other.mpOutputSpec;
     mpNextEventClassName = CopyOwnedText(other.mpNextEventClassName);
     CopyPairsFrom(other, false);
+    mMethodTable.ReserveAsCopyOf(other.mMethodTable);
     for (int i = 0; i < other.mMethodTable.Size(); ++i)
         if (!mMethodTable.CopyDeferred(other.mMethodTable, i, this))
             AddMethod(CopyMethod(other.mMethodTable[i]));

@@ -290,7 +290,7 @@ private:
     // the one being applied comes first (its agenda node, its clock and
     // degree, its pairs, its method table): a neighbour met by an insertion
     // or an event popped cold is read from its first lines. The other fields
-    // follow, packed by size: 208 bytes, a size class of the pool exactly.
+    // follow, packed by size: 200 bytes, a size class of the pool exactly.
     AgendaNode<Event> mAgendaNode;    // the event's place on an agenda (written by the agenda only)
     int mOccurrenceClock;             // when the event occurs
     short mPriorityDegree;            // 0..99, smaller first on one clock

@@ -199,6 +199,13 @@ protected:
     // is reported by BadMethodValueType naming what.
     template <class M>
     M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
+    // To be called before what this process answers as its entity may
+    // change. A listed event whose first process it is may keep, as its
+    // group's tie tag, the entity the process held when the event was
+    // listed: the stamp moves on then. A process that holds no entity was
+    // never taken for a tag (Simulation.cpp tags only an entity held), so
+    // giving a new process its first entity leaves every tag valid.
+    void EntityAnswerChanges() const;
     // Installs copies of other's methods (by return kind), in order.
     void CopyMethodsFrom(const Process& other);
     // Shares other's method objects, which now name this process as owner.
