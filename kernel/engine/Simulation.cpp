@@ -451,7 +451,8 @@ void Simulation::RunCore(int& iteration)
         DisplayAgendaEvents();
     }
     Event* e = DepileAgendaEvents();
-    PrefetchComingEvents();
+    if (mAgenda.Size() >= kPrefetchFromPending)
+        PrefetchComingEvents();
     if (e->OccurrenceClockTime() > pCurrentSim->EndClock()) {
         mStop = 1;
         return;

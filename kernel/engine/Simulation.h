@@ -83,6 +83,11 @@ public:
     // pool's region (Process::PrefetchForStep): a pending event may name a
     // process that model code has deleted.
     void PrefetchComingEvents() const;
+    // Pending events from which the step runs those stages. With fewer, the
+    // coming events and what they reach (about a kilobyte each in the hold
+    // model) stay in the core's second-level cache between their turns, and
+    // the stages would only add their instructions (about 280 a step).
+    static constexpr int kPrefetchFromPending = 2048;
     int GetIterationCounter() const { return mIterationCounter; }
     Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }
 
