@@ -40,6 +40,7 @@
 // - Not copyable; one thread.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -325,7 +326,9 @@ private:
         while (n > 1) {
             int half = n / 2;
             bool right = kAtOrBelow ? base[half - 1] <= k : base[half - 1] < k;
-            base = right ? base + half : base;
+            // A mask, not `right ? base + half : base`, which the compiler
+            // turns back into a branch.
+            base += half & -(std::ptrdiff_t)right;
             n -= half;
         }
         return (int)(base - a) + (n == 1 && (kAtOrBelow ? *base <= k : *base < k));

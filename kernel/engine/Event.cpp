@@ -318,6 +318,12 @@ void Event::PrefetchProcessRecords() const
         mPairs[i]->process->PrefetchForStep();
 }
 
+void Event::PrefetchProcessMethods() const
+{
+    for (int i = 0; i < mPairs.size() && i < 2; ++i)
+        mPairs[i]->process->PrefetchMethodsForStep();
+}
+
 void Event::PrefetchProcesses() const
 {
     for (int i = 0; i < mPairs.size() && i < 2; ++i)

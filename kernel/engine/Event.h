@@ -193,6 +193,7 @@ public:
     void PrefetchArguments() const;     // that method's arguments (its block is read)
     void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
     void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
+    void PrefetchProcessMethods() const; // their methods (the method blocks are read, see Process::PrefetchMethodsForStep)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));

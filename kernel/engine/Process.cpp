@@ -357,6 +357,12 @@ void Process::PrefetchForStep() const
     mMethodTable.Prefetch();
 }
 
+void Process::PrefetchMethodsForStep() const
+{
+    if (zk_pool::IsPooled(this))
+        mMethodTable.PrefetchPooledMethods();
+}
+
 BasicEntity* Process::ProcessedBasicEntity()
 {
     if (mHasProcessedEntity || mHasProcessedEntitySpec)

@@ -131,6 +131,9 @@ public:
     // model code has deleted, whose block stays readable there and holds
     // whatever the pool put in it, used as a hint and never followed.
     void PrefetchForStep() const;
+    // The step after: asks for the methods the block lists (the block is
+    // read, only where the pool holds it, as the process is above).
+    void PrefetchMethodsForStep() const;
     BasicEntity* ProcessedBasicEntity();
     // Whether ProcessedBasicEntity answers the entity held, without a
     // report and without asking the entity specification.

@@ -172,6 +172,20 @@ public:
             if (!IsDeferred(mpBlock->Methods()[i]))
                 zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
     }
+    // PrefetchMethods for a table whose holder may have been deleted (see
+    // Process::PrefetchForStep): the block and its method pointers are read
+    // only where they lie in the pool's region, and at most the first
+    // kPooledPrefetch of them; what is read is only used as an address.
+    void PrefetchPooledMethods() const
+    {
+        const char* b = reinterpret_cast<const char*>(mpBlock);
+        if (!zk_pool::IsPooled(b) || !zk_pool::IsPooled(b + sizeof(Block) + kPooledPrefetch * sizeof(Method*) - 1))
+            return;
+        int n = mpBlock->count < kPooledPrefetch ? mpBlock->count : kPooledPrefetch;
+        for (int i = 0; i < n; ++i)
+            if (!IsDeferred(mpBlock->Methods()[i]))
+                zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
+    }
     // The method of that id, or null (a deferred one included); nothing is
     // reported or made (for the prefetch stages, which must not stop a run).
     Method* Find(int id) const
@@ -232,6 +246,9 @@ private:
     };
     // Bytes of a typed method, for the prefetch (its class is not known here).
     static constexpr int kMethodBytes = 48;
+    // Method pointers PrefetchPooledMethods reads at most (a process's
+    // predefined methods are 1 to 7).
+    static constexpr int kPooledPrefetch = 8;
 
     // A deferred entry: the record's address with the low bit set (records
     // are aligned, methods too).

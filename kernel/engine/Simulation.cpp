@@ -420,14 +420,15 @@ void Simulation::PrefetchComingEvents() const
     const Agenda<Event>::Node* n = mAgenda.First();
     if (n == nullptr)
         return;
-    n->event->PrefetchProcessRecords();
+    n->event->PrefetchProcessMethods();
     n->event->PrefetchArguments();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
-    n->event->PrefetchProcesses();
+    n->event->PrefetchProcessRecords();
     n->event->PrefetchArgumentTables();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
+    n->event->PrefetchProcesses();
     n->event->PrefetchMethods();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
@@ -450,7 +451,8 @@ void Simulation::RunCore(int& iteration)
         DisplayAgendaEvents();
     }
     Event* e = DepileAgendaEvents();
-    PrefetchComingEvents();
+    if (mAgenda.Size() >= kPrefetchFromPending)
+        PrefetchComingEvents();
     if (e->OccurrenceClockTime() > pCurrentSim->EndClock()) {
         mStop = 1;
         return;

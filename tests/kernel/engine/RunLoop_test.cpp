@@ -321,6 +321,46 @@ TEST_F(RunLoop, TheDatingMethodIsToldTheGeneratingEventAtEachGeneration)
     }
 }
 
+// With many events pending, each step asks for the memory of the coming
+// events a few steps ahead, their processes included. Model code may delete
+// a process that a listed event still names, and take that event off the
+// agenda before its turn: the run goes on as with few events pending.
+Event* gStaleEvent = nullptr;
+void DeleteStaleProcess(ProcessMethod* m)
+{
+    Note("x", m);
+    DeleteProcessInDepth(gStaleEvent->FirstProcess());
+}
+void DropStaleEvent(ProcessMethod* m)
+{
+    Note("x", m);
+    pCurrentSim->RemoveFromAgendaEvents(gStaleEvent);
+    gStaleEvent->DeleteInDepth(); // its process is gone already
+}
+
+TEST_F(RunLoop, ManyPendingEventsRunOnWhenAListedEventLosesItsProcess)
+{
+    const int n = Simulation::kPrefetchFromPending + 16;
+    DiscreteProcess* first = Discrete("First");
+    first->SetExec(DeleteStaleProcess);
+    DiscreteProcess* second = Discrete("Second");
+    second->SetExec(DropStaleEvent);
+    pCurrentSim->InsertInAgendaEvents(Execution(first, 1));
+    pCurrentSim->InsertInAgendaEvents(Execution(second, 2));
+    gStaleEvent = Execution(Discrete("Stale"), 3);
+    pCurrentSim->InsertInAgendaEvents(gStaleEvent);
+    for (int clock = 4; clock <= n; ++clock)
+        pCurrentSim->InsertInAgendaEvents(Execution(Discrete("D"), clock));
+    pCurrentSim->Run(5);
+    EXPECT_EQ(pCurrentSim->Clock(), 6);
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), n - 6);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), ';'), 5);
+    EXPECT_EQ(Journal().find("Stale"), std::string::npos);
+    EXPECT_EQ(Journal().rfind("xFirst_", 0), 0u);
+    EXPECT_NE(Journal().find("@2;xD_"), std::string::npos);
+    EXPECT_NE(Journal().find("@6;"), std::string::npos);
+}
+
 TEST_F(RunLoop, DrawnDelaysLieBetweenTheBoundsAndStayInTheSharedArguments)
 {
     Event* e = new Event("tick");
