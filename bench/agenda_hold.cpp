@@ -53,6 +53,7 @@ struct NoTies {
     bool Duplicate(AgendaNode<HoldEvent>*, const AgendaTieTag&) { return false; }
     void Tie(AgendaNode<HoldEvent>*) {}
     AgendaTieTag Tag() const { return AgendaTieTag(); }
+    std::uint32_t TagEpoch() const { return 0; }
 };
 
 // Delays drawn uniformly in 1..1000, as clock ticks.

@@ -138,6 +138,16 @@ def main():
         if base:
             line += " %.0f |" % (1e9 / base[0][n][0])
         print(line)
+    if repeat > 1:
+        # The ratios of each run (kernel, bare loop and SimPy of the same
+        # turn), so that the spread behind the medians shows.
+        print()
+        print("Per run, SimPy / kernel and kernel / bare loop at each N:")
+        for i in range(repeat):
+            k, b = runs["kernel"][i][0], runs["kernel"][i][2]
+            p = runs["simpy"][i][0]
+            print("  run %d: " % (i + 1) + "; ".join(
+                "%d: %.1f, %.1f" % (n, k[n][0] / p[n], b[n] / k[n][0]) for n in sorted(k)))
     print()
     print("| triples | kernel create s (wall) | CPU s | bytes/triple | allocs/triple |"
           + (" baseline create s (wall) | CPU s | baseline bytes/triple |" if base else ""))

@@ -20,7 +20,10 @@
 //   growth of the heap's bytes in use (malloc's own statistics) plus the
 //   growth of the pool's blocks in use (zk_pool::BytesInUse), and
 //   "allocs_per_triple"; "create_s" and "create_cpu_s" the wall and CPU
-//   time of the whole build.
+//   time of the whole build, and "create_sys_s" the part of that CPU time
+//   the system spent for the process (nearly all of it clearing the fresh
+//   pages the build touches first: on a virtual machine that varies from
+//   run to run with what the host still backs).
 // - BM_HoldBare/n: the same model reduced to what any event loop does: a
 //   std::priority_queue of (clock, sequence, entity) records, the entity
 //   allocated on its own as the kernel's are, read once per event (its
@@ -30,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
@@ -182,6 +186,14 @@ void BM_HoldModel(benchmark::State& state)
     benchmark::DoNotOptimize(gHoldExecutions);
 }
 
+// The system time spent for this process so far, in seconds.
+double SystemSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec / 1e6;
+}
+
 void BM_HoldCreate(benchmark::State& state)
 {
     const int n = (int)state.range(0);
@@ -192,7 +204,9 @@ void BM_HoldCreate(benchmark::State& state)
         uint64_t allocations = gHoldAllocations;
         auto start = std::chrono::steady_clock::now();
         std::clock_t cpuStart = std::clock();
+        double sysStart = SystemSeconds();
         model.Build(n);
+        double sysEnd = SystemSeconds();
         std::clock_t cpuEnd = std::clock();
         auto end = std::chrono::steady_clock::now();
         struct mallinfo2 after = mallinfo2();
@@ -204,6 +218,7 @@ void BM_HoldCreate(benchmark::State& state)
         state.counters["allocs_per_triple"] = (double)allocations / n;
         state.counters["create_s"] = std::chrono::duration<double>(end - start).count();
         state.counters["create_cpu_s"] = (double)(cpuEnd - cpuStart) / CLOCKS_PER_SEC;
+        state.counters["create_sys_s"] = sysEnd - sysStart;
     }
 }
 

@@ -40,6 +40,7 @@
 // - Not copyable; one thread.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -47,6 +48,8 @@
 
 template <class V>
 class BTreeMap {
+    struct Leaf;
+
 public:
     // Keys per leaf at most: 30, or fewer for larger values, so that a leaf
     // stays a block of the pool.
@@ -61,6 +64,15 @@ public:
     }
     BTreeMap(const BTreeMap&) = delete;
     BTreeMap& operator=(const BTreeMap&) = delete;
+
+    // Where a search found that an absent key would go: its leaf and its
+    // place in the leaf. Only a LowerBound fills it; it holds until the next
+    // change of the map.
+    class Place {
+        friend class BTreeMap;
+        Leaf* leaf = nullptr;
+        int at = 0;
+    };
 
     // --- queries -------------------------------------------------------------
     std::int64_t Size() const { return mSize; }
@@ -91,10 +103,17 @@ public:
     // order, from the same descent: *below the value of the largest key
     // under k, *above that of the smallest key above the one answered (each
     // null when there is none; *above is null when nothing is answered).
-    V* LowerBound(std::int64_t k, std::int64_t* key, V** below, V** above)
+    //
+    // With `place`, the same descent also tells where k would be inserted
+    // (see InsertAt), valid until the next change of the map.
+    V* LowerBound(std::int64_t k, std::int64_t* key, V** below, V** above, Place* place = nullptr)
     {
         Leaf* l = LeafFor(k);
         int i = LeafLowerBound(l, k);
+        if (place != nullptr) {
+            place->leaf = l;
+            place->at = i;
+        }
         if (i > 0)
             *below = &l->vals[i - 1];
         else
@@ -113,6 +132,15 @@ public:
         else
             *above = l->next != nullptr ? &l->next->vals[0] : nullptr;
         return &l->vals[i];
+    }
+    // Calls f(value) on every value, in key order; f may change the values,
+    // not the keys or the map.
+    template <class F>
+    void ForEach(F f)
+    {
+        for (Leaf* l = mpFirst; l != nullptr; l = l->next)
+            for (int i = 0; i < l->n; ++i)
+                f(l->vals[i]);
     }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
@@ -149,6 +177,18 @@ public:
         V* at = i <= half ? PutInLeaf(l, i, k, v) : PutInLeaf(r, i - half, k, v);
         AddChild(path, mHeight - 1, r->keys[0], r);
         return at;
+    }
+
+    // Insert(k, v) where a LowerBound of k, with nothing changed since,
+    // said k goes (k must be absent): in place without a second descent when
+    // the leaf has room, else as Insert.
+    V* InsertAt(const Place& place, std::int64_t k, const V& v)
+    {
+        Leaf* l = place.leaf;
+        if (l == nullptr || l->n >= kLeafKeys)
+            return Insert(k, v);
+        ++mSize;
+        return PutInLeaf(l, place.at, k, v);
     }
 
     // Removes k (k must be present).
@@ -198,6 +238,22 @@ public:
             l->next->prev = l->prev;
         zk_pool::Release(l);
         RemoveChild(path, level);
+    }
+
+    // Removes the smallest key (the map must not be empty). The same as
+    // Erase of that key, without the descent while the first leaf keeps
+    // enough keys not to fold: the agenda's pop, at every step of a run.
+    void EraseFirst()
+    {
+        Leaf* l = mpFirst;
+        if (mHeight > 0 && l->n - 1 < kLeafKeys / 4) {
+            Erase(l->keys[0]);
+            return;
+        }
+        std::memmove(l->keys, l->keys + 1, sizeof(std::int64_t) * (l->n - 1));
+        std::copy(l->vals + 1, l->vals + l->n, l->vals);
+        --l->n;
+        --mSize;
     }
 
     // Removes every key.
@@ -257,15 +313,29 @@ private:
         zk_pool::Release(node);
     }
 
+    // Number of the n increasing keys of a that are below k (or, with
+    // kAtOrBelow, at or below it): where lower_bound (upper_bound) would
+    // stop. The halving takes the same number of steps whatever the keys, and
+    // each step picks its half by a conditional move, not a branch: the
+    // agenda's keys follow no pattern, so such a branch goes the wrong way
+    // about every other step.
+    template <bool kAtOrBelow>
+    static int Bound(const std::int64_t* a, int n, std::int64_t k)
+    {
+        const std::int64_t* base = a;
+        while (n > 1) {
+            int half = n / 2;
+            bool right = kAtOrBelow ? base[half - 1] <= k : base[half - 1] < k;
+            // A mask, not `right ? base + half : base`, which the compiler
+            // turns back into a branch.
+            base += half & -(std::ptrdiff_t)right;
+            n -= half;
+        }
+        return (int)(base - a) + (n == 1 && (kAtOrBelow ? *base <= k : *base < k));
+    }
     // Index of the child of p whose keys may include k.
-    static int ChildFor(const Inner* p, std::int64_t k)
-    {
-        return (int)(std::upper_bound(p->keys, p->keys + p->nc - 1, k) - p->keys);
-    }
-    static int LeafLowerBound(const Leaf* l, std::int64_t k)
-    {
-        return (int)(std::lower_bound(l->keys, l->keys + l->n, k) - l->keys);
-    }
+    static int ChildFor(const Inner* p, std::int64_t k) { return Bound<true>(p->keys, p->nc - 1, k); }
+    static int LeafLowerBound(const Leaf* l, std::int64_t k) { return Bound<false>(l->keys, l->n, k); }
 
     Leaf* LeafFor(std::int64_t k) const
     {

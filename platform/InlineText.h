@@ -2,16 +2,20 @@
 #define ZK_INLINE_TEXT_H
 
 // InlineText<N>: an owned, NUL-terminated text kept inside its holder when it
-// is shorter than N bytes, on the heap otherwise.
+// is shorter than N bytes, on the heap otherwise. It takes N bytes.
 //
 // Why it is built this way
 // Every event and process carries an instance name ("holdEvent_12"), made when
 // the object is made: one allocation and one free per object, and a pointer
 // to follow on every read. Almost every name fits in a few dozen bytes, so the
 // holder keeps them in its own storage, and the heap serves the rare longer
-// one.
+// one. A million pending events hold a million names: the buffer's last byte
+// tells the two forms apart (0 while the text is inside, as a text of N - 1
+// characters ends there too; 1 when its first bytes hold the heap copy's
+// address), so no pointer is kept beside the buffer.
 //
 // Contract
+// - N > sizeof(char*): the heap form keeps an address and the mark.
 // - Get() answers the text; it stays valid until the next Set or the
 //   holder's destruction. A new InlineText holds "".
 // - Set copies; the source may be the text it holds.
@@ -25,13 +29,19 @@
 
 template <std::size_t N>
 class InlineText {
+    static_assert(N > sizeof(char*), "the heap form keeps an address and the mark");
+
 public:
-    InlineText() : mp(mBuffer) { mBuffer[0] = '\0'; }
+    InlineText()
+    {
+        mBuffer[0] = '\0';
+        mBuffer[N - 1] = kInside;
+    }
     ~InlineText() { FreeHeap(); }
     InlineText(const InlineText&) = delete;
     InlineText& operator=(const InlineText&) = delete;
 
-    char* Get() const { return mp; }
+    char* Get() const { return IsOnHeap() ? HeapText() : const_cast<char*>(mBuffer); }
 
     // A copy of text (null is "").
     void Set(const char* text)
@@ -40,15 +50,20 @@ public:
             text = "";
         std::size_t n = std::strlen(text) + 1;
         if (n <= N) {
-            std::memmove(mBuffer, text, n);  // text may be mBuffer itself
-            FreeHeap();
-            mp = mBuffer;
+            if (IsOnHeap()) {
+                char* old = HeapText();  // text may be that copy
+                std::memcpy(mBuffer, text, n);
+                std::free(old);
+            } else {
+                std::memmove(mBuffer, text, n);  // text may be mBuffer itself
+            }
+            mBuffer[N - 1] = kInside;
             return;
         }
         char* copy = static_cast<char*>(std::malloc(n));
         std::memcpy(copy, text, n);
         FreeHeap();
-        mp = copy;
+        SetHeapText(copy);
     }
 
     // text, separator and n in decimal, one after the other.
@@ -72,10 +87,10 @@ public:
         for (std::size_t i = 0; i <= c; ++i)
             local[length + i] = number[i];
         length += c + 1;
+        FreeHeap();
         for (std::size_t i = 0; i < length; ++i)
             mBuffer[i] = local[i];
-        FreeHeap();
-        mp = mBuffer;
+        mBuffer[N - 1] = kInside;
     }
 
 private:
@@ -90,7 +105,7 @@ private:
         std::memcpy(to + a, separator, b);
         std::memcpy(to + a + b, number, c + 1);
         FreeHeap();
-        mp = to;
+        SetHeapText(to);
     }
 
     // n in decimal, as "%d" writes it, NUL-terminated in `to` (12 bytes at
@@ -114,14 +129,32 @@ private:
         return length;
     }
 
+    // Frees the heap copy, if any; the buffer then holds nothing valid until
+    // the caller writes a text and the mark.
     void FreeHeap()
     {
-        if (mp != mBuffer)
-            std::free(mp);
+        if (IsOnHeap()) {
+            std::free(HeapText());
+            mBuffer[N - 1] = kInside;
+        }
     }
 
-    char* mp;           // the text: mBuffer, or a heap copy
-    char mBuffer[N];    // the text while it fits
+    static constexpr char kInside = 0; // the mark of a text kept inside (its last byte)
+    static constexpr char kOnHeap = 1; // the mark of a heap copy
+    bool IsOnHeap() const { return mBuffer[N - 1] == kOnHeap; }
+    char* HeapText() const
+    {
+        char* p;
+        std::memcpy(&p, mBuffer, sizeof p);
+        return p;
+    }
+    void SetHeapText(char* p)
+    {
+        std::memcpy(mBuffer, &p, sizeof p);
+        mBuffer[N - 1] = kOnHeap;
+    }
+
+    char mBuffer[N];    // the text while it fits; else the heap copy's address, and the mark last
 };
 
 #endif

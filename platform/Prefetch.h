@@ -1,7 +1,8 @@
 #ifndef ZK_PREFETCH_H
 #define ZK_PREFETCH_H
 
-// zk_prefetch::Lines(p, bytes): asks the processor to bring the cache lines
+// zk_prefetch::Line(p), Lines(p, bytes), Object(p, bytes): ask the processor
+// to bring the cache line of p, or the cache lines
 // of [p, p + bytes) in ahead of their use. A hint only: it reads nothing the
 // program sees, never faults (a null or stale address is ignored), and costs
 // one instruction per line. Used where a loop knows several steps ahead which
@@ -13,11 +14,21 @@ namespace zk_prefetch {
 
 constexpr std::size_t kLine = 64;
 
+// The line of p. The compiler takes a prefetch for a statement without
+// effect, so a loop that does nothing else (asking for the methods a table
+// lists) was dropped whole, prefetch and all; the empty volatile statement
+// after it is an effect that keeps such a loop, and costs no instruction.
+inline void Line(const void* p)
+{
+    __builtin_prefetch(p);
+    asm volatile("");
+}
+
 inline void Lines(const void* p, std::size_t bytes)
 {
     const char* c = static_cast<const char*>(p);
     for (std::size_t at = 0; at < bytes; at += kLine)
-        __builtin_prefetch(c + at);
+        Line(c + at);
 }
 
 // The lines of an object of `bytes` bytes (at most two lines) wherever it
@@ -25,8 +36,8 @@ inline void Lines(const void* p, std::size_t bytes)
 inline void Object(const void* p, std::size_t bytes)
 {
     const char* c = static_cast<const char*>(p);
-    __builtin_prefetch(c);
-    __builtin_prefetch(c + bytes - 1);
+    Line(c);
+    Line(c + bytes - 1);
 }
 
 } // namespace zk_prefetch

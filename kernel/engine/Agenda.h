@@ -73,11 +73,29 @@ extern bool gEquallyPlacedEventFlag;
 
 // What an insertion's tie test keeps of the event that founds a group, so
 // that a later insertion tying with it need not read it: a tag of the tie
-// test's own and the stamp it was valid at (0: no tag). The agenda only
-// keeps it.
+// test's own (a digest of an address, Digest) and the low half of the stamp
+// it was valid at (0: no tag). The agenda only keeps it, and forgets every
+// tag it keeps when the tie test's epoch (the high half of its stamp) moves,
+// so that a low half met again after 2^32 moves of the stamp never passes
+// for the stamp a tag was made at.
+//
+// Why it is built this way: the tag is kept with each group of the index,
+// and at large n there are about as many groups as events. In 8 bytes it
+// keeps a group at 32 bytes (40 with an address and a 64-bit stamp), so that
+// a leaf of the index holds 25 groups instead of 20. A digest is enough for
+// what the tag answers: two different digests are two different addresses
+// (a tie test answers "not a duplicate" from that alone); equal digests are
+// not taken for equal addresses, the event is read then.
 struct AgendaTieTag {
-    const void* tag = nullptr;
-    std::uint64_t stamp = 0;
+    std::uint32_t tag = 0;    // Digest of the tie test's address
+    std::uint32_t stamp = 0;  // low half of the stamp the tag was made at; 0: no tag
+    // The digest of an address: its bits from the fourth on (objects are
+    // 8-byte aligned), so that addresses less than 32 GiB apart never share
+    // one.
+    static std::uint32_t Digest(const void* p)
+    {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) >> 3);
+    }
 };
 
 template <class E>
@@ -120,8 +138,9 @@ public:
     // order, so that the index may answer in its place. `ties` provides
     // bool Duplicate(Node* c, const AgendaTieTag& t) and void Tie(Node* c),
     // called with the node of the first agenda event that e ties with (t is
-    // the tag its group keeps, or none), and AgendaTieTag Tag(), e's tag,
-    // asked for when e founds a group of the index.
+    // the tag its group keeps, or none), AgendaTieTag Tag(), e's tag, asked
+    // for when e founds a group of the index, and std::uint32_t TagEpoch(),
+    // the high half of the stamp its tags are made at.
     template <class TieTest>
     int Insert(E* e, Order before, bool defaultOrder, TieTest& ties)
     {
@@ -260,13 +279,14 @@ private:
     // One (clock, degree) of the index: the first, second (null when the
     // group holds one node) and last of its contiguous nodes in the list,
     // and the tie tag of its first (none once the first is another event
-    // than the one that founded the group).
+    // than the one that founded the group). 32 bytes.
     struct Group {
         Node* first;
         Node* second;
         Node* last;
         AgendaTieTag firstTie;
     };
+    static_assert(sizeof(AgendaTieTag) == 8, "a group stays 32 bytes");
     // A B+ tree: with clocks spread, nearly every insertion searches for the
     // group that follows a new key among all the groups, and a tree of wide
     // contiguous nodes does that in a few cache lines where a binary tree of
@@ -324,7 +344,10 @@ private:
         Group* g = n == mpHead ? mIndex.First(&k) : mIndex.Find(n->key);
         if (g->first == n) {
             if (g->last == n) {
-                mIndex.Erase(n->key);
+                if (n == mpHead)
+                    mIndex.EraseFirst();
+                else
+                    mIndex.Erase(n->key);
                 return;
             }
             g->first = g->second;
@@ -437,11 +460,18 @@ private:
     template <class TieTest>
     int InsertIndexed(E* e, TieTest& ties)
     {
+        std::uint32_t epoch = ties.TagEpoch();
+        if (epoch != mTieEpoch) {
+            // Tags made before hold a low half that may come back.
+            mIndex.ForEach([](Group& g) { g.firstTie = AgendaTieTag(); });
+            mTieEpoch = epoch;
+        }
         int64_t k = Key(e);
         int64_t found;
         Group* below;
         Group* above;
-        Group* g = mIndex.LowerBound(k, &found, &below, &above);
+        typename Index::Place place;
+        Group* g = mIndex.LowerBound(k, &found, &below, &above, &place);
         if (g != nullptr && found == k) {
             if (ties.Duplicate(g->first, g->firstTie))
                 return 0;
@@ -459,7 +489,7 @@ private:
         // A group of its own, between the group below and g.
         Node* n = NewNode(e);
         LinkBetween(n, below != nullptr ? below->last : nullptr, g != nullptr ? g->first : nullptr);
-        mIndex.Insert(k, Group{n, nullptr, n, ties.Tag()});
+        mIndex.InsertAt(place, k, Group{n, nullptr, n, ties.Tag()});
         return 1;
     }
 
@@ -507,6 +537,7 @@ private:
     Node* mpCursor = nullptr; // the cursor, null when off the list
     int mSize = 0;          // number of events
     Index mIndex;           // (clock, degree) -> group, while mIndexValid
+    std::uint32_t mTieEpoch = 0; // the tie test's epoch the groups' tags were made in
 };
 
 #endif

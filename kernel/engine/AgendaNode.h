@@ -12,9 +12,10 @@
 // with the event, and one object less is kept per pending event.
 //
 // Contract
-// - Only the agenda writes a node, except the tie fields, which the tie test
-//   of the insertion that lists the event writes (Agenda.h). `owner` is null
-//   while the event is on no agenda; the other fields mean nothing then.
+// - Only the agenda writes a node. `owner` is null while the event is on no
+//   agenda; the other fields mean nothing then. (What the insertion's tie
+//   test keeps of a listed event lives in its group of the index, Agenda.h,
+//   not here: one record per group, not one per event.)
 // - E's constructors (copies included) start with a node that has no owner;
 //   an assignment of E leaves the node alone.
 
@@ -30,12 +31,6 @@ struct AgendaNode {
     AgendaNode* next = nullptr;  // the event after, null for the tail
     int64_t key = 0;             // (clock, degree) as last filed (placed, delayed or re-keyed)
     Agenda<E>* owner = nullptr;  // the agenda that lists the event; null off every agenda
-    // What the tie test of a later insertion needs of this event, kept here
-    // so that it need not read the event's cold records: a tag of the
-    // insertion's tie test and the stamp it was valid at (0: no tag; the
-    // tie test compares the stamp with its own).
-    const void* tieTag = nullptr;
-    std::uint64_t tieStamp = 0;
 };
 
 #endif

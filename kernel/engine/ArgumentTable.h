@@ -12,6 +12,13 @@
 // the index are one pooled block, sized to what it holds, that one miss
 // reaches. The method keeps one pointer instead of two tables.
 //
+// A method with one argument (method 14 of every event: the previous event)
+// keeps no block: the table's one word holds the argument's address and its
+// id, packed, and the lookups answer from it as they would from a block of
+// one argument. An event so costs a 48-byte block less, and the run loop
+// reaches the argument in one miss instead of two. A second argument, or an
+// id or address that does not pack, moves the table to a block.
+//
 // Contract
 // - The table owns the block, not the arguments (the method deletes them).
 // - Position(id) answers the position recorded for id, or -9 for an id below
@@ -19,6 +26,8 @@
 //   first.
 // - Copies as Tableau (ArgsCopy, IndexCopy) serve the accessors and the
 //   reports.
+
+#include <cstdint>
 
 #include "platform/Pool.h"
 #include "platform/Prefetch.h"
@@ -29,52 +38,72 @@ class Argument;
 class ArgumentTable {
 public:
     ArgumentTable() = default;
-    ~ArgumentTable() { zk_pool::Release(mpBlock); }
+    ~ArgumentTable()
+    {
+        if (!IsSingle())
+            zk_pool::Release(Held());
+    }
     ArgumentTable(const ArgumentTable&) = delete;
     ArgumentTable& operator=(const ArgumentTable&) = delete;
 
-    int Size() const { return mpBlock != nullptr ? mpBlock->count : 0; }
-    Argument* operator[](int i) const { return mpBlock->Args()[i]; }
-    int IndexSize() const { return mpBlock != nullptr ? mpBlock->indexEnd : 0; }
-    int Position(int id) const { return id < mpBlock->indexBase ? -9 : mpBlock->Index()[id - mpBlock->indexBase]; }
+    int Size() const { return IsSingle() ? 1 : Held() != nullptr ? Held()->count : 0; }
+    Argument* operator[](int i) const { return IsSingle() ? SingleArgument() : Held()->Args()[i]; }
+    int IndexSize() const { return IsSingle() ? SingleId() + 1 : Held() != nullptr ? Held()->indexEnd : 0; }
+    int Position(int id) const
+    {
+        if (IsSingle())
+            return id == SingleId() ? 0 : -9;
+        return id < Held()->indexBase ? -9 : Held()->Index()[id - Held()->indexBase];
+    }
     bool Contains(const Argument* a) const
     {
         for (int i = 0; i < Size(); ++i)
-            if (mpBlock->Args()[i] == a)
+            if ((*this)[i] == a)
                 return true;
         return false;
     }
 
-    void Append(Argument* a)
+    // Appends a unless it is there, then records the last position under id
+    // (id >= 0; the new slots between it and the ids already covered -9).
+    void Add(Argument* a, int id)
     {
-        Reserve(Size() + 1, IndexBase(), IndexSize());
-        mpBlock->Args()[mpBlock->count++] = a;
-    }
-    // Records position under id (id >= 0), the new slots between it and the
-    // ids already covered -9.
-    void SetPosition(int id, int position)
-    {
-        if (IndexSize() == 0)
-            Reserve(Size(), id, id + 1);
-        else
-            Reserve(Size(), id < IndexBase() ? id : IndexBase(), id + 1 > IndexSize() ? id + 1 : IndexSize());
-        mpBlock->Index()[id - mpBlock->indexBase] = position;
+        if (mWord == 0 && Packs(a, id)) {
+            mWord = reinterpret_cast<std::uintptr_t>(a) | (std::uintptr_t(id) << kIdShift) | kSingle;
+            return;
+        }
+        if (IsSingle()) {
+            if (a == SingleArgument() && id == SingleId())
+                return; // the same record again: nothing changes
+            Unfold();
+        }
+        if (!Contains(a))
+            Append(a);
+        SetPosition(id, Size() - 1);
     }
 
-    // Prefetch hints: the block; then, once it is in the cache, the
-    // arguments it lists (their first line).
-    void PrefetchBlock() const { zk_prefetch::Object(mpBlock, 48); }
+    // Prefetch hints: the block (the argument itself when it is the only
+    // one); then, once it is in the cache, the arguments it lists (their
+    // first line).
+    void PrefetchBlock() const
+    {
+        if (IsSingle())
+            zk_prefetch::Line(SingleArgument());
+        else
+            zk_prefetch::Object(Held(), 48);
+    }
     void PrefetchArguments() const
     {
+        if (IsSingle())
+            return; // asked for with the block
         for (int i = 0; i < Size(); ++i)
-            __builtin_prefetch(mpBlock->Args()[i]);
+            zk_prefetch::Line(Held()->Args()[i]);
     }
 
     Tableau<Argument*> ArgsCopy() const
     {
         Tableau<Argument*> t(Size());
         for (int i = 0; i < Size(); ++i)
-            t.push_back(mpBlock->Args()[i]);
+            t.push_back((*this)[i]);
         return t;
     }
     // The index from id 0 on, as one table (-9 below the first id covered).
@@ -102,27 +131,71 @@ private:
         int* Index() { return reinterpret_cast<int*>(Args() + capacity); }
     };
 
-    int IndexBase() const { return mpBlock != nullptr ? mpBlock->indexBase : 0; }
+    // The packed form of one argument: its address in the low 48 bits (an
+    // argument is 8-byte aligned, so the lowest bit is free and marks the
+    // form), its id in the high 16.
+    static constexpr std::uintptr_t kSingle = 1;
+    static constexpr int kIdShift = 48;
+    static constexpr std::uintptr_t kAddressBits = (std::uintptr_t(1) << kIdShift) - 1;
+    static bool Packs(const Argument* a, int id)
+    {
+        std::uintptr_t address = reinterpret_cast<std::uintptr_t>(a);
+        return id >= 0 && id < (1 << 16) && (address & ~kAddressBits) == 0 && (address & kSingle) == 0;
+    }
+    bool IsSingle() const { return (mWord & kSingle) != 0; }
+    Argument* SingleArgument() const { return reinterpret_cast<Argument*>(mWord & kAddressBits & ~kSingle); }
+    int SingleId() const { return static_cast<int>(mWord >> kIdShift); }
+    Block* Held() const { return reinterpret_cast<Block*>(mWord); }
+
+    int IndexBase() const { return Held() != nullptr ? Held()->indexBase : 0; }
+
+    // The packed argument moves to a block of one argument, as Append and
+    // SetPosition would have made it.
+    void Unfold()
+    {
+        Argument* a = SingleArgument();
+        int id = SingleId();
+        mWord = 0;
+        Append(a);
+        SetPosition(id, 0);
+    }
+
+    void Append(Argument* a)
+    {
+        Reserve(Size() + 1, IndexBase(), IndexSize());
+        Held()->Args()[Held()->count++] = a;
+    }
+    // Records position under id (id >= 0), the new slots between it and the
+    // ids already covered -9.
+    void SetPosition(int id, int position)
+    {
+        if (IndexSize() == 0)
+            Reserve(Size(), id, id + 1);
+        else
+            Reserve(Size(), id < IndexBase() ? id : IndexBase(), id + 1 > IndexSize() ? id + 1 : IndexSize());
+        Held()->Index()[id - Held()->indexBase] = position;
+    }
 
     // Room for `args` arguments and an index covering the ids from `base` to
     // `end`, moving to a larger block when needed (arguments rounded up to
     // 2, ids to 2); the ids newly covered get -9.
     void Reserve(int args, int base, int end)
     {
-        if (mpBlock != nullptr && args <= mpBlock->capacity && end - base <= mpBlock->indexCapacity) {
-            if (mpBlock->indexEnd == 0) // an empty index starts where it is asked to
-                mpBlock->indexBase = mpBlock->indexEnd = base;
-            if (base == mpBlock->indexBase) {
-                while (mpBlock->indexEnd < end)
-                    mpBlock->Index()[mpBlock->indexEnd++ - base] = -9;
+        Block* held = Held();
+        if (held != nullptr && args <= held->capacity && end - base <= held->indexCapacity) {
+            if (held->indexEnd == 0) // an empty index starts where it is asked to
+                held->indexBase = held->indexEnd = base;
+            if (base == held->indexBase) {
+                while (held->indexEnd < end)
+                    held->Index()[held->indexEnd++ - base] = -9;
                 return;
             }
         }
         int capacity = (args + 1) & ~1;
         // Room for two ids at least: the first argument's id follows it.
         int indexCapacity = end - base > 2 ? (end - base + 1) & ~1 : 2;
-        if (mpBlock != nullptr && capacity < mpBlock->capacity)
-            capacity = mpBlock->capacity;
+        if (held != nullptr && capacity < held->capacity)
+            capacity = held->capacity;
         Block* b = static_cast<Block*>(
             zk_pool::Allocate(sizeof(Block) + capacity * sizeof(Argument*) + indexCapacity * sizeof(int)));
         b->count = 0;
@@ -133,18 +206,18 @@ private:
         b->unused = 0;
         for (int id = base; id < end; ++id)
             b->Index()[id - base] = -9;
-        if (mpBlock != nullptr) {
-            b->count = mpBlock->count;
+        if (held != nullptr) {
+            b->count = held->count;
             for (int i = 0; i < b->count; ++i)
-                b->Args()[i] = mpBlock->Args()[i];
-            for (int id = mpBlock->indexBase; id < mpBlock->indexEnd; ++id)
-                b->Index()[id - base] = mpBlock->Index()[id - mpBlock->indexBase];
-            zk_pool::Release(mpBlock);
+                b->Args()[i] = held->Args()[i];
+            for (int id = held->indexBase; id < held->indexEnd; ++id)
+                b->Index()[id - base] = held->Index()[id - held->indexBase];
+            zk_pool::Release(held);
         }
-        mpBlock = b;
+        mWord = reinterpret_cast<std::uintptr_t>(b);
     }
 
-    Block* mpBlock = nullptr;   // null until the first argument
+    std::uintptr_t mWord = 0;   // 0 until the first argument; a Block*, or one argument packed (kSingle set)
 };
 
 #endif

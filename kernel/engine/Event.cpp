@@ -55,6 +55,9 @@ void RecordProcessStart(Process* p, int t)
 
 void Event::InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst)
 {
+    // Ids 11 (post-consequence), 12 to 14 (generation), 15 to 17.
+    int lowest = postConsequence ? 11 : generation ? 12 : 15;
+    mMethodTable.Reserve((postConsequence ? 1 : 0) + (generation ? 3 : 0) + 3, 18 - lowest);
     if (postConsequence && postConsequenceFirst)
         AddPredefinedMethod(EventPostConsequence::kDeferred);
     if (generation)
@@ -211,6 +214,7 @@ Event::Event(const Event& other)
     mpOutputSpec = other.mpOutputSpec;
     mpNextEventClassName = CopyOwnedText(other.mpNextEventClassName);
     CopyPairsFrom(other, false);
+    mMethodTable.ReserveAsCopyOf(other.mMethodTable);
     for (int i = 0; i < other.mMethodTable.Size(); ++i)
         if (!mMethodTable.CopyDeferred(other.mMethodTable, i, this))
             AddMethod(CopyMethod(other.mMethodTable[i]));
@@ -282,31 +286,42 @@ void Event::PrefetchTables() const
 {
     mMethodTable.Prefetch();
     for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        __builtin_prefetch(mPairs[i]);
+        zk_prefetch::Line(mPairs[i]);
 }
 
 void Event::PrefetchMethods() const { mMethodTable.PrefetchMethods(); }
 
-// Methods 13 and 14 date the successor: the generation sets the event into
-// their argument 13 at every step.
+// The generation sets the event into the argument 13 of the method that
+// dates its successor (14 when it has a body, else 13): that method's
+// argument block and arguments.
+const Method* Event::SuccessorMethod() const
+{
+    const Method* m = mMethodTable.Find(14);
+    return m != nullptr && m->HasBodyAssigned() ? m : mMethodTable.Find(13);
+}
+
 void Event::PrefetchArgumentTables() const
 {
-    for (int id = 13; id <= 14; ++id)
-        if (Method* m = mMethodTable.Find(id))
-            m->PrefetchArgumentTable();
+    if (const Method* m = SuccessorMethod())
+        m->PrefetchArgumentTable();
 }
 
 void Event::PrefetchArguments() const
 {
-    for (int id = 13; id <= 14; ++id)
-        if (Method* m = mMethodTable.Find(id))
-            m->PrefetchArguments();
+    if (const Method* m = SuccessorMethod())
+        m->PrefetchArguments();
 }
 
 void Event::PrefetchProcessRecords() const
 {
     for (int i = 0; i < mPairs.size() && i < 2; ++i)
         mPairs[i]->process->PrefetchForStep();
+}
+
+void Event::PrefetchProcessMethods() const
+{
+    for (int i = 0; i < mPairs.size() && i < 2; ++i)
+        mPairs[i]->process->PrefetchMethodsForStep();
 }
 
 void Event::PrefetchProcesses() const
@@ -920,14 +935,22 @@ int Event::GenerateNextEventCore()
     else
         g = ExecCorePredicate(12);
     if (g && mpNextEvent != nullptr) {
-        if (HasBody(14, "Event::GetMethod")) {
-            Method* define = GetMethod(14);
-            define->SetArgValue(13, this);
-            mpNextEvent->SetOccurrenceClockTime(static_cast<IntEventMethod*>(define)->Exec());
-        } else if (HasBody(13, "Event::GetMethod")) {
-            Method* update = GetMethod(13);
-            update->SetArgValue(13, this);
-            static_cast<VoidEventMethod*>(update)->Exec();
+        // Each method is looked up once: asked whether it has a body, then
+        // taken from the same place (a missing one is reported as GetMethod
+        // reports it).
+        const char* lookup = "Event::GetMethod";
+        int define = mMethodTable.Position(14, lookup);
+        if (mMethodTable.HasBodyAt(define)) {
+            IntEventMethod* m = static_cast<IntEventMethod*>(mMethodTable[define]);
+            m->SetArgValue(13, this);
+            mpNextEvent->SetOccurrenceClockTime(m->Exec());
+        } else {
+            int update = mMethodTable.Position(13, lookup);
+            if (mMethodTable.HasBodyAt(update)) {
+                VoidEventMethod* m = static_cast<VoidEventMethod*>(mMethodTable[update]);
+                m->SetArgValue(13, this);
+                m->Exec();
+            }
         }
     }
     return g ? 1 : 0;

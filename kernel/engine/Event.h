@@ -189,10 +189,11 @@ public:
     void PrefetchObject() const;        // this event's fields
     void PrefetchTables() const;        // its method block and its first two pair records
     void PrefetchMethods() const;       // its methods (the method block is read)
-    void PrefetchArgumentTables() const; // the argument blocks of methods 13 and 14 (the methods are read)
-    void PrefetchArguments() const;     // the arguments of methods 13 and 14 (their blocks are read)
+    void PrefetchArgumentTables() const; // the argument block of the method dating the successor (13 or 14: it is read)
+    void PrefetchArguments() const;     // that method's arguments (its block is read)
     void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
     void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
+    void PrefetchProcessMethods() const; // their methods (the method blocks are read, see Process::PrefetchMethodsForStep)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));
@@ -228,9 +229,9 @@ public:
 
     // --- agenda locator (written by the agenda only) ---
     AgendaNode<Event>& AgendaLocator() { return mAgendaNode; }
-    // The insertion's tie test keeps in each listed event's agenda node the
-    // entity its first process answers (Simulation.cpp), valid while this
-    // stamp stays as it was then. Whatever may change that answer for a
+    // The insertion's tie test keeps, with the index group that a listed
+    // event founded, a digest of the entity its first process answers
+    // (Simulation.cpp), valid while this stamp stays as it was then. Whatever may change that answer for a
     // listed event moves the stamp on: a change of a listed event's pairs, a
     // process given another entity or entity specification.
     static std::uint64_t FirstProcessStamp() { return mFirstProcessStamp; }
@@ -258,6 +259,9 @@ private:
     bool HasBody(int id, const char* op);
     // Names this event as the owner of every method of its table.
     void ClaimMethods();
+    // The method the generation gives this event to (14 when it has a body,
+    // else 13), as far as it is made; null otherwise (for the prefetch).
+    const Method* SuccessorMethod() const;
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);
@@ -286,7 +290,7 @@ private:
     // the one being applied comes first (its agenda node, its clock and
     // degree, its pairs, its method table): a neighbour met by an insertion
     // or an event popped cold is read from its first lines. The other fields
-    // follow, packed by size: 208 bytes, a size class of the pool exactly.
+    // follow, packed by size: 192 bytes, a size class of the pool exactly.
     AgendaNode<Event> mAgendaNode;    // the event's place on an agenda (written by the agenda only)
     int mOccurrenceClock;             // when the event occurs
     short mPriorityDegree;            // 0..99, smaller first on one clock

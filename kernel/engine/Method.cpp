@@ -70,9 +70,7 @@ void Method::AddArg(Argument* a)
     int id = a->ClassSymbol();
     if (id < 0)
         TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::AddArg", mArgs.IndexCopy(), id, true);
-    if (!mArgs.Contains(a))
-        mArgs.Append(a);
-    mArgs.SetPosition(id, mArgs.Size() - 1);
+    mArgs.Add(a, id);
 }
 
 Argument* Method::GetArg(int id) const

@@ -104,6 +104,8 @@ Process::Process()
       mHasProcessedEntitySpec(0), mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(1),
       mToBeDeleted(0), mIsRecorded(0), mpOutputSpec(nullptr)
 {
+    // Room for methods 1 to 3: a discrete process adds its execution.
+    mMethodTable.Reserve(3, 3);
     AddPredefinedMethod(ProcessPrecondition::kDeferred);
     AddPredefinedMethod(ProcessPostponementDelay::kDeferred);
 }
@@ -140,6 +142,7 @@ Process::~Process()
 
 void Process::CopyMethodsFrom(const Process& other)
 {
+    mMethodTable.ReserveAsCopyOf(other.mMethodTable);
     for (int i = 0; i < other.mMethodTable.Size(); ++i)
         if (!mMethodTable.CopyDeferred(other.mMethodTable, i, this))
             AddMethod(CopyMethod(other.mMethodTable[i]));
@@ -161,9 +164,9 @@ void Process::AssignProcessPart(const Process& other)
     mSubclass = other.mSubclass;
     mClassSymbol = other.mClassSymbol;
     mpClassName = other.mpClassName;
+    EntityAnswerChanges();
     mpProcessedEntity = other.mpProcessedEntity;
     mHasProcessedEntity = other.mHasProcessedEntity;
-    Event::FirstProcessesChanged();
     mPostponementDelay = other.mPostponementDelay;
     mToBeDeleted = other.mToBeDeleted;
     mIsRecorded = other.mIsRecorded;
@@ -305,28 +308,32 @@ void Process::SetInstanceName(const char* text, int n)
 
 // --- the entity worked on --------------------------------------------------------------
 
+void Process::EntityAnswerChanges() const
+{
+    if (HoldsProcessedEntity())
+        Event::FirstProcessesChanged();
+}
+
 void Process::ProcessedEntity(BasicEntity* e)
 {
     if (e != nullptr && !e->IsInstanceOf(mProcessedEntityClassId))
         BadProcessedEntityClass(this, e);
+    EntityAnswerChanges();
     mpProcessedEntity = e;
     if (e != nullptr)
         mHasProcessedEntity = 1;
-    // The entity this process answers changed: listed events naming it
-    // first may hold the old one as their tie tag.
-    Event::FirstProcessesChanged();
 }
 
 void Process::HasProcessedEntity(int f)
 {
+    EntityAnswerChanges();
     mHasProcessedEntity = f;
-    Event::FirstProcessesChanged();
 }
 
 void Process::HasProcessedEntitySpec(int f)
 {
+    EntityAnswerChanges();
     mHasProcessedEntitySpec = f;
-    Event::FirstProcessesChanged();
 }
 
 void Process::ProcessedEntitySpec(EntitySpec* s)
@@ -337,9 +344,9 @@ void Process::ProcessedEntitySpec(EntitySpec* s)
     int k = s->GetReferenceClassId();
     if (!IsAncestorOf(mProcessedEntityClassId, k) || (s->GetMode() != RETURN_INSTANCES && s->IntQuantity() != 1))
         BadProcessedEntitySpec(this, k);
+    EntityAnswerChanges();
     mpProcessedEntitySpec = s;
     mHasProcessedEntitySpec = 1;
-    Event::FirstProcessesChanged();
 }
 
 void Process::PrefetchForStep() const
@@ -348,6 +355,12 @@ void Process::PrefetchForStep() const
         return;
     zk_prefetch::Lines(mpProcessedEntity, 2 * zk_prefetch::kLine);
     mMethodTable.Prefetch();
+}
+
+void Process::PrefetchMethodsForStep() const
+{
+    if (zk_pool::IsPooled(this))
+        mMethodTable.PrefetchPooledMethods();
 }
 
 BasicEntity* Process::ProcessedBasicEntity()

@@ -131,6 +131,9 @@ public:
     // model code has deleted, whose block stays readable there and holds
     // whatever the pool put in it, used as a hint and never followed.
     void PrefetchForStep() const;
+    // The step after: asks for the methods the block lists (the block is
+    // read, only where the pool holds it, as the process is above).
+    void PrefetchMethodsForStep() const;
     BasicEntity* ProcessedBasicEntity();
     // Whether ProcessedBasicEntity answers the entity held, without a
     // report and without asking the entity specification.
@@ -196,6 +199,13 @@ protected:
     // is reported by BadMethodValueType naming what.
     template <class M>
     M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
+    // To be called before what this process answers as its entity may
+    // change. A listed event whose first process it is may keep, as its
+    // group's tie tag, the entity the process held when the event was
+    // listed: the stamp moves on then. A process that holds no entity was
+    // never taken for a tag (Simulation.cpp tags only an entity held), so
+    // giving a new process its first entity leaves every tag valid.
+    void EntityAnswerChanges() const;
     // Installs copies of other's methods (by return kind), in order.
     void CopyMethodsFrom(const Process& other);
     // Shares other's method objects, which now name this process as owner.

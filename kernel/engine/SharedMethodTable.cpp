@@ -32,6 +32,14 @@ void Table::Own(int methods, int base, int end)
     if (old != nullptr && old->refs == 1 && methods <= old->capacity && end - base <= old->indexCapacity) {
         if (old->indexEnd == 0) // an empty index starts where it is asked to
             old->indexBase = old->indexEnd = base;
+        if (base < old->indexBase) {
+            // A smaller id within the room: the index moves up in place.
+            int shift = old->indexBase - base;
+            std::memmove(old->Index() + shift, old->Index(), (old->indexEnd - old->indexBase) * sizeof(int));
+            for (int i = 0; i < shift; ++i)
+                old->Index()[i] = -9;
+            old->indexBase = base;
+        }
         if (base == old->indexBase) {
             while (old->indexEnd < end)
                 old->Index()[old->indexEnd++ - base] = -9;
@@ -61,6 +69,12 @@ void Table::Own(int methods, int base, int end)
     }
     Drop();
     mpBlock = b;
+}
+
+void Table::Reserve(int methods, int ids)
+{
+    if (mpBlock == nullptr)
+        mpBlock = NewBlock(methods, ids);
 }
 
 int Table::Add(Method* m)

@@ -44,7 +44,8 @@ struct Deferred {
 //   free for tables the copy reads exactly as the source did, when the source
 //   is usually deleted at once.
 // - The block comes from the pool and is sized to what it holds (methods
-//   rounded up to 4, index up to 4 ids, from the smallest id on).
+//   rounded up to 4, index up to 4 ids, from the smallest id on; exactly,
+//   when the owner reserves room for its predefined methods).
 // - A predefined method as its class makes it (unset arguments, default
 //   body or none) is all of an owner's methods at birth and most often never
 //   used: its entry refers to its class's record (Deferred, the low bit of
@@ -117,6 +118,17 @@ public:
     // (a later method of the same id shadows the earlier); answers that
     // position.
     int Add(Method* m);
+    // A table still without block takes one with room for exactly that many
+    // methods and ids (its owner knows how many predefined methods it is
+    // about to add): the additions then fit, where growing by fours would
+    // take two or three blocks and leave room unused. Nothing else changes.
+    void Reserve(int methods, int ids);
+    // Room a copy of this table needs: its methods and the span of its ids.
+    void ReserveAsCopyOf(const Table& other)
+    {
+        if (other.mpBlock != nullptr && other.mpBlock->count > 0)
+            Reserve(other.mpBlock->count, other.mpBlock->indexEnd - other.mpBlock->indexBase);
+    }
     // Appends a deferred entry of record d (counted as a made method with
     // its arguments) and names owner as the owner of the methods made from
     // the table's deferred entries.
@@ -157,6 +169,20 @@ public:
         if (mpBlock == nullptr)
             return;
         for (int i = 0; i < mpBlock->count; ++i)
+            if (!IsDeferred(mpBlock->Methods()[i]))
+                zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
+    }
+    // PrefetchMethods for a table whose holder may have been deleted (see
+    // Process::PrefetchForStep): the block and its method pointers are read
+    // only where they lie in the pool's region, and at most the first
+    // kPooledPrefetch of them; what is read is only used as an address.
+    void PrefetchPooledMethods() const
+    {
+        const char* b = reinterpret_cast<const char*>(mpBlock);
+        if (!zk_pool::IsPooled(b) || !zk_pool::IsPooled(b + sizeof(Block) + kPooledPrefetch * sizeof(Method*) - 1))
+            return;
+        int n = mpBlock->count < kPooledPrefetch ? mpBlock->count : kPooledPrefetch;
+        for (int i = 0; i < n; ++i)
             if (!IsDeferred(mpBlock->Methods()[i]))
                 zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
     }
@@ -220,6 +246,9 @@ private:
     };
     // Bytes of a typed method, for the prefetch (its class is not known here).
     static constexpr int kMethodBytes = 48;
+    // Method pointers PrefetchPooledMethods reads at most (a process's
+    // predefined methods are 1 to 7).
+    static constexpr int kPooledPrefetch = 8;
 
     // A deferred entry: the record's address with the low bit set (records
     // are aligned, methods too).

@@ -15,6 +15,7 @@
 #include "kernel/engine/RandomHelpers.h"
 #include "kernel/frontend/FrontEnd.h"
 #include "kernel/io/EventOutputSpec.h"
+#include "platform/Prefetch.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EngineReporters.h"
@@ -83,7 +84,8 @@ struct InsertionTies {
 
     bool Duplicate(Agenda<Event>::Node* c, const AgendaTieTag& t)
     {
-        if (t.stamp == Event::FirstProcessStamp() && t.tag != entity)
+        if (t.stamp != 0 && t.stamp == (std::uint32_t)Event::FirstProcessStamp() &&
+            t.tag != AgendaTieTag::Digest(entity))
             return false;
         Process* q = c->event->FirstProcess();
         if (q == nullptr)
@@ -100,11 +102,12 @@ struct InsertionTies {
     {
         AgendaTieTag t;
         if (tag != nullptr) {
-            t.tag = tag;
-            t.stamp = Event::FirstProcessStamp();
+            t.tag = AgendaTieTag::Digest(tag);
+            t.stamp = (std::uint32_t)Event::FirstProcessStamp(); // 0 (no tag) once in 2^32
         }
         return t;
     }
+    std::uint32_t TagEpoch() const { return (std::uint32_t)(Event::FirstProcessStamp() >> 32); }
 };
 
 // Decimal digits of a value of 0 or more (0 has one).
@@ -417,14 +420,15 @@ void Simulation::PrefetchComingEvents() const
     const Agenda<Event>::Node* n = mAgenda.First();
     if (n == nullptr)
         return;
-    n->event->PrefetchProcessRecords();
+    n->event->PrefetchProcessMethods();
     n->event->PrefetchArguments();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
-    n->event->PrefetchProcesses();
+    n->event->PrefetchProcessRecords();
     n->event->PrefetchArgumentTables();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
+    n->event->PrefetchProcesses();
     n->event->PrefetchMethods();
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
@@ -432,7 +436,7 @@ void Simulation::PrefetchComingEvents() const
     if ((n = Agenda<Event>::Next(n)) == nullptr)
         return;
     n->event->PrefetchObject();
-    __builtin_prefetch(Agenda<Event>::Next(n));
+    zk_prefetch::Line(Agenda<Event>::Next(n));
 }
 
 void Simulation::RunCore(int& iteration)
@@ -447,7 +451,8 @@ void Simulation::RunCore(int& iteration)
         DisplayAgendaEvents();
     }
     Event* e = DepileAgendaEvents();
-    PrefetchComingEvents();
+    if (mAgenda.Size() >= kPrefetchFromPending)
+        PrefetchComingEvents();
     if (e->OccurrenceClockTime() > pCurrentSim->EndClock()) {
         mStop = 1;
         return;

@@ -72,16 +72,22 @@ public:
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
     // Prefetch hints for the events next in line, one stage per place: the
-    // first event's processed entities and process method blocks and the
-    // arguments of its methods 13 and 14, the second's processes and argument
-    // blocks of those methods, the third's methods, the fourth's method block
-    // and pair records, the fifth event itself and the sixth one's node. Each
+    // first event's process methods and the arguments of the method dating
+    // its successor, the second's processed entities, process method blocks
+    // and that method's argument block, the third's processes and methods,
+    // the fourth's method block and pair records, the fifth event itself and
+    // the sixth one's node. Each
     // stage reads only what the stage before it asked for one step earlier,
     // so a step waits on no miss that an earlier step could hide. The events
     // and their own records are read; a process only where it lies in the
     // pool's region (Process::PrefetchForStep): a pending event may name a
     // process that model code has deleted.
     void PrefetchComingEvents() const;
+    // Pending events from which the step runs those stages. With fewer, the
+    // coming events and what they reach (about a kilobyte each in the hold
+    // model) stay in the core's second-level cache between their turns, and
+    // the stages would only add their instructions (about 280 a step).
+    static constexpr int kPrefetchFromPending = 2048;
     int GetIterationCounter() const { return mIterationCounter; }
     Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }
 

@@ -59,13 +59,14 @@ int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
 
 // --- construction, copy, destruction -----------------------------------------
 
-BasicEntity::BasicEntity()
-    : mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber),
-      mpInstanceName(PooledText("")), mElementClassId(-9), mNumberOfSuperSets(0),
-      mNumberOfElements(0), mpSuperEntity(nullptr), mIsPlugged(0), mpMonitor(nullptr),
-      mHasMonitor(0), mCreationClock(0), mpEntityInstanceOS(nullptr), mIsCreationSaved(0),
-      mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mpOutputFile(nullptr),
-      mpSimulation(nullptr)
+#define ZK_BASIC_ENTITY_FIELDS                                                                     \
+    mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber), mElementClassId(-9), \
+        mNumberOfSuperSets(0), mNumberOfElements(0), mIsPlugged(0), mHasMonitor(0), mCreationClock(0),  \
+        mIsCreationSaved(0), mIsChangeComponentSaved(0), mIsChangeElementSaved(0),                     \
+        mInstanceNameBuffer{}, mpInstanceName(mInstanceNameBuffer), mpSuperEntity(nullptr),            \
+        mpMonitor(nullptr), mpEntityInstanceOS(nullptr), mpOutputFile(nullptr), mpSimulation(nullptr)
+
+BasicEntity::BasicEntity() : ZK_BASIC_ENTITY_FIELDS
 {
     if (g_ZK_TraceNewDelMode)
         std::printf("\n+Construction de l'entité de base %x avec mThisInstanceNumber = %d", Low32(this),
@@ -155,21 +156,13 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
     gDepthPath.remove(gDepthPath.size() - 1);
 }
 
-#define ZK_BASIC_ENTITY_COPY_FIELDS                                                               \
-    mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber),                 \
-        mpInstanceName(PooledText("")), mElementClassId(-9), mNumberOfSuperSets(0),                 \
-        mNumberOfElements(0), mpSuperEntity(nullptr), mIsPlugged(0), mpMonitor(nullptr),          \
-        mHasMonitor(0), mCreationClock(0), mpEntityInstanceOS(nullptr), mIsCreationSaved(0),      \
-        mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mpOutputFile(nullptr),              \
-        mpSimulation(nullptr)
-
-BasicEntity::BasicEntity(BasicEntity const& source) : ZK_BASIC_ENTITY_COPY_FIELDS
+BasicEntity::BasicEntity(BasicEntity const& source) : ZK_BASIC_ENTITY_FIELDS
 {
     CopyIdentityOf(source);
     CopyStructureOf(source, false, false, false);
 }
 
-BasicEntity::BasicEntity(BasicEntity const& source, int depth) : ZK_BASIC_ENTITY_COPY_FIELDS
+BasicEntity::BasicEntity(BasicEntity const& source, int depth) : ZK_BASIC_ENTITY_FIELDS
 {
     CopyIdentityOf(source);
     if (depth == 0)
@@ -178,21 +171,21 @@ BasicEntity::BasicEntity(BasicEntity const& source, int depth) : ZK_BASIC_ENTITY
     CopyStructureOf(source, false, false, true);
 }
 
-BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag) : ZK_BASIC_ENTITY_COPY_FIELDS
+BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag) : ZK_BASIC_ENTITY_FIELDS
 {
     CopyIdentityOf(source);
     CopyStructureOf(source, true, monitorFlag, false);
 }
 
 BasicEntity::BasicEntity(BasicEntity const& source, bool monitorFlag, int depth)
-    : ZK_BASIC_ENTITY_COPY_FIELDS
+    : ZK_BASIC_ENTITY_FIELDS
 {
     CopyIdentityOf(source);
     if (depth != 0)
         CopyStructureOf(source, true, monitorFlag, false);
 }
 
-#undef ZK_BASIC_ENTITY_COPY_FIELDS
+#undef ZK_BASIC_ENTITY_FIELDS
 
 BasicEntity::~BasicEntity()
 {
@@ -243,7 +236,7 @@ BasicEntity::~BasicEntity()
     for (int i = 0; i < ancestors.size(); ++i)
         RemoveInstanceFromClass(ancestors[i]);
     RemoveInstanceFromClass(ClassSymbol());
-    ReleasePooledText(mpInstanceName);
+    ReleaseInstanceName();
 }
 
 void BasicEntity::DeleteInDepth()
@@ -346,30 +339,70 @@ void BasicEntity::ClassName(char* name)
     mpMetaClass->ClassName(name);
 }
 
-void BasicEntity::SetInstanceName(const char* name)
+void BasicEntity::ReleaseInstanceName()
 {
-    char* copy = PooledText(name); // name may be the current name itself
-    ReleasePooledText(mpInstanceName);
-    mpInstanceName = copy;
+    if (mpInstanceName != mInstanceNameBuffer)
+        ReleasePooledText(mpInstanceName);
+}
+
+void BasicEntity::StoreInstanceName(const char* text, std::size_t n)
+{
+    if (n <= kInlineName) {
+        std::memmove(mInstanceNameBuffer, text, n); // text may be the buffer itself
+        ReleaseInstanceName();                      // text may be the pooled name: copied first
+        mpInstanceName = mInstanceNameBuffer;
+    } else {
+        char* copy = static_cast<char*>(zk_pool::Allocate(n));
+        std::memcpy(copy, text, n);
+        ReleaseInstanceName();
+        mpInstanceName = copy;
+    }
     if (mpEntityInstanceOS != nullptr)
         mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
 }
 
+void BasicEntity::SetInstanceName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    StoreInstanceName(name, std::strlen(name) + 1);
+}
+
 void BasicEntity::SetInstanceName(const char* prefix, int number)
 {
-    // The default name is composed in gInstanceNameString; a name longer than
-    // the buffer is composed whole in a buffer of its own instead of being
-    // cut.
-    int n = std::snprintf(gInstanceNameString, sizeof gInstanceNameString, "%s%s%d", prefix,
-                          gUnderscore, number);
-    char* name;
-    if (n < static_cast<int>(sizeof gInstanceNameString)) {
-        name = PooledText(gInstanceNameString);
-    } else {
-        name = static_cast<char*>(zk_pool::Allocate(n + 1));
-        std::snprintf(name, n + 1, "%s%s%d", prefix, gUnderscore, number);
+    // The default name is composed in gInstanceNameString ("%s%s%d" with
+    // gUnderscore). Every entity of every level of a class chain is named so,
+    // and printf's machinery costs more than the rest of the name: the
+    // pieces are copied and the number written here while the whole fits
+    // the buffer, as printf would write them. A name longer than the buffer
+    // is composed whole in a block of its own instead of being cut.
+    char* to = gInstanceNameString;
+    const std::size_t room = sizeof gInstanceNameString;
+    std::size_t length = 0;
+    for (const char* piece : {prefix, gUnderscore})
+        for (; *piece != '\0' && length < room; ++piece)
+            to[length++] = *piece;
+    char digits[12];
+    std::size_t count = 0;
+    unsigned int u = number < 0 ? 0u - (unsigned int)number : (unsigned int)number;
+    do {
+        digits[count++] = (char)('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    std::size_t total = length + count + (number < 0 ? 1 : 0);
+    if (total < room) {
+        if (number < 0)
+            to[length++] = '-';
+        while (count > 0)
+            to[length++] = digits[--count];
+        to[length] = '\0';
+        StoreInstanceName(gInstanceNameString, length + 1);
+        return;
     }
-    ReleasePooledText(mpInstanceName);
+    int n = std::snprintf(gInstanceNameString, room, "%s%s%d", prefix, gUnderscore, number);
+    char* name = static_cast<char*>(zk_pool::Allocate(n + 1));
+    std::snprintf(name, n + 1, "%s%s%d", prefix, gUnderscore, number);
+    ReleaseInstanceName();
     mpInstanceName = name;
     if (mpEntityInstanceOS != nullptr)
         mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);

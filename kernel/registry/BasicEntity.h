@@ -42,6 +42,13 @@
 // decision copies whole trees of them): a new one takes a block an entity of
 // its size gave back. The sanitized build gives each entity its own heap
 // block instead, so that an entity never deleted is reported as a leak.
+// The instance name is kept inside the entity while it is shorter than
+// kInlineName bytes (a class name, "_" and a number nearly always are), in a
+// pooled block of its own otherwise: a name costs no block and no release,
+// and the buffer takes the bytes that padding between the fields and up to
+// the next multiple of 16 took before (a basic entity is 288 bytes with its
+// name, where it took 280 and a block of 24 for a name such as
+// "basicEntity_1000000").
 
 #include <cstddef>
 
@@ -320,29 +327,47 @@ private:
 
 protected:
     // Fields, in this order; the derived kernel classes set mEntityType.
+    // The class and the ints first (what a run reads of an entity, the
+    // instance number, lies in its first line), then the name's buffer,
+    // which fills the bytes up to the next pointer, then the pointers and
+    // tables: no padding is left between them.
     MetaClass* mpMetaClass;                  // the entity's class; not owned
     int mEntityType;                         // 0 basic, 1 with descriptors, 2 with methods
     int mThisInstanceNumber;                 // unique among the entities of the process
-    char* mpInstanceName;                    // owned, a pooled block; never null after construction
     int mElementClassId;                     // class of the elements; -9 when not a set
+    int mNumberOfSuperSets;                  // == mSuperSetTab.size()
+    int mNumberOfElements;                   // == mElementTab.size()
+    int mIsPlugged;                          // 1 exactly while mpSuperEntity is set
+    int mHasMonitor;                         // 1 while the attached monitor is active
+    int mCreationClock;                      // clock at creation
+    int mIsCreationSaved;                    // flags taken from the matching entity
+    int mIsChangeComponentSaved;             //   output specification
+    int mIsChangeElementSaved;
+
+private:
+    static constexpr std::size_t kInlineName = 28;
+    char mInstanceNameBuffer[kInlineName];   // the name while it is shorter than kInlineName bytes
+
+protected:
+    char* mpInstanceName;                    // owned: mInstanceNameBuffer, or a pooled block; never null after construction
     Tableau<int> mComponentClassIdTab;       // declared class of each slot, in order
     Tableau<BasicEntity*> mComponentTab;     // the slots (null: empty); not owned
     Tableau<int> mSuperSetClassIdTab;        // classes of the sets allowed to hold this entity
     Tableau<BasicEntity*> mSuperSetTab;      // sets holding this entity, once per occurrence
-    int mNumberOfSuperSets;                  // == mSuperSetTab.size()
     Tableau<BasicEntity*> mElementTab;       // elements in order; not owned
-    int mNumberOfElements;                   // == mElementTab.size()
     BasicEntity* mpSuperEntity;              // the composite holding this entity; not owned
-    int mIsPlugged;                          // 1 exactly while mpSuperEntity is set
     StructureMonitor* mpMonitor;             // attached structure monitor; not owned
-    int mHasMonitor;                         // 1 while the attached monitor is active
-    int mCreationClock;                      // clock at creation
     EntityInstanceOS* mpEntityInstanceOS;    // output record; owned by its output specification
-    int mIsCreationSaved;                    // flags taken from the matching entity
-    int mIsChangeComponentSaved;             //   output specification
-    int mIsChangeElementSaved;
     OutputFile* mpOutputFile;                // plain link; not owned
     Simulation* mpSimulation;                // plain link; not owned
+
+private:
+    // Stores a copy of the n bytes of text (its NUL included) as the name:
+    // in the buffer when they fit, else in a pooled block; the old name is
+    // released after the copy (text may be the current name itself).
+    void StoreInstanceName(const char* text, std::size_t n);
+    // Releases the name when it is a pooled block.
+    void ReleaseInstanceName();
 };
 
 // "_", between a class name and a number in default names.

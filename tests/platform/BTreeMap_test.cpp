@@ -204,7 +204,18 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
             do
                 key = now + (std::int64_t)(rng() % (std::uint64_t)c.span);
             while (ref.count(key) != 0);
-            m.Insert(key, BTreeMapValue{key * 5, 0});
+            // Half the keys go where a search of them said they go (the
+            // agenda's insertion of a new group), the others by Insert.
+            if (ref.size() % 2 == 0) {
+                BTreeMapUnderTest::Place place;
+                std::int64_t found = 0;
+                BTreeMapValue* below = nullptr;
+                BTreeMapValue* above = nullptr;
+                m.LowerBound(key, &found, &below, &above, &place);
+                ASSERT_EQ(m.InsertAt(place, key, BTreeMapValue{key * 5, 0})->tag, key * 5);
+            } else {
+                m.Insert(key, BTreeMapValue{key * 5, 0});
+            }
             ref[key] = key * 5;
         };
         for (int i = 0; i < c.pending; ++i)
@@ -221,7 +232,12 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
                 auto it = ref.lower_bound((std::int64_t)(rng() % (std::uint64_t)c.span));
                 victim = it == ref.end() ? ref.begin()->first : it->first;
             }
-            m.Erase(victim);
+            // The smallest key goes by both ways: EraseFirst (the agenda's
+            // pop) and Erase of that key.
+            if (c.eraseFirst && step % 2 == 0)
+                m.EraseFirst();
+            else
+                m.Erase(victim);
             ref.erase(victim);
             add();
             std::int64_t probe = now + (std::int64_t)(rng() % (std::uint64_t)c.span);
@@ -255,9 +271,16 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
         }
         std::vector<std::pair<std::int64_t, std::int64_t>> want(ref.begin(), ref.end());
         EXPECT_EQ(BTreeMapContents(m), want);
+        // Emptied from the front: the first leaf thins, folds and goes at
+        // every height down to the root leaf.
         while (!ref.empty()) {
-            m.Erase(ref.begin()->first);
+            m.EraseFirst();
             ref.erase(ref.begin());
+            std::int64_t k = 0;
+            ASSERT_EQ(m.First(&k) != nullptr, !ref.empty());
+            if (!ref.empty()) {
+                ASSERT_EQ(k, ref.begin()->first);
+            }
         }
         EXPECT_EQ(m.Height(), 0);
         EXPECT_TRUE(m.Empty());

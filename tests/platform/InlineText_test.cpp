@@ -11,7 +11,7 @@ namespace {
 
 TEST(InlineText, StartsEmpty)
 {
-    InlineText<8> t;
+    InlineText<9> t;
     EXPECT_STREQ(t.Get(), "");
 }
 
@@ -19,8 +19,8 @@ TEST(InlineText, KeepsShortAndLongTexts)
 {
     struct Case {
         const char* text;
-    } cases[] = {{""}, {"a"}, {"1234567"}, {"12345678"}, {"a much longer text than eight"}};
-    InlineText<8> t;
+    } cases[] = {{""}, {"a"}, {"12345678"}, {"123456789"}, {"a much longer text than nine"}, {"1234567"}};
+    InlineText<9> t;
     for (const Case& c : cases) {
         t.Set(c.text);
         EXPECT_STREQ(t.Get(), c.text);
@@ -32,7 +32,7 @@ TEST(InlineText, KeepsShortAndLongTexts)
 TEST(InlineText, ACopyIsTaken)
 {
     char buffer[40] = "first";
-    InlineText<8> t;
+    InlineText<9> t;
     t.Set(buffer);
     buffer[0] = 'X';
     EXPECT_STREQ(t.Get(), "first");
@@ -44,7 +44,7 @@ TEST(InlineText, ACopyIsTaken)
 
 TEST(InlineText, SetFromItsOwnText)
 {
-    InlineText<8> t;
+    InlineText<9> t;
     t.Set("abc");
     t.Set(t.Get());
     EXPECT_STREQ(t.Get(), "abc");

@@ -50,15 +50,18 @@ int ByClockNoTie(FakeEvent* a, FakeEvent* b)
 
 // The tie test of the tests: the event itself is its tag, so that a tag the
 // agenda hands back must name the event it is given with (a group whose
-// first changed must have dropped its founder's tag).
+// first changed must have dropped its founder's tag). The tags are made at
+// the low half `stamp` of the epoch `epoch`.
 struct Ties {
     FakeEvent* e;
     int ties = 0;
     int tagged = 0;   // duplicate tests answered with a tag
+    std::uint32_t epoch = 0;
+    std::uint32_t stamp = 1;
     bool Duplicate(AgendaNode<FakeEvent>* c, const AgendaTieTag& t)
     {
         if (t.stamp != 0) {
-            EXPECT_EQ(t.tag, c->event);
+            EXPECT_EQ(t.tag, AgendaTieTag::Digest(c->event));
             ++tagged;
         }
         return c->event->process == e->process;
@@ -67,10 +70,11 @@ struct Ties {
     AgendaTieTag Tag() const
     {
         AgendaTieTag t;
-        t.tag = e;
-        t.stamp = 1;
+        t.tag = AgendaTieTag::Digest(e);
+        t.stamp = stamp;
         return t;
     }
+    std::uint32_t TagEpoch() const { return epoch; }
 };
 
 // The rules read literally, on a vector.
@@ -193,6 +197,35 @@ TEST_F(AgendaTest, DuplicateOfTheFirstTiedEventIsRefusedOnly)
     // Only the first tied event is compared: B's twin is placed.
     EXPECT_EQ(Insert(a, dupOfB), 1);
     EXPECT_EQ(Names(a), "AbB");
+    a.Clear();
+}
+
+// A tag keeps only the low half of its stamp: once the stamp's high half
+// (the epoch) has moved, the low half may come back, so every tag made
+// before is forgotten; tags made in the new epoch are handed back again.
+TEST_F(AgendaTest, TieTagsMadeInAnEarlierEpochAreForgotten)
+{
+    Agenda<FakeEvent> a;
+    Ties founder{Make(5, 99, 1, "A")};
+    a.Insert(founder.e, ByClockDegree, true, founder);
+    Ties sameEpoch{Make(5, 99, 2, "B")};
+    a.Insert(sameEpoch.e, ByClockDegree, true, sameEpoch);
+    EXPECT_EQ(sameEpoch.tagged, 1);
+
+    Ties nextEpoch{Make(5, 99, 3, "C")};
+    nextEpoch.epoch = 1; // same low half: only the epoch tells the tag is stale
+    a.Insert(nextEpoch.e, ByClockDegree, true, nextEpoch);
+    EXPECT_EQ(nextEpoch.ties, 1);
+    EXPECT_EQ(nextEpoch.tagged, 0);
+
+    Ties founderInNewEpoch{Make(7, 99, 4, "D")};
+    founderInNewEpoch.epoch = 1;
+    a.Insert(founderInNewEpoch.e, ByClockDegree, true, founderInNewEpoch);
+    Ties tiedInNewEpoch{Make(7, 99, 5, "E")};
+    tiedInNewEpoch.epoch = 1;
+    a.Insert(tiedInNewEpoch.e, ByClockDegree, true, tiedInNewEpoch);
+    EXPECT_EQ(tiedInNewEpoch.tagged, 1);
+    EXPECT_EQ(Names(a), "ACBDE");
     a.Clear();
 }
 

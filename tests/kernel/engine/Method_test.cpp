@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/registry/CoreTypes.h"
+#include "platform/Pool.h"
 #include "support/FakePointers.h"
 #include "support/Report.h"
 
@@ -440,6 +441,31 @@ TEST(Method, AnArgumentAddedLaterWithTheSameIdShadowsTheFirstAndBothAreDestroyed
     int destroyed = Argument::getNbDest();
     DeleteMethod(m);
     EXPECT_EQ(Argument::getNbDest(), destroyed + 2);
+}
+
+// A method with one argument (an event's method 14) keeps it without an
+// argument block; the second argument moves both to a block, where the
+// first stays found by its id.
+TEST(Method, ASingleArgumentTakesNoBlockAndASecondOneKeepsTheFirstFound)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build does not pool";
+    std::size_t before = zk_pool::BytesInUse();
+    auto* m = new IntEntityMethod(1, "m");
+    auto* first = new IntArgument(13, "first");
+    m->AddArg(first);
+    EXPECT_EQ(zk_pool::BytesInUse() - before, sizeof(IntEntityMethod) + sizeof(IntArgument));
+    EXPECT_EQ(m->GetArg(13), first);
+    EXPECT_EQ(m->ArgumentTab().size(), 1);
+    auto* second = new IntArgument(11, "second");
+    m->AddArg(second);
+    EXPECT_GT(zk_pool::BytesInUse() - before, sizeof(IntEntityMethod) + 2 * sizeof(IntArgument));
+    EXPECT_EQ(m->GetArg(13), first);
+    EXPECT_EQ(m->GetArg(11), second);
+    ASSERT_EQ(m->ArgumentTab().size(), 2);
+    EXPECT_EQ(m->ArgumentTab()[1], second);
+    DeleteMethod(m);
+    EXPECT_EQ(zk_pool::BytesInUse(), before);
 }
 
 TEST(MethodDeathTest, ArgumentsAreFoundByIdWhateverTheOrderAndSpreadOfTheirIds)

@@ -269,6 +269,98 @@ TEST_F(RunLoop, TheDefaultGenerationDatesTheSuccessorAndSharesTheMethods)
     EXPECT_EQ(gNbGenInsert, 3);
 }
 
+// What methods 14 and 13 see when the generation runs them: the event
+// being applied in their argument 13, the successor as their owner.
+Event* gToldEvent = nullptr;
+Event* gToldOwner = nullptr;
+int TellDefine(EventMethod* m)
+{
+    gToldEvent = m->GetEventArgValue(13);
+    gToldOwner = m->DescribedEvent();
+    return pCurrentSim->Clock() + 3;
+}
+void TellUpdate(EventMethod* m)
+{
+    gToldEvent = m->GetEventArgValue(13);
+    gToldOwner = m->DescribedEvent();
+    gToldOwner->SetOccurrenceClockTime(pCurrentSim->Clock() + 3);
+}
+
+TEST_F(RunLoop, TheDatingMethodIsToldTheGeneratingEventAtEachGeneration)
+{
+    struct TellRow {
+        int id;
+        void (*install)(Event*);
+    };
+    const TellRow rows[] = {
+        {14, [](Event* e) { e->SetDefineNextEventClockTime(TellDefine); }},
+        {13, [](Event* e) { e->SetUpdateNextEvent(TellUpdate); }},
+    };
+    for (const TellRow& row : rows) {
+        SCOPED_TRACE(row.id);
+        Event* e = new Event("tell");
+        e->AddProcessAction(Discrete("Tell"), EXEC);
+        row.install(e);
+        e->SetOccurrenceClockTime(pCurrentSim->Clock() + 1);
+        pCurrentSim->InsertInAgendaEvents(e);
+        for (int step = 0; step < 3; ++step) {
+            Event* applied = pCurrentSim->FrontOfAgenda();
+            gToldEvent = gToldOwner = nullptr;
+            pCurrentSim->Run(1);
+            // The applied event is gone by now: only its address is compared.
+            EXPECT_EQ(gToldEvent, applied);
+            ASSERT_EQ(pCurrentSim->AgendaEventSize(), 1);
+            Event* successor = pCurrentSim->FrontOfAgenda();
+            EXPECT_EQ(gToldOwner, successor);
+            EXPECT_EQ(successor->OccurrenceClockTime(), pCurrentSim->Clock() + 3);
+            // Read later through the method, the argument still holds it.
+            EXPECT_EQ(successor->GetMethod(row.id)->GetEventArgValue(13), applied);
+        }
+        Event* last = pCurrentSim->FrontOfAgenda();
+        pCurrentSim->RemoveFromAgendaEvents(last, 1);
+    }
+}
+
+// With many events pending, each step asks for the memory of the coming
+// events a few steps ahead, their processes included. Model code may delete
+// a process that a listed event still names, and take that event off the
+// agenda before its turn: the run goes on as with few events pending.
+Event* gStaleEvent = nullptr;
+void DeleteStaleProcess(ProcessMethod* m)
+{
+    Note("x", m);
+    DeleteProcessInDepth(gStaleEvent->FirstProcess());
+}
+void DropStaleEvent(ProcessMethod* m)
+{
+    Note("x", m);
+    pCurrentSim->RemoveFromAgendaEvents(gStaleEvent);
+    gStaleEvent->DeleteInDepth(); // its process is gone already
+}
+
+TEST_F(RunLoop, ManyPendingEventsRunOnWhenAListedEventLosesItsProcess)
+{
+    const int n = Simulation::kPrefetchFromPending + 16;
+    DiscreteProcess* first = Discrete("First");
+    first->SetExec(DeleteStaleProcess);
+    DiscreteProcess* second = Discrete("Second");
+    second->SetExec(DropStaleEvent);
+    pCurrentSim->InsertInAgendaEvents(Execution(first, 1));
+    pCurrentSim->InsertInAgendaEvents(Execution(second, 2));
+    gStaleEvent = Execution(Discrete("Stale"), 3);
+    pCurrentSim->InsertInAgendaEvents(gStaleEvent);
+    for (int clock = 4; clock <= n; ++clock)
+        pCurrentSim->InsertInAgendaEvents(Execution(Discrete("D"), clock));
+    pCurrentSim->Run(5);
+    EXPECT_EQ(pCurrentSim->Clock(), 6);
+    EXPECT_EQ(pCurrentSim->AgendaEventSize(), n - 6);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), ';'), 5);
+    EXPECT_EQ(Journal().find("Stale"), std::string::npos);
+    EXPECT_EQ(Journal().rfind("xFirst_", 0), 0u);
+    EXPECT_NE(Journal().find("@2;xD_"), std::string::npos);
+    EXPECT_NE(Journal().find("@6;"), std::string::npos);
+}
+
 TEST_F(RunLoop, DrawnDelaysLieBetweenTheBoundsAndStayInTheSharedArguments)
 {
     Event* e = new Event("tick");

@@ -114,12 +114,13 @@ TEST_F(SimulationAgenda, DuplicateOfTheFirstTiedEventIsRefusedWithoutWarning)
 
 // The duplicate test reads what the first tied event's first process answers
 // at the insertion, not what it answered when that event was listed: after
-// its process is given another entity, or the event another first pair, an
-// event that matches the change is refused.
+// its process is given another entity, or the event another first pair, or
+// a process listed without entity its first one, an event that matches the
+// change is refused.
 TEST_F(SimulationAgenda, TheDuplicateTestSeesChangesMadeAfterTheTiedEventWasListed)
 {
     BasicEntity before, after;
-    for (int change : {0, 1}) {
+    for (int change : {0, 1, 2}) {
         // Made before the tied event is listed, so that nothing after its
         // listing but the change itself touches a process.
         DiscreteProcess* twinProcess = Discrete("Work");
@@ -128,12 +129,13 @@ TEST_F(SimulationAgenda, TheDuplicateTestSeesChangesMadeAfterTheTiedEventWasList
         DiscreteProcess* replacement = Discrete("Work");
         replacement->ProcessedEntity(&after);
         DiscreteProcess* listed = Discrete("Work");
-        listed->ProcessedEntity(&before);
+        if (change != 2)
+            listed->ProcessedEntity(&before);
         Event* tied = Execution(listed, 5 + change);
         // Not into an empty agenda: the insertion's own tie test lists it.
         ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(Execution(Discrete("Other"), 1 + change)), 1);
         ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(tied), 1);
-        if (change == 0) {
+        if (change != 1) {
             listed->ProcessedEntity(&after);
         } else {
             tied->ClearListProcessAction();

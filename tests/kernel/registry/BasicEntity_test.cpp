@@ -1,11 +1,14 @@
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/registry/BasicEntityFixture_test.h"
+#include "platform/Pool.h"
 
 using namespace zk_test;
 
@@ -144,6 +147,48 @@ TEST_F(EntityWorld, SetInstanceNameCopiesTheText)
     e.SetInstanceName("station", 12);
     EXPECT_STREQ(e.InstanceName(), "station_12");
     EXPECT_STREQ(gInstanceNameString, "station_12");
+}
+
+// Names short enough are kept inside the entity, longer ones in a block of
+// their own; every rename goes from either storage to either, the entity's
+// own name included, and a default name is composed in gInstanceNameString
+// as "%s%s%d" writes it.
+TEST_F(EntityWorld, NamesOfEveryLengthSurviveRenamesFromEitherStorage)
+{
+    const std::vector<std::string> names = {"", "p", std::string(26, 'a'), std::string(27, 'b'),
+                                            std::string(28, 'c'), std::string(79, 'd'), std::string(200, 'e')};
+    BasicEntity e;
+    for (const std::string& from : names) {
+        for (const std::string& to : names) {
+            e.SetInstanceName(from.c_str());
+            EXPECT_EQ(std::string(e.InstanceName()), from);
+            e.SetInstanceName(e.InstanceName()); // its own name
+            EXPECT_EQ(std::string(e.InstanceName()), from);
+            e.SetInstanceName(to.c_str());
+            EXPECT_EQ(std::string(e.InstanceName()), to);
+        }
+    }
+    const struct {
+        std::string prefix;
+        int number;
+    } defaults[] = {{"station", 12}, {"station", -12}, {"x", 0}, {std::string(20, 'q'), 2147483647},
+                    {std::string(20, 'q'), -2147483647 - 1}, {std::string(66, 'r'), 123456},
+                    {std::string(100, 's'), 7}};
+    for (const auto& d : defaults) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%s%s%d", d.prefix.c_str(), gUnderscore, d.number);
+        e.SetInstanceName(d.prefix.c_str(), d.number);
+        EXPECT_STREQ(e.InstanceName(), expected);
+        std::string composed(expected);
+        EXPECT_EQ(std::string(gInstanceNameString), composed.substr(0, sizeof gInstanceNameString - 1));
+    }
+    if (!zk_pool::Bypassed()) {
+        // A short default name takes no block of its own.
+        e.SetInstanceName("short");
+        std::size_t before = zk_pool::BytesInUse();
+        e.SetInstanceName("station", 12);
+        EXPECT_EQ(zk_pool::BytesInUse(), before);
+    }
 }
 
 TEST_F(EntityWorld, ADefaultNameLongerThanTheBufferIsKeptWhole)
