@@ -288,8 +288,8 @@ void DropDevelopedSet(Entity* spec, BasicEntity* x)
     C_DeleteEntity(x);
 }
 
-// The specification in attribute id of the single's activity that a stage
-// develops to extend input, the partials of the stage before; null when
+// The resource specification held in attribute id of the single's activity,
+// which a stage develops to extend input, the partials of the stage before; null when
 // there are none or when the activity has no such specification, and the
 // stage then hands input on as it is.
 template <class Specification>
@@ -303,7 +303,7 @@ Specification* SpecificationToDevelop(SingleInstructionSet* single, Records* inp
 // The opening of the two operated-object stages: input is the operation
 // stage's partials (taken over). With no partial or no operated-object
 // specification they are the result as they are; otherwise, within one
-// stage call, the specification is developed as a source, and a failed
+// stage call, that object specification is developed as a source, and a failed
 // development gives an empty result and the warning failureWarning. What
 // remains is the stage's own: rest(stage, activity, s, input, result), which
 // settles input and returns result.

@@ -264,7 +264,7 @@ public:
 };
 
 // Gives spec, the entity specification of a performer or operation-resource
-// specification, its reference class: the specification's own id (167) and
+// specification, its reference class: that resource specification's id (167) and
 // name (168) when the id is set, else spec's own id, which noInformation
 // reports when below 3. A heterogeneous aggregate class cannot be
 // instantiated for an allocation (a fatal report).

@@ -15,37 +15,10 @@
 
 #include "activity/resources/InstructionSets.h"
 #include "platform/Pool.h"
+#include "support/HeapBlockCounter.h"
 #include "support/InstructionSetWorld.h"
 
 using zk_test::InstructionSetWorld;
-
-// Blocks asked of the C++ heap, counted by the replaced operator new. The
-// sanitized build bypasses the pool and keeps its own operator new: the
-// heap test skips there (every block is then a heap block, checked for
-// leaks).
-#ifndef ZK_POOL_BYPASS
-namespace {
-long gInstructionSetHeapBlocks = 0;
-} // namespace
-
-// This file replaces operator new with malloc, so the matching deletes free
-// with free; GCC cannot see the pairing across the replacement and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n)
-{
-    ++gInstructionSetHeapBlocks;
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#else
-namespace {
-long gInstructionSetHeapBlocks = 0;
-} // namespace
-#endif
 
 namespace {
 
@@ -68,19 +41,19 @@ TEST_F(InstructionSetStorage, ADeepCopyAsksTheHeapForNothingAndItsDeletionGivesE
     Free(new InstructionSetDisjunction(*source)); // lays the classes out for copies
 
     std::size_t pooled = zk_pool::BytesInUse();
-    long blocks = gInstructionSetHeapBlocks;
+    long blocks = zk_test::gHeapBlocks;
     int alive = Alive();
     auto* copy = new InstructionSetDisjunction(*source);
-    EXPECT_EQ(gInstructionSetHeapBlocks - blocks, 0);
+    EXPECT_EQ(zk_test::gHeapBlocks - blocks, 0);
     EXPECT_EQ(Alive() - alive, 13);
     EXPECT_EQ(Shape(copy), Shape(source));
     EXPECT_GT(zk_pool::BytesInUse(), pooled);
 
-    blocks = gInstructionSetHeapBlocks;
+    blocks = zk_test::gHeapBlocks;
     Free(copy);
     EXPECT_EQ(Alive(), alive);
     EXPECT_EQ(zk_pool::BytesInUse(), pooled);
-    EXPECT_EQ(gInstructionSetHeapBlocks - blocks, 0);
+    EXPECT_EQ(zk_test::gHeapBlocks - blocks, 0);
     Free(source);
 }
 

@@ -18,33 +18,7 @@
 #include "kernel/attributes/EntityConstantDescriptor.h"
 #include "kernel/registry/Teardown.h"
 #include "platform/Pool.h"
-
-// Blocks asked of the C++ heap, counted by the replaced operator new. The
-// sanitized build bypasses the pool and keeps its own operator new: these
-// tests skip there (every block is then a heap block, checked for leaks).
-#ifndef ZK_POOL_BYPASS
-namespace {
-long gHeapBlocks = 0;
-} // namespace
-
-// This file replaces operator new with malloc, so the matching deletes free
-// with free; GCC cannot see the pairing across the replacement and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n)
-{
-    ++gHeapBlocks;
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#else
-namespace {
-long gHeapBlocks = 0;
-} // namespace
-#endif
+#include "support/HeapBlockCounter.h"
 
 namespace entity_storage_test {
 
@@ -129,10 +103,10 @@ TEST_F(EntityStorage, MakingAndCopyingOneOfALaidOutClassAsksTheHeapForNothing)
         DeleteEntity(e);
 
     std::size_t pooled = zk_pool::BytesInUse();
-    long blocks = gHeapBlocks;
+    long blocks = zk_test::gHeapBlocks;
     auto* second = new Lathe();
     auto* copy = static_cast<Lathe*>(CopyEntity(first));
-    EXPECT_EQ(gHeapBlocks - blocks, 0);
+    EXPECT_EQ(zk_test::gHeapBlocks - blocks, 0);
     EXPECT_TRUE(zk_pool::IsPooled(copy));
     EXPECT_TRUE(zk_pool::IsPooled(copy->InstanceName()));
     EXPECT_TRUE(zk_pool::IsPooled(copy->GetDescriptor(SPEED)));
@@ -141,11 +115,11 @@ TEST_F(EntityStorage, MakingAndCopyingOneOfALaidOutClassAsksTheHeapForNothing)
     EXPECT_EQ(second->GetIntConstValue(SPEED), 1200);
 
     // Deleting them gives back every pooled block they took.
-    blocks = gHeapBlocks;
+    blocks = zk_test::gHeapBlocks;
     DeleteEntity(copy);
     DeleteEntity(second);
     EXPECT_EQ(zk_pool::BytesInUse(), pooled);
-    EXPECT_EQ(gHeapBlocks - blocks, 0);
+    EXPECT_EQ(zk_test::gHeapBlocks - blocks, 0);
     DeleteEntity(first);
     DeleteEntity(tool);
 }
@@ -184,7 +158,7 @@ TEST_F(EntityStorage, AnEntityWithAttributesOfItsOwnIsCopiedAndDeletedWhole)
     DeleteEntity(copyOfCopy);
     EXPECT_EQ(Descriptor::getNbConst() - made, 3 * ownDescriptors);
     EXPECT_EQ(Descriptor::getNbDest() - destroyed, 3 * ownDescriptors);
-    (void)gHeapBlocks;
+    (void)zk_test::gHeapBlocks;
 }
 
 } // namespace entity_storage_test
