@@ -27,6 +27,27 @@
 #include <cstring>
 #include <initializer_list>
 
+// n in decimal, as "%d" writes it, NUL-terminated in `to` (12 bytes at
+// least); answers its length. Names are made at every step of a run, and
+// printf's machinery costs more than the rest of the name.
+inline std::size_t DecimalText(int n, char* to)
+{
+    char digits[12];
+    std::size_t count = 0;
+    unsigned int u = n < 0 ? 0u - (unsigned int)n : (unsigned int)n;
+    do {
+        digits[count++] = (char)('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    std::size_t length = 0;
+    if (n < 0)
+        to[length++] = '-';
+    while (count > 0)
+        to[length++] = digits[--count];
+    to[length] = '\0';
+    return length;
+}
+
 template <std::size_t N>
 class InlineText {
     static_assert(N > sizeof(char*), "the heap form keeps an address and the mark");
@@ -81,7 +102,7 @@ public:
                 return SetLong(text, separator, n);
         }
         char number[12];
-        std::size_t c = Decimal(n, number);
+        std::size_t c = DecimalText(n, number);
         if (length + c + 1 > N)
             return SetLong(text, separator, n);
         for (std::size_t i = 0; i <= c; ++i)
@@ -98,7 +119,7 @@ private:
     void SetLong(const char* text, const char* separator, int n)
     {
         char number[12];
-        std::size_t c = Decimal(n, number);
+        std::size_t c = DecimalText(n, number);
         std::size_t a = std::strlen(text), b = std::strlen(separator);
         char* to = static_cast<char*>(std::malloc(a + b + c + 1));
         std::memcpy(to, text, a);
@@ -106,27 +127,6 @@ private:
         std::memcpy(to + a + b, number, c + 1);
         FreeHeap();
         SetHeapText(to);
-    }
-
-    // n in decimal, as "%d" writes it, NUL-terminated in `to` (12 bytes at
-    // least); answers its length. Names are made at every step of a run, and
-    // printf's machinery costs more than the rest of the name.
-    static std::size_t Decimal(int n, char* to)
-    {
-        char digits[12];
-        std::size_t count = 0;
-        unsigned int u = n < 0 ? 0u - (unsigned int)n : (unsigned int)n;
-        do {
-            digits[count++] = (char)('0' + u % 10);
-            u /= 10;
-        } while (u != 0);
-        std::size_t length = 0;
-        if (n < 0)
-            to[length++] = '-';
-        while (count > 0)
-            to[length++] = digits[--count];
-        to[length] = '\0';
-        return length;
     }
 
     // Frees the heap copy, if any; the buffer then holds nothing valid until

@@ -19,6 +19,7 @@
 #include "kernel/registry/OutputReporters.h"
 #include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
+#include "platform/InlineText.h"
 
 int BasicEntity::mInstanceNumber = 0;
 const char* gUnderscore = "_";
@@ -383,20 +384,10 @@ void BasicEntity::SetInstanceName(const char* prefix, int number)
         for (; *piece != '\0' && length < room; ++piece)
             to[length++] = *piece;
     char digits[12];
-    std::size_t count = 0;
-    unsigned int u = number < 0 ? 0u - (unsigned int)number : (unsigned int)number;
-    do {
-        digits[count++] = (char)('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    std::size_t total = length + count + (number < 0 ? 1 : 0);
-    if (total < room) {
-        if (number < 0)
-            to[length++] = '-';
-        while (count > 0)
-            to[length++] = digits[--count];
-        to[length] = '\0';
-        StoreInstanceName(gInstanceNameString, length + 1);
+    std::size_t count = DecimalText(number, digits);
+    if (length + count < room) {
+        std::memcpy(to + length, digits, count + 1);
+        StoreInstanceName(gInstanceNameString, length + count + 1);
         return;
     }
     int n = std::snprintf(gInstanceNameString, room, "%s%s%d", prefix, gUnderscore, number);

@@ -257,14 +257,16 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
             std::int64_t k2 = 0;
             ASSERT_EQ(m.LowerBound(probe, &k2, &below, &above), b);
             ASSERT_EQ(below == nullptr, it == ref.begin());
-            if (below != nullptr)
+            if (below != nullptr) {
                 ASSERT_EQ(below->tag, std::prev(it)->second);
+            }
             if (b != nullptr) {
                 ASSERT_EQ(k2, k);
                 auto next = std::next(it);
                 ASSERT_EQ(above == nullptr, next == ref.end());
-                if (above != nullptr)
+                if (above != nullptr) {
                     ASSERT_EQ(above->tag, next->second);
+                }
             } else {
                 ASSERT_EQ(above, nullptr);
             }

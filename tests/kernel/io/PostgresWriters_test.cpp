@@ -662,8 +662,9 @@ TEST_F(FailedWritersDeathTest, EachFailedWriterSaidOnceThenTheRunFails)
             EXPECT_EQ(run.err.rfind(c.copyPrefix, 0), 0u) << run.err;
             EXPECT_EQ(Count(run.err, "Echec POSTGRES"), 2) << run.err;
             EXPECT_NE(run.err.find("\nEchec POSTGRES : ERROR:  "), std::string::npos) << run.err;
-            if (c.what != std::string("table missing"))
+            if (c.what != std::string("table missing")) {
                 EXPECT_EQ(Rows(table, "T").size(), 0u);
+            }
         }
         ASSERT_FALSE(run.err.empty());
         EXPECT_EQ(run.err.back(), '\n');
