@@ -313,28 +313,14 @@ void Z_InstallMetaClasses()
 
 // --- texts and addresses -------------------------------------------------------
 
-namespace {
-// A copy of text ("" for null) in a block of its length that `take` gives.
-template <class Take>
-char* CopyTextInto(const char* text, Take take)
+char* CopyText(const char* text)
 {
     if (text == nullptr)
         text = "";
     size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(take(n));
+    char* copy = static_cast<char*>(std::malloc(n));
     std::memcpy(copy, text, n);
     return copy;
-}
-} // namespace
-
-char* CopyText(const char* text)
-{
-    return CopyTextInto(text, [](size_t n) { return std::malloc(n); });
-}
-
-char* PooledText(const char* text)
-{
-    return CopyTextInto(text, [](size_t n) { return zk_pool::Allocate(n); });
 }
 
 void ReleasePooledText(char* text) { zk_pool::Release(text); }

@@ -115,11 +115,10 @@ const char* ObjectClassToChar(int objectClass);
 // A copy of text made with malloc ("" for a null text). The caller owns it
 // and frees it with free.
 char* CopyText(const char* text);
-// The same copy in a block of the kernel's pool (platform/Pool.h), for the
-// texts that live and die with a pooled object (an entity's name): no trip through the C heap. Released with
-// ReleasePooledText, never free (the sanitized build's blocks are the
-// heap's, so a text never released is reported as a leak).
-char* PooledText(const char* text);
+// Gives back a text kept in a block of the kernel's pool (platform/Pool.h),
+// such as an entity's name too long to stay inside it; never free (the
+// sanitized build's blocks are the heap's, so a text never released is
+// reported as a leak).
 void ReleasePooledText(char* text);
 // Owned text fields that are usually "" (a method's comment, an event's
 // next-event class name, a numeric descriptor's unit) point to one shared empty text instead of an
