@@ -16,8 +16,8 @@
 // --- VariableDescriptor ---------------------------------------------------------
 
 VariableDescriptor::VariableDescriptor()
-    : mpMonitor(nullptr), mHasMonitor(0), mIsPlotted(0), mPrecisionForPlotting(0), mSamplingStep(1),
-      mChangeCount(0)
+    : mPrecisionForPlotting(0), mpMonitor(nullptr), mSamplingStep(1), mChangeCount(0), mHasMonitor(0),
+      mIsPlotted(0)
 {
     Subclass(VARIABLE);
     IsRecorded(0);
@@ -25,8 +25,8 @@ VariableDescriptor::VariableDescriptor()
 }
 
 VariableDescriptor::VariableDescriptor(VariableDescriptor const& source)
-    : Descriptor(source), mpMonitor(nullptr), mHasMonitor(source.mHasMonitor), mIsPlotted(0),
-      mPrecisionForPlotting(0), mSamplingStep(1), mChangeCount(0)
+    : Descriptor(source), mPrecisionForPlotting(0), mpMonitor(nullptr), mSamplingStep(1), mChangeCount(0),
+      mHasMonitor(source.mHasMonitor), mIsPlotted(0)
 {
     if (mHasMonitor == 1)
         mpMonitor = source.GetMonitor();

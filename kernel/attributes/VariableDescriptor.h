@@ -32,7 +32,7 @@ class VariableDescriptor : public Descriptor {
 public:
     // --- monitor --------------------------------------------------------
     int HasMonitor() const { return mHasMonitor; }
-    void HasMonitor(int flag) { mHasMonitor = flag; }
+    void HasMonitor(int flag) { mHasMonitor = static_cast<std::int8_t>(flag); }
     // Stores the pointer; the flag is left as it is.
     void SetMonitor(DescValueMonitor* monitor) { mpMonitor = monitor; }
     // The monitor while one is attached; otherwise DoNotHaveMonitorAttached
@@ -41,7 +41,7 @@ public:
 
     // --- plotting (read by libzk_ui only) --------------------------------
     int IsPlotted() const { return mIsPlotted; }
-    void IsPlotted(int flag) { mIsPlotted = flag; }
+    void IsPlotted(int flag) { mIsPlotted = static_cast<std::int8_t>(flag); }
     int GetSamplingStep() const { return mSamplingStep; }
     // One change in step is plotted. The front end passes whatever number it
     // receives: a step below 1 is taken as 1 (every change plotted), since
@@ -89,12 +89,15 @@ protected:
         ++mChangeCount;
     }
 
-    DescValueMonitor* mpMonitor; // borrowed; read only while mHasMonitor is 1
-    int mHasMonitor;             // 1 while a monitor is attached
-    int mIsPlotted;              // 1 while the front end plots this descriptor
+    // In this order so that nothing pads: the first int takes the base's
+    // last four bytes; the two flags are one byte each (0 or 1; any value
+    // from -128 to 127 is kept as given).
     int mPrecisionForPlotting;   // stored for the front end; the kernel reads it not
+    DescValueMonitor* mpMonitor; // borrowed; read only while mHasMonitor is 1
     int mSamplingStep;           // >= 1: one change in this many is plotted
     int mChangeCount;            // setter calls since construction (libzk_ui)
+    std::int8_t mHasMonitor;     // 1 while a monitor is attached
+    std::int8_t mIsPlotted;      // 1 while the front end plots this descriptor
 };
 
 // Base of the numeric variable classes (and of the interval-table ones): a
