@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -88,6 +89,33 @@ std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
         Index(pair);
     }
     return pair;
+}
+
+namespace {
+// Made at the first unit and never destroyed, so that a descriptor deleted
+// during the process's exit still finds it.
+std::unordered_map<const Descriptor*, char*>& Units()
+{
+    static auto* units = new std::unordered_map<const Descriptor*, char*>();
+    return *units;
+}
+} // namespace
+
+char* zk_descriptor_units::Get(const Descriptor* d) { return Units().at(d); }
+
+void zk_descriptor_units::Set(const Descriptor* d, char* text)
+{
+    char*& held = Units()[d];
+    if (held != nullptr)
+        FreeOwnedText(held);
+    held = text;
+}
+
+void zk_descriptor_units::Drop(const Descriptor* d)
+{
+    auto at = Units().find(d);
+    FreeOwnedText(at->second);
+    Units().erase(at);
 }
 
 Descriptor::Descriptor()

@@ -49,6 +49,7 @@
 
 class DescriptedEntity;
 class DescTimeSeries;
+class Descriptor;
 
 // The (name, comment) pairs that descriptors hold by index. Index 0 is the
 // pair of a descriptor whose name was not set yet ("" and no comment). A
@@ -65,6 +66,21 @@ extern DescriptorTextPair* gPairs;
 // The index of (name, comment), added to the table when new.
 std::uint32_t Intern(char* name, char* comment);
 } // namespace zk_descriptor_texts
+
+// The units of the numeric descriptors (their unit texts, owned), kept
+// beside them by address: nearly every numeric attribute has none (the
+// shared empty text), so a unit costs its descriptor one flag byte instead
+// of a pointer. Only the mono-dimensional classes use it, through their
+// ClassUnity operations; the texts are made by CopyOwnedText.
+namespace zk_descriptor_units {
+// The unit held for d (d holds one).
+char* Get(const Descriptor* d);
+// d's unit becomes text (an owned copy, not the shared empty text); the one
+// it held, if any, is freed.
+void Set(const Descriptor* d, char* text);
+// Frees d's unit and forgets it (d holds one).
+void Drop(const Descriptor* d);
+} // namespace zk_descriptor_units
 
 // Held in every descriptor: constants and variables share the base.
 enum DescriptorSubclassId : int {

@@ -101,7 +101,7 @@ void VariableDescriptor::ValueToString(char* text)
 // --- MonoDimensionalNumericalVariableDescriptor -------------------------------------
 
 MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDescriptor()
-    : mpUnit(CopyOwnedText(""))
+    : mHasUnit(0)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de -MonoDimNumVD- ", stdout);
@@ -111,7 +111,7 @@ MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDesc
 
 MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDescriptor(
     MonoDimensionalNumericalVariableDescriptor const& source)
-    : VariableDescriptor(source), mpUnit(CopyOwnedText(""))
+    : VariableDescriptor(source), mHasUnit(0)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de -MonoDimNumVD- ", stdout);
@@ -121,14 +121,25 @@ MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDesc
 
 MonoDimensionalNumericalVariableDescriptor::~MonoDimensionalNumericalVariableDescriptor()
 {
-    FreeOwnedText(mpUnit);
+    if (mHasUnit != 0)
+        zk_descriptor_units::Drop(this);
 }
 
 void MonoDimensionalNumericalVariableDescriptor::ClassUnity(const char* unit)
 {
     char* copy = CopyOwnedText(unit);
-    FreeOwnedText(mpUnit);
-    mpUnit = copy;
+    if (*copy != '\0') {
+        zk_descriptor_units::Set(this, copy);
+        mHasUnit = 1;
+    } else if (mHasUnit != 0) {
+        zk_descriptor_units::Drop(this);
+        mHasUnit = 0;
+    }
+}
+
+char* MonoDimensionalNumericalVariableDescriptor::ClassUnity() const
+{
+    return mHasUnit != 0 ? zk_descriptor_units::Get(this) : CopyOwnedText("");
 }
 
 MonoDimensionalNumericalVariableDescriptor& MonoDimensionalNumericalVariableDescriptor::operator=(

@@ -105,7 +105,8 @@ protected:
 class MonoDimensionalNumericalVariableDescriptor : public VariableDescriptor {
 public:
     // The unit, "" until set.
-    char* ClassUnity() const { return mpUnit; }
+    // The unit, "" while none is set.
+    char* ClassUnity() const;
     // Frees the held unit and keeps a copy of the text.
     void ClassUnity(const char* unit);
     // Descriptors are never assigned through this base: reports
@@ -122,7 +123,9 @@ protected:
     ~MonoDimensionalNumericalVariableDescriptor();
 
 private:
-    char* mpUnit; // owned copy, or the shared empty text (CopyOwnedText); never null
+    // 1 while a unit is held (in zk_descriptor_units, Descriptor.h); 0 for
+    // the empty unit, which nearly every numeric attribute has.
+    std::int8_t mHasUnit;
 };
 
 // Destroys d as its typed variable class (chosen by its value type); the
