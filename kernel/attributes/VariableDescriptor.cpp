@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
@@ -16,8 +17,7 @@
 // --- VariableDescriptor ---------------------------------------------------------
 
 VariableDescriptor::VariableDescriptor()
-    : mPrecisionForPlotting(0), mpMonitor(nullptr), mSamplingStep(1), mChangeCount(0), mHasMonitor(0),
-      mIsPlotted(0)
+    : mChangeCount(0), mpMonitor(nullptr), mHasMonitor(0), mIsPlotted(0), mHasPlotSettings(0)
 {
     Subclass(VARIABLE);
     IsRecorded(0);
@@ -25,11 +25,54 @@ VariableDescriptor::VariableDescriptor()
 }
 
 VariableDescriptor::VariableDescriptor(VariableDescriptor const& source)
-    : Descriptor(source), mPrecisionForPlotting(0), mpMonitor(nullptr), mSamplingStep(1), mChangeCount(0),
-      mHasMonitor(source.mHasMonitor), mIsPlotted(0)
+    : Descriptor(source), mChangeCount(0), mpMonitor(nullptr), mHasMonitor(source.mHasMonitor), mIsPlotted(0),
+      mHasPlotSettings(0)
 {
     if (mHasMonitor == 1)
         mpMonitor = source.GetMonitor();
+}
+
+namespace {
+// The plotting settings of the variables the front end set them for, by
+// address. Made at the first and never destroyed, so that a descriptor
+// deleted during the process's exit still finds it.
+struct PlotSettings {
+    int precision = 0;
+    int step = 1;
+};
+std::unordered_map<const VariableDescriptor*, PlotSettings>& AllPlotSettings()
+{
+    static auto* settings = new std::unordered_map<const VariableDescriptor*, PlotSettings>();
+    return *settings;
+}
+} // namespace
+
+VariableDescriptor::~VariableDescriptor()
+{
+    if (mHasPlotSettings != 0)
+        AllPlotSettings().erase(this);
+}
+
+int VariableDescriptor::GetSamplingStep() const
+{
+    return mHasPlotSettings != 0 ? AllPlotSettings().at(this).step : 1;
+}
+
+void VariableDescriptor::SetSamplingStep(int step)
+{
+    AllPlotSettings()[this].step = step < 1 ? 1 : step;
+    mHasPlotSettings = 1;
+}
+
+int VariableDescriptor::GetPrecisionForPlotting() const
+{
+    return mHasPlotSettings != 0 ? AllPlotSettings().at(this).precision : 0;
+}
+
+void VariableDescriptor::SetPrecisionForPlotting(int precision)
+{
+    AllPlotSettings()[this].precision = precision;
+    mHasPlotSettings = 1;
 }
 
 DescValueMonitor* VariableDescriptor::GetMonitor() const

@@ -368,6 +368,18 @@ TEST_F(IntVariable, SamplingStepBelowOneIsTakenAsOne)
     }
     speed->SetSamplingStep(4);
     EXPECT_EQ(speed->GetSamplingStep(), 4);
+    // The precision and the step are kept together, beside the descriptor:
+    // setting one keeps the other; a descriptor never set reads 1 and 0.
+    EXPECT_EQ(speed->GetPrecisionForPlotting(), 0);
+    speed->SetPrecisionForPlotting(3);
+    EXPECT_EQ(speed->GetPrecisionForPlotting(), 3);
+    EXPECT_EQ(speed->GetSamplingStep(), 4);
+    IntVariableDescriptor other(41, "other");
+    EXPECT_EQ(other.GetSamplingStep(), 1);
+    EXPECT_EQ(other.GetPrecisionForPlotting(), 0);
+    other.SetPrecisionForPlotting(5);
+    EXPECT_EQ(other.GetSamplingStep(), 1);
+    EXPECT_EQ(speed->GetPrecisionForPlotting(), 3);
 }
 
 TEST_F(IntVariableDeathTest, GetMonitorWithoutMonitorEndsTheRun)
