@@ -303,7 +303,9 @@ void Process::SetInstanceName(const char* text)
 
 void Process::SetInstanceName(const char* text, int n)
 {
-    mInstanceName.Set(text, gUnderscore, n);
+    // The number's digits are written when the name is first read: the
+    // copies a run makes at every step are mostly deleted unread.
+    mInstanceName.SetNumbered(text, gUnderscore, n);
 }
 
 // --- the entity worked on --------------------------------------------------------------
