@@ -222,21 +222,25 @@ Event::Event(const Event& other)
     mHasPostConsequence = other.mHasPostConsequence;
 }
 
+Event::Event(const Event& source, RawCopyStart)
+    : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
+      mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
+      mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
+      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
+      mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
+      mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
+      mMaxDelayNextEvent(source.mMaxDelayNextEvent),
+      mNextEventOccurrenceProbability(source.mNextEventOccurrenceProbability), mIsPoppingToSuspend(0),
+      mIsPoppingToResume(0)
+{
+}
+
 Event* Event::RawCopy()
 {
     ++_nbConst;
-    Event* n = new Event(true);
-    n->mOccurrenceClock = mOccurrenceClock;
-    n->mMinOccurrenceClock = mMinOccurrenceClock;
-    n->mMaxOccurrenceClock = mMaxOccurrenceClock;
-    n->mOccurrenceProbability = mOccurrenceProbability;
+    // The fields are taken in the constructor, not written twice.
+    Event* n = new Event(*this, RawCopyStart());
     n->AddInstance(mClassSymbol, mpClassName);
-    n->mPriorityDegree = mPriorityDegree;
-    n->mMinDelayNextEvent = mMinDelayNextEvent;
-    n->mMaxDelayNextEvent = mMaxDelayNextEvent;
-    FreeOwnedText(n->mpNextEventClassName);
-    n->mpNextEventClassName = CopyOwnedText(mpNextEventClassName);
-    n->mNextEventOccurrenceProbability = mNextEventOccurrenceProbability;
     n->mIsRecorded = mIsRecorded;
     n->mpOutputSpec = mpOutputSpec;
     n->CopyPairsFrom(*this, true);
