@@ -191,7 +191,13 @@ void Event::CopyPairsFrom(const Event& other, bool raw)
             else
                 q = CopyProcess(p);
         }
-        AddProcessAction(q, a);
+        // The first pair has nothing to be checked against.
+        if (mPairs.size() == 0) {
+            mPairs.push_back(new StructProcessAction(q, a));
+            PairsChanged();
+        } else {
+            AddProcessAction(q, a);
+        }
     }
 }
 
@@ -382,7 +388,7 @@ void Event::DeleteProcesses()
 void Event::DeleteProcessesIfNeeded(bool withMethods)
 {
     for (int i = 0; i < mPairs.size(); ++i) {
-        if (IsEarlierPairProcess(i))
+        if (i > 0 && IsEarlierPairProcess(i))
             continue;
         Process* p = mPairs[i]->process;
         if (p->Subclass() == DISCRETE_PROCESS) {
