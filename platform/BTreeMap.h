@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/Pool.h"
 #include "platform/Prefetch.h"
@@ -146,6 +147,56 @@ public:
         for (Leaf* l = mpFirst; l != nullptr; l = l->next)
             for (int i = l->n - 1; i >= 0; --i)
                 f(l->vals[i]);
+    }
+    // Value of the smallest key above k (k below the largest int64), or
+    // null when there is none; *key receives that key. When that key lies in
+    // the first leaf, it is found by a scan from the smallest key, without
+    // a descent: a walk from the head of the agenda asks for the keys right
+    // after the first ones.
+    V* After(std::int64_t k, std::int64_t* key)
+    {
+        Leaf* l = mpFirst;
+        if (l->n > 0 && l->keys[0] > k) {
+            std::int64_t* at = l->keys + l->n - 1;
+            while (*at <= k)
+                --at;
+            *key = *at;
+            return &l->vals[at - l->keys];
+        }
+        l = LeafFor(k + 1);
+        int i = LeafLowerBound(l, k + 1);
+        if (i == l->n) {
+            l = l->next;
+            if (l == nullptr)
+                return nullptr;
+            i = 0;
+        }
+        *key = KeyAt(l, i);
+        return ValAt(l, i);
+    }
+    // Value of the largest key, or null when empty; *key receives that key.
+    V* Last(std::int64_t* key)
+    {
+        if (mSize == 0)
+            return nullptr;
+        void* node = mpRoot;
+        for (int level = 0; level < mHeight; ++level) {
+            const Inner* p = static_cast<const Inner*>(node);
+            node = p->child[p->nc - 1];
+        }
+        Leaf* l = static_cast<Leaf*>(node);
+        *key = l->keys[0];
+        return &l->vals[0];
+    }
+    // Calls f(value) on the values in key order from the smallest, until f
+    // answers false; f may change the values, not the keys or the map.
+    template <class F>
+    void ForEachWhile(F f)
+    {
+        for (Leaf* l = mpFirst; l != nullptr; l = l->next)
+            for (int i = l->n - 1; i >= 0; --i)
+                if (!f(l->vals[i]))
+                    return;
     }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
@@ -376,8 +427,16 @@ private:
     {
         if (height < kPrefetchFromHeight)
             return;
-        zk_prefetch::Lines(node, sizeof(Node));
+        PrefetchLines(static_cast<const char*>(node),
+                      std::make_index_sequence<(sizeof(Node) + zk_prefetch::kLine - 1) / zk_prefetch::kLine>());
         zk_prefetch::Line(static_cast<const char*>(node) + sizeof(Node) - 1);
+    }
+    // One prefetch per line, written out (a loop costs three more
+    // instructions per line).
+    template <std::size_t... kLines>
+    static void PrefetchLines(const char* p, std::index_sequence<kLines...>)
+    {
+        (zk_prefetch::Line(p + kLines * zk_prefetch::kLine), ...);
     }
     static void PrefetchChild(const void* node, int level, int height)
     {
