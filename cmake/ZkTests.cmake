@@ -41,8 +41,11 @@ set(ZK_TEST_UNITY_BATCH 4 CACHE STRING
 # In an optimised build the test programs themselves are compiled at -O1:
 # their code is set-up and assertions, which -O2 takes twice as long to
 # compile for nothing a test checks; the libraries under test keep the
-# build's own level. (A later -O option wins over the build type's.)
-set(ZK_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+# build's own level. In a debug build they are compiled at -O0 even when
+# the libraries are optimised, as scripts/test's sanitized build has them
+# (-O1): there, -O1 costs a test file more than twice its compile time, and
+# a library file nothing. (A later -O option wins over the build type's.)
+set(ZK_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo>:-O1>$<$<CONFIG:Debug>:-O0>)
 
 file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(zk_test_support STATIC ${ZK_TEST_SUPPORT_SOURCES})
