@@ -114,12 +114,13 @@ void BM_PriorityQueue(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// A group of the agenda's index (three node pointers and a tie tag, 40 bytes),
+// A group of the agenda's index (three node pointers and a tie tag, 32 bytes),
 // here with a count of its events in place of the nodes.
 struct IndexGroup {
     int64_t events;
-    void* other[4];
+    void* other[3];
 };
+static_assert(sizeof(IndexGroup) == 32, "a group of the agenda's index");
 
 // A calendar queue of the groups (R. Brown, 1988): buckets of `width` key
 // units each, as many as a power of two at or above the number of groups,
@@ -213,13 +214,14 @@ void BM_IndexBTree(benchmark::State& state)
         int64_t found;
         IndexGroup* below;
         IndexGroup* above;
-        IndexGroup* g = index.LowerBound(k, &found, &below, &above);
+        BTreeMap<IndexGroup>::Place place;
+        IndexGroup* g = index.LowerBound(k, &found, &below, &above, &place);
         benchmark::DoNotOptimize(below);
         benchmark::DoNotOptimize(above);
         if (g != nullptr && found == k)
             ++g->events;
         else
-            index.Insert(k, IndexGroup{1, {}});
+            index.InsertAt(place, k, IndexGroup{1, {}});
     };
     for (int i = 0; i < n; ++i)
         file(IndexDelay(rng, n) * kClockUnit);

@@ -15,10 +15,14 @@
 // a few neighbouring cache lines searched by halves.
 //
 // Layout
-// - Leaves hold the keys in increasing order (up to 30, fewer when the
-//   values are large) and their values in a parallel
-//   array; they are linked both ways in key order, so that the next key after
-//   a leaf's last one is one step away and the first key is always mFirst's.
+// - Leaves hold the keys (up to 30, fewer when the values are large) and
+//   their values in a parallel array, in decreasing order: the smallest key
+//   of a leaf is its last, so that taking the smallest key of the map (the
+//   agenda's pop, at every step) only shortens the first leaf, where an
+//   increasing order would shift all of it. Leaves are linked both ways in
+//   key order, so that the next key after a leaf's largest one is one step
+//   away and the smallest key is always mFirst's last. Below, a leaf's
+//   "rank" i counts from its smallest key (rank 0, stored at n - 1).
 // - An inner node holds nc children and nc - 1 separators: every key under
 //   child[i] is below keys[i], every key under child[i + 1] is at or above
 //   keys[i]. Separators are bounds, not copies of live keys: erasing a key
@@ -43,8 +47,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/Pool.h"
+#include "platform/Prefetch.h"
 
 template <class V>
 class BTreeMap {
@@ -82,7 +88,7 @@ public:
     {
         Leaf* l = LeafFor(k);
         int i = LeafLowerBound(l, k);
-        return i < l->n && l->keys[i] == k ? &l->vals[i] : nullptr;
+        return i < l->n && KeyAt(l, i) == k ? ValAt(l, i) : nullptr;
     }
     // Value of the smallest key at or above k, or null when there is none;
     // *key receives that key.
@@ -96,8 +102,8 @@ public:
                 return nullptr;
             i = 0;
         }
-        *key = l->keys[i];
-        return &l->vals[i];
+        *key = KeyAt(l, i);
+        return ValAt(l, i);
     }
     // LowerBound(k, key), and besides the values of its neighbours in key
     // order, from the same descent: *below the value of the largest key
@@ -115,9 +121,9 @@ public:
             place->at = i;
         }
         if (i > 0)
-            *below = &l->vals[i - 1];
+            *below = ValAt(l, i - 1);
         else
-            *below = l->prev != nullptr ? &l->prev->vals[l->prev->n - 1] : nullptr;
+            *below = l->prev != nullptr ? ValAt(l->prev, l->prev->n - 1) : nullptr;
         if (i == l->n) {
             l = l->next;
             if (l == nullptr) {
@@ -126,12 +132,12 @@ public:
             }
             i = 0;
         }
-        *key = l->keys[i];
+        *key = KeyAt(l, i);
         if (i + 1 < l->n)
-            *above = &l->vals[i + 1];
+            *above = ValAt(l, i + 1);
         else
-            *above = l->next != nullptr ? &l->next->vals[0] : nullptr;
-        return &l->vals[i];
+            *above = l->next != nullptr ? ValAt(l->next, 0) : nullptr;
+        return ValAt(l, i);
     }
     // Calls f(value) on every value, in key order; f may change the values,
     // not the keys or the map.
@@ -139,16 +145,66 @@ public:
     void ForEach(F f)
     {
         for (Leaf* l = mpFirst; l != nullptr; l = l->next)
-            for (int i = 0; i < l->n; ++i)
+            for (int i = l->n - 1; i >= 0; --i)
                 f(l->vals[i]);
+    }
+    // Value of the smallest key above k (k below the largest int64), or
+    // null when there is none; *key receives that key. When that key lies in
+    // the first leaf, it is found by a scan from the smallest key, without
+    // a descent: a walk from the head of the agenda asks for the keys right
+    // after the first ones.
+    V* After(std::int64_t k, std::int64_t* key)
+    {
+        Leaf* l = mpFirst;
+        if (l->n > 0 && l->keys[0] > k) {
+            std::int64_t* at = l->keys + l->n - 1;
+            while (*at <= k)
+                --at;
+            *key = *at;
+            return &l->vals[at - l->keys];
+        }
+        l = LeafFor(k + 1);
+        int i = LeafLowerBound(l, k + 1);
+        if (i == l->n) {
+            l = l->next;
+            if (l == nullptr)
+                return nullptr;
+            i = 0;
+        }
+        *key = KeyAt(l, i);
+        return ValAt(l, i);
+    }
+    // Value of the largest key, or null when empty; *key receives that key.
+    V* Last(std::int64_t* key)
+    {
+        if (mSize == 0)
+            return nullptr;
+        void* node = mpRoot;
+        for (int level = 0; level < mHeight; ++level) {
+            const Inner* p = static_cast<const Inner*>(node);
+            node = p->child[p->nc - 1];
+        }
+        Leaf* l = static_cast<Leaf*>(node);
+        *key = l->keys[0];
+        return &l->vals[0];
+    }
+    // Calls f(value) on the values in key order from the smallest, until f
+    // answers false; f may change the values, not the keys or the map.
+    template <class F>
+    void ForEachWhile(F f)
+    {
+        for (Leaf* l = mpFirst; l != nullptr; l = l->next)
+            for (int i = l->n - 1; i >= 0; --i)
+                if (!f(l->vals[i]))
+                    return;
     }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
     {
         if (mSize == 0)
             return nullptr;
-        *key = mpFirst->keys[0];
-        return &mpFirst->vals[0];
+        *key = KeyAt(mpFirst, 0);
+        return ValAt(mpFirst, 0);
     }
 
     // --- changes ---------------------------------------------------------------
@@ -161,13 +217,16 @@ public:
         ++mSize;
         if (l->n < kLeafKeys)
             return PutInLeaf(l, i, k, v);
-        // Full: the upper half goes to a new leaf on the right, and the new
-        // key to whichever half its place falls in.
+        // Full: the upper half (ranks half and above, stored first) goes to
+        // a new leaf on the right, the lower half moves to the front of l,
+        // and the new key goes to whichever half its rank falls in.
         Leaf* r = NewLeaf();
         const int half = kLeafKeys / 2;
         r->n = kLeafKeys - half;
-        std::memcpy(r->keys, l->keys + half, sizeof(std::int64_t) * r->n);
-        std::copy(l->vals + half, l->vals + kLeafKeys, r->vals);
+        std::memcpy(r->keys, l->keys, sizeof(std::int64_t) * r->n);
+        std::copy(l->vals, l->vals + r->n, r->vals);
+        std::memmove(l->keys, l->keys + r->n, sizeof(std::int64_t) * half);
+        std::copy(l->vals + r->n, l->vals + kLeafKeys, l->vals);
         l->n = half;
         r->next = l->next;
         r->prev = l;
@@ -175,7 +234,7 @@ public:
             l->next->prev = r;
         l->next = r;
         V* at = i <= half ? PutInLeaf(l, i, k, v) : PutInLeaf(r, i - half, k, v);
-        AddChild(path, mHeight - 1, r->keys[0], r);
+        AddChild(path, mHeight - 1, KeyAt(r, 0), r);
         return at;
     }
 
@@ -196,10 +255,7 @@ public:
     {
         Path path;
         Leaf* l = Descend(k, path);
-        int i = LeafLowerBound(l, k);
-        std::memmove(l->keys + i, l->keys + i + 1, sizeof(std::int64_t) * (l->n - i - 1));
-        std::copy(l->vals + i + 1, l->vals + l->n, l->vals + i);
-        --l->n;
+        RemoveFromLeaf(l, LeafLowerBound(l, k));
         --mSize;
         if (mHeight == 0 || l->n >= kLeafKeys / 4)
             return;
@@ -210,20 +266,22 @@ public:
         int at = path.slot[level];
         if (l->n > 0) {
             if (at > 0) {
+                // l's keys are above the left leaf's: they go before them.
                 Leaf* left = static_cast<Leaf*>(parent->child[at - 1]);
                 if (left->n + l->n > kLeafKeys)
                     return;
-                std::memcpy(left->keys + left->n, l->keys, sizeof(std::int64_t) * l->n);
-                std::copy(l->vals, l->vals + l->n, left->vals + left->n);
+                std::memmove(left->keys + l->n, left->keys, sizeof(std::int64_t) * left->n);
+                std::copy_backward(left->vals, left->vals + left->n, left->vals + left->n + l->n);
+                std::memcpy(left->keys, l->keys, sizeof(std::int64_t) * l->n);
+                std::copy(l->vals, l->vals + l->n, left->vals);
                 left->n += l->n;
             } else if (at + 1 < parent->nc) {
+                // l's keys are below the right leaf's: they go after them.
                 Leaf* right = static_cast<Leaf*>(parent->child[at + 1]);
                 if (right->n + l->n > kLeafKeys)
                     return;
-                std::memmove(right->keys + l->n, right->keys, sizeof(std::int64_t) * right->n);
-                std::copy_backward(right->vals, right->vals + right->n, right->vals + right->n + l->n);
-                std::memcpy(right->keys, l->keys, sizeof(std::int64_t) * l->n);
-                std::copy(l->vals, l->vals + l->n, right->vals);
+                std::memcpy(right->keys + right->n, l->keys, sizeof(std::int64_t) * l->n);
+                std::copy(l->vals, l->vals + l->n, right->vals + right->n);
                 right->n += l->n;
             } else {
                 return;
@@ -243,15 +301,14 @@ public:
     // Removes the smallest key (the map must not be empty). The same as
     // Erase of that key, without the descent while the first leaf keeps
     // enough keys not to fold: the agenda's pop, at every step of a run.
+    // The smallest key is the first leaf's last: nothing moves.
     void EraseFirst()
     {
         Leaf* l = mpFirst;
         if (mHeight > 0 && l->n - 1 < kLeafKeys / 4) {
-            Erase(l->keys[0]);
+            Erase(KeyAt(l, 0));
             return;
         }
-        std::memmove(l->keys, l->keys + 1, sizeof(std::int64_t) * (l->n - 1));
-        std::copy(l->vals + 1, l->vals + l->n, l->vals);
         --l->n;
         --mSize;
     }
@@ -274,8 +331,8 @@ private:
         int n;                           // keys held, 0..kLeafKeys
         Leaf* prev;                      // leaf of the next smaller keys, null for the first
         Leaf* next;                      // leaf of the next larger keys, null for the last
-        std::int64_t keys[kLeafKeys];    // increasing
-        V vals[kLeafKeys];               // vals[i] belongs to keys[i]
+        std::int64_t keys[kLeafKeys];    // decreasing: rank i at n - 1 - i
+        V vals[kLeafKeys];               // vals[j] belongs to keys[j]
     };
     struct Inner {
         int nc;                              // children, 1..kInnerChildren
@@ -283,6 +340,9 @@ private:
         void* child[kInnerChildren];         // Inner* above the last level, Leaf* on it
     };
     static constexpr int kMaxHeight = 24;
+    // Trees lower than this (up to kInnerChildren leaves) stay in the
+    // first-level cache: their descent asks for no line ahead.
+    static constexpr int kPrefetchFromHeight = 2;
     // The inner nodes met on the way down and the child taken in each.
     struct Path {
         Inner* node[kMaxHeight];
@@ -322,6 +382,7 @@ private:
     template <bool kAtOrBelow>
     static int Bound(const std::int64_t* a, int n, std::int64_t k)
     {
+
         const std::int64_t* base = a;
         while (n > 1) {
             int half = n / 2;
@@ -335,7 +396,55 @@ private:
     }
     // Index of the child of p whose keys may include k.
     static int ChildFor(const Inner* p, std::int64_t k) { return Bound<true>(p->keys, p->nc - 1, k); }
-    static int LeafLowerBound(const Leaf* l, std::int64_t k) { return Bound<false>(l->keys, l->n, k); }
+    // Rank of the smallest key of l at or above k (l->n when none): the
+    // keys below k are the last ones stored.
+    static int LeafLowerBound(const Leaf* l, std::int64_t k) { return l->n - AtOrAbove(l->keys, l->n, k); }
+    // Number of the n decreasing keys of a that are at or above k, halving
+    // as Bound does.
+    static int AtOrAbove(const std::int64_t* a, int n, std::int64_t k)
+    {
+        const std::int64_t* base = a;
+        while (n > 1) {
+            int half = n / 2;
+            bool right = base[half - 1] >= k;
+            base += half & -(std::ptrdiff_t)right;
+            n -= half;
+        }
+        return (int)(base - a) + (n == 1 && *base >= k);
+    }
+    // The key and value of rank i in l.
+    static std::int64_t KeyAt(const Leaf* l, int i) { return l->keys[l->n - 1 - i]; }
+    static V* ValAt(Leaf* l, int i) { return &l->vals[l->n - 1 - i]; }
+
+    // A node met on the way down, asked for whole as soon as its address is
+    // known: its halving, the child or value it leads to and the values a
+    // leaf's insertion shifts then come in at once, instead of one line
+    // after the other as each load waits for the one before it (at large n
+    // the nodes are rarely in the first-level cache). Pool blocks need not
+    // start a line: the node's last byte is asked for too.
+    template <class Node>
+    static void PrefetchNode(const void* node, int height)
+    {
+        if (height < kPrefetchFromHeight)
+            return;
+        PrefetchLines(static_cast<const char*>(node),
+                      std::make_index_sequence<(sizeof(Node) + zk_prefetch::kLine - 1) / zk_prefetch::kLine>());
+        zk_prefetch::Line(static_cast<const char*>(node) + sizeof(Node) - 1);
+    }
+    // One prefetch per line, written out (a loop costs three more
+    // instructions per line).
+    template <std::size_t... kLines>
+    static void PrefetchLines(const char* p, std::index_sequence<kLines...>)
+    {
+        (zk_prefetch::Line(p + kLines * zk_prefetch::kLine), ...);
+    }
+    static void PrefetchChild(const void* node, int level, int height)
+    {
+        if (level < height)
+            PrefetchNode<Inner>(node, height);
+        else
+            PrefetchNode<Leaf>(node, height);
+    }
 
     Leaf* LeafFor(std::int64_t k) const
     {
@@ -343,6 +452,7 @@ private:
         for (int level = 0; level < mHeight; ++level) {
             const Inner* p = static_cast<const Inner*>(node);
             node = p->child[ChildFor(p, k)];
+            PrefetchChild(node, level + 1, mHeight);
         }
         return static_cast<Leaf*>(node);
     }
@@ -355,18 +465,30 @@ private:
             path.node[level] = p;
             path.slot[level] = c;
             node = p->child[c];
+            PrefetchChild(node, level + 1, mHeight);
         }
         return static_cast<Leaf*>(node);
     }
 
+    // Puts k with rank i into l (which has room): the i smaller keys, stored
+    // last, move one place on.
     static V* PutInLeaf(Leaf* l, int i, std::int64_t k, const V& v)
     {
-        std::memmove(l->keys + i + 1, l->keys + i, sizeof(std::int64_t) * (l->n - i));
-        std::copy_backward(l->vals + i, l->vals + l->n, l->vals + l->n + 1);
-        l->keys[i] = k;
-        l->vals[i] = v;
+        int at = l->n - i;
+        std::memmove(l->keys + at + 1, l->keys + at, sizeof(std::int64_t) * i);
+        std::copy_backward(l->vals + at, l->vals + l->n, l->vals + l->n + 1);
+        l->keys[at] = k;
+        l->vals[at] = v;
         ++l->n;
-        return &l->vals[i];
+        return &l->vals[at];
+    }
+    // Takes the key of rank i out of l: the i smaller keys move one place back.
+    static void RemoveFromLeaf(Leaf* l, int i)
+    {
+        int at = l->n - 1 - i;
+        std::memmove(l->keys + at, l->keys + at + 1, sizeof(std::int64_t) * i);
+        std::copy(l->vals + at + 1, l->vals + l->n, l->vals + at);
+        --l->n;
     }
     // Puts `node`, whose keys are all at or above `sep`, right after the
     // child path.slot[level] of path.node[level] (a new root when level < 0).

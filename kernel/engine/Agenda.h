@@ -20,25 +20,31 @@
 // index is touched only when a group appears or vanishes or its ends change).
 //
 // With many events pending, the events an insertion meets were listed long
-// before and are cold in the cache. So an insertion reads none of them: its
-// neighbours come from the index (a new group goes between the last node of
-// the group below and the first of the group above, both found by the same
-// descent; an event that ties goes between the group's first and its second,
-// or the first of the group above when the group holds one event), and it
-// only writes their links. The tie test reads what it needs of the group's
+// before and are cold in the cache (at a million pending, in main memory).
+// So an insertion reads none of them, and an insertion that founds a group
+// writes none either: while the index holds, the list's links only join the
+// events of one group, in their order; the index gives the order of the
+// groups, and stands for the links between the last event of a group and
+// the first of the next (Next and Prev follow the index there). An event
+// that ties goes between the group's first and its second, whose links it
+// writes. The tie test reads what it needs of the group's
 // first event from the group's record in the index (its tie tag, given by
 // the tie test of the insertion that founded the group), and the event
 // itself only when there is no tag: the group's first left (a group's first
 // changes seldom, most groups being one event at large n), or it was listed
 // otherwise than by an insertion that founded its group.
 //
-// The list itself stays the truth: a doubly linked list of nodes, each node
-// kept inside its event (AgendaNode.h), so that removal of a given event and
-// the cursor cost O(1), and an event costs no storage of the agenda's own. Whenever the list can leave the sorted state (a
+// The order is a doubly linked list of nodes, each node kept inside its
+// event (AgendaNode.h), so that an event costs no storage of the agenda's
+// own, with the index standing for the links between groups while it holds:
+// removal of a given event and a step of the cursor cost O(1) within a group
+// and a search of the index at a group's end (the pop takes the next group
+// from the index's first leaf). Whenever the list can leave the sorted state (a
 // replacement ordering function, a push-back of an event that comes before
 // the tail, a negative delay that makes an event come before its neighbour,
 // a listed event's clock or degree changed in place out of order),
-// the index is dropped and every operation walks the list literally, as the
+// the index is dropped (the links between groups are written then, from
+// the index) and every operation walks the list literally, as the
 // reference does; the index comes back once the agenda is empty again. An
 // agenda built with indexing off is that reference, the literal walk, and
 // tests compare the two.
@@ -117,13 +123,46 @@ public:
     int Size() const { return mSize; }
     bool Empty() const { return mSize == 0; }
     E* Front() const { return mpHead ? mpHead->event : nullptr; }
-    E* Back() const { return mpTail ? mpTail->event : nullptr; }
+    E* Back() const
+    {
+        const Node* t = const_cast<Agenda*>(this)->TailNode();
+        return t ? t->event : nullptr;
+    }
     bool Contains(E* e) const { return e->AgendaLocator().owner != nullptr; }
     // Whether operations currently go through the index (false: literal walk).
     bool IsIndexed() const { return mIndexValid; }
-    // Walk from the head: first node, next node, null after the last.
+    // Walk from the head: first node, next node (null after the last), and
+    // back: the node before (null before the head). n must be listed.
     const Node* First() const { return mpHead; }
-    static const Node* Next(const Node* n) { return n->next; }
+    static const Node* Next(const Node* n) { return n->next != nullptr ? n->next : n->owner->NextGroupFirst(n); }
+    static const Node* Prev(const Node* n) { return n->prev != nullptr ? n->prev : n->owner->PrevGroupLast(n); }
+    // The first nodes of the list, head first: up to `count` of them into
+    // `out`; answers how many. With the index, a group of one event is
+    // known as such from the index, so that no listed event is read to find
+    // the next (the run loop asks for the events coming next at every step).
+    int Coming(const Node** out, int count) const
+    {
+        int c = 0;
+        if (!mIndexValid) {
+            for (const Node* n = mpHead; n != nullptr && c < count; n = n->next)
+                out[c++] = n;
+            return c;
+        }
+        if (count <= 0)
+            return 0;
+        const_cast<Index&>(mIndex).ForEachWhile([&](const Group& g) {
+            out[c++] = g.first;
+            if (g.second == nullptr)
+                return c < count;
+            for (const Node* n = g.second; c < count; n = n->next) {
+                out[c++] = n;
+                if (n == g.last)
+                    break;
+            }
+            return c < count;
+        });
+        return c;
+    }
 
     // --- the composite key of the default order ------------------------------
     static int64_t Key(E* e)
@@ -161,14 +200,16 @@ public:
             return 0;
         Node* n = NewNode(e);
         if (mIndexValid) {
-            if (mpTail != nullptr && mpTail->key > n->key)
+            int64_t lastKey;
+            Group* last = mIndex.Last(&lastKey);
+            if (last != nullptr && lastKey > n->key)
                 DropIndex();
             else {
-                LinkBefore(n, nullptr);
-                if (Group* g = mIndex.Find(n->key))
-                    JoinAtEnd(g, n);
+                if (last != nullptr && lastKey == n->key)
+                    AppendToGroup(last, n);
                 else
-                    mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
+                    FoundGroup(n, AgendaTieTag());
+                ++mSize;
                 return 1;
             }
         }
@@ -186,7 +227,7 @@ public:
             return 0;
         if (!defaultOrder)
             DropIndex();
-        Node* follower = n->next;
+        Node* follower = const_cast<Node*>(Next(n));
         Unlink(n);
         // Unlinked, n has no owner while the clock moves: the setter's call
         // of Rekey finds nothing to file.
@@ -261,7 +302,7 @@ public:
     void GoNext()
     {
         if (mpCursor != nullptr)
-            mpCursor = mpCursor->next;
+            mpCursor = ListNext(mpCursor);
     }
     bool IsCurrent() const { return mpCursor != nullptr; }
     E* Current() const { return mpCursor ? mpCursor->event : nullptr; }
@@ -294,6 +335,57 @@ private:
     typedef BTreeMap<Group> Index;
 
     bool Owns(Node* n) const { return n->owner == this; }
+
+    // --- the links the index stands for (between groups, while it holds)
+    // The first node of the group after n's, n being the last of its group;
+    // null when there is none, or when the list holds every link.
+    const Node* NextGroupFirst(const Node* n)
+    {
+        if (!mIndexValid)
+            return nullptr;
+        int64_t k;
+        Group* g = mIndex.After(n->key, &k);
+        return g != nullptr ? g->first : nullptr;
+    }
+    // The last node of the group before n's, n being the first of its group.
+    const Node* PrevGroupLast(const Node* n)
+    {
+        if (!mIndexValid)
+            return nullptr;
+        int64_t found;
+        Group* below;
+        Group* above;
+        mIndex.LowerBound(n->key, &found, &below, &above);
+        return below != nullptr ? below->last : nullptr;
+    }
+    Node* ListNext(Node* n) { return const_cast<Node*>(Next(n)); }
+    Node* ListPrev(Node* n) { return const_cast<Node*>(Prev(n)); }
+    // The last node of the list, null when it is empty.
+    Node* TailNode()
+    {
+        if (!mIndexValid)
+            return mpTail;
+        int64_t k;
+        Group* g = mIndex.Last(&k);
+        return g != nullptr ? g->last : nullptr;
+    }
+
+    // n, on no group, makes a group of its own (the head's when no group
+    // comes before it). Index only; the caller counts it.
+    void FoundGroup(Node* n, const AgendaTieTag& tag)
+    {
+        mIndex.Insert(n->key, Group{n, nullptr, n, tag});
+        if (mpHead == nullptr || mpHead->key > n->key)
+            mpHead = n;
+    }
+    // n, on no group, is linked after g's last and becomes g's last.
+    static void AppendToGroup(Group* g, Node* n)
+    {
+        n->prev = g->last;
+        n->next = nullptr;
+        g->last->next = n;
+        JoinAtEnd(g, n);
+    }
 
     // --- nodes: each event's own, taken when it is listed and left when it
     // is unlinked.
@@ -376,32 +468,57 @@ private:
             n->key = k;
             return;
         }
-        LeaveGroup(n);
-        n->key = k;
-        if ((n->prev != nullptr && n->prev->key > k) || (n->next != nullptr && n->next->key < k)) {
+        Node* prev = ListPrev(n);
+        Node* next = ListNext(n);
+        if ((prev != nullptr && prev->key > k) || (next != nullptr && next->key < k)) {
             // Out of order where it stands: the walk takes over until the
             // agenda is empty again.
             DropIndex();
+            n->key = k;
             return;
         }
-        if (n->prev != nullptr && n->prev->key == k) {
-            JoinAtEnd(mIndex.Find(k), n);
-        } else if (n->next != nullptr && n->next->key == k) {
+        // n keeps its place: out of its old group, into the group of its
+        // predecessor (at the end) or of its follower (at the start), or a
+        // group of its own.
+        bool head = n == mpHead;
+        LeaveGroup(n);
+        UnlinkInGroup(n);
+        n->key = k;
+        if (prev != nullptr && prev->key == k) {
+            AppendToGroup(mIndex.Find(k), n);
+        } else if (next != nullptr && next->key == k) {
             Group* g = mIndex.Find(k);
+            n->next = g->first;
+            g->first->prev = n;
             g->second = g->first;
             g->first = n;
             g->firstTie = AgendaTieTag();
         } else {
             mIndex.Insert(k, Group{n, nullptr, n, AgendaTieTag()});
         }
+        if (head)
+            mpHead = n;
     }
 
     // Unlinks n from the list and from its group. The cursor, when on n,
     // goes to the next node.
     void Unlink(Node* n)
     {
-        if (mIndexValid)
+        if (mIndexValid) {
+            if (mpCursor == n)
+                mpCursor = ListNext(n);
+            bool head = n == mpHead;
             LeaveGroup(n);
+            Node* next = n->next;
+            UnlinkInGroup(n);
+            if (head) {
+                int64_t k;
+                Group* first = next != nullptr ? nullptr : mIndex.First(&k);
+                mpHead = next != nullptr ? next : first != nullptr ? first->first : nullptr;
+            }
+            --mSize;
+            return;
+        }
         if (mpCursor == n)
             mpCursor = n->next;
         if (n->prev)
@@ -420,9 +537,30 @@ private:
         }
     }
 
+    // Takes n out of the links of its group (the index is not touched).
+    static void UnlinkInGroup(Node* n)
+    {
+        if (n->prev)
+            n->prev->next = n->next;
+        if (n->next)
+            n->next->prev = n->prev;
+        n->prev = n->next = nullptr;
+    }
+
+    // The walk takes over: the links between groups, which the index stood
+    // for, are written first.
     void DropIndex()
     {
         if (mIndexValid) {
+            Node* last = nullptr;
+            mIndex.ForEach([&last](Group& g) {
+                if (last != nullptr) {
+                    last->next = g.first;
+                    g.first->prev = last;
+                }
+                last = g.last;
+            });
+            mpTail = last;
             mIndex.Clear();
             mIndexValid = false;
         }
@@ -476,19 +614,26 @@ private:
             if (ties.Duplicate(g->first, g->firstTie))
                 return 0;
             ties.Tie(g->first);
-            // Right after the group's first: before its second, or before the
-            // group above when it holds one event.
+            // Right after the group's first, before its second.
             Node* n = NewNode(e);
-            Node* after = g->second != nullptr ? g->second : above != nullptr ? above->first : nullptr;
-            LinkBetween(n, g->first, after);
-            if (g->second == nullptr)
+            n->prev = g->first;
+            n->next = g->second;
+            g->first->next = n;
+            if (g->second != nullptr)
+                g->second->prev = n;
+            else
                 g->last = n;
             g->second = n;
+            ++mSize;
             return 1;
         }
-        // A group of its own, between the group below and g.
+        // A group of its own, between the group below and g: no link to
+        // write but the index's.
+        (void)above;
         Node* n = NewNode(e);
-        LinkBetween(n, below != nullptr ? below->last : nullptr, g != nullptr ? g->first : nullptr);
+        if (below == nullptr)
+            mpHead = n;
+        ++mSize;
         mIndex.InsertAt(place, k, Group{n, nullptr, n, ties.Tag()});
         return 1;
     }
@@ -500,7 +645,7 @@ private:
         if (follower == nullptr || follower->key > n->key) {
             // The old place stays the place: between the old predecessor and
             // the follower (which comes after n).
-            Node* pred = follower ? follower->prev : mpTail;
+            Node* pred = follower ? ListPrev(follower) : TailNode();
             if (pred != nullptr && pred->key > n->key) {
                 // Only a negative delay gets here: the list leaves the
                 // sorted state, the walk takes over.
@@ -508,11 +653,11 @@ private:
                 LinkBefore(n, follower);
                 return 1;
             }
-            LinkBefore(n, follower);
             if (Group* g = mIndex.Find(n->key))
-                JoinAtEnd(g, n);   // pred belongs to n's group
+                AppendToGroup(g, n);   // pred belongs to n's group
             else
-                mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
+                FoundGroup(n, AgendaTieTag());
+            ++mSize;
             return 1;
         }
         // The follower does not come after n (n->key >= follower's key): with
@@ -520,13 +665,11 @@ private:
         // group.
         int64_t found;
         Group* g = mIndex.LowerBound(n->key, &found);
-        if (g != nullptr && found == n->key) {
-            LinkBefore(n, g->last->next);
-            JoinAtEnd(g, n);
-            return 1;
-        }
-        LinkBefore(n, g == nullptr ? nullptr : g->first);
-        mIndex.Insert(n->key, Group{n, nullptr, n, AgendaTieTag()});
+        if (g != nullptr && found == n->key)
+            AppendToGroup(g, n);
+        else
+            FoundGroup(n, AgendaTieTag());
+        ++mSize;
         return 1;
     }
 

@@ -27,8 +27,11 @@ class Agenda;
 template <class E>
 struct AgendaNode {
     E* event = nullptr;          // the event that holds this node
-    AgendaNode* prev = nullptr;  // the event before, null for the head
-    AgendaNode* next = nullptr;  // the event after, null for the tail
+    // The event before and after; while the agenda's index holds, only
+    // within the event's group, null at the group's ends (the index stands
+    // for the links between groups: Agenda::Prev and Agenda::Next).
+    AgendaNode* prev = nullptr;
+    AgendaNode* next = nullptr;
     int64_t key = 0;             // (clock, degree) as last filed (placed, delayed or re-keyed)
     Agenda<E>* owner = nullptr;  // the agenda that lists the event; null off every agenda
 };

@@ -417,26 +417,28 @@ void Simulation::DeleteEventInDepth(Event* e)
 
 void Simulation::PrefetchComingEvents() const
 {
-    const Agenda<Event>::Node* n = mAgenda.First();
-    if (n == nullptr)
+    const Agenda<Event>::Node* n[6];
+    int coming = mAgenda.Coming(n, 6);
+    if (coming < 1)
         return;
-    n->event->PrefetchProcessMethods();
-    n->event->PrefetchArguments();
-    if ((n = Agenda<Event>::Next(n)) == nullptr)
+    n[0]->event->PrefetchProcessMethods();
+    n[0]->event->PrefetchArguments();
+    if (coming < 2)
         return;
-    n->event->PrefetchProcessRecords();
-    n->event->PrefetchArgumentTables();
-    if ((n = Agenda<Event>::Next(n)) == nullptr)
+    n[1]->event->PrefetchProcessRecords();
+    n[1]->event->PrefetchArgumentTables();
+    if (coming < 3)
         return;
-    n->event->PrefetchProcesses();
-    n->event->PrefetchMethods();
-    if ((n = Agenda<Event>::Next(n)) == nullptr)
+    n[2]->event->PrefetchProcesses();
+    n[2]->event->PrefetchMethods();
+    if (coming < 4)
         return;
-    n->event->PrefetchTables();
-    if ((n = Agenda<Event>::Next(n)) == nullptr)
+    n[3]->event->PrefetchTables();
+    if (coming < 5)
         return;
-    n->event->PrefetchObject();
-    zk_prefetch::Line(Agenda<Event>::Next(n));
+    n[4]->event->PrefetchObject();
+    if (coming == 6)
+        zk_prefetch::Line(n[5]);
 }
 
 void Simulation::RunCore(int& iteration)

@@ -46,6 +46,8 @@ TEST(BTreeMap, AnEmptyMapFindsNothing)
     EXPECT_TRUE(m.Empty());
     EXPECT_EQ(m.Find(0), nullptr);
     EXPECT_EQ(m.First(&k), nullptr);
+    EXPECT_EQ(m.Last(&k), nullptr);
+    EXPECT_EQ(m.After(INT64_MIN, &k), nullptr);
     EXPECT_EQ(m.LowerBound(INT64_MIN, &k), nullptr);
     EXPECT_EQ(k, 99);
 }
@@ -250,6 +252,21 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
                 ASSERT_EQ(b->tag, it->second);
             }
             ASSERT_EQ(m.Find(probe) != nullptr, ref.count(probe) != 0);
+            // The smallest key above a key (from the first leaf or by a
+            // descent), and the largest key.
+            for (std::int64_t from : {probe, ref.begin()->first, now + 1}) {
+                std::int64_t ka = 0;
+                BTreeMapValue* a = m.After(from, &ka);
+                auto ia = ref.upper_bound(from);
+                ASSERT_EQ(a != nullptr, ia != ref.end());
+                if (a != nullptr) {
+                    ASSERT_EQ(ka, ia->first);
+                    ASSERT_EQ(a->tag, ia->second);
+                }
+            }
+            std::int64_t kl = 0;
+            ASSERT_EQ(m.Last(&kl)->tag, ref.rbegin()->second);
+            ASSERT_EQ(kl, ref.rbegin()->first);
             // The same answer with its neighbours: the largest key below the
             // probe and the smallest above the key answered.
             BTreeMapValue* below = nullptr;

@@ -116,15 +116,15 @@ struct Oracle {
     }
 };
 
-// The events from the head; each node's predecessor link must name the node
-// before it (removals and later insertions rely on both links).
+// The events from the head; each node's predecessor must be the node before
+// it (removals and later insertions rely on both directions).
 template <class A>
 std::vector<FakeEvent*> Sequence(const A& a)
 {
     std::vector<FakeEvent*> s;
     const AgendaNode<FakeEvent>* before = nullptr;
     for (auto n = a.First(); n != nullptr; n = A::Next(n)) {
-        EXPECT_EQ(n->prev, before) << "after " << s.size() << " events";
+        EXPECT_EQ(A::Prev(n), before) << "after " << s.size() << " events";
         before = n;
         s.push_back(n->event);
     }
@@ -457,6 +457,16 @@ void RunMix(unsigned seed, int operations, bool keepSorted, bool sometimesReplac
         std::vector<FakeEvent*> si = Sequence(indexed), sl = Sequence(literal);
         ASSERT_EQ(si.size(), oracle.v.size()) << "operation " << op;
         ASSERT_EQ(sl.size(), oracle.v.size()) << "operation " << op;
+        ASSERT_EQ(indexed.Back(), si.empty() ? nullptr : si.back()) << "operation " << op;
+        ASSERT_EQ(literal.Back(), sl.empty() ? nullptr : sl.back()) << "operation " << op;
+        for (const Agenda<FakeEvent>* a : {&indexed, &literal}) {
+            const std::vector<FakeEvent*>& want = a == &indexed ? si : sl;
+            const AgendaNode<FakeEvent>* coming[4];
+            int got = a->Coming(coming, 4);
+            ASSERT_EQ(got, (int)std::min<size_t>(4, want.size())) << "operation " << op;
+            for (int c = 0; c < got; ++c)
+                ASSERT_EQ(coming[c]->event, want[c]) << "operation " << op << " coming " << c;
+        }
         for (size_t k = 0; k < oracle.v.size(); ++k) {
             auto it = std::find_if(all.begin(), all.end(), [&](const Triple& t) { return t.o == oracle.v[k]; });
             ASSERT_EQ(si[k], it->i) << "operation " << op << " position " << k;
