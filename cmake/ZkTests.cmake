@@ -16,14 +16,36 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# The test programs are linked as plain executables, not position-independent
+# ones (-no-pie; the libraries stay position-independent). Every test is a
+# process of its own, and a position-independent program's start rewrites
+# each address held in its data: half a million in a sanitized test program
+# (the sanitizers' tables of globals and checks), about a fifth of the
+# sanitized suite's time.
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES CXX)
+
+# The test programs are linked with gold where the compiler can use it (GNU
+# binutils ship it): it links a sanitized test program in half the CPU time
+# of the default linker. The libraries keep the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold ZK_TEST_GOLD_LINKER)
+set(ZK_TEST_LINKER "")
+if(ZK_TEST_GOLD_LINKER)
+  set(ZK_TEST_LINKER -fuse-ld=gold)
+endif()
+
 set(ZK_TEST_UNITY_BATCH 4 CACHE STRING
   "Test files per unity build unit (0: no unity build for tests)")
 
 # In an optimised build the test programs themselves are compiled at -O1:
 # their code is set-up and assertions, which -O2 takes twice as long to
 # compile for nothing a test checks; the libraries under test keep the
-# build's own level. (A later -O option wins over the build type's.)
-set(ZK_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+# build's own level. In a debug build they are compiled at -O0 even when
+# the libraries are optimised, as scripts/test's sanitized build has them
+# (-O1): there, -O1 costs a test file more than twice its compile time, and
+# a library file nothing. (A later -O option wins over the build type's.)
+set(ZK_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo>:-O1>$<$<CONFIG:Debug>:-O0>)
 
 file(GLOB ZK_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(zk_test_support STATIC ${ZK_TEST_SUPPORT_SOURCES})
@@ -39,6 +61,8 @@ set(ZK_DEATH_TESTS "*DeathTest.*:*DeathTest/*")
 
 function(zk_add_test_executable name library sources)
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_link_options(${name} PRIVATE ${ZK_TEST_LINKER})
   target_compile_options(${name} PRIVATE ${ZK_LATIN1})
   # The tests of the activity layer's reporters expect UTF-8 texts, as the
   # reporters write them: those files are compiled alone, in UTF-8.
@@ -102,6 +126,8 @@ function(zk_add_test_folders)
       foreach(model ${models})
         get_filename_component(mname ${model} NAME_WE)
         add_executable(${mname} ${model})
+        set_target_properties(${mname} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_link_options(${mname} PRIVATE ${ZK_TEST_LINKER})
         target_compile_options(${mname} PRIVATE ${ZK_LATIN1})
         target_link_libraries(${mname} PRIVATE ${layer} zk_ui)
         set_target_properties(${mname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/test_models)

@@ -14,36 +14,72 @@
 // characters ends there too; 1 when its first bytes hold the heap copy's
 // address), so no pointer is kept beside the buffer.
 //
+// The run loop copies an event and its process at every step, and each copy
+// is named after its class with a new number; in most runs no one ever reads
+// those names. SetNumbered copies the class part at once (the class name's
+// text may change later: the name is what it was then) and keeps the number
+// as an int in the buffer's last bytes (mark 2): its digits are written at
+// the first read, the text then being byte for byte what Set(text,
+// separator, n) would have made.
+//
 // Contract
 // - N > sizeof(char*): the heap form keeps an address and the mark.
 // - Get() answers the text; it stays valid until the next Set or the
 //   holder's destruction. A new InlineText holds "".
 // - Set copies; the source may be the text it holds.
+// - SetNumbered(text, separator, n): as Set(text, separator, n), seen
+//   through Get; the digits are written by the first Get.
 // - Not copyable: a holder's copy builds its own name.
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <functional>
+
+// The number of characters of n in decimal, as "%d" writes it (its sign
+// included).
+inline std::size_t DecimalLength(int n)
+{
+    unsigned int u = n < 0 ? 0u - (unsigned int)n : (unsigned int)n;
+    std::size_t length = n < 0 ? 2 : 1;
+    for (; u >= 10000; u /= 10000)
+        length += 4;
+    return length + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+// Writes n in decimal, as "%d" writes it, in the length characters from `to`
+// (length is DecimalLength(n)); no NUL. Two digits at a time, from the last.
+inline void WriteDecimal(int n, std::size_t length, char* to)
+{
+    static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                 "8081828384858687888990919293949596979899";
+    unsigned int u = n < 0 ? 0u - (unsigned int)n : (unsigned int)n;
+    char* end = to + length;
+    while (u >= 100) {
+        unsigned int pair = (u % 100) * 2;
+        u /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (u >= 10) {
+        *--end = kPairs[u * 2 + 1];
+        *--end = kPairs[u * 2];
+    } else {
+        *--end = (char)('0' + u);
+    }
+    if (n < 0)
+        *--end = '-';
+}
 
 // n in decimal, as "%d" writes it, NUL-terminated in `to` (12 bytes at
 // least); answers its length. Names are made at every step of a run, and
 // printf's machinery costs more than the rest of the name.
 inline std::size_t DecimalText(int n, char* to)
 {
-    char digits[12];
-    std::size_t count = 0;
-    unsigned int u = n < 0 ? 0u - (unsigned int)n : (unsigned int)n;
-    do {
-        digits[count++] = (char)('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    std::size_t length = 0;
-    if (n < 0)
-        to[length++] = '-';
-    while (count > 0)
-        to[length++] = digits[--count];
+    std::size_t length = DecimalLength(n);
+    WriteDecimal(n, length, to);
     to[length] = '\0';
     return length;
 }
@@ -62,7 +98,12 @@ public:
     InlineText(const InlineText&) = delete;
     InlineText& operator=(const InlineText&) = delete;
 
-    char* Get() const { return IsOnHeap() ? HeapText() : const_cast<char*>(mBuffer); }
+    char* Get() const
+    {
+        if (mBuffer[N - 1] == kInside)
+            return mBuffer;
+        return mBuffer[N - 1] == kOnHeap ? HeapText() : WriteNumber();
+    }
 
     // A copy of text (null is "").
     void Set(const char* text)
@@ -90,43 +131,104 @@ public:
     // text, separator and n in decimal, one after the other.
     void Set(const char* text, const char* separator, int n)
     {
-        // Built aside first: text or separator may be this name itself. The
-        // pieces are a few bytes each (a class name, "_", a number): copied
-        // byte by byte while they fit, without a call per piece.
-        char local[N];
-        std::size_t length = 0;
-        for (const char* piece : {text, separator}) {
-            for (; *piece != '\0' && length < N; ++piece)
-                local[length++] = *piece;
-            if (*piece != '\0')
-                return SetLong(text, separator, n);
-        }
-        char number[12];
-        std::size_t c = DecimalText(n, number);
-        if (length + c + 1 > N)
+        std::size_t a = std::strlen(text), b = std::strlen(separator);
+        std::size_t c = DecimalLength(n);
+        if (a + b + c >= N)
             return SetLong(text, separator, n);
-        for (std::size_t i = 0; i <= c; ++i)
-            local[length + i] = number[i];
-        length += c + 1;
-        FreeHeap();
-        for (std::size_t i = 0; i < length; ++i)
-            mBuffer[i] = local[i];
+        // A separator taken from this very buffer (never seen in practice)
+        // would be written over by the text: composed aside first.
+        if (Holds(separator))
+            return SetAside(text, separator, n, a, b, c);
+        char* old = IsOnHeap() ? HeapText() : nullptr; // text may be that copy
+        std::memmove(mBuffer, text, a);                   // or this buffer itself
+        std::memcpy(mBuffer + a, separator, b);
+        WriteDecimal(n, c, mBuffer + a + b);
+        mBuffer[a + b + c] = '\0';
         mBuffer[N - 1] = kInside;
+        std::free(old);
+    }
+
+    // Set(text, separator, n), the number's digits written at the first Get.
+    void SetNumbered(const char* text, const char* separator, int n)
+    {
+        // Pieces from this name itself, or a heap copy to free: as Set.
+        if (IsOnHeap() || Holds(text) || Holds(separator))
+            return Set(text, separator, n);
+        // The class part, copied when it leaves room for the number.
+        // The separator is nearly always one character: taken without a call.
+        std::size_t a = std::strlen(text);
+        std::size_t b = separator[0] == '\0' ? 0 : separator[1] == '\0' ? 1 : std::strlen(separator);
+        if (a + b >= kNumberAt)
+            return Set(text, separator, n);
+        std::memcpy(mBuffer, text, a);
+        if (b == 1)
+            mBuffer[a] = separator[0];
+        else
+            std::memcpy(mBuffer + a, separator, b);
+        mBuffer[a + b] = '\0';
+        std::memcpy(mBuffer + kNumberAt, &n, sizeof n);
+        mBuffer[N - 1] = kNumberPending;
     }
 
 private:
+    // Where SetNumbered keeps the number (the int before the mark).
+    static constexpr std::size_t kNumberAt = N - 1 - sizeof(int);
+    static_assert(N > sizeof(int) + 2, "the pending form keeps a class part, a number and the mark");
+
+    // The first Get after SetNumbered: the digits after the class part, in
+    // the buffer while the whole fits, on the heap otherwise.
+    char* WriteNumber() const
+    {
+        int n;
+        std::memcpy(&n, mBuffer + kNumberAt, sizeof n);
+        std::size_t a = std::strlen(mBuffer), c = DecimalLength(n);
+        if (a + c < N) {
+            WriteDecimal(n, c, mBuffer + a);
+            mBuffer[a + c] = '\0';
+            mBuffer[N - 1] = kInside;
+            return mBuffer;
+        }
+        char* to = Compose(mBuffer, "", n, a, 0, c);
+        const_cast<InlineText*>(this)->SetHeapText(to);
+        return to;
+    }
+
     // Set(text, separator, n) for a name of N bytes or more: on the heap.
     void SetLong(const char* text, const char* separator, int n)
     {
-        char number[12];
-        std::size_t c = DecimalText(n, number);
         std::size_t a = std::strlen(text), b = std::strlen(separator);
+        char* to = Compose(text, separator, n, a, b, DecimalLength(n));
+        FreeHeap();
+        SetHeapText(to);
+    }
+
+    // Set(text, separator, n) for a short name whose pieces may lie in this
+    // name: composed on the heap first, then copied in.
+    void SetAside(const char* text, const char* separator, int n, std::size_t a, std::size_t b, std::size_t c)
+    {
+        char* to = Compose(text, separator, n, a, b, c);
+        FreeHeap();
+        std::memcpy(mBuffer, to, a + b + c + 1);
+        mBuffer[N - 1] = kInside;
+        std::free(to);
+    }
+
+    // A heap block holding text (a bytes), separator (b) and n (c digits).
+    static char* Compose(const char* text, const char* separator, int n, std::size_t a, std::size_t b, std::size_t c)
+    {
         char* to = static_cast<char*>(std::malloc(a + b + c + 1));
         std::memcpy(to, text, a);
         std::memcpy(to + a, separator, b);
-        std::memcpy(to + a + b, number, c + 1);
-        FreeHeap();
-        SetHeapText(to);
+        WriteDecimal(n, c, to + a + b);
+        to[a + b + c] = '\0';
+        return to;
+    }
+
+    // Whether text lies in this name's buffer (a heap copy is freed only
+    // after the new text is written: reading from it is safe).
+    bool Holds(const char* text) const
+    {
+        return std::less_equal<const char*>()(mBuffer, text) && std::less<const char*>()(text, mBuffer + N);
     }
 
     // Frees the heap copy, if any; the buffer then holds nothing valid until
@@ -141,6 +243,7 @@ private:
 
     static constexpr char kInside = 0; // the mark of a text kept inside (its last byte)
     static constexpr char kOnHeap = 1; // the mark of a heap copy
+    static constexpr char kNumberPending = 2; // the mark of a class part whose number is still an int
     bool IsOnHeap() const { return mBuffer[N - 1] == kOnHeap; }
     char* HeapText() const
     {
@@ -154,7 +257,10 @@ private:
         mBuffer[N - 1] = kOnHeap;
     }
 
-    char mBuffer[N];    // the text while it fits; else the heap copy's address, and the mark last
+    // The text while it fits; else the heap copy's address, or a class part
+    // and its number still as an int; the mark last. Mutable: the first
+    // read writes a pending number's digits.
+    mutable char mBuffer[N];
 };
 
 #endif

@@ -122,21 +122,22 @@ void TraceMonoDimensional(void const* address)
 } // namespace
 
 MonoDimensionalNumericalConstantDescriptor::MonoDimensionalNumericalConstantDescriptor()
-    : mpUnit(CopyOwnedText(""))
+    : mHasUnit(0)
 {
     TraceMonoDimensional(this);
 }
 
 MonoDimensionalNumericalConstantDescriptor::MonoDimensionalNumericalConstantDescriptor(
     MonoDimensionalNumericalConstantDescriptor const& source)
-    : ConstantDescriptor(source), mpUnit(CopyOwnedText(""))
+    : ConstantDescriptor(source), mHasUnit(0)
 {
     TraceMonoDimensional(this);
 }
 
 MonoDimensionalNumericalConstantDescriptor::~MonoDimensionalNumericalConstantDescriptor()
 {
-    FreeOwnedText(mpUnit);
+    if (mHasUnit != 0)
+        zk_descriptor_units::Drop(this);
 }
 
 MonoDimensionalNumericalConstantDescriptor& MonoDimensionalNumericalConstantDescriptor::operator=(
@@ -148,6 +149,16 @@ MonoDimensionalNumericalConstantDescriptor& MonoDimensionalNumericalConstantDesc
 void MonoDimensionalNumericalConstantDescriptor::ClassUnity(char const* unit)
 {
     char* copy = CopyOwnedText(unit);
-    FreeOwnedText(mpUnit);
-    mpUnit = copy;
+    if (*copy != '\0') {
+        zk_descriptor_units::Set(this, copy);
+        mHasUnit = 1;
+    } else if (mHasUnit != 0) {
+        zk_descriptor_units::Drop(this);
+        mHasUnit = 0;
+    }
+}
+
+char* MonoDimensionalNumericalConstantDescriptor::ClassUnity() const
+{
+    return mHasUnit != 0 ? zk_descriptor_units::Get(this) : CopyOwnedText("");
 }

@@ -57,12 +57,15 @@ public:
     MonoDimensionalNumericalConstantDescriptor& operator=(
         MonoDimensionalNumericalConstantDescriptor const& source);
 
-    char* ClassUnity() const { return mpUnit; }
+    // The unit, "" while none is set.
+    char* ClassUnity() const;
     // Releases the held unit and keeps a copy of the text.
     void ClassUnity(char const* unit);
 
 private:
-    char* mpUnit; // owned copy, or the shared empty text (CopyOwnedText); "" after construction
+    // 1 while a unit is held (in zk_descriptor_units, Descriptor.h); 0 for
+    // the empty unit, which nearly every numeric attribute has.
+    std::int8_t mHasUnit;
 };
 
 #endif

@@ -117,17 +117,13 @@ public:
 
     // The converse turns an int into a text for the model program; the
     // kernel stores it and never calls it.
-    void AssignConverse(char* (*converse)(int))
-    {
-        mpConverse = converse;
-        mConverseAssigned = converse != nullptr;
-    }
-    bool HasConverseAssigned() const { return mConverseAssigned; }
+    void AssignConverse(char* (*converse)(int)) { mpConverse = converse; }
+    // Whether a converse is assigned: the pointer is its own flag.
+    bool HasConverseAssigned() const { return mpConverse != nullptr; }
     char* (*GetConverse() const)(int) { return mpConverse; }
 
 private:
-    char* (*mpConverse)(int) = nullptr; // not owned
-    bool mConverseAssigned = false;     // true exactly when mpConverse is set
+    char* (*mpConverse)(int) = nullptr; // not owned; null while none is assigned
 };
 
 class FloatConstantDescriptor : public NumericConstantDescriptor<FloatConstantTraits> {

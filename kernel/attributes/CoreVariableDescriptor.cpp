@@ -141,8 +141,7 @@ template class NumericVariableDescriptor<DoubleVariableDescriptor, DoubleVariabl
 // --- the int class ------------------------------------------------------------------------
 
 IntVariableDescriptor::IntVariableDescriptor(IntVariableDescriptor const& source)
-    : NumericVariableDescriptor(source), mpConverse(source.mpConverse),
-      mConverseAssigned(source.mConverseAssigned)
+    : NumericVariableDescriptor(source), mpConverse(source.mpConverse)
 {
 }
 
@@ -150,7 +149,6 @@ IntVariableDescriptor& IntVariableDescriptor::operator=(IntVariableDescriptor co
 {
     NumericVariableDescriptor::operator=(source);
     mpConverse = source.mpConverse;
-    mConverseAssigned = source.mConverseAssigned;
     return *this;
 }
 
@@ -159,7 +157,7 @@ void IntVariableDescriptor::RecordValue(int v)
     DescTimeSeries* series = GetDescTimeSeries();
     if (series == nullptr)
         return;
-    if (mConverseAssigned == 1)
+    if (mpConverse != nullptr)
         series->AddClockStringValueItem(RecordingClock(), mpConverse(v));
     else
         series->AddClockIntValueItem(RecordingClock(), v);

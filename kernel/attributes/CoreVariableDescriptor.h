@@ -206,12 +206,9 @@ public:
 
     // --- converse: while assigned, records carry the function's text in
     // place of the number (the series keeps its own copy) ---
-    void AssignConverse(char* (*converse)(int))
-    {
-        mpConverse = converse;
-        mConverseAssigned = converse != nullptr ? 1 : 0;
-    }
-    int HasConverseAssigned() const { return mConverseAssigned; }
+    void AssignConverse(char* (*converse)(int)) { mpConverse = converse; }
+    // 1 while a converse is assigned: the pointer is its own flag.
+    int HasConverseAssigned() const { return mpConverse != nullptr ? 1 : 0; }
     char* (*GetConverse() const)(int) { return mpConverse; }
 
     // Records the number, or the converse's text when one is assigned.
@@ -226,8 +223,7 @@ private:
         Change(candidate, flag != 0, true);
     }
 
-    char* (*mpConverse)(int) = nullptr; // not owned; its texts are not freed here
-    char mConverseAssigned = 0;         // 1 exactly when mpConverse is set
+    char* (*mpConverse)(int) = nullptr; // not owned; its texts are not freed here; null while none is assigned
 };
 
 class FloatVariableDescriptor

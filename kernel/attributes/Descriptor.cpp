@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -22,30 +23,128 @@ int Descriptor::_nbDestV = 0;
 namespace {
 // The name of a descriptor whose name was not set yet; never written.
 char gNoDescriptorName[] = "";
+// The table's first storage, holding pair 0 alone: constant-initialised, so
+// that a descriptor made before main (by a static object) reads it.
+DescriptorTextPair gFirstPairs[1] = {{gNoDescriptorName, nullptr}};
+
+// The pairs' storage and, beside it, an open-addressing index over them:
+// slots hold a pair's index + 1, 0 for an empty slot; the slot count is a
+// power of two at least twice the pairs. Pair 0 is answered before the
+// index is asked.
+std::uint32_t gPairCount = 1;
+std::uint32_t gPairCapacity = 1;
+std::uint32_t* gSlots = nullptr;
+std::uint32_t gSlotMask = 0;
+
+std::uint32_t SlotOf(char const* name, char const* comment)
+{
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ull ^
+                      reinterpret_cast<std::uintptr_t>(comment) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::uint32_t>(h >> 32) & gSlotMask;
+}
+
+void Index(std::uint32_t pair)
+{
+    DescriptorTextPair const& p = zk_descriptor_texts::gPairs[pair];
+    std::uint32_t s = SlotOf(p.name, p.comment);
+    while (gSlots[s] != 0)
+        s = (s + 1) & gSlotMask;
+    gSlots[s] = pair + 1;
+}
 } // namespace
 
+DescriptorTextPair* zk_descriptor_texts::gPairs = gFirstPairs;
+
+std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
+{
+    if (name == gNoDescriptorName && comment == nullptr)
+        return 0;
+    if (gSlots != nullptr) {
+        for (std::uint32_t s = SlotOf(name, comment); gSlots[s] != 0; s = (s + 1) & gSlotMask) {
+            DescriptorTextPair const& p = gPairs[gSlots[s] - 1];
+            if (p.name == name && p.comment == comment)
+                return gSlots[s] - 1;
+        }
+    }
+    if (gPairCount == gPairCapacity) {
+        std::uint32_t capacity = gPairCapacity < 32 ? 32 : 2 * gPairCapacity;
+        auto* pairs = new DescriptorTextPair[capacity];
+        std::memcpy(pairs, gPairs, sizeof(DescriptorTextPair) * gPairCount);
+        if (gPairs != gFirstPairs)
+            delete[] gPairs;
+        gPairs = pairs;
+        gPairCapacity = capacity;
+    }
+    std::uint32_t pair = gPairCount++;
+    gPairs[pair] = {name, comment};
+    if (2 * gPairCount > gSlotMask + 1) {
+        // Twice as many slots (at least 64), every pair indexed again.
+        std::uint32_t slots = gSlots == nullptr ? 64 : 2 * (gSlotMask + 1);
+        delete[] gSlots;
+        gSlots = new std::uint32_t[slots]();
+        gSlotMask = slots - 1;
+        for (std::uint32_t i = 1; i < gPairCount; ++i)
+            Index(i);
+    } else {
+        Index(pair);
+    }
+    return pair;
+}
+
+namespace {
+// Made at the first unit and never destroyed, so that a descriptor deleted
+// during the process's exit still finds it.
+std::unordered_map<const Descriptor*, char*>& Units()
+{
+    static auto* units = new std::unordered_map<const Descriptor*, char*>();
+    return *units;
+}
+} // namespace
+
+char* zk_descriptor_units::Get(const Descriptor* d) { return Units().at(d); }
+
+void zk_descriptor_units::Set(const Descriptor* d, char* text)
+{
+    char*& held = Units()[d];
+    if (held != nullptr)
+        FreeOwnedText(held);
+    held = text;
+}
+
+void zk_descriptor_units::Drop(const Descriptor* d)
+{
+    auto at = Units().find(d);
+    FreeOwnedText(at->second);
+    Units().erase(at);
+}
+
 Descriptor::Descriptor()
-    : mSubclass(CONSTANT), mValueType(VOID), mClassSymbol(Z_INT_UNSIGNIFICANT),
-      mpClassName(gNoDescriptorName), mpOwner(nullptr), mpClassComment(nullptr), mIsPrivate(0),
-      mIsRecorded(0), mpDescTimeSeries(nullptr)
+    : mClassSymbol(Z_INT_UNSIGNIFICANT), mSubclass(CONSTANT), mValueType(VOID), mIsPrivate(0), mIsRecorded(0),
+      mpOwner(nullptr), mpDescTimeSeries(nullptr), mTexts(0)
 {
     ++_nbConst;
 }
 
 Descriptor::Descriptor(Descriptor const& source)
-    : mSubclass(source.mSubclass), mValueType(source.mValueType),
-      mClassSymbol(source.mClassSymbol), mpClassName(source.mpClassName), mpOwner(nullptr),
-      mpClassComment(nullptr), mIsPrivate(0), mIsRecorded(0), mpDescTimeSeries(nullptr)
+    : mClassSymbol(source.mClassSymbol), mSubclass(source.mSubclass), mValueType(source.mValueType),
+      mIsPrivate(0), mIsRecorded(0), mpOwner(nullptr), mpDescTimeSeries(nullptr),
+      mTexts(source.ClassComment() == nullptr ? source.mTexts
+                                               : zk_descriptor_texts::Intern(source.ClassName(), nullptr))
 {
     ++_nbConst;
 }
+
+void Descriptor::ClassName(char* name) { mTexts = zk_descriptor_texts::Intern(name, ClassComment()); }
+
+void Descriptor::ClassComment(char* comment) { mTexts = zk_descriptor_texts::Intern(ClassName(), comment); }
 
 Descriptor::~Descriptor()
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n-Destruction du descripteur ", stdout);
         ReportAddress(this);
-        printf(" (%s)", mpClassName != nullptr ? mpClassName : "");
+        char const* name = ClassName();
+        printf(" (%s)", name != nullptr ? name : "");
     }
     ++_nbDest;
 }
@@ -97,7 +196,7 @@ void Descriptor::PlotValue()
         return;
     BasicEntity const* owner = mpOwner;
     fputs("\nUPDATE GRAPH ", stdout);
-    printf("%s %s %d ", owner->InstanceName(), mpClassName, pCurrentSim->Clock());
+    printf("%s %s %d ", owner->InstanceName(), ClassName(), pCurrentSim->Clock());
     fputs(ValueToString().c_str(), stdout);
     fputs("\n", stdout);
     fflush(stdout);

@@ -11,8 +11,12 @@
 // descriptors that way).
 //
 // Ownership:
-//   - the name and the comment are stored by pointer: the caller's texts,
-//     never copied nor freed;
+//   - the name and the comment are the caller's texts, never copied nor
+//     freed. A descriptor keeps them as one 4-byte index into a process-wide
+//     table of (name, comment) pairs (zk_descriptor_texts below), since the
+//     same pair is held by every descriptor of an attribute class and by
+//     every copy of it: reading the name is one indexed read of a small,
+//     hot table, and a copy copies the index;
 //   - the owner is borrowed: the entity owns the descriptor, not the reverse;
 //   - the time series is borrowed: the output specification owns it. It is
 //     null while nothing records this attribute, so a setter that records
@@ -25,11 +29,19 @@
 // the C heap. The sanitized build gives each its own heap block instead, so
 // that a descriptor never deleted is reported as a leak.
 //
+// Layout: the subclass, the value type and the private and recorded flags
+// are kept in one byte each (the codes fit: 1 and 2, 0 to 19; the flags are
+// 0 or 1, and any value from -128 to 127 is kept as given), so that the base
+// is 32 bytes with its last 4 free for a derived class's first small field.
+// An entity carries ten or more descriptors, and the activity layer copies
+// entities by the thousand: each byte here is paid once per descriptor.
+//
 // Counters: every descriptor construction (copies included) adds 1 to
 // _nbConst and every destruction 1 to _nbDest; the typed constant classes
 // count themselves again in _nbConstC / _nbDestC and the typed variable
 // classes in _nbConstV / _nbDestV. The memory report reads them.
 
+#include <cstdint>
 #include <string>
 
 #include "kernel/attributes/ValueTypeId.h"
@@ -37,6 +49,38 @@
 
 class DescriptedEntity;
 class DescTimeSeries;
+class Descriptor;
+
+// The (name, comment) pairs that descriptors hold by index. Index 0 is the
+// pair of a descriptor whose name was not set yet ("" and no comment). A
+// pair, once made, stays for the whole process (the texts are the callers',
+// never freed here; a program has as many pairs as attribute classes, plus
+// one per commented attribute class).
+struct DescriptorTextPair {
+    char* name;
+    char* comment;
+};
+
+namespace zk_descriptor_texts {
+extern DescriptorTextPair* gPairs;
+// The index of (name, comment), added to the table when new.
+std::uint32_t Intern(char* name, char* comment);
+} // namespace zk_descriptor_texts
+
+// The units of the numeric descriptors (their unit texts, owned), kept
+// beside them by address: nearly every numeric attribute has none (the
+// shared empty text), so a unit costs its descriptor one flag byte instead
+// of a pointer. Only the mono-dimensional classes use it, through their
+// ClassUnity operations; the texts are made by CopyOwnedText.
+namespace zk_descriptor_units {
+// The unit held for d (d holds one).
+char* Get(const Descriptor* d);
+// d's unit becomes text (an owned copy, not the shared empty text); the one
+// it held, if any, is freed.
+void Set(const Descriptor* d, char* text);
+// Frees d's unit and forgets it (d holds one).
+void Drop(const Descriptor* d);
+} // namespace zk_descriptor_units
 
 // Held in every descriptor: constants and variables share the base.
 enum DescriptorSubclassId : int {
@@ -60,16 +104,16 @@ public:
     Descriptor& operator=(Descriptor const& source);
 
     // --- identity and kind ---
-    DescriptorSubclassId Subclass() const { return mSubclass; }
-    void Subclass(DescriptorSubclassId s) { mSubclass = s; }
-    ValueTypeId ClassType() const { return mValueType; }
-    void ClassType(ValueTypeId t) { mValueType = t; }
+    DescriptorSubclassId Subclass() const { return static_cast<DescriptorSubclassId>(mSubclass); }
+    void Subclass(DescriptorSubclassId s) { mSubclass = static_cast<std::int8_t>(s); }
+    ValueTypeId ClassType() const { return static_cast<ValueTypeId>(mValueType); }
+    void ClassType(ValueTypeId t) { mValueType = static_cast<std::int8_t>(t); }
     int ClassSymbol() const { return mClassSymbol; }
     void ClassSymbol(int id) { mClassSymbol = id; }
-    char* ClassName() const { return mpClassName; }
-    void ClassName(char* name) { mpClassName = name; }
-    char* ClassComment() const { return mpClassComment; }
-    void ClassComment(char* comment) { mpClassComment = comment; }
+    char* ClassName() const { return zk_descriptor_texts::gPairs[mTexts].name; }
+    void ClassName(char* name);
+    char* ClassComment() const { return zk_descriptor_texts::gPairs[mTexts].comment; }
+    void ClassComment(char* comment);
 
     int IsConstant() const { return mSubclass == CONSTANT ? 1 : 0; }
     int IsVariable() const { return mSubclass == CONSTANT ? 0 : 1; }
@@ -82,11 +126,11 @@ public:
     DescriptedEntity* DescribedDescriptedEntity() const { return mpOwner; }
     void DescribedEntity(DescriptedEntity* owner) { mpOwner = owner; }
     int IsPrivate() const { return mIsPrivate; }
-    void SetIsPrivate(int flag) { mIsPrivate = flag; }
+    void SetIsPrivate(int flag) { mIsPrivate = static_cast<std::int8_t>(flag); }
 
     // --- recording ---
     int IsRecorded() const { return mIsRecorded; }
-    void IsRecorded(int flag) { mIsRecorded = flag; }
+    void IsRecorded(int flag) { mIsRecorded = static_cast<std::int8_t>(flag); }
     void EnableRecording()
     {
         if (mIsRecorded == 0)
@@ -139,15 +183,14 @@ protected:
     Descriptor(Descriptor const& source);
 
 private:
-    DescriptorSubclassId mSubclass;   // CONSTANT or VARIABLE
-    ValueTypeId mValueType;           // type of the value
     int mClassSymbol;                 // descriptor id, index in DescIdToCharTab
-    char* mpClassName;                // caller's text, never freed
+    std::int8_t mSubclass;            // CONSTANT or VARIABLE
+    std::int8_t mValueType;           // type of the value (a ValueTypeId)
+    std::int8_t mIsPrivate;           // 1 hides it from the front end and class files
+    std::int8_t mIsRecorded;          // 1 while an output records it
     DescriptedEntity* mpOwner;        // borrowed; null until added to an entity
-    char* mpClassComment;             // caller's text, never freed
-    int mIsPrivate;                   // 1 hides it from the front end and class files
-    int mIsRecorded;                  // 1 while an output records it
     DescTimeSeries* mpDescTimeSeries; // borrowed; null while not recorded
+    std::uint32_t mTexts;             // name and comment: index in zk_descriptor_texts::gPairs
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/EntityVariableDescriptor.h"
@@ -16,8 +17,7 @@
 // --- VariableDescriptor ---------------------------------------------------------
 
 VariableDescriptor::VariableDescriptor()
-    : mpMonitor(nullptr), mHasMonitor(0), mIsPlotted(0), mPrecisionForPlotting(0), mSamplingStep(1),
-      mChangeCount(0)
+    : mChangeCount(0), mpMonitor(nullptr), mHasMonitor(0), mIsPlotted(0), mHasPlotSettings(0)
 {
     Subclass(VARIABLE);
     IsRecorded(0);
@@ -25,11 +25,54 @@ VariableDescriptor::VariableDescriptor()
 }
 
 VariableDescriptor::VariableDescriptor(VariableDescriptor const& source)
-    : Descriptor(source), mpMonitor(nullptr), mHasMonitor(source.mHasMonitor), mIsPlotted(0),
-      mPrecisionForPlotting(0), mSamplingStep(1), mChangeCount(0)
+    : Descriptor(source), mChangeCount(0), mpMonitor(nullptr), mHasMonitor(source.mHasMonitor), mIsPlotted(0),
+      mHasPlotSettings(0)
 {
     if (mHasMonitor == 1)
         mpMonitor = source.GetMonitor();
+}
+
+namespace {
+// The plotting settings of the variables the front end set them for, by
+// address. Made at the first and never destroyed, so that a descriptor
+// deleted during the process's exit still finds it.
+struct PlotSettings {
+    int precision = 0;
+    int step = 1;
+};
+std::unordered_map<const VariableDescriptor*, PlotSettings>& AllPlotSettings()
+{
+    static auto* settings = new std::unordered_map<const VariableDescriptor*, PlotSettings>();
+    return *settings;
+}
+} // namespace
+
+VariableDescriptor::~VariableDescriptor()
+{
+    if (mHasPlotSettings != 0)
+        AllPlotSettings().erase(this);
+}
+
+int VariableDescriptor::GetSamplingStep() const
+{
+    return mHasPlotSettings != 0 ? AllPlotSettings().at(this).step : 1;
+}
+
+void VariableDescriptor::SetSamplingStep(int step)
+{
+    AllPlotSettings()[this].step = step < 1 ? 1 : step;
+    mHasPlotSettings = 1;
+}
+
+int VariableDescriptor::GetPrecisionForPlotting() const
+{
+    return mHasPlotSettings != 0 ? AllPlotSettings().at(this).precision : 0;
+}
+
+void VariableDescriptor::SetPrecisionForPlotting(int precision)
+{
+    AllPlotSettings()[this].precision = precision;
+    mHasPlotSettings = 1;
 }
 
 DescValueMonitor* VariableDescriptor::GetMonitor() const
@@ -101,7 +144,7 @@ void VariableDescriptor::ValueToString(char* text)
 // --- MonoDimensionalNumericalVariableDescriptor -------------------------------------
 
 MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDescriptor()
-    : mpUnit(CopyOwnedText(""))
+    : mHasUnit(0)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de -MonoDimNumVD- ", stdout);
@@ -111,7 +154,7 @@ MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDesc
 
 MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDescriptor(
     MonoDimensionalNumericalVariableDescriptor const& source)
-    : VariableDescriptor(source), mpUnit(CopyOwnedText(""))
+    : VariableDescriptor(source), mHasUnit(0)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\n+Construction de -MonoDimNumVD- ", stdout);
@@ -121,14 +164,25 @@ MonoDimensionalNumericalVariableDescriptor::MonoDimensionalNumericalVariableDesc
 
 MonoDimensionalNumericalVariableDescriptor::~MonoDimensionalNumericalVariableDescriptor()
 {
-    FreeOwnedText(mpUnit);
+    if (mHasUnit != 0)
+        zk_descriptor_units::Drop(this);
 }
 
 void MonoDimensionalNumericalVariableDescriptor::ClassUnity(const char* unit)
 {
     char* copy = CopyOwnedText(unit);
-    FreeOwnedText(mpUnit);
-    mpUnit = copy;
+    if (*copy != '\0') {
+        zk_descriptor_units::Set(this, copy);
+        mHasUnit = 1;
+    } else if (mHasUnit != 0) {
+        zk_descriptor_units::Drop(this);
+        mHasUnit = 0;
+    }
+}
+
+char* MonoDimensionalNumericalVariableDescriptor::ClassUnity() const
+{
+    return mHasUnit != 0 ? zk_descriptor_units::Get(this) : CopyOwnedText("");
 }
 
 MonoDimensionalNumericalVariableDescriptor& MonoDimensionalNumericalVariableDescriptor::operator=(

@@ -32,7 +32,7 @@ class VariableDescriptor : public Descriptor {
 public:
     // --- monitor --------------------------------------------------------
     int HasMonitor() const { return mHasMonitor; }
-    void HasMonitor(int flag) { mHasMonitor = flag; }
+    void HasMonitor(int flag) { mHasMonitor = static_cast<std::int8_t>(flag); }
     // Stores the pointer; the flag is left as it is.
     void SetMonitor(DescValueMonitor* monitor) { mpMonitor = monitor; }
     // The monitor while one is attached; otherwise DoNotHaveMonitorAttached
@@ -41,14 +41,17 @@ public:
 
     // --- plotting (read by libzk_ui only) --------------------------------
     int IsPlotted() const { return mIsPlotted; }
-    void IsPlotted(int flag) { mIsPlotted = flag; }
-    int GetSamplingStep() const { return mSamplingStep; }
+    void IsPlotted(int flag) { mIsPlotted = static_cast<std::int8_t>(flag); }
+    // The sampling step and the precision are kept beside the descriptor
+    // (by address) once the front end sets one: until then they are 1 and 0,
+    // and a descriptor that is never plotted carries a flag byte for them.
+    int GetSamplingStep() const;
     // One change in step is plotted. The front end passes whatever number it
     // receives: a step below 1 is taken as 1 (every change plotted), since
     // the plot test divides by the step.
-    void SetSamplingStep(int step) { mSamplingStep = step < 1 ? 1 : step; }
-    int GetPrecisionForPlotting() const { return mPrecisionForPlotting; }
-    void SetPrecisionForPlotting(int precision) { mPrecisionForPlotting = precision; }
+    void SetSamplingStep(int step);
+    int GetPrecisionForPlotting() const;
+    void SetPrecisionForPlotting(int precision);
     // Number of numeric setter calls since construction (libzk_ui; stays 0
     // in libzk).
     int GetChangeCount() const { return mChangeCount; }
@@ -74,7 +77,8 @@ protected:
     // value type, name, id) and its monitor when one is attached; the copy is
     // unowned, public, unrecorded, not plotted, step 1, count 0.
     VariableDescriptor(VariableDescriptor const& source);
-    ~VariableDescriptor() = default;
+    // Forgets the plotting settings kept for it.
+    ~VariableDescriptor();
     VariableDescriptor& operator=(VariableDescriptor const&) = delete;
 
     // The last steps of every numeric setter in libzk_ui: plots when the
@@ -84,17 +88,20 @@ protected:
     {
         if (gZK_Interactive == 0)
             return;
-        if (mIsPlotted == 1 && mChangeCount % mSamplingStep == 0)
+        if (mIsPlotted == 1 && mChangeCount % GetSamplingStep() == 0)
             PlotValue();
         ++mChangeCount;
     }
 
-    DescValueMonitor* mpMonitor; // borrowed; read only while mHasMonitor is 1
-    int mHasMonitor;             // 1 while a monitor is attached
-    int mIsPlotted;              // 1 while the front end plots this descriptor
-    int mPrecisionForPlotting;   // stored for the front end; the kernel reads it not
-    int mSamplingStep;           // >= 1: one change in this many is plotted
+    // In this order so that nothing pads: the int takes the base's last
+    // four bytes; the flags are one byte each (0 or 1; any value from -128
+    // to 127 is kept as given), and the numeric classes' unit flag and
+    // value follow them.
     int mChangeCount;            // setter calls since construction (libzk_ui)
+    DescValueMonitor* mpMonitor; // borrowed; read only while mHasMonitor is 1
+    std::int8_t mHasMonitor;     // 1 while a monitor is attached
+    std::int8_t mIsPlotted;      // 1 while the front end plots this descriptor
+    std::int8_t mHasPlotSettings; // 1 once a sampling step or a precision was set
 };
 
 // Base of the numeric variable classes (and of the interval-table ones): a
@@ -102,7 +109,8 @@ protected:
 class MonoDimensionalNumericalVariableDescriptor : public VariableDescriptor {
 public:
     // The unit, "" until set.
-    char* ClassUnity() const { return mpUnit; }
+    // The unit, "" while none is set.
+    char* ClassUnity() const;
     // Frees the held unit and keeps a copy of the text.
     void ClassUnity(const char* unit);
     // Descriptors are never assigned through this base: reports
@@ -119,7 +127,9 @@ protected:
     ~MonoDimensionalNumericalVariableDescriptor();
 
 private:
-    char* mpUnit; // owned copy, or the shared empty text (CopyOwnedText); never null
+    // 1 while a unit is held (in zk_descriptor_units, Descriptor.h); 0 for
+    // the empty unit, which nearly every numeric attribute has.
+    std::int8_t mHasUnit;
 };
 
 // Destroys d as its typed variable class (chosen by its value type); the

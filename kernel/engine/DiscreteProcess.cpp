@@ -62,14 +62,29 @@ DiscreteProcess* DiscreteProcess::RawCopy()
         return static_cast<ReadFactualDataRecordProcess*>(this)->RawCopy();
     if (mIsInitSDRec)
         return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
-    return RawCopyInto(new DiscreteProcess(true));
+    // The fields are taken in the constructor, not written twice.
+    return FinishRawCopy(new DiscreteProcess(*this, RawCopyStart()));
 }
 
-DiscreteProcess* DiscreteProcess::RawCopyInto(DiscreteProcess* c)
+DiscreteProcess::DiscreteProcess(const DiscreteProcess& source, RawCopyStart)
+    : Process(source, RawCopyStart()), mIsReadSDRec(source.mIsReadSDRec), mIsInitSDRec(source.mIsInitSDRec)
+{
+    if (g_ZK_TraceNewDelMode)
+        printf("\n+Construction du processus ponctuel %p", (void*)this);
+}
+
+DiscreteProcess* DiscreteProcess::FinishRawCopy(DiscreteProcess* c)
 {
     ++_nbConst;
     if (g_ZK_TraceNewDelMode)
         printf("\n++raw copy construction de DP %p <- %p", (void*)c, (void*)this);
+    c->AddInstance(mClassSymbol, mpClassName);
+    c->ShareMethodsOf(*this);
+    return c;
+}
+
+DiscreteProcess* DiscreteProcess::RawCopyInto(DiscreteProcess* c)
+{
     c->mSubclass = mSubclass;
     c->mpProcessedEntity = mpProcessedEntity;
     c->mpProcessedEntitySpec = mpProcessedEntitySpec;
@@ -81,9 +96,7 @@ DiscreteProcess* DiscreteProcess::RawCopyInto(DiscreteProcess* c)
     c->mIsReadSDRec = mIsReadSDRec;
     c->mIsInitSDRec = mIsInitSDRec;
     c->mIsRecorded = mIsRecorded;
-    c->AddInstance(mClassSymbol, mpClassName);
-    c->ShareMethodsOf(*this);
-    return c;
+    return FinishRawCopy(c);
 }
 
 DiscreteProcess& DiscreteProcess::operator=(const DiscreteProcess& other)

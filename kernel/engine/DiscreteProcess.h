@@ -44,6 +44,12 @@ protected:
     DiscreteProcess* RawCopyInto(DiscreteProcess* c);
 
 private:
+    // The start of a plain raw copy: the process fields and the kind flags
+    // taken from source, the construction traced.
+    DiscreteProcess(const DiscreteProcess& source, RawCopyStart);
+    // The end of every raw copy c: counts and traces it, registers it and
+    // shares the methods. Answers c.
+    DiscreteProcess* FinishRawCopy(DiscreteProcess* c);
     // Counts, registers under that name and installs method 3.
     void Register(int classSymbol, const char* className);
 

@@ -191,7 +191,13 @@ void Event::CopyPairsFrom(const Event& other, bool raw)
             else
                 q = CopyProcess(p);
         }
-        AddProcessAction(q, a);
+        // The first pair has nothing to be checked against.
+        if (mPairs.size() == 0) {
+            mPairs.push_back(new StructProcessAction(q, a));
+            PairsChanged();
+        } else {
+            AddProcessAction(q, a);
+        }
     }
 }
 
@@ -222,21 +228,25 @@ Event::Event(const Event& other)
     mHasPostConsequence = other.mHasPostConsequence;
 }
 
+Event::Event(const Event& source, RawCopyStart)
+    : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
+      mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
+      mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
+      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
+      mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
+      mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
+      mMaxDelayNextEvent(source.mMaxDelayNextEvent),
+      mNextEventOccurrenceProbability(source.mNextEventOccurrenceProbability), mIsPoppingToSuspend(0),
+      mIsPoppingToResume(0)
+{
+}
+
 Event* Event::RawCopy()
 {
     ++_nbConst;
-    Event* n = new Event(true);
-    n->mOccurrenceClock = mOccurrenceClock;
-    n->mMinOccurrenceClock = mMinOccurrenceClock;
-    n->mMaxOccurrenceClock = mMaxOccurrenceClock;
-    n->mOccurrenceProbability = mOccurrenceProbability;
+    // The fields are taken in the constructor, not written twice.
+    Event* n = new Event(*this, RawCopyStart());
     n->AddInstance(mClassSymbol, mpClassName);
-    n->mPriorityDegree = mPriorityDegree;
-    n->mMinDelayNextEvent = mMinDelayNextEvent;
-    n->mMaxDelayNextEvent = mMaxDelayNextEvent;
-    FreeOwnedText(n->mpNextEventClassName);
-    n->mpNextEventClassName = CopyOwnedText(mpNextEventClassName);
-    n->mNextEventOccurrenceProbability = mNextEventOccurrenceProbability;
     n->mIsRecorded = mIsRecorded;
     n->mpOutputSpec = mpOutputSpec;
     n->CopyPairsFrom(*this, true);
@@ -378,7 +388,7 @@ void Event::DeleteProcesses()
 void Event::DeleteProcessesIfNeeded(bool withMethods)
 {
     for (int i = 0; i < mPairs.size(); ++i) {
-        if (IsEarlierPairProcess(i))
+        if (i > 0 && IsEarlierPairProcess(i))
             continue;
         Process* p = mPairs[i]->process;
         if (p->Subclass() == DISCRETE_PROCESS) {
@@ -423,7 +433,9 @@ void Event::SetInstanceName(const char* text)
 
 void Event::SetInstanceName(const char* text, int n)
 {
-    mInstanceName.Set(text, gUnderscore, n);
+    // The number's digits are written when the name is first read: the
+    // copies a run makes at every step are mostly deleted unread.
+    mInstanceName.SetNumbered(text, gUnderscore, n);
 }
 
 // --- occurrence -------------------------------------------------------------------

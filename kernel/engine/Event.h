@@ -246,6 +246,10 @@ public:
     static int _nbDest;
 
 private:
+    // The start of a raw copy of source: its clocks, degree, probabilities,
+    // delays and successor class name; no pair, no method, not counted.
+    struct RawCopyStart {};
+    Event(const Event& source, RawCopyStart);
     // Methods 12, 11, 13, 14 (11 first when postConsequenceFirst; 11 only
     // with postConsequence, 12 to 14 only with generation), then 15, 16, 17.
     void InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst);

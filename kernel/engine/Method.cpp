@@ -73,7 +73,7 @@ void Method::AddArg(Argument* a)
     mArgs.Add(a, id);
 }
 
-Argument* Method::GetArg(int id) const
+Argument* Method::GetArgOrReport(int id) const
 {
     if (id < 0 || id >= mArgs.IndexSize())
         TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE, "Method::GetArg", mArgs.IndexCopy(), id, true);

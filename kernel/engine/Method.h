@@ -85,8 +85,17 @@ public:
     void AddArg(Argument* a);
     // The argument of that id; an id beyond the index goes to
     // TabIndexOutOfRange ("Method::GetArg"), an id that no argument took to
-    // InexistantArgument. Both end the run.
-    Argument* GetArg(int id) const;
+    // InexistantArgument. Both end the run. Bodies read their arguments at
+    // every run: the lookup is inline, the reports out of line.
+    Argument* GetArg(int id) const
+    {
+        if (id >= 0 && id < mArgs.IndexSize()) {
+            int position = mArgs.Position(id);
+            if (position >= 0)
+                return mArgs[position];
+        }
+        return GetArgOrReport(id);
+    }
     // A copy of the argument table (the arguments stay the method's).
     Tableau<Argument*> ArgumentTab() const { return mArgs.ArgsCopy(); }
 
@@ -138,6 +147,10 @@ public:
     static int getNbDest() { return _nbDest; }
     static int _nbConst; // constructions, copies included
     static int _nbDest;  // destructions
+
+private:
+    // GetArg for an id it does not find: reports it.
+    Argument* GetArgOrReport(int id) const;
 
 protected:
     // Only the families construct methods, and only the typed classes are

@@ -121,6 +121,16 @@ Process::Process(bool withoutMethods)
         printf("\nappel interdit du constructeur Process(withoutMethod)\n");
 }
 
+Process::Process(const Process& source, RawCopyStart)
+    : mSubclass(source.mSubclass), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""), mThisInstanceNumber(0),
+      mRegistrySlot(-1), mpProcessedEntity(source.mpProcessedEntity),
+      mProcessedEntityClassId(source.mProcessedEntityClassId), mHasProcessedEntity(source.mHasProcessedEntity),
+      mpProcessedEntitySpec(source.mpProcessedEntitySpec), mHasProcessedEntitySpec(source.mHasProcessedEntitySpec),
+      mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(source.mPostponementDelay),
+      mToBeDeleted(source.mToBeDeleted), mIsRecorded(source.mIsRecorded), mpOutputSpec(nullptr)
+{
+}
+
 Process::Process(const Process& other)
     : mSubclass(other.mSubclass), mClassSymbol(other.mClassSymbol), mpClassName(other.mpClassName),
       mThisInstanceNumber(0), mRegistrySlot(-1), mpProcessedEntity(other.mpProcessedEntity),
@@ -303,7 +313,9 @@ void Process::SetInstanceName(const char* text)
 
 void Process::SetInstanceName(const char* text, int n)
 {
-    mInstanceName.Set(text, gUnderscore, n);
+    // The number's digits are written when the name is first read: the
+    // copies a run makes at every step are mostly deleted unread.
+    mInstanceName.SetNumbered(text, gUnderscore, n);
 }
 
 // --- the entity worked on --------------------------------------------------------------

@@ -86,6 +86,10 @@ public:
     // Copies the entity fields, delay and flags, registers the copy; the
     // derived copy constructors copy the methods.
     Process(const Process& other);
+    // The start of a raw copy of source: its subclass, entity fields, delay
+    // and flags; no method, not registered.
+    struct RawCopyStart {};
+    Process(const Process& source, RawCopyStart);
     Process& operator=(const Process&) = delete;
     // Frees the name and unregisters; the methods are not deleted.
     ~Process();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -82,6 +84,86 @@ TEST(InlineText, NameAndNumber)
         t.Set(c.text, "_", c.n);
         EXPECT_STREQ(t.Get(), c.expected);
     }
+}
+
+// Numbers as "%d" writes them, at every change of length and both ends.
+TEST(InlineText, DecimalTextWritesWhatPrintfWrites)
+{
+    const int numbers[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 99999, 100000, 3000123, 99999999,
+                           100000000, 999999999, 1000000000, 2147483647, -1, -9, -10, -100, -99999,
+                           -100000, -2147483647, -2147483647 - 1};
+    for (int n : numbers) {
+        char expected[16], written[16];
+        std::snprintf(expected, sizeof expected, "%d", n);
+        EXPECT_EQ(DecimalText(n, written), std::strlen(expected)) << n;
+        EXPECT_STREQ(written, expected);
+        EXPECT_EQ(DecimalLength(n), std::strlen(expected)) << n;
+    }
+}
+
+// A name composed from pieces of its own text: the text at any place of the
+// buffer or of the heap copy, the separator too.
+TEST(InlineText, NameAndNumberFromItsOwnPieces)
+{
+    InlineText<16> t;
+    t.Set("abcdef");
+    t.Set(t.Get() + 2, "_", 5);
+    EXPECT_STREQ(t.Get(), "cdef_5");
+    t.Set("x", t.Get() + 4, 7); // the separator "_5"
+    EXPECT_STREQ(t.Get(), "x_57");
+    t.Set("a text on the heap");
+    t.Set(t.Get() + 10, t.Get() + 6, 1); // "the heap", " on the heap"
+    EXPECT_STREQ(t.Get(), "the heap on the heap1");
+    t.Set("a text on the heap");
+    t.Set(t.Get() + 15, "-", 42);
+    EXPECT_STREQ(t.Get(), "eap-42");
+    t.Set("q", t.Get(), -3);
+    EXPECT_STREQ(t.Get(), "qeap-42-3");
+}
+
+// SetNumbered reads as Set(text, separator, n) would: from every earlier
+// form, with a class part that leaves room for the number or not, a whole
+// that fits or goes to the heap when the digits are written; the class text
+// is copied at once (changed afterwards, the name stays).
+TEST(InlineText, NumberedNamesReadAsComposedOnes)
+{
+    struct Case {
+        const char* before; // the text held first (null: a pending one)
+        const char* text;
+        int n;
+    } cases[] = {
+        {"", "holdEvent", 3000123},
+        {"a text longer than the room", "e", 7},
+        {nullptr, "m", -2147483647 - 1},
+        {"", "seventeen chars..", 5},          // the longest class part kept with its number pending
+        {"", "eighteen chars....", 5},         // one more: composed at once
+        {"", "seventeen chars..", 1234567},    // fits the room only on the heap
+        {"", "initialisation d'un processus continu", 12},
+        {nullptr, "", 0},
+    };
+    for (const Case& c : cases) {
+        char text[64];
+        std::strcpy(text, c.text);
+        InlineText<24> expected, t;
+        expected.Set(text, "_", c.n);
+        if (c.before != nullptr)
+            t.Set(c.before);
+        else
+            t.SetNumbered("first", "_", 1);
+        t.SetNumbered(text, "_", c.n);
+        text[0] = '#';
+        EXPECT_STREQ(t.Get(), expected.Get()) << c.text;
+        EXPECT_STREQ(t.Get(), expected.Get()) << "read again";
+    }
+    InlineText<24> t;
+    t.SetNumbered("never", "_", 1);
+    t.Set("short");
+    EXPECT_STREQ(t.Get(), "short");
+    t.SetNumbered("abc", "_", 4);
+    t.SetNumbered(t.Get() + 1, "-", 5);  // "bc_4": from the name itself
+    EXPECT_STREQ(t.Get(), "bc_4-5");
+    InlineText<24> unread; // destroyed before a read: nothing to free
+    unread.SetNumbered("a class", "_", 9);
 }
 
 } // namespace

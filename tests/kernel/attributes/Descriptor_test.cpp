@@ -1,6 +1,8 @@
 #include "kernel/attributes/Descriptor.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -85,6 +87,44 @@ TEST(Descriptor, CopyIsUnownedPublicAndNotRecorded)
     EXPECT_EQ(c.DescribedEntity(), nullptr);
     EXPECT_EQ(c.GetDescTimeSeries(), nullptr);
     EXPECT_EQ(c.ClassComment(), nullptr);
+}
+
+// Descriptors keep their name and comment as an index into a table of
+// pairs shared by the process: each descriptor must still read back its own.
+TEST(Descriptor, NamesAndCommentsStayEachDescriptorsOwn)
+{
+    IntConstantDescriptor a(5, gLength);
+    IntConstantDescriptor b(5, gLength);
+    a.ClassComment(gComment);
+    EXPECT_EQ(a.ClassName(), gLength);
+    EXPECT_EQ(a.ClassComment(), gComment);
+    EXPECT_EQ(b.ClassComment(), nullptr); // same name, no comment
+    static char other[] = "width";
+    a.ClassName(other); // renaming keeps the comment
+    EXPECT_EQ(a.ClassName(), other);
+    EXPECT_EQ(a.ClassComment(), gComment);
+    EXPECT_EQ(b.ClassName(), gLength);
+    a.ClassComment(nullptr);
+    EXPECT_EQ(a.ClassComment(), nullptr);
+    EXPECT_EQ(a.ClassName(), other);
+    IntConstantDescriptor unnamed;
+    EXPECT_STREQ(unnamed.ClassName(), "");
+    EXPECT_EQ(unnamed.ClassComment(), nullptr);
+    // Many distinct pairs (the table and its index grow), then each read back.
+    static char names[300][8];
+    std::vector<IntConstantDescriptor> many(300);
+    for (int i = 0; i < 300; ++i) {
+        snprintf(names[i], sizeof names[i], "n%d", i);
+        many[i].ClassName(names[i]);
+        if (i % 3 == 0)
+            many[i].ClassComment(names[(i + 1) % 300]);
+    }
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(many[i].ClassName(), names[i]);
+        EXPECT_EQ(many[i].ClassComment(), i % 3 == 0 ? names[(i + 1) % 300] : nullptr);
+    }
+    EXPECT_EQ(a.ClassName(), other);
+    EXPECT_EQ(a.ClassComment(), nullptr);
 }
 
 TEST(Descriptor, ValueTextGoesThroughTheConstant)

@@ -3,6 +3,7 @@
 
 #include "kernel/attributes/CoreVariableDescriptor.h"
 
+#include "kernel/attributes/CoreConstantDescriptor.h"
 #include "kernel/attributes/DescValueMonitor.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/ClockValueItem.h"
@@ -367,6 +368,18 @@ TEST_F(IntVariable, SamplingStepBelowOneIsTakenAsOne)
     }
     speed->SetSamplingStep(4);
     EXPECT_EQ(speed->GetSamplingStep(), 4);
+    // The precision and the step are kept together, beside the descriptor:
+    // setting one keeps the other; a descriptor never set reads 1 and 0.
+    EXPECT_EQ(speed->GetPrecisionForPlotting(), 0);
+    speed->SetPrecisionForPlotting(3);
+    EXPECT_EQ(speed->GetPrecisionForPlotting(), 3);
+    EXPECT_EQ(speed->GetSamplingStep(), 4);
+    IntVariableDescriptor other(41, "other");
+    EXPECT_EQ(other.GetSamplingStep(), 1);
+    EXPECT_EQ(other.GetPrecisionForPlotting(), 0);
+    other.SetPrecisionForPlotting(5);
+    EXPECT_EQ(other.GetSamplingStep(), 1);
+    EXPECT_EQ(speed->GetPrecisionForPlotting(), 3);
 }
 
 TEST_F(IntVariableDeathTest, GetMonitorWithoutMonitorEndsTheRun)
@@ -393,6 +406,34 @@ TEST(MonoDimensionalNumericalVariableDescriptor, UnitIsAnOwnedCopy)
     char unit[] = "kg";
     a.ClassUnity(unit);
     unit[0] = 'x';
+    EXPECT_STREQ(a.ClassUnity(), "kg");
+}
+
+// Units are kept beside the descriptors, by address: each descriptor, constant
+// or variable, reads its own through replacements, a return to the empty
+// unit, its own text given back, copies and the deletion of a neighbour.
+TEST(MonoDimensionalNumericalVariableDescriptor, UnitsStayEachDescriptorsOwn)
+{
+    IntVariableDescriptor a(1, "a");
+    auto* b = new DoubleVariableDescriptor(2, "b");
+    FloatConstantDescriptor c(3, const_cast<char*>("c"));
+    a.ClassUnity("kg");
+    b->ClassUnity("m");
+    c.ClassUnity("s");
+    a.ClassUnity(a.ClassUnity()); // its own text, freed only after the copy
+    EXPECT_STREQ(a.ClassUnity(), "kg");
+    a.ClassUnity("t");
+    EXPECT_STREQ(a.ClassUnity(), "t");
+    IntVariableDescriptor copy(a);
+    EXPECT_STREQ(copy.ClassUnity(), "");
+    delete b;
+    EXPECT_STREQ(a.ClassUnity(), "t");
+    EXPECT_STREQ(c.ClassUnity(), "s");
+    a.ClassUnity("");
+    EXPECT_STREQ(a.ClassUnity(), "");
+    c.ClassUnity(nullptr);
+    EXPECT_STREQ(c.ClassUnity(), "");
+    a.ClassUnity("kg");
     EXPECT_STREQ(a.ClassUnity(), "kg");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <string>
 
@@ -236,6 +237,32 @@ TEST_F(EventTest, AShallowDeletionLeavesTheCopyItsTable)
     EXPECT_EQ(static_cast<ProcessMethod*>(p->GetMethod(3))->DescribedProcess(), p);
     copy->DeleteProcessesIfNeeded(true);
     copy->DeleteInDepth();
+}
+
+// An instance name is the class name the event had when it was numbered,
+// however late it is first read: a class name changed before (and its old
+// text then written over) changes nothing, and neither do the copies'.
+TEST_F(EventTest, TheInstanceNameIsTheClassNameAtNumbering)
+{
+    char className[16] = "first";
+    Event* e = new Event(className);
+    Event* raw = e->RawCopy();
+    Event* copy = new Event(*e);
+    int n = e->InstanceNumber();
+    e->ClassName("second");
+    raw->ClassName("second");
+    Event* renamed = new Event("third");
+    *renamed = *copy;
+    std::strcpy(className, "XXXXXXX");
+    EXPECT_EQ(std::string(e->InstanceName()), "first_" + std::to_string(n));
+    EXPECT_EQ(std::string(raw->InstanceName()), "first_" + std::to_string(raw->InstanceNumber()));
+    EXPECT_EQ(std::string(renamed->InstanceName()), "third_" + std::to_string(renamed->InstanceNumber()));
+    EXPECT_STREQ(e->ClassName(), "second");
+    // The raw copy holds the methods now.
+    delete e;
+    raw->DeleteInDepth();
+    copy->DeleteInDepth();
+    renamed->DeleteInDepth();
 }
 
 TEST_F(EventTest, LongInstanceNamesAreKeptWhole)

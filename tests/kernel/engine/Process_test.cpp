@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "kernel/registry/BasicEntity.h"
@@ -26,6 +27,27 @@ TEST_F(ProcessTest, InstanceNumbersAreGivenAgainAfterADeletion)
     EXPECT_STREQ(c->InstanceName(), "P_2");
     EXPECT_EQ(Process::GetInstance(0), a);
     EXPECT_EQ(Process::mpInstanceTab.size(), 2);
+}
+
+// The instance name is the class name the process had when it was
+// numbered, however late it is first read (the old text written over after
+// a change of class name, or an assignment, changes nothing).
+TEST_F(ProcessTest, TheInstanceNameIsTheClassNameAtNumbering)
+{
+    char className[16] = "first";
+    DiscreteProcess* p = Discrete(className);
+    DiscreteProcess* raw = p->RawCopy();
+    DiscreteProcess* assigned = Discrete("third");
+    p->ClassName("second");
+    *assigned = *raw;
+    std::strcpy(className, "XXXXXXX");
+    EXPECT_STREQ(p->InstanceName(), "first_1");
+    EXPECT_STREQ(raw->InstanceName(), "first_2");
+    EXPECT_STREQ(assigned->InstanceName(), "third_3");
+    EXPECT_STREQ(assigned->ClassName(), "XXXXXXX");
+    delete p;
+    assigned->DeleteInDepth();
+    raw->DeleteInDepth();
 }
 
 TEST_F(ProcessTest, TheRegistryKeepsCreationOrderAcrossRemovals)
