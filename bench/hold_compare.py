@@ -148,6 +148,15 @@ def main():
             p = runs["simpy"][i][0]
             print("  run %d: " % (i + 1) + "; ".join(
                 "%d: %.1f, %.1f" % (n, k[n][0] / p[n], b[n] / k[n][0]) for n in sorted(k)))
+        print()
+        print("Per run, kernel / SimPy / bare loop ns per event at each N, and the kernel's CPU s"
+              " to create the largest n:")
+        for i in range(repeat):
+            k, c, b = runs["kernel"][i][0], runs["kernel"][i][1], runs["kernel"][i][2]
+            p = runs["simpy"][i][0]
+            print("  run %d: " % (i + 1) + "; ".join(
+                "%d: %.0f / %.0f / %.0f" % (n, 1e9 / k[n][0], 1e9 / p[n], 1e9 / b[n]) for n in sorted(k))
+                + "; create %d: %.2f s" % (max(c), c[max(c)][3]))
     print()
     print("| triples | kernel create s (wall) | CPU s | bytes/triple | allocs/triple |"
           + (" baseline create s (wall) | CPU s | baseline bytes/triple |" if base else ""))
