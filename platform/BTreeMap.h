@@ -163,16 +163,7 @@ public:
             *key = *at;
             return &l->vals[at - l->keys];
         }
-        l = LeafFor(k + 1);
-        int i = LeafLowerBound(l, k + 1);
-        if (i == l->n) {
-            l = l->next;
-            if (l == nullptr)
-                return nullptr;
-            i = 0;
-        }
-        *key = KeyAt(l, i);
-        return ValAt(l, i);
+        return LowerBound(k + 1, key);
     }
     // Value of the largest key, or null when empty; *key receives that key.
     V* Last(std::int64_t* key)

@@ -146,19 +146,6 @@ MonoDimensionalNumericalConstantDescriptor& MonoDimensionalNumericalConstantDesc
     UnAuthorizedAssignment(this, &source);
 }
 
-void MonoDimensionalNumericalConstantDescriptor::ClassUnity(char const* unit)
-{
-    char* copy = CopyOwnedText(unit);
-    if (*copy != '\0') {
-        zk_descriptor_units::Set(this, copy);
-        mHasUnit = 1;
-    } else if (mHasUnit != 0) {
-        zk_descriptor_units::Drop(this);
-        mHasUnit = 0;
-    }
-}
+void MonoDimensionalNumericalConstantDescriptor::ClassUnity(char const* unit) { zk_descriptor_units::Assign(this, mHasUnit, unit); }
 
-char* MonoDimensionalNumericalConstantDescriptor::ClassUnity() const
-{
-    return mHasUnit != 0 ? zk_descriptor_units::Get(this) : CopyOwnedText("");
-}
+char* MonoDimensionalNumericalConstantDescriptor::ClassUnity() const { return zk_descriptor_units::Read(this, mHasUnit); }

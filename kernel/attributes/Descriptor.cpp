@@ -101,14 +101,24 @@ std::unordered_map<const Descriptor*, char*>& Units()
 }
 } // namespace
 
-char* zk_descriptor_units::Get(const Descriptor* d) { return Units().at(d); }
-
-void zk_descriptor_units::Set(const Descriptor* d, char* text)
+void zk_descriptor_units::Assign(const Descriptor* d, std::int8_t& held, char const* unit)
 {
-    char*& held = Units()[d];
-    if (held != nullptr)
-        FreeOwnedText(held);
-    held = text;
+    char* copy = CopyOwnedText(unit);
+    if (*copy != '\0') {
+        char*& kept = Units()[d];
+        if (kept != nullptr)
+            FreeOwnedText(kept);
+        kept = copy;
+        held = 1;
+    } else if (held != 0) {
+        Drop(d);
+        held = 0;
+    }
+}
+
+char* zk_descriptor_units::Read(const Descriptor* d, std::int8_t held)
+{
+    return held != 0 ? Units().at(d) : CopyOwnedText("");
 }
 
 void zk_descriptor_units::Drop(const Descriptor* d)

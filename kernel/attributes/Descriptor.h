@@ -73,11 +73,12 @@ std::uint32_t Intern(char* name, char* comment);
 // of a pointer. Only the mono-dimensional classes use it, through their
 // ClassUnity operations; the texts are made by CopyOwnedText.
 namespace zk_descriptor_units {
-// The unit held for d (d holds one).
-char* Get(const Descriptor* d);
-// d's unit becomes text (an owned copy, not the shared empty text); the one
-// it held, if any, is freed.
-void Set(const Descriptor* d, char* text);
+// d's unit becomes a copy of unit; held is d's flag, 1 while a unit is kept
+// here. The empty unit is the shared empty text and is not kept; the unit d
+// held before, if any, is freed after the copy (unit may be that text).
+void Assign(const Descriptor* d, std::int8_t& held, char const* unit);
+// d's unit: the text kept for it while held, else the shared empty text.
+char* Read(const Descriptor* d, std::int8_t held);
 // Frees d's unit and forgets it (d holds one).
 void Drop(const Descriptor* d);
 } // namespace zk_descriptor_units

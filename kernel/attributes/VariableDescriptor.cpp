@@ -168,22 +168,9 @@ MonoDimensionalNumericalVariableDescriptor::~MonoDimensionalNumericalVariableDes
         zk_descriptor_units::Drop(this);
 }
 
-void MonoDimensionalNumericalVariableDescriptor::ClassUnity(const char* unit)
-{
-    char* copy = CopyOwnedText(unit);
-    if (*copy != '\0') {
-        zk_descriptor_units::Set(this, copy);
-        mHasUnit = 1;
-    } else if (mHasUnit != 0) {
-        zk_descriptor_units::Drop(this);
-        mHasUnit = 0;
-    }
-}
+void MonoDimensionalNumericalVariableDescriptor::ClassUnity(const char* unit) { zk_descriptor_units::Assign(this, mHasUnit, unit); }
 
-char* MonoDimensionalNumericalVariableDescriptor::ClassUnity() const
-{
-    return mHasUnit != 0 ? zk_descriptor_units::Get(this) : CopyOwnedText("");
-}
+char* MonoDimensionalNumericalVariableDescriptor::ClassUnity() const { return zk_descriptor_units::Read(this, mHasUnit); }
 
 MonoDimensionalNumericalVariableDescriptor& MonoDimensionalNumericalVariableDescriptor::operator=(
     MonoDimensionalNumericalVariableDescriptor const& source)
