@@ -17,7 +17,9 @@
 // through them operator new and delete) that one copy, respectively its
 // deletion, makes per alternative, counted by the replacements below;
 // "faults_per_alt" the page faults that one copy with its deletion takes per
-// alternative (memory touched for the first time).
+// alternative (memory touched for the first time); "copy_ns_per_alt" and
+// "deletion_ns_per_alt" the CPU time of the copy and of its deletion apart,
+// per alternative, over all iterations.
 //
 // The two copies of the half-repeated alternatives are timed as a caller that
 // copies again and again sees them: one untimed copy and deletion comes
@@ -31,6 +33,8 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -159,9 +163,18 @@ long PageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// CPU time of the process so far, in nanoseconds.
+double CpuNanoseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
+
 // The heap calls of a case's copy and of its deletion, and the page faults
 // of both, per alternative, in the last iteration (the steady state of a
-// caller that copies again and again).
+// caller that copies again and again); the CPU time of the copies and of the
+// deletions apart, per alternative, over all iterations.
 class HeapCallCount {
 public:
     HeapCallCount(benchmark::State& state, int alternatives) : mState(state), mAlternatives(alternatives) {}
@@ -170,19 +183,28 @@ public:
         mState.counters["allocs_per_alt"] = static_cast<double>(mCopyCalls) / mAlternatives;
         mState.counters["frees_per_alt"] = static_cast<double>(mDeletionFrees) / mAlternatives;
         mState.counters["faults_per_alt"] = static_cast<double>(mLastFaults) / mAlternatives;
+        double alternatives = static_cast<double>(mAlternatives) * (mIterations > 0 ? mIterations : 1);
+        mState.counters["copy_ns_per_alt"] = mCopyNs / alternatives;
+        mState.counters["deletion_ns_per_alt"] = mDeletionNs / alternatives;
     }
     void BeforeCopy()
     {
         mCalls = gHeapCalls;
         mFaults = PageFaults();
+        mStart = CpuNanoseconds();
     }
     void AfterCopy()
     {
+        double now = CpuNanoseconds();
+        mCopyNs += now - mStart;
+        mStart = now;
         mCopyCalls = gHeapCalls - mCalls;
         mFrees = gHeapFrees;
     }
     void AfterDeletion()
     {
+        mDeletionNs += CpuNanoseconds() - mStart;
+        ++mIterations;
         mDeletionFrees = gHeapFrees - mFrees;
         mLastFaults = PageFaults() - mFaults;
     }
@@ -192,6 +214,8 @@ private:
     int mAlternatives;
     long mCalls = 0, mFrees = 0, mCopyCalls = 0, mDeletionFrees = 0;
     long mFaults = 0, mLastFaults = 0;
+    long mIterations = 0;
+    double mStart = 0, mCopyNs = 0, mDeletionNs = 0;
 };
 
 long Power(int m, int k)

@@ -30,7 +30,7 @@
 //   needs more than 8. A free block holds the link to the next free block of
 //   its class in its first word.
 // - Requests above kMaxPooled, and every request once the region is used up
-//   (or could not be reserved), go to ::operator new; Release tells them by
+//   (or could not be reserved, even at kMinRegionBytes), go to ::operator new; Release tells them by
 //   their address and gives them to ::operator delete.
 // - The region is made accessible kCommitBytes at a time, on 2 MiB
 //   boundaries, and is marked for transparent huge pages: a million pending
@@ -74,6 +74,7 @@ constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;        // what a class takes at a time
 constexpr std::size_t kRegionBytes = std::size_t(64) << 30; // address space reserved
 constexpr std::size_t kRegionChunks = kRegionBytes / kChunkBytes;
+constexpr std::size_t kMinRegionBytes = std::size_t(1) << 30; // the least reserved before giving up
 constexpr std::size_t kCommitBytes = std::size_t(2) << 20; // made accessible at a time (a huge page)
 
 // The size class of a request of n bytes (1 <= n <= kMaxPooled): class c
@@ -127,15 +128,20 @@ inline void* Refill(std::size_t c)
     if (!gState.tried) {
         gState.tried = true;
         // One commit unit more than the region, so that the region can start
-        // on a huge-page boundary.
-        void* r = mmap(nullptr, kRegionBytes + kCommitBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
-        if (r != MAP_FAILED) {
+        // on a huge-page boundary. Where the address space is limited (a
+        // process limit, or a tool that runs the program in a smaller one)
+        // half as much is asked for, down to kMinRegionBytes, before the
+        // pool gives its requests to the heap.
+        for (std::size_t bytes = kRegionBytes; bytes >= kMinRegionBytes; bytes /= 2) {
+            void* r = mmap(nullptr, bytes + kCommitBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (r == MAP_FAILED)
+                continue;
             std::uintptr_t at = reinterpret_cast<std::uintptr_t>(r);
             at = (at + kCommitBytes - 1) & ~(std::uintptr_t)(kCommitBytes - 1);
             gState.base = reinterpret_cast<char*>(at);
-            gState.limit = kRegionBytes;
-            madvise(gState.base, kRegionBytes, MADV_HUGEPAGE); // a hint: its failure changes nothing
+            gState.limit = bytes;
+            madvise(gState.base, bytes, MADV_HUGEPAGE); // a hint: its failure changes nothing
+            break;
         }
     }
     if (gState.used + kChunkBytes > gState.limit)

@@ -1,13 +1,19 @@
 // The pool's contract: blocks of a size class are reused, last released
 // first; a block goes back to the class it came from whatever size its
 // release names; large requests bypass it; the sanitized build bypasses it
-// altogether, so that a use after free is caught where it happens.
+// altogether, so that a use after free is caught where it happens; a
+// process with a limited address space still pools.
 
 #include "platform/Pool.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +135,40 @@ TEST(Pool, TheSanitizedBuildBypassesThePool)
     EXPECT_EQ(zk_pool::BytesInUse(), before);
 #endif
 }
+
+#if !defined(ZK_POOL_BYPASS)
+// A process whose address space is limited (a limit set by its user, or a
+// tool that runs programs in a smaller space) cannot reserve the whole
+// region: the pool reserves what it can and still serves its blocks. Run in a
+// child, on a pool state of its own that has reserved nothing yet.
+// In the child: limit the address space to what is mapped plus 6 GiB,
+// forget what the parent's pool reserved, and ask for a block; the status
+// tells whether the block is pooled.
+[[noreturn]] void AllocateUnderAnAddressSpaceLimit()
+{
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    rlimit rl{};
+    rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(6) << 30);
+    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
+        std::_Exit(2);
+    zk_pool::gState.tried = false;
+    zk_pool::gState.base = nullptr;
+    zk_pool::gState.used = zk_pool::gState.limit = zk_pool::gState.committed = 0;
+    std::memset(zk_pool::gState.free, 0, sizeof zk_pool::gState.free);
+    void* p = zk_pool::Allocate(40);
+    std::_Exit(zk_pool::IsPooled(p) && zk_pool::CommittedBytes() >= zk_pool::kChunkBytes ? 0 : 1);
+}
+
+TEST(PoolDeathTest, ALimitedAddressSpaceStillPools)
+{
+    EXPECT_EXIT(AllocateUnderAnAddressSpaceLimit(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 #if defined(ZK_POOL_BYPASS)
 // Only the sanitized build reports a use after free: the test exists there.
