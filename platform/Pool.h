@@ -30,8 +30,9 @@
 //   needs more than 8. A free block holds the link to the next free block of
 //   its class in its first word.
 // - Requests above kMaxPooled, and every request once the region is used up
-//   (or could not be reserved, even at kMinRegionBytes), go to ::operator new; Release tells them by
-//   their address and gives them to ::operator delete.
+//   (or could not be reserved, even at kMinRegionBytes), go to
+//   ::operator new; Release tells them by their address and gives them to
+//   ::operator delete.
 // - The region is made accessible kCommitBytes at a time, on 2 MiB
 //   boundaries, and is marked for transparent huge pages: a million pending
 //   events occupy gigabytes, and in 4 KiB pages their first touch costs a
