@@ -88,9 +88,7 @@ void Event::ClaimMethods()
 {
     // The deferred methods are named as they are made.
     mMethodTable.Claim(this);
-    for (int i = 0; i < mMethodTable.Size(); ++i)
-        if (!mMethodTable.IsDeferredAt(i))
-            static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(this);
+    mMethodTable.ForEachMade([this](Method* m) { static_cast<EventMethod*>(m)->DescribedEvent(this); });
 }
 
 // The fields every counted constructor starts from.
