@@ -935,15 +935,28 @@ Event* Event::ApplyConsequences()
 
 int Event::GenerateNextEventCore()
 {
+    return GenerateAt(mMethodTable.Position(12, "Event::ExecCorePredicate"));
+}
+
+int Event::GenerateNextEventForRun()
+{
+    const char* lookup = "Event::GetMethod";
+    int generate = mMethodTable.Position(12, lookup);
+    if (!mMethodTable.HasBodyAt(generate) && !HasBody(13, lookup) && !HasBody(14, lookup))
+        UnspecifiedPredefinedMethod("autogeneration", this);
+    return GenerateAt(generate);
+}
+
+int Event::GenerateAt(int position)
+{
     // Method 12 still as its class makes it runs its default body on the
     // owner its table names: it need not be made for that (the generation
     // would otherwise make it once per chain of successors).
     bool g;
-    const char* where = "Event::ExecCorePredicate";
-    if (mMethodTable.DeferredAt(mMethodTable.Position(12, where)) == &GenerateNextEvent::kDeferred)
+    if (mMethodTable.DeferredAt(position) == &GenerateNextEvent::kDeferred)
         g = GenerateRawCopySuccessor(static_cast<Event*>(mMethodTable.Claimant()));
     else
-        g = ExecCorePredicate(12);
+        g = static_cast<EventPredicate*>(mMethodTable[position])->Exec();
     if (g && mpNextEvent != nullptr) {
         // Each method is looked up once: asked whether it has a body, then
         // taken from the same place (a missing one is reported as GetMethod
