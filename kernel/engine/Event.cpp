@@ -230,7 +230,10 @@ Event::Event(const Event& source, RawCopyStart)
     : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
       mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
       mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
-      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
+      mpNextEventClassName(source.mpNextEventClassName == zk_owned_text::gEmpty
+                               ? zk_owned_text::gEmpty
+                               : CopyOwnedText(source.mpNextEventClassName)),
+      mThisInstanceNumber(0),
       mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
       mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
       mMaxDelayNextEvent(source.mMaxDelayNextEvent),
@@ -345,7 +348,8 @@ Event::~Event()
     ++_nbDest;
     // The agenda never keeps a freed event.
     Agenda<Event>::Detach(this);
-    FreeOwnedText(mpNextEventClassName);
+    if (mpNextEventClassName != zk_owned_text::gEmpty)
+        FreeOwnedText(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
         delete mPairs[i];
 }
