@@ -88,9 +88,7 @@ void Event::ClaimMethods()
 {
     // The deferred methods are named as they are made.
     mMethodTable.Claim(this);
-    for (int i = 0; i < mMethodTable.Size(); ++i)
-        if (!mMethodTable.IsDeferredAt(i))
-            static_cast<EventMethod*>(mMethodTable[i])->DescribedEvent(this);
+    mMethodTable.ForEachMade([this](Method* m) { static_cast<EventMethod*>(m)->DescribedEvent(this); });
 }
 
 // The fields every counted constructor starts from.
@@ -232,7 +230,10 @@ Event::Event(const Event& source, RawCopyStart)
     : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
       mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
       mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
-      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
+      mpNextEventClassName(source.mpNextEventClassName == zk_owned_text::gEmpty
+                               ? zk_owned_text::gEmpty
+                               : CopyOwnedText(source.mpNextEventClassName)),
+      mThisInstanceNumber(0),
       mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
       mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
       mMaxDelayNextEvent(source.mMaxDelayNextEvent),
@@ -347,7 +348,8 @@ Event::~Event()
     ++_nbDest;
     // The agenda never keeps a freed event.
     Agenda<Event>::Detach(this);
-    FreeOwnedText(mpNextEventClassName);
+    if (mpNextEventClassName != zk_owned_text::gEmpty)
+        FreeOwnedText(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
         delete mPairs[i];
 }
@@ -937,15 +939,28 @@ Event* Event::ApplyConsequences()
 
 int Event::GenerateNextEventCore()
 {
+    return GenerateAt(mMethodTable.Position(12, "Event::ExecCorePredicate"));
+}
+
+int Event::GenerateNextEventForRun()
+{
+    const char* lookup = "Event::GetMethod";
+    int generate = mMethodTable.Position(12, lookup);
+    if (!mMethodTable.HasBodyAt(generate) && !HasBody(13, lookup) && !HasBody(14, lookup))
+        UnspecifiedPredefinedMethod("autogeneration", this);
+    return GenerateAt(generate);
+}
+
+int Event::GenerateAt(int position)
+{
     // Method 12 still as its class makes it runs its default body on the
     // owner its table names: it need not be made for that (the generation
     // would otherwise make it once per chain of successors).
     bool g;
-    const char* where = "Event::ExecCorePredicate";
-    if (mMethodTable.DeferredAt(mMethodTable.Position(12, where)) == &GenerateNextEvent::kDeferred)
+    if (mMethodTable.DeferredAt(position) == &GenerateNextEvent::kDeferred)
         g = GenerateRawCopySuccessor(static_cast<Event*>(mMethodTable.Claimant()));
     else
-        g = ExecCorePredicate(12);
+        g = static_cast<EventPredicate*>(mMethodTable[position])->Exec();
     if (g && mpNextEvent != nullptr) {
         // Each method is looked up once: asked whether it has a body, then
         // taken from the same place (a missing one is reported as GetMethod

@@ -226,6 +226,11 @@ public:
     // Runs the generation predicate (method 12) and, when it agrees and a
     // successor exists, dates (14) or updates (13) the successor.
     int GenerateNextEventCore();
+    // The run loop's generation of an auto-generating event: reports
+    // UnspecifiedPredefinedMethod("autogeneration") when none of methods 12,
+    // 13 and 14 has a body (a missing id as GetMethod reports it), then does
+    // what GenerateNextEventCore does, method 12 looked up once for both.
+    int GenerateNextEventForRun();
 
     // --- agenda locator (written by the agenda only) ---
     AgendaNode<Event>& AgendaLocator() { return mAgendaNode; }
@@ -286,6 +291,8 @@ private:
     // is reported by BadMethodValueType naming what.
     template <class M>
     M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
+    // GenerateNextEventCore with method 12 at that position of the table.
+    int GenerateAt(int position);
     // Postpones the event at clock t for process p: answers the copy the
     // agenda accepted, or null.
     Event* Postpone(Process* p, int t);

@@ -441,9 +441,7 @@ void Process::ClaimMethods()
 {
     // The deferred methods are named as they are made.
     mMethodTable.Claim(this);
-    for (int i = 0; i < mMethodTable.Size(); ++i)
-        if (!mMethodTable.IsDeferredAt(i))
-            static_cast<ProcessMethod*>(mMethodTable[i])->DescribedProcess(this);
+    mMethodTable.ForEachMade([this](Method* m) { static_cast<ProcessMethod*>(m)->DescribedProcess(this); });
 }
 
 bool Process::HasMethod(int id) const

@@ -14,7 +14,8 @@ int RoundUp4(int n) { return (n + 3) & ~3; }
 
 Table::Block* Table::NewBlock(int capacity, int indexCapacity)
 {
-    void* p = zk_pool::Allocate(sizeof(Block) + capacity * sizeof(Method*) + indexCapacity * sizeof(int));
+    void* p = zk_pool::Allocate(sizeof(Block) + capacity * sizeof(Method*) + indexCapacity * sizeof(int) +
+                                sizeof(std::uint32_t));
     Block* b = static_cast<Block*>(p);
     b->claimant = nullptr;
     b->refs = 1;
@@ -23,6 +24,7 @@ Table::Block* Table::NewBlock(int capacity, int indexCapacity)
     b->indexBase = 0;
     b->indexEnd = 0;
     b->indexCapacity = indexCapacity;
+    b->Made() = 0;
     return b;
 }
 
@@ -66,6 +68,7 @@ void Table::Own(int methods, int base, int end)
         if (old->indexEnd > 0)
             std::memcpy(b->Index() + (old->indexBase - base), old->Index(),
                         (old->indexEnd - old->indexBase) * sizeof(int));
+        b->Made() = old->Made();
     }
     Drop();
     mpBlock = b;
@@ -119,6 +122,7 @@ Method* Table::Make(int i) const
     Argument::_nbConst -= d->arguments;
     d->claim(m, mpBlock->claimant);
     mpBlock->Methods()[i] = m;
+    mpBlock->Mark(i, true);
     return m;
 }
 
@@ -145,6 +149,7 @@ int Table::Insert(Method* entry, int id, bool search)
     if (position < 0) {
         position = mpBlock->count++;
         mpBlock->Methods()[position] = entry;
+        mpBlock->Mark(position, !IsDeferred(entry));
     }
     mpBlock->Index()[id - mpBlock->indexBase] = position;
     return position;
@@ -209,10 +214,12 @@ void Table::DeleteMethods()
             Argument::_nbDest += Record(m)->arguments;
         }
     }
-    if (mpBlock->refs > 1)
+    if (mpBlock->refs > 1) {
         Drop();
-    else
+    } else {
         mpBlock->count = 0;
+        mpBlock->Made() = 0;
+    }
 }
 
 void Table::ReportBadId(int id, const char* where) const

@@ -59,6 +59,13 @@ struct Deferred {
 //   the traces are written where they always were, and a deferred entry
 //   still there when "-M" is switched on is made before it is copied or
 //   deleted, so that its copy or destruction writes its lines.
+// - A raw copy names itself the owner of every method made (Claim, then
+//   ForEachMade) at every step of a run, where most entries are still
+//   deferred: the block keeps a mask of the positions below 32 that hold a
+//   made method, so that the walk visits those only. The mask lies after
+//   the index, in the 4 bytes that an odd number of index slots leaves
+//   unused up to the pool's 8-byte size classes (an event's 7 predefined
+//   ids, a discrete process's 3).
 //
 // Contract
 // - Size(), operator[] (0 <= i < Size()), Has(id) and Position(id, where)
@@ -227,12 +234,26 @@ public:
     // The owner methods made from deferred entries are named for (see
     // Claim); null without a table.
     void* Claimant() const { return mpBlock != nullptr ? mpBlock->claimant : nullptr; }
+    // Calls f(method) for every made method of the table, in order; the
+    // deferred entries are not visited (nor made).
+    template <class F>
+    void ForEachMade(F f) const
+    {
+        if (mpBlock == nullptr)
+            return;
+        Method** methods = mpBlock->Methods();
+        for (std::uint32_t made = mpBlock->Made(); made != 0; made &= made - 1)
+            f(methods[__builtin_ctz(made)]);
+        for (int i = kMaskedPositions; i < mpBlock->count; ++i)
+            if (!IsDeferred(methods[i]))
+                f(methods[i]);
+    }
 
 private:
-    // The header, then `capacity` method pointers, then `indexCapacity` ints.
-    // The index covers the ids from indexBase (the smallest id recorded) to
-    // indexEnd: an event's methods have ids 11 to 17, and an index from id 0
-    // would be mostly -9.
+    // The header, then `capacity` method pointers, then `indexCapacity` ints,
+    // then the mask of made methods. The index covers the ids from indexBase
+    // (the smallest id recorded) to indexEnd: an event's methods have ids 11
+    // to 17, and an index from id 0 would be mostly -9.
     struct Block {
         void* claimant;     // the owner methods made from deferred entries are named for
         int refs;           // holders sharing this block
@@ -243,7 +264,17 @@ private:
         int indexCapacity;  // room for ids (indexEnd - indexBase <= indexCapacity)
         Method** Methods() { return reinterpret_cast<Method**>(this + 1); }
         int* Index() { return reinterpret_cast<int*>(Methods() + capacity); }
+        // Bit i set: position i (below kMaskedPositions) holds a made method.
+        std::uint32_t& Made() { return *reinterpret_cast<std::uint32_t*>(Index() + indexCapacity); }
+        // Records whether position i now holds a made method.
+        void Mark(int i, bool made)
+        {
+            if (i < kMaskedPositions)
+                Made() = made ? Made() | (std::uint32_t(1) << i) : Made() & ~(std::uint32_t(1) << i);
+        }
     };
+    // Positions the mask of made methods covers.
+    static constexpr int kMaskedPositions = 32;
     // Bytes of a typed method, for the prefetch (its class is not known here).
     static constexpr int kMethodBytes = 48;
     // Method pointers PrefetchPooledMethods reads at most (a process's

@@ -482,9 +482,7 @@ void Simulation::RunCore(int& iteration)
         return;
     }
     if (e->IsAutoGenerate()) {
-        if (!e->HasBodyAssigned(12) && !e->HasBodyAssigned(13) && !e->HasBodyAssigned(14))
-            UnspecifiedPredefinedMethod("autogeneration", e);
-        if (e->GenerateNextEventCore() && e->NextEvent() != nullptr) {
+        if (e->GenerateNextEventForRun() && e->NextEvent() != nullptr) {
             ++gNbGenInsert;
             Event* successor = e->NextEvent();
             int accepted = pCurrentSim->InsertInAgendaEvents(successor);

@@ -20,8 +20,9 @@
 // InitParameterGlobalVariables and calls it. The kernel's own does nothing;
 // a model program that defines a function of that name replaces it for the
 // whole process, because the kernel refers to it through the dynamic symbol
-// table. It must therefore stay interposable: default visibility, and
-// libraries built without -Bsymbolic or -fno-semantic-interposition.
+// table. It must therefore stay interposable: default visibility, no
+// -Bsymbolic, and its file compiled with -fsemantic-interposition (the rest
+// of the kernel is compiled without it).
 
 class LexicalInputFile;
 

@@ -325,20 +325,18 @@ char* CopyText(const char* text)
 
 void ReleasePooledText(char* text) { zk_pool::Release(text); }
 
-namespace {
-char gSharedEmptyText[1] = "";
-}
+char zk_owned_text::gEmpty[1] = "";
 
 char* CopyOwnedText(const char* text)
 {
     if (text == nullptr || text[0] == '\0')
-        return gSharedEmptyText;
+        return zk_owned_text::gEmpty;
     return CopyText(text);
 }
 
 void FreeOwnedText(char* text)
 {
-    if (text != gSharedEmptyText)
+    if (text != zk_owned_text::gEmpty)
         std::free(text);
 }
 

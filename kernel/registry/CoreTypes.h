@@ -126,6 +126,11 @@ void ReleasePooledText(char* text);
 // malloc'd copy otherwise, and FreeOwnedText frees any text but that one.
 char* CopyOwnedText(const char* text);
 void FreeOwnedText(char* text);
+namespace zk_owned_text {
+// The shared empty text itself, for a caller that copies and frees owned
+// texts at every step and tests for it before it calls (never written).
+extern char gEmpty[1];
+} // namespace zk_owned_text
 // An address as the traces write it under a %x format: its low 32 bits.
 unsigned Low32(const void* p);
 

@@ -167,6 +167,37 @@ TEST_F(EventTest, TheRawCopySharesTheMethodsWhichNameTheCopy)
     copy->DeleteInDepth();
 }
 
+TEST_F(EventTest, EveryMadeMethodNamesTheRawCopyWhereverItLies)
+{
+    // Seven predefined methods, then 33 added (ids 20 to 52): positions 0
+    // to 39, the table grown several times. Some predefined ones are made
+    // before the copy (asked for by id), the others stay deferred.
+    Event* e = new Event(5, "many");
+    std::vector<Method*> made;
+    for (int id = 20; id <= 52; ++id) {
+        Method* m = new VoidEventMethod(id, "added");
+        e->AddMethod(m);
+        made.push_back(m);
+    }
+    for (int id : {12, 14, 17})
+        made.push_back(e->GetMethod(id));
+    Event* copy = e->RawCopy();
+    for (Method* m : made)
+        EXPECT_EQ(static_cast<EventMethod*>(m)->DescribedEvent(), copy) << m->ClassSymbol();
+    // Methods made after the copy name it too, and so does a method added
+    // to the copy's own table.
+    for (int id : {11, 13, 15, 16})
+        EXPECT_EQ(static_cast<EventMethod*>(copy->GetMethod(id))->DescribedEvent(), copy) << id;
+    Method* extra = new VoidEventMethod(60, "extra");
+    copy->AddMethod(extra);
+    Event* second = copy->RawCopy();
+    for (int id : {11, 12, 20, 51, 52, 60})
+        EXPECT_EQ(static_cast<EventMethod*>(second->GetMethod(id))->DescribedEvent(), second) << id;
+    delete e;
+    delete copy;
+    second->DeleteInDepth();
+}
+
 TEST_F(EventTest, TheRawCopySharesTheMethodTableUntilOneSideChangesIt)
 {
     Event* e = new Event(5, "shared");
