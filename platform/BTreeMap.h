@@ -78,6 +78,10 @@ public:
         friend class BTreeMap;
         Leaf* leaf = nullptr;
         int at = 0;
+
+    public:
+        // Whether the key searched for would be the smallest of the map.
+        bool Smallest() const { return at == 0 && leaf != nullptr && leaf->prev == nullptr; }
     };
 
     // --- queries -------------------------------------------------------------
@@ -89,6 +93,21 @@ public:
         Leaf* l = LeafFor(k);
         int i = LeafLowerBound(l, k);
         return i < l->n && KeyAt(l, i) == k ? ValAt(l, i) : nullptr;
+    }
+    // Value of k, or null when k is absent; *place then tells where k would
+    // be inserted (see InsertAt). Only k's leaf is read: an insertion needs
+    // neither the key after an absent k, which may lie in the next leaf, nor
+    // the neighbours of k, which may lie in the leaves on either side (at
+    // large n each a line from main memory).
+    V* FindOrPlace(std::int64_t k, Place* place)
+    {
+        Leaf* l = LeafFor(k);
+        int i = LeafLowerBound(l, k);
+        if (i < l->n && KeyAt(l, i) == k)
+            return ValAt(l, i);
+        place->leaf = l;
+        place->at = i;
+        return nullptr;
     }
     // Value of the smallest key at or above k, or null when there is none;
     // *key receives that key.

@@ -605,12 +605,9 @@ private:
             mTieEpoch = epoch;
         }
         int64_t k = Key(e);
-        int64_t found;
-        Group* below;
-        Group* above;
         typename Index::Place place;
-        Group* g = mIndex.LowerBound(k, &found, &below, &above, &place);
-        if (g != nullptr && found == k) {
+        Group* g = mIndex.FindOrPlace(k, &place);
+        if (g != nullptr) {
             if (ties.Duplicate(g->first, g->firstTie))
                 return 0;
             ties.Tie(g->first);
@@ -627,11 +624,10 @@ private:
             ++mSize;
             return 1;
         }
-        // A group of its own, between the group below and g: no link to
-        // write but the index's.
-        (void)above;
+        // A group of its own, between the groups below and above it: no
+        // link to write but the index's.
         Node* n = NewNode(e);
-        if (below == nullptr)
+        if (place.Smallest())
             mpHead = n;
         ++mSize;
         mIndex.InsertAt(place, k, Group{n, nullptr, n, ties.Tag()});
