@@ -263,7 +263,10 @@ public:
         if (n == nullptr)
             return nullptr;
         E* e = n->event;
-        Unlink(n);
+        if (mIndexValid && mpCursor != n)
+            UnlinkHeadIndexed(n);
+        else
+            Unlink(n);
         FreeNode(n);
         return e;
     }
@@ -535,6 +538,32 @@ private:
             // Empty again: the index, trivially right, comes back.
             mIndexValid = true;
         }
+    }
+
+    // Unlink of the head n while the index holds and the cursor is not on
+    // n (the run loop's pop, at every step): n is the first of the first
+    // group, whose record is the first leaf's last, and the next head is
+    // n's follower in its group or the first of the next group: the state
+    // Unlink reaches by way of LeaveGroup, without its tests for the other
+    // places n could hold.
+    void UnlinkHeadIndexed(Node* n)
+    {
+        int64_t k;
+        Group* g = mIndex.First(&k);
+        Node* next = n->next;
+        if (next == nullptr) {
+            mIndex.EraseFirst();
+            g = mIndex.First(&k);
+            mpHead = g != nullptr ? g->first : nullptr;
+        } else {
+            g->first = next;
+            g->second = next == g->last ? nullptr : next->next;
+            g->firstTie = AgendaTieTag();
+            next->prev = nullptr;
+            n->next = nullptr;
+            mpHead = next;
+        }
+        --mSize;
     }
 
     // Takes n out of the links of its group (the index is not touched).
