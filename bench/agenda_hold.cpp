@@ -8,9 +8,9 @@
 // event): the B+ tree (BTreeMap, the index the agenda uses) against a
 // calendar queue of the same groups. Each operation takes the first group's
 // key, removes one event from it (the group goes when it is empty), then
-// files one event at that clock plus the delay: a search for the group at
-// or above its key and its neighbours, and a new group when the key is
-// absent, as the agenda's insertion does.
+// files one event at that clock plus the delay: a search for the group of
+// its key, and a new group where the search ended when the key is absent,
+// as the agenda's insertion does.
 
 #include <benchmark/benchmark.h>
 
@@ -164,20 +164,6 @@ public:
                     best = &e;
         return best;
     }
-    // The largest key below k (the agenda links a new group after it), none
-    // below `floor` (no key pending lies there).
-    Entry* Below(int64_t k, int64_t floor)
-    {
-        size_t b = Bucket(k);
-        int64_t dayStart = (k / mWidth) * mWidth;
-        for (size_t step = 0; step <= mMask && dayStart + mWidth > floor; ++step, b = (b - 1) & mMask, dayStart -= mWidth) {
-            std::vector<Entry>& v = mBuckets[b];
-            auto it = std::lower_bound(v.begin(), v.end(), k, [](const Entry& e, int64_t x) { return e.key < x; });
-            if (it != v.begin() && (it - 1)->key >= dayStart)
-                return &*(it - 1);
-        }
-        return nullptr;
-    }
     void Insert(int64_t k, const IndexGroup& g)
     {
         std::vector<Entry>& v = mBuckets[Bucket(k)];
@@ -211,14 +197,10 @@ void BM_IndexBTree(benchmark::State& state)
     std::mt19937_64 rng(42);
     BTreeMap<IndexGroup> index;
     auto file = [&](int64_t k) {
-        int64_t found;
-        IndexGroup* below;
-        IndexGroup* above;
         BTreeMap<IndexGroup>::Place place;
-        IndexGroup* g = index.LowerBound(k, &found, &below, &above, &place);
-        benchmark::DoNotOptimize(below);
-        benchmark::DoNotOptimize(above);
-        if (g != nullptr && found == k)
+        IndexGroup* g = index.FindOrPlace(k, &place);
+        benchmark::DoNotOptimize(place.Smallest());
+        if (g != nullptr)
             ++g->events;
         else
             index.InsertAt(place, k, IndexGroup{1, {}});
@@ -245,7 +227,6 @@ void BM_IndexCalendar(benchmark::State& state)
     int64_t now = 0; // every key pending is at or above it
     auto file = [&](int64_t k) {
         CalendarIndex::Entry* g = index.LowerBound(k);
-        benchmark::DoNotOptimize(index.Below(k, now));
         if (g != nullptr && g->key == k) {
             ++g->group.events;
         } else {

@@ -78,6 +78,10 @@ public:
         friend class BTreeMap;
         Leaf* leaf = nullptr;
         int at = 0;
+
+    public:
+        // Whether the key searched for would be the smallest of the map.
+        bool Smallest() const { return at == 0 && leaf != nullptr && leaf->prev == nullptr; }
     };
 
     // --- queries -------------------------------------------------------------
@@ -89,6 +93,21 @@ public:
         Leaf* l = LeafFor(k);
         int i = LeafLowerBound(l, k);
         return i < l->n && KeyAt(l, i) == k ? ValAt(l, i) : nullptr;
+    }
+    // Value of k, or null when k is absent; *place then tells where k would
+    // be inserted (see InsertAt). Only k's leaf is read: an insertion needs
+    // neither the key after an absent k, which may lie in the next leaf, nor
+    // the neighbours of k, which may lie in the leaves on either side (at
+    // large n each a line from main memory).
+    V* FindOrPlace(std::int64_t k, Place* place)
+    {
+        Leaf* l = LeafFor(k);
+        int i = LeafLowerBound(l, k);
+        if (i < l->n && KeyAt(l, i) == k)
+            return ValAt(l, i);
+        place->leaf = l;
+        place->at = i;
+        return nullptr;
     }
     // Value of the smallest key at or above k, or null when there is none;
     // *key receives that key.
@@ -219,6 +238,7 @@ public:
         std::memmove(l->keys, l->keys + r->n, sizeof(std::int64_t) * half);
         std::copy(l->vals + r->n, l->vals + kLeafKeys, l->vals);
         l->n = half;
+        std::fill(l->keys + half, l->keys + kLeafKeys, kKeyFiller);
         r->next = l->next;
         r->prev = l;
         if (l->next != nullptr)
@@ -301,6 +321,7 @@ public:
             return;
         }
         --l->n;
+        l->keys[l->n] = kKeyFiller;
         --mSize;
     }
 
@@ -345,6 +366,7 @@ private:
         static_assert(sizeof(Leaf) <= zk_pool::kMaxPooled, "a leaf is a block of the pool");
         Leaf* l = static_cast<Leaf*>(zk_pool::Allocate(sizeof(Leaf)));
         l->n = 0;
+        std::fill(l->keys, l->keys + kLeafKeys, kKeyFiller);
         l->prev = l->next = nullptr;
         return l;
     }
@@ -352,6 +374,7 @@ private:
     {
         Inner* p = static_cast<Inner*>(zk_pool::Allocate(sizeof(Inner)));
         p->nc = 0;
+        std::fill(p->keys, p->keys + kInnerChildren - 1, kSeparatorFiller);
         return p;
     }
     static void FreeTree(void* node, int height)
@@ -364,44 +387,49 @@ private:
         zk_pool::Release(node);
     }
 
-    // Number of the n increasing keys of a that are below k (or, with
-    // kAtOrBelow, at or below it): where lower_bound (upper_bound) would
-    // stop. The halving takes the same number of steps whatever the keys, and
-    // each step picks its half by a conditional move, not a branch: the
-    // agenda's keys follow no pattern, so such a branch goes the wrong way
-    // about every other step.
-    template <bool kAtOrBelow>
-    static int Bound(const std::int64_t* a, int n, std::int64_t k)
-    {
+    // A node's unused separators (an inner node's, from nc - 1 on) and keys
+    // (a leaf's, from n on) hold these, so that a search may halve the whole
+    // array whatever the count: a fixed sequence of halvings that the
+    // compiler writes out, with no loop and no count to test. The count then
+    // bounds the answer (a key equal to a filler counts the fillers too).
+    static constexpr std::int64_t kSeparatorFiller = INT64_MAX; // above every separator
+    static constexpr std::int64_t kKeyFiller = INT64_MIN;       // below every key
 
-        const std::int64_t* base = a;
-        while (n > 1) {
-            int half = n / 2;
-            bool right = kAtOrBelow ? base[half - 1] <= k : base[half - 1] < k;
+    // Among kN keys of a, increasing (kDecreasing false) or decreasing, the
+    // number that are at or below k (at or above k). Each step picks its
+    // half by a conditional move, not a branch: the agenda's keys follow no
+    // pattern, so such a branch goes the wrong way about every other step.
+    template <int kN, bool kDecreasing>
+    static int CountTo(const std::int64_t* a, std::int64_t k)
+    {
+        const std::int64_t* base = Halve<kN, kDecreasing>(a, k);
+        return (int)(base - a) + (kDecreasing ? *base >= k : *base <= k);
+    }
+    template <int kN, bool kDecreasing>
+    static const std::int64_t* Halve(const std::int64_t* base, std::int64_t k)
+    {
+        if constexpr (kN > 1) {
+            constexpr int half = kN / 2;
+            bool right = kDecreasing ? base[half - 1] >= k : base[half - 1] <= k;
             // A mask, not `right ? base + half : base`, which the compiler
             // turns back into a branch.
-            base += half & -(std::ptrdiff_t)right;
-            n -= half;
+            return Halve<kN - half, kDecreasing>(base + (half & -(std::ptrdiff_t)right), k);
+        } else {
+            return base;
         }
-        return (int)(base - a) + (n == 1 && (kAtOrBelow ? *base <= k : *base < k));
     }
     // Index of the child of p whose keys may include k.
-    static int ChildFor(const Inner* p, std::int64_t k) { return Bound<true>(p->keys, p->nc - 1, k); }
+    static int ChildFor(const Inner* p, std::int64_t k)
+    {
+        int c = CountTo<kInnerChildren - 1, false>(p->keys, k);
+        return c < p->nc - 1 ? c : p->nc - 1;
+    }
     // Rank of the smallest key of l at or above k (l->n when none): the
     // keys below k are the last ones stored.
-    static int LeafLowerBound(const Leaf* l, std::int64_t k) { return l->n - AtOrAbove(l->keys, l->n, k); }
-    // Number of the n decreasing keys of a that are at or above k, halving
-    // as Bound does.
-    static int AtOrAbove(const std::int64_t* a, int n, std::int64_t k)
+    static int LeafLowerBound(const Leaf* l, std::int64_t k)
     {
-        const std::int64_t* base = a;
-        while (n > 1) {
-            int half = n / 2;
-            bool right = base[half - 1] >= k;
-            base += half & -(std::ptrdiff_t)right;
-            n -= half;
-        }
-        return (int)(base - a) + (n == 1 && *base >= k);
+        int c = CountTo<kLeafKeys, true>(l->keys, k);
+        return l->n - (c < l->n ? c : l->n);
     }
     // The key and value of rank i in l.
     static std::int64_t KeyAt(const Leaf* l, int i) { return l->keys[l->n - 1 - i]; }
@@ -480,6 +508,7 @@ private:
         std::memmove(l->keys + at, l->keys + at + 1, sizeof(std::int64_t) * i);
         std::copy(l->vals + at + 1, l->vals + l->n, l->vals + at);
         --l->n;
+        l->keys[l->n] = kKeyFiller;
     }
     // Puts `node`, whose keys are all at or above `sep`, right after the
     // child path.slot[level] of path.node[level] (a new root when level < 0).
@@ -510,6 +539,7 @@ private:
         std::memcpy(r->child, p->child + half, sizeof(void*) * r->nc);
         std::memcpy(r->keys, p->keys + half, sizeof(std::int64_t) * (r->nc - 1));
         p->nc = half;
+        std::fill(p->keys + half - 1, p->keys + kInnerChildren - 1, kSeparatorFiller);
         if (at <= half)
             PutInInner(p, at, sep, node);
         else
@@ -539,6 +569,8 @@ private:
         if (p->nc > 1)
             std::memmove(p->keys + sep, p->keys + sep + 1, sizeof(std::int64_t) * (p->nc - 2 - sep));
         --p->nc;
+        if (p->nc > 0)
+            p->keys[p->nc - 1] = kSeparatorFiller;
         if (p->nc == 0) {
             // Only an inner node below the root can empty: the root keeps at
             // least two children, or gives way below.

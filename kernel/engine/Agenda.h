@@ -263,7 +263,10 @@ public:
         if (n == nullptr)
             return nullptr;
         E* e = n->event;
-        Unlink(n);
+        if (mIndexValid && mpCursor != n)
+            UnlinkHeadIndexed(n);
+        else
+            Unlink(n);
         FreeNode(n);
         return e;
     }
@@ -537,6 +540,32 @@ private:
         }
     }
 
+    // Unlink of the head n while the index holds and the cursor is not on
+    // n (the run loop's pop, at every step): n is the first of the first
+    // group, whose record is the first leaf's last, and the next head is
+    // n's follower in its group or the first of the next group: the state
+    // Unlink reaches by way of LeaveGroup, without its tests for the other
+    // places n could hold.
+    void UnlinkHeadIndexed(Node* n)
+    {
+        int64_t k;
+        Group* g = mIndex.First(&k);
+        Node* next = n->next;
+        if (next == nullptr) {
+            mIndex.EraseFirst();
+            g = mIndex.First(&k);
+            mpHead = g != nullptr ? g->first : nullptr;
+        } else {
+            g->first = next;
+            g->second = next == g->last ? nullptr : next->next;
+            g->firstTie = AgendaTieTag();
+            next->prev = nullptr;
+            n->next = nullptr;
+            mpHead = next;
+        }
+        --mSize;
+    }
+
     // Takes n out of the links of its group (the index is not touched).
     static void UnlinkInGroup(Node* n)
     {
@@ -605,12 +634,9 @@ private:
             mTieEpoch = epoch;
         }
         int64_t k = Key(e);
-        int64_t found;
-        Group* below;
-        Group* above;
         typename Index::Place place;
-        Group* g = mIndex.LowerBound(k, &found, &below, &above, &place);
-        if (g != nullptr && found == k) {
+        Group* g = mIndex.FindOrPlace(k, &place);
+        if (g != nullptr) {
             if (ties.Duplicate(g->first, g->firstTie))
                 return 0;
             ties.Tie(g->first);
@@ -627,11 +653,10 @@ private:
             ++mSize;
             return 1;
         }
-        // A group of its own, between the group below and g: no link to
-        // write but the index's.
-        (void)above;
+        // A group of its own, between the groups below and above it: no
+        // link to write but the index's.
         Node* n = NewNode(e);
-        if (below == nullptr)
+        if (place.Smallest())
             mpHead = n;
         ++mSize;
         mIndex.InsertAt(place, k, Group{n, nullptr, n, ties.Tag()});

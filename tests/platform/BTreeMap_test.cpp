@@ -206,14 +206,19 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
             do
                 key = now + (std::int64_t)(rng() % (std::uint64_t)c.span);
             while (ref.count(key) != 0);
-            // Half the keys go where a search of them said they go (the
-            // agenda's insertion of a new group), the others by Insert.
-            if (ref.size() % 2 == 0) {
+            // Two keys in three go where a search of them said they go
+            // (the agenda's insertion of a new group), the others by Insert.
+            if (ref.size() % 3 == 0) {
                 BTreeMapUnderTest::Place place;
                 std::int64_t found = 0;
                 BTreeMapValue* below = nullptr;
                 BTreeMapValue* above = nullptr;
                 m.LowerBound(key, &found, &below, &above, &place);
+                ASSERT_EQ(m.InsertAt(place, key, BTreeMapValue{key * 5, 0})->tag, key * 5);
+            } else if (ref.size() % 3 == 1) {
+                BTreeMapUnderTest::Place place;
+                ASSERT_EQ(m.FindOrPlace(key, &place), nullptr);
+                ASSERT_EQ(place.Smallest(), ref.empty() || key < ref.begin()->first);
                 ASSERT_EQ(m.InsertAt(place, key, BTreeMapValue{key * 5, 0})->tag, key * 5);
             } else {
                 m.Insert(key, BTreeMapValue{key * 5, 0});
@@ -252,6 +257,16 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
                 ASSERT_EQ(b->tag, it->second);
             }
             ASSERT_EQ(m.Find(probe) != nullptr, ref.count(probe) != 0);
+            // A present key answers its value, the place is for absent ones.
+            for (std::int64_t key : {probe, victim, ref.begin()->first}) {
+                BTreeMapUnderTest::Place place;
+                BTreeMapValue* v = m.FindOrPlace(key, &place);
+                auto at = ref.find(key);
+                ASSERT_EQ(v != nullptr, at != ref.end());
+                if (v != nullptr) {
+                    ASSERT_EQ(v->tag, at->second);
+                }
+            }
             // The smallest key above a key (from the first leaf or by a
             // descent), and the largest key.
             for (std::int64_t from : {probe, ref.begin()->first, now + 1}) {
