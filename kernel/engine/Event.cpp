@@ -230,10 +230,7 @@ Event::Event(const Event& source, RawCopyStart)
     : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
       mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
       mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
-      mpNextEventClassName(source.mpNextEventClassName == zk_owned_text::gEmpty
-                               ? zk_owned_text::gEmpty
-                               : CopyOwnedText(source.mpNextEventClassName)),
-      mThisInstanceNumber(0),
+      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
       mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
       mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
       mMaxDelayNextEvent(source.mMaxDelayNextEvent),
@@ -348,8 +345,7 @@ Event::~Event()
     ++_nbDest;
     // The agenda never keeps a freed event.
     Agenda<Event>::Detach(this);
-    if (mpNextEventClassName != zk_owned_text::gEmpty)
-        FreeOwnedText(mpNextEventClassName);
+    FreeOwnedText(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
         delete mPairs[i];
 }

@@ -327,19 +327,6 @@ void ReleasePooledText(char* text) { zk_pool::Release(text); }
 
 char zk_owned_text::gEmpty[1] = "";
 
-char* CopyOwnedText(const char* text)
-{
-    if (text == nullptr || text[0] == '\0')
-        return zk_owned_text::gEmpty;
-    return CopyText(text);
-}
-
-void FreeOwnedText(char* text)
-{
-    if (text != zk_owned_text::gEmpty)
-        std::free(text);
-}
-
 unsigned Low32(const void* p)
 {
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));

@@ -11,6 +11,7 @@
 // the recorded sizes. The tables hold constant texts that nobody frees.
 
 #include <cfloat>
+#include <cstdlib>
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "platform/Tableau.h"
@@ -121,16 +122,24 @@ char* CopyText(const char* text);
 // reported as a leak).
 void ReleasePooledText(char* text);
 // Owned text fields that are usually "" (a method's comment, an event's
-// next-event class name, a numeric descriptor's unit) point to one shared empty text instead of an
-// allocation each: CopyOwnedText answers that text for "" or null and a
-// malloc'd copy otherwise, and FreeOwnedText frees any text but that one.
-char* CopyOwnedText(const char* text);
-void FreeOwnedText(char* text);
+// next-event class name, a numeric descriptor's unit) point to one shared
+// empty text instead of an allocation each: CopyOwnedText answers that text
+// for "" or null and a malloc'd copy otherwise, and FreeOwnedText frees any
+// text but that one. Both are inline, so that a copy or a deletion at every
+// step of a run pays no call for the usual "".
 namespace zk_owned_text {
-// The shared empty text itself, for a caller that copies and frees owned
-// texts at every step and tests for it before it calls (never written).
+// The shared empty text (never written).
 extern char gEmpty[1];
 } // namespace zk_owned_text
+inline char* CopyOwnedText(const char* text)
+{
+    return text == nullptr || text[0] == '\0' ? zk_owned_text::gEmpty : CopyText(text);
+}
+inline void FreeOwnedText(char* text)
+{
+    if (text != zk_owned_text::gEmpty)
+        std::free(text);
+}
 // An address as the traces write it under a %x format: its low 32 bits.
 unsigned Low32(const void* p);
 
