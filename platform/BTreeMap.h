@@ -72,7 +72,7 @@ public:
     BTreeMap& operator=(const BTreeMap&) = delete;
 
     // Where a search found that an absent key would go: its leaf and its
-    // place in the leaf. Only a LowerBound fills it; it holds until the next
+    // place in the leaf. Only FindOrPlace fills it; it holds until the next
     // change of the map.
     class Place {
         friend class BTreeMap;
@@ -128,17 +128,10 @@ public:
     // order, from the same descent: *below the value of the largest key
     // under k, *above that of the smallest key above the one answered (each
     // null when there is none; *above is null when nothing is answered).
-    //
-    // With `place`, the same descent also tells where k would be inserted
-    // (see InsertAt), valid until the next change of the map.
-    V* LowerBound(std::int64_t k, std::int64_t* key, V** below, V** above, Place* place = nullptr)
+    V* LowerBound(std::int64_t k, std::int64_t* key, V** below, V** above)
     {
         Leaf* l = LeafFor(k);
         int i = LeafLowerBound(l, k);
-        if (place != nullptr) {
-            place->leaf = l;
-            place->at = i;
-        }
         if (i > 0)
             *below = ValAt(l, i - 1);
         else
@@ -249,8 +242,8 @@ public:
         return at;
     }
 
-    // Insert(k, v) where a LowerBound of k, with nothing changed since,
-    // said k goes (k must be absent): in place without a second descent when
+    // Insert(k, v) where FindOrPlace of k, with nothing changed since, said
+    // k goes (k must be absent): in place without a second descent when
     // the leaf has room, else as Insert.
     V* InsertAt(const Place& place, std::int64_t k, const V& v)
     {

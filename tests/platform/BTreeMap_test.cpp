@@ -208,14 +208,7 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
             while (ref.count(key) != 0);
             // Two keys in three go where a search of them said they go
             // (the agenda's insertion of a new group), the others by Insert.
-            if (ref.size() % 3 == 0) {
-                BTreeMapUnderTest::Place place;
-                std::int64_t found = 0;
-                BTreeMapValue* below = nullptr;
-                BTreeMapValue* above = nullptr;
-                m.LowerBound(key, &found, &below, &above, &place);
-                ASSERT_EQ(m.InsertAt(place, key, BTreeMapValue{key * 5, 0})->tag, key * 5);
-            } else if (ref.size() % 3 == 1) {
+            if (ref.size() % 3 != 2) {
                 BTreeMapUnderTest::Place place;
                 ASSERT_EQ(m.FindOrPlace(key, &place), nullptr);
                 ASSERT_EQ(place.Smallest(), ref.empty() || key < ref.begin()->first);
