@@ -465,22 +465,6 @@ void Process::ProcessedEntitySpec(EntitySpec* s)
     mHasProcessedEntitySpec = 1;
 }
 
-void Process::PrefetchForStep() const
-{
-    if (!zk_pool::IsPooled(this))
-        return;
-    zk_prefetch::Lines(mpProcessedEntity, 2 * zk_prefetch::kLine);
-    mMethodTable.Prefetch();
-    // The step that applies this process's event removes it from the registry.
-    mpInstanceTab.PrefetchSlot(this);
-}
-
-void Process::PrefetchMethodsForStep() const
-{
-    if (zk_pool::IsPooled(this))
-        mMethodTable.PrefetchPooledMethods();
-}
-
 BasicEntity* Process::ProcessedBasicEntity()
 {
     if (mHasProcessedEntity || mHasProcessedEntitySpec)

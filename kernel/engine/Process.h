@@ -193,10 +193,11 @@ public:
     // lies in the pool's region: a pending event may name a process that
     // model code has deleted, whose block stays readable there and holds
     // whatever the pool put in it, used as a hint and never followed.
-    void PrefetchForStep() const;
+    // Defined, with the next, in RunLoopPrefetch.h.
+    inline void PrefetchForStep() const;
     // The step after: asks for the methods the block lists (the block is
     // read, only where the pool holds it, as the process is above).
-    void PrefetchMethodsForStep() const;
+    inline void PrefetchMethodsForStep() const;
     BasicEntity* ProcessedBasicEntity();
     // Whether ProcessedBasicEntity answers the entity held, without a
     // report and without asking the entity specification.
