@@ -43,9 +43,9 @@ class Process;
 // in creation order (tickets count modulo 2^32: only their distances from
 // the table's first ticket matter, and those stay far below 2^31). Tickets
 // are the slots of chunks of 64, listed in ticket order: ticket t lies in
-// chunk (t - first) / 64, at slot (t - first) % 64. Removal empties the slot; a chunk
-// whose slots are all empty goes to a spare list, and the emptied chunks at
-// the table's front leave it (a run's oldest processes go first, most of
+// chunk (t - first) / 64, at slot (t - first) % 64. Removal empties the
+// slot; a chunk whose slots are all empty goes to a spare list, and the
+// emptied chunks at the table's front leave it (a run's oldest processes go first, most of
 // the time). Chunks are made in arrays of as many again as were made, so
 // that a growing registry allocates seldom and one that keeps its size
 // never. A ticket never changes while its chunk is listed, so no removal
@@ -90,8 +90,8 @@ private:
         int live;     // processes in the chunk
     };
 
-    // The entry of ticket t, or null when t lies outside the listed chunks,
-    // and its slot there (the first ticket is the first slot of its chunk).
+    // The entry of ticket t, or null when t lies outside the listed chunks;
+    // its slot there (the first ticket is the first slot of its chunk).
     Entry* EntryOf(std::uint32_t t) const
     {
         std::uint32_t at = (t - mFirstTicket) >> kChunkBits;
@@ -188,12 +188,11 @@ public:
     void ProcessedEntity(BasicEntity* e);
     // Asks for the first lines of the processed entity, for the method
     // block and for the registry's slot, for the run loop, a step before the
-    // process is applied (see
-    // Simulation::PrefetchComingEvents). Reads this process only when it
-    // lies in the pool's region: a pending event may name a process that
-    // model code has deleted, whose block stays readable there and holds
-    // whatever the pool put in it, used as a hint and never followed.
-    // Defined, with the next, in RunLoopPrefetch.h.
+    // process is applied (see Simulation::PrefetchComingEvents). Reads this
+    // process only when it lies in the pool's region: a pending event may
+    // name a process that model code has deleted, whose block stays readable
+    // there and holds whatever the pool put in it, used as a hint and never
+    // followed. Defined, with the next, in RunLoopPrefetch.h.
     inline void PrefetchForStep() const;
     // The step after: asks for the methods the block lists (the block is
     // read, only where the pool holds it, as the process is above).
