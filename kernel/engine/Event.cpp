@@ -84,11 +84,21 @@ void Event::AddPredefinedMethod(const zk_method_table::Deferred& d)
     mMethodTable.AddDeferred(&d, this);
 }
 
+namespace {
+
+// Names e the owner of every method of its table (the deferred ones as they
+// are made). Inline in the raw copy, which every step of a run makes.
+inline void ClaimTable(zk_method_table::Table& table, Event* e)
+{
+    table.Claim(e);
+    table.ForEachMade([e](Method* m) { static_cast<EventMethod*>(m)->DescribedEvent(e); });
+}
+
+} // namespace
+
 void Event::ClaimMethods()
 {
-    // The deferred methods are named as they are made.
-    mMethodTable.Claim(this);
-    mMethodTable.ForEachMade([this](Method* m) { static_cast<EventMethod*>(m)->DescribedEvent(this); });
+    ClaimTable(mMethodTable, this);
 }
 
 // The fields every counted constructor starts from.
@@ -251,7 +261,7 @@ Event* Event::RawCopy()
     // The methods are shared, and so is the table until one side changes
     // it: from now on the methods name the copy as their event.
     n->mMethodTable.ShareWith(mMethodTable);
-    n->ClaimMethods();
+    ClaimTable(n->mMethodTable, n);
     n->mIsAutoGenerate = mIsAutoGenerate;
     n->mHasPostConsequence = mHasPostConsequence;
     return n;
@@ -555,13 +565,10 @@ void Event::ClearListProcessAction()
     PairsChanged();
 }
 
-Process* Event::FirstProcess()
+Process* Event::NoFirstProcess()
 {
-    if (mPairs.size() == 0) {
-        UnexpectedVoidListProcessAction(this);
-        return nullptr;
-    }
-    return mPairs[0]->process;
+    UnexpectedVoidListProcessAction(this);
+    return nullptr;
 }
 
 ActionType Event::FirstActionLabel()

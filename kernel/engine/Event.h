@@ -162,8 +162,9 @@ public:
         FirstProcessesChanged();
         return mPairs.ToTableau();
     }
-    // The first pair's process; null (and a warning) without pairs.
-    Process* FirstProcess();
+    // The first pair's process; null (and a warning) without pairs. Inline:
+    // every insertion and every step asks it.
+    Process* FirstProcess() { return mPairs.size() > 0 ? mPairs[0]->process : NoFirstProcess(); }
     ActionType FirstActionLabel();
     void DisplayListProcessAction();
     BasicEntity* ProcessedBasicEntity(int processSymbol);
@@ -272,6 +273,8 @@ private:
     // else 13), as far as it is made; null otherwise (for the prefetch, in
     // RunLoopPrefetch.h).
     inline const Method* SuccessorMethod() const;
+    // FirstProcess without pairs: the warning, and null.
+    Process* NoFirstProcess();
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);

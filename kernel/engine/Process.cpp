@@ -25,6 +25,19 @@
 
 ProcessRegistry Process::mpInstanceTab;
 
+namespace {
+
+// Names p the owner of every method of its table (the deferred ones as they
+// are made). Inline in the raw copy's sharing, which every step of a run
+// makes.
+inline void ClaimTable(zk_method_table::Table& table, Process* p)
+{
+    table.Claim(p);
+    table.ForEachMade([p](Method* m) { static_cast<ProcessMethod*>(m)->DescribedProcess(p); });
+}
+
+} // namespace
+
 // --- registry ----------------------------------------------------------------------
 
 ProcessRegistry::~ProcessRegistry()
@@ -268,7 +281,7 @@ void Process::ShareMethodsOf(const Process& other)
 {
     // The table is shared too, until one side changes it.
     mMethodTable.ShareWith(other.mMethodTable);
-    ClaimMethods();
+    ClaimTable(mMethodTable, this);
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -465,7 +478,7 @@ void Process::ProcessedEntitySpec(EntitySpec* s)
     mHasProcessedEntitySpec = 1;
 }
 
-BasicEntity* Process::ProcessedBasicEntity()
+BasicEntity* Process::ProcessedEntityFromSpec()
 {
     if (mHasProcessedEntity || mHasProcessedEntitySpec)
         return mpProcessedEntity ? mpProcessedEntity : SpecifiedProcessedBasicEntity();
@@ -529,9 +542,7 @@ void Process::AddPredefinedMethod(const zk_method_table::Deferred& d)
 
 void Process::ClaimMethods()
 {
-    // The deferred methods are named as they are made.
-    mMethodTable.Claim(this);
-    mMethodTable.ForEachMade([this](Method* m) { static_cast<ProcessMethod*>(m)->DescribedProcess(this); });
+    ClaimTable(mMethodTable, this);
 }
 
 bool Process::HasMethod(int id) const

@@ -197,7 +197,12 @@ public:
     // The step after: asks for the methods the block lists (the block is
     // read, only where the pool holds it, as the process is above).
     inline void PrefetchMethodsForStep() const;
-    BasicEntity* ProcessedBasicEntity();
+    // Inline for an entity held (a process body asks it at every step);
+    // otherwise as ProcessedEntityFromSpec.
+    BasicEntity* ProcessedBasicEntity()
+    {
+        return HoldsProcessedEntity() ? mpProcessedEntity : ProcessedEntityFromSpec();
+    }
     // Whether ProcessedBasicEntity answers the entity held, without a
     // report and without asking the entity specification.
     bool HoldsProcessedEntity() const
@@ -269,6 +274,10 @@ protected:
     // never taken for a tag (Simulation.cpp tags only an entity held), so
     // giving a new process its first entity leaves every tag valid.
     void EntityAnswerChanges() const;
+    // ProcessedBasicEntity without an entity held: the first entity of the
+    // class or of the entity specification when one of them was given, else
+    // DoNotHaveProcessedEntity reported.
+    BasicEntity* ProcessedEntityFromSpec();
     // Installs copies of other's methods (by return kind), in order.
     void CopyMethodsFrom(const Process& other);
     // Shares other's method objects, which now name this process as owner.

@@ -228,7 +228,9 @@ public:
         return IsDeferred(m) ? Record(m) : nullptr;
     }
     // Whether the method at position i has a body, without making it.
-    bool HasBodyAt(int i) const;
+    // Inline, in MethodTable.h (it reads the method's class): the run loop's
+    // generation asks it at every step.
+    inline bool HasBodyAt(int i) const;
     // The owner methods made from deferred entries are named for (see
     // Claim); null without a table.
     void* Claimant() const { return mpBlock != nullptr ? mpBlock->claimant : nullptr; }
