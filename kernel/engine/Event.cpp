@@ -298,56 +298,6 @@ Event& Event::operator=(const Event& other)
     return *this;
 }
 
-void Event::PrefetchObject() const { zk_prefetch::Lines(this, sizeof(Event)); }
-
-void Event::PrefetchTables() const
-{
-    mMethodTable.Prefetch();
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        zk_prefetch::Line(mPairs[i]);
-}
-
-void Event::PrefetchMethods() const { mMethodTable.PrefetchMethods(); }
-
-// The generation sets the event into the argument 13 of the method that
-// dates its successor (14 when it has a body, else 13): that method's
-// argument block and arguments.
-const Method* Event::SuccessorMethod() const
-{
-    const Method* m = mMethodTable.Find(14);
-    return m != nullptr && m->HasBodyAssigned() ? m : mMethodTable.Find(13);
-}
-
-void Event::PrefetchArgumentTables() const
-{
-    if (const Method* m = SuccessorMethod())
-        m->PrefetchArgumentTable();
-}
-
-void Event::PrefetchArguments() const
-{
-    if (const Method* m = SuccessorMethod())
-        m->PrefetchArguments();
-}
-
-void Event::PrefetchProcessRecords() const
-{
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        mPairs[i]->process->PrefetchForStep();
-}
-
-void Event::PrefetchProcessMethods() const
-{
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        mPairs[i]->process->PrefetchMethodsForStep();
-}
-
-void Event::PrefetchProcesses() const
-{
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        zk_prefetch::Lines(mPairs[i]->process, sizeof(Process)); // the address only: nothing of it is read
-}
-
 Event::~Event()
 {
     if (g_ZK_TraceNewDelMode)
