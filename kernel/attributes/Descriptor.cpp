@@ -1,7 +1,9 @@
 #include "kernel/attributes/Descriptor.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "kernel/attributes/ConstantDescriptor.h"
@@ -89,6 +91,38 @@ std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
         Index(pair);
     }
     return pair;
+}
+
+namespace {
+// The converse table's first storage, constant-initialised (index 0, no
+// function, readable before main); grown by doubling into the heap.
+zk_descriptor_converses::Converse gFirstConverses[8] = {nullptr};
+std::uint32_t gConverseCount = 1;
+std::uint32_t gConverseCapacity = 8;
+} // namespace
+
+zk_descriptor_converses::Converse* zk_descriptor_converses::gFunctions = gFirstConverses;
+
+std::uint16_t zk_descriptor_converses::Intern(Converse f)
+{
+    if (f == nullptr)
+        return 0;
+    for (std::uint32_t i = 1; i < gConverseCount; ++i)
+        if (gFunctions[i] == f)
+            return static_cast<std::uint16_t>(i);
+    if (gConverseCount > UINT16_MAX)
+        throw std::bad_alloc();
+    if (gConverseCount == gConverseCapacity) {
+        std::uint32_t capacity = 2 * gConverseCapacity;
+        auto* functions = new Converse[capacity];
+        std::memcpy(functions, gFunctions, sizeof(Converse) * gConverseCount);
+        if (gFunctions != gFirstConverses)
+            delete[] gFunctions;
+        gFunctions = functions;
+        gConverseCapacity = capacity;
+    }
+    gFunctions[gConverseCount] = f;
+    return static_cast<std::uint16_t>(gConverseCount++);
 }
 
 namespace {

@@ -67,6 +67,21 @@ extern DescriptorTextPair* gPairs;
 std::uint32_t Intern(char* name, char* comment);
 } // namespace zk_descriptor_texts
 
+// The converse functions of the int descriptors (IntConstantDescriptor,
+// IntVariableDescriptor), which turn a value into a text. A program has a
+// handful of them, each shared by every descriptor of an attribute class and
+// every copy of it, so a descriptor keeps a 2-byte index into this table in
+// bytes that would otherwise pad before its value, instead of an 8-byte
+// pointer. Index 0 is no function; a function, once entered, stays for the
+// whole process.
+namespace zk_descriptor_converses {
+using Converse = char* (*)(int);
+extern Converse* gFunctions;
+// The index of f (0 for null), entered when new. A table already holding
+// 65 535 functions throws std::bad_alloc, as a full heap would.
+std::uint16_t Intern(Converse f);
+} // namespace zk_descriptor_converses
+
 // The units of the numeric descriptors (their unit texts, owned), kept
 // beside them by address: nearly every numeric attribute has none (the
 // shared empty text), so a unit costs its descriptor one flag byte instead
