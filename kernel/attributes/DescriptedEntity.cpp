@@ -401,7 +401,7 @@ void DescriptedEntity::WalkLayout()
         layout->Release();
         layout = next;
     }
-    mLayout->Release();
+    Layout()->Release();
     TakeLayout(layout);
 }
 
@@ -409,16 +409,16 @@ void DescriptedEntity::TakeCopiedLayout(DescriptedEntity const& source, bool who
 {
     // A whole copy's layout depends on its source's layout alone (the ids of
     // its tables in order); one that left a descriptor out, on the types too.
-    DescriptorLayout* known = whole ? source.mLayout->CopyLayout() : nullptr;
+    DescriptorLayout* known = whole ? source.Layout()->CopyLayout() : nullptr;
     if (known != nullptr) {
         known->Hold();
-        mLayout->Release();
+        Layout()->Release();
         TakeLayout(known);
         return;
     }
     WalkLayout();
     if (whole)
-        source.mLayout->SetCopyLayout(mLayout);
+        source.Layout()->SetCopyLayout(Layout());
 }
 
 DescriptedEntity::~DescriptedEntity()
@@ -435,7 +435,7 @@ DescriptedEntity::~DescriptedEntity()
         RecordAndDeleteVariable(mVariableDescriptorTab[i]);
     mConstantDescriptorTab.Clear();
     mVariableDescriptorTab.Clear();
-    mLayout->Release();
+    Layout()->Release();
     TakeLayout(DescriptorLayout::Empty()); // not held: nothing follows
 }
 
@@ -599,9 +599,9 @@ void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclas
         TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE,
                            subclass == CONSTANT ? "DescriptedEntity::AddConstantDescriptor"
                                                 : "DescriptedEntity::AddVariableDescriptor",
-                           mLayout->Count(subclass), mLayout, id, true);
-    DescriptorLayout* next = mLayout->With(subclass, id, index);
-    mLayout->Release();
+                           Layout()->Count(subclass), Layout(), id, true);
+    DescriptorLayout* next = Layout()->With(subclass, id, index);
+    Layout()->Release();
     TakeLayout(next);
     AddDTS2EntityInstOSIfNew(d);
     if (d->DescribedEntity() != this)
