@@ -142,7 +142,7 @@ protected:
     void Change(Value v, bool monitored, bool candidateTested)
     {
         if (monitored && mHasMonitor == 1) {
-            const Monitor* m = static_cast<const Monitor*>(mpMonitor);
+            const Monitor* m = static_cast<const Monitor*>(MonitorPointer());
             if (m->HasSet())
                 v = m->RunWhenSet(this, mValue, v);
         }
@@ -156,7 +156,7 @@ protected:
     Value ReadValue(bool monitored) const
     {
         if (monitored && mHasMonitor == 1) {
-            const Monitor* m = static_cast<const Monitor*>(mpMonitor);
+            const Monitor* m = static_cast<const Monitor*>(MonitorPointer());
             if (m->HasGet())
                 return m->RunWhenGet(const_cast<NumericVariableDescriptor*>(this), mValue);
         }

@@ -94,6 +94,15 @@ std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
 }
 
 namespace {
+// The first storage of the tables of borrowed objects: index 0, null.
+void* gFirstSeries[1] = {nullptr};
+void* gFirstMonitors[1] = {nullptr};
+} // namespace
+
+IndexedPointers zk_descriptor_refs::gSeries(gFirstSeries);
+IndexedPointers zk_descriptor_refs::gMonitors(gFirstMonitors);
+
+namespace {
 // The converse table's first storage, constant-initialised (index 0, no
 // function, readable before main); grown by doubling into the heap.
 zk_descriptor_converses::Converse gFirstConverses[8] = {nullptr};
@@ -164,14 +173,14 @@ void zk_descriptor_units::Drop(const Descriptor* d)
 
 Descriptor::Descriptor()
     : mClassSymbol(Z_INT_UNSIGNIFICANT), mSubclass(CONSTANT), mValueType(VOID), mIsPrivate(0), mIsRecorded(0),
-      mpOwner(nullptr), mpDescTimeSeries(nullptr), mTexts(0)
+      mpOwner(nullptr), mSeries(0), mTexts(0)
 {
     ++_nbConst;
 }
 
 Descriptor::Descriptor(Descriptor const& source)
     : mClassSymbol(source.mClassSymbol), mSubclass(source.mSubclass), mValueType(source.mValueType),
-      mIsPrivate(0), mIsRecorded(0), mpOwner(nullptr), mpDescTimeSeries(nullptr),
+      mIsPrivate(0), mIsRecorded(0), mpOwner(nullptr), mSeries(0),
       mTexts(source.ClassComment() == nullptr ? source.mTexts
                                                : zk_descriptor_texts::Intern(source.ClassName(), nullptr))
 {
