@@ -12,8 +12,10 @@ namespace {
 
 TEST(IndexedPointers, EachPointerKeepsItsIndexAndGivesItBack)
 {
-    void* first[1] = {nullptr};
-    IndexedPointers table(first);
+    // Process-wide, as the descriptors' tables are: never destroyed (its
+    // storage stays reachable, so the leak checker passes it over).
+    static void* first[1] = {nullptr};
+    static IndexedPointers& table = *new IndexedPointers(first);
     EXPECT_EQ(table.Intern(nullptr), 0u);
     EXPECT_EQ(table.At(0), nullptr);
 
