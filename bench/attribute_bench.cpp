@@ -1,5 +1,5 @@
-// Cost of setting and reading an int attribute by id, against a plain
-// struct member write in the same run.
+// Cost of setting and reading an int attribute by id (and a double one,
+// plainly), against a plain struct member write in the same run.
 //
 // Cases: the variable alone; with a monitor whose when-set (or when-get)
 // hook is active; recorded into a time series (every set at one clock, so
@@ -41,11 +41,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int SPEED = 40;
+constexpr int LOAD = 41;
 
 int Candidate(MonitorMethod* m) { return m->GetIntArgValue(31); }
 int Current(MonitorMethod* m) { return m->GetIntArgValue(21); }
 
-// One machine with the int variable 40 "speed".
+// One machine with the int variable 40 "speed" and the double variable 41
+// "load".
 struct Workshop {
     Workshop()
     {
@@ -53,6 +55,7 @@ struct Workshop {
         pCurrentSim = new Simulation();
         machine = new DescriptedEntity();
         machine->AddVariableDescriptor(new IntVariableDescriptor(SPEED, "speed"));
+        machine->AddVariableDescriptor(new DoubleVariableDescriptor(LOAD, "load"));
     }
     ~Workshop()
     {
@@ -129,6 +132,20 @@ void BM_GetIntVarValue(benchmark::State& state)
     Measure(state, [&](int) { benchmark::DoNotOptimize(w.machine->GetIntVarValue(SPEED)); });
 }
 BENCHMARK(BM_GetIntVarValue);
+
+void BM_SetDoubleVarValue(benchmark::State& state)
+{
+    Workshop w;
+    Measure(state, [&](int i) { w.machine->SetDoubleVarValue(LOAD, i); });
+}
+BENCHMARK(BM_SetDoubleVarValue);
+
+void BM_GetDoubleVarValue(benchmark::State& state)
+{
+    Workshop w;
+    Measure(state, [&](int) { benchmark::DoNotOptimize(w.machine->GetDoubleVarValue(LOAD)); });
+}
+BENCHMARK(BM_GetDoubleVarValue);
 
 void BM_SetIntVarValue_Monitored(benchmark::State& state)
 {

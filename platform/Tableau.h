@@ -37,14 +37,21 @@
 // - the items live in one block of the kernel's pool (platform/Pool.h),
 //   from the first item on (an empty table holds no block); a table that
 //   outgrows the pool's largest block goes to the heap through the pool;
-// - a table made by new is itself a block of the pool (24 bytes: the block
-//   pointer, the size, the capacity, the growth step);
+// - a table made by new is itself a block of the pool (16 bytes: the block
+//   pointer, the size and the capacity: an entity holds seven tables and a
+//   copied entity-table attribute two more, so each byte of a table is paid
+//   many times over when a decision copies entities by the thousand);
 // - the build with AddressSanitizer gives both to ::operator new instead,
 //   so that a table never deleted is reported as a leak;
 // - like the pool, tables are made, grown and freed in one thread.
-// The growth step of sizeIncrement(n) makes the storage grow by at least n
-// items at a time (geometric growth otherwise), so that appending stays
-// amortised constant. T is trivially copyable: items move with memcpy.
+// The storage grows geometrically, so that appending stays amortised
+// constant. The growth step of sizeIncrement(n) makes every growth from then
+// on add at least n items: a table with a block makes room for n more items
+// at once when its room is below n (each geometric growth after it adds as
+// many as it has); a table with no block yet keeps the step, as a negative
+// capacity, until its first item, which takes a block of n items. A copy
+// takes the items, not the step. T is trivially copyable: items move with
+// memcpy.
 
 #include <algorithm>
 #include <cstdio>
@@ -147,8 +154,8 @@ public:
         if (capacityHint > 0)
             reallocate(static_cast<std::size_t>(capacityHint));
     }
-    // The items of t, in a block of their size; the growth step too.
-    Tableau(const Tableau& t) : mIncrement(t.mIncrement)
+    // The items of t, in a block of their size.
+    Tableau(const Tableau& t)
     {
         if (t.mSize > 0) {
             reallocate(t.mSize);
@@ -157,7 +164,7 @@ public:
         }
     }
     // Takes t's items; t is left empty.
-    Tableau(Tableau&& t) noexcept : mp(t.mp), mSize(t.mSize), mCapacity(t.mCapacity), mIncrement(t.mIncrement)
+    Tableau(Tableau&& t) noexcept : mp(t.mp), mSize(t.mSize), mCapacity(t.mCapacity)
     {
         t.mp = nullptr;
         t.mSize = t.mCapacity = 0;
@@ -165,14 +172,13 @@ public:
     Tableau& operator=(const Tableau& t)
     {
         if (this != &t) {
-            if (t.mSize > mCapacity) {
+            if (t.mSize > 0 && t.mSize > mCapacity) {
                 release();
                 reallocate(t.mSize);
             }
             if (t.mSize > 0)
                 std::memcpy(mp, t.mp, t.mSize * sizeof(T));
             mSize = t.mSize;
-            mIncrement = t.mIncrement;
         }
         return *this;
     }
@@ -183,7 +189,6 @@ public:
             mp = t.mp;
             mSize = t.mSize;
             mCapacity = t.mCapacity;
-            mIncrement = t.mIncrement;
             t.mp = nullptr;
             t.mSize = t.mCapacity = 0;
         }
@@ -194,8 +199,16 @@ public:
     // --- size ---
     int size() const { return mSize; }
     bool empty() const { return mSize == 0; }
-    // Growth step: the storage grows by at least n items when it is full.
-    void sizeIncrement(int n) { mIncrement = n > 0 ? n : 0; }
+    // Growth step: every growth from now on adds at least n items (see the
+    // contract above); n <= 0 drops a step still pending on a table with no
+    // block.
+    void sizeIncrement(int n)
+    {
+        if (mp == nullptr)
+            mCapacity = n > 0 ? -n : 0;
+        else if (n > mCapacity)
+            reallocate(static_cast<std::size_t>(mCapacity) + static_cast<std::size_t>(n));
+    }
 
     // --- item access (index errors throw TAB_INDEX_OUT_OF_RANGE) ---
     T& operator[](int i) { check(i); return mp[i]; }
@@ -288,7 +301,8 @@ public:
     }
     // Empties the table (its block is kept).
     void erase() { mSize = 0; }
-    // Empties the table and keeps room for capacityHint items only.
+    // Empties the table and keeps room for capacityHint items only (a growth
+    // step set before is forgotten).
     void erase(int capacityHint)
     {
         release();
@@ -416,16 +430,23 @@ private:
     // Makes room for one more item, honouring the growth step.
     void grow()
     {
-        if (mSize == mCapacity)
+        if (mSize >= mCapacity)
             reserveFor(mSize + 1);
     }
+    // Room for n items: twice the room, or n if more; a table with no block
+    // and a pending step (negative capacity) takes the step's room, or n if
+    // more, at its first item.
     void reserveFor(int n)
     {
-        std::size_t cap = static_cast<std::size_t>(mCapacity);
-        if (static_cast<std::size_t>(n) <= cap)
+        if (n <= mCapacity)
             return;
-        std::size_t next = std::max(cap * 2, cap + static_cast<std::size_t>(mIncrement));
-        reallocate(std::max(next, static_cast<std::size_t>(n)));
+        if (mCapacity < 0) {
+            if (n > 0)
+                reallocate(static_cast<std::size_t>(std::max(n, -mCapacity)));
+            return;
+        }
+        std::size_t cap = static_cast<std::size_t>(mCapacity);
+        reallocate(std::max(cap * 2, static_cast<std::size_t>(n)));
     }
     // Moves the items into a new block with room for at least capacity
     // items (the whole block is used: a block of the pool is a multiple of
@@ -471,10 +492,9 @@ private:
         std::sort(mp + a, mp + b + 1, less);
     }
 
-    T* mp = nullptr;    // the items, in order: a block of mCapacity items, or null when none was needed
-    int mSize = 0;      // items held, 0 <= mSize <= mCapacity
-    int mCapacity = 0;  // items the block has room for
-    int mIncrement = 0; // growth step; 0 for geometric growth only
+    T* mp = nullptr;   // the items, in order: a block of mCapacity items, or null when none was needed
+    int mSize = 0;     // items held, 0 <= mSize <= mCapacity while there is a block
+    int mCapacity = 0; // items the block has room for; with no block, 0, or -n for a pending step n
 };
 
 // --- reporters of container errors ---

@@ -68,7 +68,7 @@ NumericConstantDescriptor<Traits>::NumericConstantDescriptor(int id, char* name)
 
 template <class Traits>
 NumericConstantDescriptor<Traits>::NumericConstantDescriptor(NumericConstantDescriptor const& source)
-    : MonoDimensionalNumericalConstantDescriptor(source), mValue(source.mValue),
+    : MonoDimensionalNumericalConstantDescriptor(source), mConverse(source.mConverse), mValue(source.mValue),
       mDefaultValue(source.mDefaultValue),
       mpDomain(CopyDomain(source.mpDomain))
 {
@@ -94,6 +94,7 @@ NumericConstantDescriptor<Traits>& NumericConstantDescriptor<Traits>::operator=(
 {
     if (this == &source)
         return *this;
+    mConverse = source.mConverse;
     mValue = source.mValue;
     Domain* copy = CopyDomain(source.mpDomain);
     delete mpDomain;

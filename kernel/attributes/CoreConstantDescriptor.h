@@ -94,6 +94,15 @@ public:
 private:
     void TraceConstruction(int form) const;
 
+protected:
+    // The int class's converse function, as its index in
+    // zk_descriptor_converses (Descriptor.h; 0: none). It lies here, before
+    // the value, in two bytes that would otherwise pad, in every layout of
+    // the family; the float and double classes keep it 0. Copies and
+    // assignments take it.
+    std::uint16_t mConverse = 0;
+
+private:
     Value mValue;        // 0 after construction
     Value mDefaultValue; // 0 after construction; never tested against the domain
     Domain* mpDomain;      // owned; null admits every value
@@ -117,13 +126,11 @@ public:
 
     // The converse turns an int into a text for the model program; the
     // kernel stores it and never calls it.
-    void AssignConverse(char* (*converse)(int)) { mpConverse = converse; }
-    // Whether a converse is assigned: the pointer is its own flag.
-    bool HasConverseAssigned() const { return mpConverse != nullptr; }
-    char* (*GetConverse() const)(int) { return mpConverse; }
-
-private:
-    char* (*mpConverse)(int) = nullptr; // not owned; null while none is assigned
+    // Not owned; null removes it.
+    void AssignConverse(char* (*converse)(int)) { mConverse = zk_descriptor_converses::Intern(converse); }
+    // Whether a converse is assigned: its index is its own flag.
+    bool HasConverseAssigned() const { return mConverse != 0; }
+    char* (*GetConverse() const)(int) { return zk_descriptor_converses::gFunctions[mConverse]; }
 };
 
 class FloatConstantDescriptor : public NumericConstantDescriptor<FloatConstantTraits> {

@@ -64,7 +64,7 @@ NumericVariableDescriptor<Self, Traits>::NumericVariableDescriptor(int id, const
 
 template <class Self, class Traits>
 NumericVariableDescriptor<Self, Traits>::NumericVariableDescriptor(NumericVariableDescriptor const& source)
-    : MonoDimensionalNumericalVariableDescriptor(source), mValue(source.mValue),
+    : MonoDimensionalNumericalVariableDescriptor(source), mConverse(source.mConverse), mValue(source.mValue),
       mDefaultValue(source.mDefaultValue),
       mpDomain(CopyDomain(source.mpDomain))
 {
@@ -94,6 +94,7 @@ NumericVariableDescriptor<Self, Traits>::operator=(NumericVariableDescriptor con
 {
     if (this == &source)
         return *this;
+    mConverse = source.mConverse;
     mValue = source.mValue;
     Domain* copy = CopyDomain(source.mpDomain);
     delete mpDomain;
@@ -140,25 +141,13 @@ template class NumericVariableDescriptor<DoubleVariableDescriptor, DoubleVariabl
 
 // --- the int class ------------------------------------------------------------------------
 
-IntVariableDescriptor::IntVariableDescriptor(IntVariableDescriptor const& source)
-    : NumericVariableDescriptor(source), mpConverse(source.mpConverse)
-{
-}
-
-IntVariableDescriptor& IntVariableDescriptor::operator=(IntVariableDescriptor const& source)
-{
-    NumericVariableDescriptor::operator=(source);
-    mpConverse = source.mpConverse;
-    return *this;
-}
-
 void IntVariableDescriptor::RecordValue(int v)
 {
     DescTimeSeries* series = GetDescTimeSeries();
     if (series == nullptr)
         return;
-    if (mpConverse != nullptr)
-        series->AddClockStringValueItem(RecordingClock(), mpConverse(v));
+    if (mConverse != 0)
+        series->AddClockStringValueItem(RecordingClock(), zk_descriptor_converses::gFunctions[mConverse](v));
     else
         series->AddClockIntValueItem(RecordingClock(), v);
 }

@@ -142,7 +142,7 @@ protected:
     void Change(Value v, bool monitored, bool candidateTested)
     {
         if (monitored && mHasMonitor == 1) {
-            const Monitor* m = static_cast<const Monitor*>(mpMonitor);
+            const Monitor* m = static_cast<const Monitor*>(MonitorPointer());
             if (m->HasSet())
                 v = m->RunWhenSet(this, mValue, v);
         }
@@ -156,13 +156,19 @@ protected:
     Value ReadValue(bool monitored) const
     {
         if (monitored && mHasMonitor == 1) {
-            const Monitor* m = static_cast<const Monitor*>(mpMonitor);
+            const Monitor* m = static_cast<const Monitor*>(MonitorPointer());
             if (m->HasGet())
                 return m->RunWhenGet(const_cast<NumericVariableDescriptor*>(this), mValue);
         }
         return mValue;
     }
 
+    // The int class's converse function, as its index in
+    // zk_descriptor_converses (Descriptor.h; 0: none). It lies here, before
+    // the value, in two bytes that would otherwise pad, in every layout of
+    // the family; the float and double classes keep it 0. Copies and
+    // assignments take it.
+    std::uint16_t mConverse = 0;
     Value mValue;        // 0 after construction
     Value mDefaultValue; // 0 after construction; never tested against the domain
     Domain* mpDomain;      // owned; null admits every value
@@ -178,9 +184,7 @@ extern template class NumericVariableDescriptor<DoubleVariableDescriptor, Double
 class IntVariableDescriptor : public NumericVariableDescriptor<IntVariableDescriptor, IntVariableTraits> {
 public:
     using NumericVariableDescriptor::NumericVariableDescriptor;
-    IntVariableDescriptor(IntVariableDescriptor const& source);
-    // Copies the value, the domain and the converse function with its flag.
-    IntVariableDescriptor& operator=(IntVariableDescriptor const& source);
+    // Copies take the converse function (the family's copy and assignment).
 
     int GetIntValue() const { return GetValue(); }
     int GetIntValue(int flag) const { return GetValue(flag); }
@@ -206,10 +210,11 @@ public:
 
     // --- converse: while assigned, records carry the function's text in
     // place of the number (the series keeps its own copy) ---
-    void AssignConverse(char* (*converse)(int)) { mpConverse = converse; }
-    // 1 while a converse is assigned: the pointer is its own flag.
-    int HasConverseAssigned() const { return mpConverse != nullptr ? 1 : 0; }
-    char* (*GetConverse() const)(int) { return mpConverse; }
+    // Not owned; null removes it.
+    void AssignConverse(char* (*converse)(int)) { mConverse = zk_descriptor_converses::Intern(converse); }
+    // 1 while a converse is assigned: its index is its own flag.
+    int HasConverseAssigned() const { return mConverse != 0 ? 1 : 0; }
+    char* (*GetConverse() const)(int) { return zk_descriptor_converses::gFunctions[mConverse]; }
 
     // Records the number, or the converse's text when one is assigned.
     void RecordValue(int v);
@@ -222,8 +227,6 @@ private:
             IntVariableTraits::OutOfDomain(this, candidate);
         Change(candidate, flag != 0, true);
     }
-
-    char* (*mpConverse)(int) = nullptr; // not owned; its texts are not freed here; null while none is assigned
 };
 
 class FloatVariableDescriptor

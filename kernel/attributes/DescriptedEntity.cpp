@@ -401,7 +401,7 @@ void DescriptedEntity::WalkLayout()
         layout->Release();
         layout = next;
     }
-    mLayout->Release();
+    Layout()->Release();
     TakeLayout(layout);
 }
 
@@ -409,16 +409,16 @@ void DescriptedEntity::TakeCopiedLayout(DescriptedEntity const& source, bool who
 {
     // A whole copy's layout depends on its source's layout alone (the ids of
     // its tables in order); one that left a descriptor out, on the types too.
-    DescriptorLayout* known = whole ? source.mLayout->CopyLayout() : nullptr;
+    DescriptorLayout* known = whole ? source.Layout()->CopyLayout() : nullptr;
     if (known != nullptr) {
         known->Hold();
-        mLayout->Release();
+        Layout()->Release();
         TakeLayout(known);
         return;
     }
     WalkLayout();
     if (whole)
-        source.mLayout->SetCopyLayout(mLayout);
+        source.Layout()->SetCopyLayout(Layout());
 }
 
 DescriptedEntity::~DescriptedEntity()
@@ -435,7 +435,7 @@ DescriptedEntity::~DescriptedEntity()
         RecordAndDeleteVariable(mVariableDescriptorTab[i]);
     mConstantDescriptorTab.Clear();
     mVariableDescriptorTab.Clear();
-    mLayout->Release();
+    Layout()->Release();
     TakeLayout(DescriptorLayout::Empty()); // not held: nothing follows
 }
 
@@ -599,9 +599,9 @@ void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclas
         TabIndexOutOfRange(TAB_INDEX_OUT_OF_RANGE,
                            subclass == CONSTANT ? "DescriptedEntity::AddConstantDescriptor"
                                                 : "DescriptedEntity::AddVariableDescriptor",
-                           mLayout->Count(subclass), mLayout, id, true);
-    DescriptorLayout* next = mLayout->With(subclass, id, index);
-    mLayout->Release();
+                           Layout()->Count(subclass), Layout(), id, true);
+    DescriptorLayout* next = Layout()->With(subclass, id, index);
+    Layout()->Release();
     TakeLayout(next);
     AddDTS2EntityInstOSIfNew(d);
     if (d->DescribedEntity() != this)
@@ -787,11 +787,19 @@ void DescriptedEntity::BadType(Descriptor* d, const char* op) const
     BadDescriptorValueType(this, d->ClassName(), op);
 }
 
+// The typed families' entry points and the family functions they call or
+// jump to each start a 64-byte line of their own: a model calls them in its
+// innermost loops, and their few instructions ran up to a sixth slower or
+// faster as unrelated code moved them across a fetch boundary. Aligned,
+// their time no longer depends on where the linker put them.
+#define ZK_ATTRIBUTE_ENTRY __attribute__((aligned(64)))
+
 template <class F>
-void DescriptedEntity::SetFirst(int id, typename F::Value v, int flag, bool hasFlag)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetFirst(int id, typename F::Value v, int flag, bool hasFlag)
 {
     Descriptor* d = Checked(FindVariableFirst(id), F::kType, F::kSetLabel);
-    if (d->Subclass() == CONSTANT) {
+    // The variable, nearly always: its path is the straight one.
+    if (__builtin_expect(d->Subclass() == CONSTANT, 0)) {
         if (hasFlag)
             ConstantFlagNotice(F::kSetNoticeFlushes, kSetNoticeHead, id, F::kSetNotice);
         static_cast<typename F::Constant*>(d)->SetValue(v);
@@ -801,24 +809,24 @@ void DescriptedEntity::SetFirst(int id, typename F::Value v, int flag, bool hasF
 }
 
 template <class F>
-void DescriptedEntity::SetVar(int id, typename F::Value v, int flag)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetVar(int id, typename F::Value v, int flag)
 {
     Descriptor* d = Checked(FindVariable(id), F::kType, F::kSetLabel);
     SetVariable<F>(d, v, flag);
 }
 
 template <class F>
-void DescriptedEntity::SetConst(int id, typename F::Value v)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetConst(int id, typename F::Value v)
 {
     Descriptor* d = Checked(FindConstant(id), F::kType, F::kSetLabel);
     static_cast<typename F::Constant*>(d)->SetValue(v);
 }
 
 template <class F>
-typename F::Value DescriptedEntity::GetFirst(int id, int flag, bool hasFlag)
+ZK_ATTRIBUTE_ENTRY typename F::Value DescriptedEntity::GetFirst(int id, int flag, bool hasFlag)
 {
     Descriptor* d = Checked(FindVariableFirst(id), F::kType, F::kGetLabel);
-    if (d->Subclass() == CONSTANT) {
+    if (__builtin_expect(d->Subclass() == CONSTANT, 0)) {
         if (hasFlag)
             ConstantFlagNotice(F::kGetNoticeFlushes, kGetNoticeHead, id, F::kGetNotice);
         return static_cast<typename F::Constant*>(d)->GetValue();
@@ -827,70 +835,70 @@ typename F::Value DescriptedEntity::GetFirst(int id, int flag, bool hasFlag)
 }
 
 template <class F>
-typename F::Value DescriptedEntity::GetVar(int id, int flag, const char* op)
+ZK_ATTRIBUTE_ENTRY typename F::Value DescriptedEntity::GetVar(int id, int flag, const char* op)
 {
     Descriptor* d = Checked(FindVariable(id), F::kType, op);
     return GetVariable<F>(d, flag);
 }
 
 template <class F>
-typename F::Value DescriptedEntity::GetConst(int id) const
+ZK_ATTRIBUTE_ENTRY typename F::Value DescriptedEntity::GetConst(int id) const
 {
     Descriptor* d = Checked(FindConstant(id), F::kType, F::kGetLabel);
     return static_cast<typename F::Constant*>(d)->GetValue();
 }
 
 // The forms without a flag pass the flag 1: the monitored form.
-void DescriptedEntity::SetIntValue(int id, int v) { SetFirst<IntFamily>(id, v, 1, false); }
-void DescriptedEntity::SetIntValue(int id, int v, int flag) { SetFirst<IntFamily>(id, v, flag, true); }
-void DescriptedEntity::SetIntVarValue(int id, int v) { SetVar<IntFamily>(id, v, 1); }
-void DescriptedEntity::SetIntVarValue(int id, int v, int flag) { SetVar<IntFamily>(id, v, flag); }
-void DescriptedEntity::SetIntConstValue(int id, int v) { SetConst<IntFamily>(id, v); }
-int DescriptedEntity::GetIntValue(int id) { return GetFirst<IntFamily>(id, 1, false); }
-int DescriptedEntity::GetIntValue(int id, int flag) { return GetFirst<IntFamily>(id, flag, true); }
-int DescriptedEntity::GetIntVarValue(int id) { return GetVar<IntFamily>(id, 1, IntFamily::kGetLabel); }
-int DescriptedEntity::GetIntVarValue(int id, int flag)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetIntValue(int id, int v) { SetFirst<IntFamily>(id, v, 1, false); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetIntValue(int id, int v, int flag) { SetFirst<IntFamily>(id, v, flag, true); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetIntVarValue(int id, int v) { SetVar<IntFamily>(id, v, 1); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetIntVarValue(int id, int v, int flag) { SetVar<IntFamily>(id, v, flag); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetIntConstValue(int id, int v) { SetConst<IntFamily>(id, v); }
+ZK_ATTRIBUTE_ENTRY int DescriptedEntity::GetIntValue(int id) { return GetFirst<IntFamily>(id, 1, false); }
+ZK_ATTRIBUTE_ENTRY int DescriptedEntity::GetIntValue(int id, int flag) { return GetFirst<IntFamily>(id, flag, true); }
+ZK_ATTRIBUTE_ENTRY int DescriptedEntity::GetIntVarValue(int id) { return GetVar<IntFamily>(id, 1, IntFamily::kGetLabel); }
+ZK_ATTRIBUTE_ENTRY int DescriptedEntity::GetIntVarValue(int id, int flag)
 {
     return GetVar<IntFamily>(id, flag, IntFamily::kGetLabel);
 }
-int DescriptedEntity::GetIntConstValue(int id) const { return GetConst<IntFamily>(id); }
+ZK_ATTRIBUTE_ENTRY int DescriptedEntity::GetIntConstValue(int id) const { return GetConst<IntFamily>(id); }
 
-void DescriptedEntity::SetFloatValue(int id, float v) { SetFirst<FloatFamily>(id, v, 1, false); }
-void DescriptedEntity::SetFloatValue(int id, float v, int flag) { SetFirst<FloatFamily>(id, v, flag, true); }
-void DescriptedEntity::SetFloatVarValue(int id, float v) { SetVar<FloatFamily>(id, v, 1); }
-void DescriptedEntity::SetFloatVarValue(int id, float v, int flag) { SetVar<FloatFamily>(id, v, flag); }
-void DescriptedEntity::SetFloatConstValue(int id, float v) { SetConst<FloatFamily>(id, v); }
-float DescriptedEntity::GetFloatValue(int id) { return GetFirst<FloatFamily>(id, 1, false); }
-float DescriptedEntity::GetFloatValue(int id, int flag) { return GetFirst<FloatFamily>(id, flag, true); }
-float DescriptedEntity::GetFloatVarValue(int id)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetFloatValue(int id, float v) { SetFirst<FloatFamily>(id, v, 1, false); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetFloatValue(int id, float v, int flag) { SetFirst<FloatFamily>(id, v, flag, true); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetFloatVarValue(int id, float v) { SetVar<FloatFamily>(id, v, 1); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetFloatVarValue(int id, float v, int flag) { SetVar<FloatFamily>(id, v, flag); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetFloatConstValue(int id, float v) { SetConst<FloatFamily>(id, v); }
+ZK_ATTRIBUTE_ENTRY float DescriptedEntity::GetFloatValue(int id) { return GetFirst<FloatFamily>(id, 1, false); }
+ZK_ATTRIBUTE_ENTRY float DescriptedEntity::GetFloatValue(int id, int flag) { return GetFirst<FloatFamily>(id, flag, true); }
+ZK_ATTRIBUTE_ENTRY float DescriptedEntity::GetFloatVarValue(int id)
 {
     return GetVar<FloatFamily>(id, 1, FloatFamily::kGetLabel);
 }
-float DescriptedEntity::GetFloatVarValue(int id, int flag)
+ZK_ATTRIBUTE_ENTRY float DescriptedEntity::GetFloatVarValue(int id, int flag)
 {
     return GetVar<FloatFamily>(id, flag, FloatFamily::kGetLabel);
 }
-float DescriptedEntity::GetFloatConstValue(int id) const { return GetConst<FloatFamily>(id); }
+ZK_ATTRIBUTE_ENTRY float DescriptedEntity::GetFloatConstValue(int id) const { return GetConst<FloatFamily>(id); }
 
-void DescriptedEntity::SetDoubleValue(int id, double v) { SetFirst<DoubleFamily>(id, v, 1, false); }
-void DescriptedEntity::SetDoubleValue(int id, double v, int flag)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetDoubleValue(int id, double v) { SetFirst<DoubleFamily>(id, v, 1, false); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetDoubleValue(int id, double v, int flag)
 {
     SetFirst<DoubleFamily>(id, v, flag, true);
 }
-void DescriptedEntity::SetDoubleVarValue(int id, double v) { SetVar<DoubleFamily>(id, v, 1); }
-void DescriptedEntity::SetDoubleVarValue(int id, double v, int flag) { SetVar<DoubleFamily>(id, v, flag); }
-void DescriptedEntity::SetDoubleConstValue(int id, double v) { SetConst<DoubleFamily>(id, v); }
-double DescriptedEntity::GetDoubleValue(int id) { return GetFirst<DoubleFamily>(id, 1, false); }
-double DescriptedEntity::GetDoubleValue(int id, int flag) { return GetFirst<DoubleFamily>(id, flag, true); }
-double DescriptedEntity::GetDoubleVarValue(int id)
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetDoubleVarValue(int id, double v) { SetVar<DoubleFamily>(id, v, 1); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetDoubleVarValue(int id, double v, int flag) { SetVar<DoubleFamily>(id, v, flag); }
+ZK_ATTRIBUTE_ENTRY void DescriptedEntity::SetDoubleConstValue(int id, double v) { SetConst<DoubleFamily>(id, v); }
+ZK_ATTRIBUTE_ENTRY double DescriptedEntity::GetDoubleValue(int id) { return GetFirst<DoubleFamily>(id, 1, false); }
+ZK_ATTRIBUTE_ENTRY double DescriptedEntity::GetDoubleValue(int id, int flag) { return GetFirst<DoubleFamily>(id, flag, true); }
+ZK_ATTRIBUTE_ENTRY double DescriptedEntity::GetDoubleVarValue(int id)
 {
     return GetVar<DoubleFamily>(id, 1, DoubleFamily::kGetLabel);
 }
-double DescriptedEntity::GetDoubleVarValue(int id, int flag)
+ZK_ATTRIBUTE_ENTRY double DescriptedEntity::GetDoubleVarValue(int id, int flag)
 {
     return GetVar<DoubleFamily>(id, flag, DoubleFamily::kGetLabel);
 }
-double DescriptedEntity::GetDoubleConstValue(int id) const { return GetConst<DoubleFamily>(id); }
+ZK_ATTRIBUTE_ENTRY double DescriptedEntity::GetDoubleConstValue(int id) const { return GetConst<DoubleFamily>(id); }
 
 // Entity values: the BasicEntity getters and their second names return the
 // same pointer.

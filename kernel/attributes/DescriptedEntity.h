@@ -9,8 +9,9 @@
 //   - mConstantDescriptorTab and mVariableDescriptorTab hold the
 //     descriptors in order of addition (owned by the entity), in pooled
 //     storage (DescriptorTable.h) as the descriptors themselves are;
-//   - mLayout holds the two position tables, indexed by descriptor id, that
-//     give the index of that id's descriptor in its table, or -9 where no
+//   - the layout (Layout()) holds the two position tables, indexed by
+//     descriptor id, that give the index of that id's descriptor in its
+//     table, or -9 where no
 //     descriptor of that kind has the id; a position table has one slot more
 //     than the largest id added to it. The tables are shared with every
 //     entity that added the same ids in the same order (DescriptorLayout.h):
@@ -422,7 +423,6 @@ private:
     // Moves the entity to layout, which it holds already.
     void TakeLayout(DescriptorLayout* layout)
     {
-        mLayout = layout;
         mConstantSlots = layout->Slots();
         mConstantCount = layout->ConstantCount();
         mVariableSlots = mConstantSlots + mConstantCount;
@@ -527,8 +527,15 @@ private:
 
     DescriptorTable<ConstantDescriptor> mConstantDescriptorTab; // owned, in order of addition
     DescriptorTable<VariableDescriptor> mVariableDescriptorTab; // owned, in order of addition
-    DescriptorLayout* mLayout;                           // the position tables by id, shared; held
-    const int* mConstantSlots;                           // mLayout's tables
+    // The layout is not kept apart: its slots follow it in its block
+    // (DescriptorLayout::Slots), so the slots' address names it, and an
+    // entity is a pointer smaller.
+    DescriptorLayout* Layout() const
+    {
+        return reinterpret_cast<DescriptorLayout*>(const_cast<int*>(mConstantSlots)) - 1;
+    }
+
+    const int* mConstantSlots;                           // the layout's tables (held: Layout())
     const int* mVariableSlots;
     int mConstantCount;                                  //   and their sizes
     int mVariableCount;

@@ -301,7 +301,7 @@ void DescriptedEntity::CopyDescriptorValuesFrom(DescriptedEntity* source)
         std::printf("\n'%s'::CopyDescriptorValuesFrom('%s')", InstanceName(), source->InstanceName());
     // Copies of the tables, and this entity's layout held as it is now: the
     // source may be this entity.
-    DescriptorLayout* layout = mLayout;
+    DescriptorLayout* layout = Layout();
     layout->Hold();
     Tableau<ConstantDescriptor*> constants = source->mConstantDescriptorTab.ToTableau();
     CopyValuesOfSubclass(source, constants, layout);

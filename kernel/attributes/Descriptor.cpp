@@ -1,7 +1,9 @@
 #include "kernel/attributes/Descriptor.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "kernel/attributes/ConstantDescriptor.h"
@@ -92,6 +94,47 @@ std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
 }
 
 namespace {
+// The first storage of the tables of borrowed objects: index 0, null.
+void* gFirstSeries[1] = {nullptr};
+void* gFirstMonitors[1] = {nullptr};
+} // namespace
+
+IndexedPointers zk_descriptor_refs::gSeries(gFirstSeries);
+IndexedPointers zk_descriptor_refs::gMonitors(gFirstMonitors);
+
+namespace {
+// The converse table's first storage, constant-initialised (index 0, no
+// function, readable before main); grown by doubling into the heap.
+zk_descriptor_converses::Converse gFirstConverses[8] = {nullptr};
+std::uint32_t gConverseCount = 1;
+std::uint32_t gConverseCapacity = 8;
+} // namespace
+
+zk_descriptor_converses::Converse* zk_descriptor_converses::gFunctions = gFirstConverses;
+
+std::uint16_t zk_descriptor_converses::Intern(Converse f)
+{
+    if (f == nullptr)
+        return 0;
+    for (std::uint32_t i = 1; i < gConverseCount; ++i)
+        if (gFunctions[i] == f)
+            return static_cast<std::uint16_t>(i);
+    if (gConverseCount > UINT16_MAX)
+        throw std::bad_alloc();
+    if (gConverseCount == gConverseCapacity) {
+        std::uint32_t capacity = 2 * gConverseCapacity;
+        auto* functions = new Converse[capacity];
+        std::memcpy(functions, gFunctions, sizeof(Converse) * gConverseCount);
+        if (gFunctions != gFirstConverses)
+            delete[] gFunctions;
+        gFunctions = functions;
+        gConverseCapacity = capacity;
+    }
+    gFunctions[gConverseCount] = f;
+    return static_cast<std::uint16_t>(gConverseCount++);
+}
+
+namespace {
 // Made at the first unit and never destroyed, so that a descriptor deleted
 // during the process's exit still finds it.
 std::unordered_map<const Descriptor*, char*>& Units()
@@ -130,14 +173,14 @@ void zk_descriptor_units::Drop(const Descriptor* d)
 
 Descriptor::Descriptor()
     : mClassSymbol(Z_INT_UNSIGNIFICANT), mSubclass(CONSTANT), mValueType(VOID), mIsPrivate(0), mIsRecorded(0),
-      mpOwner(nullptr), mpDescTimeSeries(nullptr), mTexts(0)
+      mpOwner(nullptr), mSeries(0), mTexts(0)
 {
     ++_nbConst;
 }
 
 Descriptor::Descriptor(Descriptor const& source)
     : mClassSymbol(source.mClassSymbol), mSubclass(source.mSubclass), mValueType(source.mValueType),
-      mIsPrivate(0), mIsRecorded(0), mpOwner(nullptr), mpDescTimeSeries(nullptr),
+      mIsPrivate(0), mIsRecorded(0), mpOwner(nullptr), mSeries(0),
       mTexts(source.ClassComment() == nullptr ? source.mTexts
                                                : zk_descriptor_texts::Intern(source.ClassName(), nullptr))
 {

@@ -20,7 +20,9 @@
 //   - the owner is borrowed: the entity owns the descriptor, not the reverse;
 //   - the time series is borrowed: the output specification owns it. It is
 //     null while nothing records this attribute, so a setter that records
-//     tests one flag and touches nothing else.
+//     tests one flag and touches nothing else. The descriptor keeps it as a
+//     4-byte index into zk_descriptor_refs::gSeries (IndexedPointers.h):
+//     nearly every descriptor has none.
 //
 // Storage: descriptors live in the kernel's pool (platform/Pool.h), every
 // typed class through this base's operator new and delete. An entity makes
@@ -31,9 +33,9 @@
 //
 // Layout: the subclass, the value type and the private and recorded flags
 // are kept in one byte each (the codes fit: 1 and 2, 0 to 19; the flags are
-// 0 or 1, and any value from -128 to 127 is kept as given), so that the base
-// is 32 bytes with its last 4 free for a derived class's first small field.
-// An entity carries ten or more descriptors, and the activity layer copies
+// 0 or 1, and any value from -128 to 127 is kept as given), and the time
+// series, the name and the comment are 4-byte indexes, so that the base is
+// 24 bytes. An entity carries ten or more descriptors, and the activity layer copies
 // entities by the thousand: each byte here is paid once per descriptor.
 //
 // Counters: every descriptor construction (copies included) adds 1 to
@@ -44,6 +46,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/attributes/IndexedPointers.h"
 #include "kernel/attributes/ValueTypeId.h"
 #include "platform/Pool.h"
 
@@ -66,6 +69,29 @@ extern DescriptorTextPair* gPairs;
 // The index of (name, comment), added to the table when new.
 std::uint32_t Intern(char* name, char* comment);
 } // namespace zk_descriptor_texts
+
+// The borrowed objects that descriptors name by index: the time series of
+// the recorded descriptors and the value monitors of the monitored
+// variables (VariableDescriptor).
+namespace zk_descriptor_refs {
+extern IndexedPointers gSeries;
+extern IndexedPointers gMonitors;
+} // namespace zk_descriptor_refs
+
+// The converse functions of the int descriptors (IntConstantDescriptor,
+// IntVariableDescriptor), which turn a value into a text. A program has a
+// handful of them, each shared by every descriptor of an attribute class and
+// every copy of it, so a descriptor keeps a 2-byte index into this table in
+// bytes that would otherwise pad before its value, instead of an 8-byte
+// pointer. Index 0 is no function; a function, once entered, stays for the
+// whole process.
+namespace zk_descriptor_converses {
+using Converse = char* (*)(int);
+extern Converse* gFunctions;
+// The index of f (0 for null), entered when new. A table already holding
+// 65 535 functions throws std::bad_alloc, as a full heap would.
+std::uint16_t Intern(Converse f);
+} // namespace zk_descriptor_converses
 
 // The units of the numeric descriptors (their unit texts, owned), kept
 // beside them by address: nearly every numeric attribute has none (the
@@ -142,8 +168,11 @@ public:
         if (mIsRecorded == 1)
             mIsRecorded = 0;
     }
-    DescTimeSeries* GetDescTimeSeries() const { return mpDescTimeSeries; }
-    void SetDescTimeSeries(DescTimeSeries* series) { mpDescTimeSeries = series; }
+    DescTimeSeries* GetDescTimeSeries() const
+    {
+        return static_cast<DescTimeSeries*>(zk_descriptor_refs::gSeries.At(mSeries));
+    }
+    void SetDescTimeSeries(DescTimeSeries* series) { mSeries = zk_descriptor_refs::gSeries.Intern(series); }
 
     // --- value as text and plotting ---
     // The current value as text, through the constant's or the variable's
@@ -190,7 +219,7 @@ private:
     std::int8_t mIsPrivate;           // 1 hides it from the front end and class files
     std::int8_t mIsRecorded;          // 1 while an output records it
     DescriptedEntity* mpOwner;        // borrowed; null until added to an entity
-    DescTimeSeries* mpDescTimeSeries; // borrowed; null while not recorded
+    std::uint32_t mSeries;            // time series (borrowed): index in zk_descriptor_refs::gSeries; 0 while not recorded
     std::uint32_t mTexts;             // name and comment: index in zk_descriptor_texts::gPairs
 };
 

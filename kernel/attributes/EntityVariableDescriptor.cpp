@@ -11,7 +11,7 @@ const EntityDescValueMonitor* EntityVariableDescriptor::SetHook() const
 {
     if (mHasMonitor != 1)
         return nullptr;
-    auto* m = static_cast<const EntityDescValueMonitor*>(mpMonitor);
+    auto* m = static_cast<const EntityDescValueMonitor*>(MonitorPointer());
     return m->HasSet() ? m : nullptr;
 }
 
@@ -33,7 +33,7 @@ void EntityVariableDescriptor::Change(BasicEntity* e, bool monitored)
 BasicEntity* EntityVariableDescriptor::Read(bool monitored) const
 {
     if (monitored && mHasMonitor == 1) {
-        auto* m = static_cast<const EntityDescValueMonitor*>(mpMonitor);
+        auto* m = static_cast<const EntityDescValueMonitor*>(MonitorPointer());
         if (m->HasGet())
             return m->RunWhenGet(const_cast<EntityVariableDescriptor*>(this), mpValue);
     }
@@ -49,7 +49,7 @@ void EntityVariableDescriptor::RecordValue(const char* text) const
 
 const EntityTabDescValueMonitor* EntityTabVariableDescriptor::Monitor() const
 {
-    return mHasMonitor == 1 ? static_cast<const EntityTabDescValueMonitor*>(mpMonitor) : nullptr;
+    return mHasMonitor == 1 ? static_cast<const EntityTabDescValueMonitor*>(MonitorPointer()) : nullptr;
 }
 
 void EntityTabVariableDescriptor::RecordChange()

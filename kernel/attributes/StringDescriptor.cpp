@@ -67,7 +67,7 @@ template class TextDescriptor<StringVariableTraits>;
 void StringVariableDescriptor::Change(const char* s, bool monitored)
 {
     const StringDescValueMonitor* m =
-        monitored && mHasMonitor == 1 ? static_cast<const StringDescValueMonitor*>(mpMonitor) : nullptr;
+        monitored && mHasMonitor == 1 ? static_cast<const StringDescValueMonitor*>(MonitorPointer()) : nullptr;
     if (m != nullptr && m->HasSet()) {
         // The body decides the text stored; it is tested once stored.
         Replace(mpValue, m->RunWhenSet(this, mpValue, const_cast<char*>(s)));
@@ -85,7 +85,7 @@ void StringVariableDescriptor::Change(const char* s, bool monitored)
 char* StringVariableDescriptor::Read(bool monitored) const
 {
     if (monitored && mHasMonitor == 1) {
-        auto* m = static_cast<const StringDescValueMonitor*>(mpMonitor);
+        auto* m = static_cast<const StringDescValueMonitor*>(MonitorPointer());
         if (m->HasGet())
             return m->RunWhenGet(const_cast<StringVariableDescriptor*>(this), mpValue);
     }

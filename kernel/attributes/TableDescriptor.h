@@ -340,7 +340,7 @@ private:
     // The monitor while one is attached, else null.
     const DescValueSpecTabDescValueMonitor* Monitor() const
     {
-        return mHasMonitor == 1 ? static_cast<const DescValueSpecTabDescValueMonitor*>(mpMonitor) : nullptr;
+        return mHasMonitor == 1 ? static_cast<const DescValueSpecTabDescValueMonitor*>(MonitorPointer()) : nullptr;
     }
     void SetTable(Table* t, bool monitored);
     void Add(DescValueSpec* s, bool monitored);

@@ -17,7 +17,7 @@
 // --- VariableDescriptor ---------------------------------------------------------
 
 VariableDescriptor::VariableDescriptor()
-    : mChangeCount(0), mpMonitor(nullptr), mHasMonitor(0), mIsPlotted(0), mHasPlotSettings(0)
+    : mChangeCount(0), mMonitor(0), mHasMonitor(0), mIsPlotted(0), mHasPlotSettings(0)
 {
     Subclass(VARIABLE);
     IsRecorded(0);
@@ -25,11 +25,11 @@ VariableDescriptor::VariableDescriptor()
 }
 
 VariableDescriptor::VariableDescriptor(VariableDescriptor const& source)
-    : Descriptor(source), mChangeCount(0), mpMonitor(nullptr), mHasMonitor(source.mHasMonitor), mIsPlotted(0),
+    : Descriptor(source), mChangeCount(0), mMonitor(0), mHasMonitor(source.mHasMonitor), mIsPlotted(0),
       mHasPlotSettings(0)
 {
     if (mHasMonitor == 1)
-        mpMonitor = source.GetMonitor();
+        mMonitor = source.mMonitor;
 }
 
 namespace {
@@ -79,7 +79,7 @@ DescValueMonitor* VariableDescriptor::GetMonitor() const
 {
     if (mHasMonitor != 1)
         DoNotHaveMonitorAttached(this);
-    return mpMonitor;
+    return MonitorPointer();
 }
 
 namespace {

@@ -18,7 +18,9 @@
 //
 // Ownership: the monitor is borrowed (the monitor registry owns monitors and
 // deletes them at teardown); a descriptor never deletes it. Detaching clears
-// the flag only, leaving a pointer that nothing reads.
+// the flag only, leaving a pointer that nothing reads. The descriptor keeps
+// it as a 4-byte index into zk_descriptor_refs::gMonitors
+// (IndexedPointers.h): few variables are monitored.
 //
 // No operation is virtual: code that holds a VariableDescriptor* and needs
 // its value reads ClassType() and converts the pointer to the typed class.
@@ -34,7 +36,7 @@ public:
     int HasMonitor() const { return mHasMonitor; }
     void HasMonitor(int flag) { mHasMonitor = static_cast<std::int8_t>(flag); }
     // Stores the pointer; the flag is left as it is.
-    void SetMonitor(DescValueMonitor* monitor) { mpMonitor = monitor; }
+    void SetMonitor(DescValueMonitor* monitor) { mMonitor = zk_descriptor_refs::gMonitors.Intern(monitor); }
     // The monitor while one is attached; otherwise DoNotHaveMonitorAttached
     // ends the run.
     DescValueMonitor* GetMonitor() const;
@@ -93,12 +95,17 @@ protected:
         ++mChangeCount;
     }
 
-    // In this order so that nothing pads: the int takes the base's last
-    // four bytes; the flags are one byte each (0 or 1; any value from -128
-    // to 127 is kept as given), and the numeric classes' unit flag and
-    // value follow them.
+    // The monitor named by mMonitor (null for index 0).
+    DescValueMonitor* MonitorPointer() const
+    {
+        return static_cast<DescValueMonitor*>(zk_descriptor_refs::gMonitors.At(mMonitor));
+    }
+
+    // In this order so that nothing pads: the flags are one byte each (0 or
+    // 1; any value from -128 to 127 is kept as given), and the numeric
+    // classes' unit flag, converse and value follow them.
     int mChangeCount;            // setter calls since construction (libzk_ui)
-    DescValueMonitor* mpMonitor; // borrowed; read only while mHasMonitor is 1
+    std::uint32_t mMonitor;      // borrowed: index in zk_descriptor_refs::gMonitors; read only while mHasMonitor is 1
     std::int8_t mHasMonitor;     // 1 while a monitor is attached
     std::int8_t mIsPlotted;      // 1 while the front end plots this descriptor
     std::int8_t mHasPlotSettings; // 1 once a sampling step or a precision was set

@@ -1,5 +1,6 @@
-// The pool's contract: blocks of a size class are reused, last released
-// first; a block goes back to the class it came from whatever size its
+// The pool's contract: blocks of a size class are reused, the last few
+// released first, then in ascending addresses whatever the order they were
+// released in; a block goes back to the class it came from whatever size its
 // release names; large requests bypass it; the sanitized build bypasses it
 // altogether, so that a use after free is caught where it happens; a
 // process with a limited address space still pools.
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,6 +120,89 @@ TEST(Pool, ManyBlocksStayDistinct)
         zk_pool::Release(p);
 }
 
+// Whether p is a whole block of the chunk's grid for blocks of n bytes:
+// past the chunk's head, not across its end, and its chunk is of n's class.
+bool OnItsChunksGrid(const char* p, std::size_t n)
+{
+    std::size_t c = zk_pool::ClassOf(n), block = (c + 1) * zk_pool::kGranule;
+    std::size_t at = static_cast<std::size_t>(p - zk_pool::gState.base);
+    std::size_t offset = at % zk_pool::kChunkBytes;
+    return offset % block == 0 && offset / block >= zk_pool::FirstBlockOf(c) &&
+           offset + block <= zk_pool::kChunkBytes && zk_pool::gState.chunkClass[at / zk_pool::kChunkBytes] == c;
+}
+
+// After the recent blocks of a class, whatever order its blocks were
+// released in, a run of requests takes them back in ascending addresses,
+// each block once, whole blocks of their chunk, before the class takes a new
+// chunk. Orders: scattered by a stride over several chunks, last made first
+// (a deletion), first made first. Sizes: the smallest class (whose chunk
+// head is the largest), an odd one, one whose chunk ends on a partial word
+// of bits before a chunk of the same class (368 bytes: 178 blocks a chunk),
+// the largest.
+TEST(Pool, AfterAnyReleaseOrderARunOfRequestsTakesAscendingAddresses)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build bypasses the pool";
+    const int count = 1200;
+    struct Order {
+        const char* name;
+        int (*at)(int i);  // the i-th block released, by rank made
+    };
+    const Order orders[] = {
+        {"scattered", [](int i) { return (i * 479) % count; }},  // 479 is prime to count: each once
+        {"last made first", [](int i) { return count - 1 - i; }},
+        {"first made first", [](int i) { return i; }},
+    };
+    for (const Order& order : orders)
+        for (std::size_t n : {8u, 200u, 368u, 1024u}) {
+            SCOPED_TRACE(std::string(order.name) + ", " + std::to_string(n) + " bytes");
+            std::vector<char*> made;
+            for (int i = 0; i < count; ++i) {
+                made.push_back(static_cast<char*>(zk_pool::Allocate(n)));
+                std::memset(made.back(), 0x5A, n);
+            }
+            std::size_t committed = zk_pool::CommittedBytes();
+            for (int i = 0; i < count; ++i)
+                zk_pool::Release(made[order.at(i)]);
+            std::vector<char*> again;
+            for (int i = 0; i < count; ++i) {
+                again.push_back(static_cast<char*>(zk_pool::Allocate(n)));
+                ASSERT_TRUE(OnItsChunksGrid(again.back(), n)) << i;
+                std::memset(again.back(), 0x33, n);
+            }
+            EXPECT_EQ(zk_pool::CommittedBytes(), committed);
+            for (int i = zk_pool::kRecent + 1; i < count; ++i)
+                ASSERT_LT(again[i - 1], again[i]) << i;
+            EXPECT_EQ(std::set<char*>(again.begin(), again.end()), std::set<char*>(made.begin(), made.end()));
+            for (char* p : again)
+                zk_pool::Release(p);
+        }
+}
+
+// Released in an order that comes back to a lower chunk after a higher one
+// has served: the lowest free block is always served next.
+TEST(Pool, TheLowestFreeBlockIsServedFirst)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build bypasses the pool";
+    const std::size_t n = 1000;  // 64 blocks a chunk after its head: 200 span four chunks
+    std::vector<char*> made;
+    for (int i = 0; i < 200 + int(zk_pool::kRecent); ++i)
+        made.push_back(static_cast<char*>(zk_pool::Allocate(n)));
+    // The recent list takes the first kRecent releases (the extra blocks).
+    for (std::size_t i = 200; i < made.size(); ++i)
+        zk_pool::Release(made[i]);
+    // Then blocks of the last chunk first, of the first last.
+    for (int i : {150, 190, 10, 120, 70, 5})
+        zk_pool::Release(made[i]);
+    for (std::size_t i = 200; i < made.size(); ++i)
+        EXPECT_EQ(zk_pool::Allocate(n), made[made.size() - 1 - (i - 200)]);  // last released first
+    for (int i : {5, 10, 70, 120, 150, 190})
+        EXPECT_EQ(zk_pool::Allocate(n), made[i]) << i;
+    for (char* p : made)
+        zk_pool::Release(p);
+}
+
 TEST(Pool, TheSanitizedBuildBypassesThePool)
 {
 #if defined(ZK_POOL_BYPASS)
@@ -156,10 +243,7 @@ TEST(Pool, TheSanitizedBuildBypassesThePool)
     rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(6) << 30);
     if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
         std::_Exit(2);
-    zk_pool::gState.tried = false;
-    zk_pool::gState.base = nullptr;
-    zk_pool::gState.used = zk_pool::gState.limit = zk_pool::gState.committed = 0;
-    std::memset(zk_pool::gState.free, 0, sizeof zk_pool::gState.free);
+    new (&zk_pool::gState) zk_pool::State();
     void* p = zk_pool::Allocate(40);
     std::_Exit(zk_pool::IsPooled(p) && zk_pool::CommittedBytes() >= zk_pool::kChunkBytes ? 0 : 1);
 }

@@ -101,4 +101,52 @@ TEST(TableauStorage, TablesGiveBackEveryBlockTheyTook)
     EXPECT_EQ(zk_pool::BytesInUse(), pooled);
 }
 
+// The pool's bytes that a table's block holds once the steps have run, a
+// block of room for n ints being n * 4 bytes rounded up to 8.
+TEST(TableauStorage, AGrowthStepMakesEachGrowthAddAtLeastItsItems)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the sanitized build gives every block to the heap (and checks it for leaks)";
+    struct Case {
+        const char* what;
+        int before; // items pushed before the step is set
+        int step;
+        int after;  // items pushed after it
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"no step: room for two ints", 0, 0, 1, 8},
+        {"no step, geometric: 4, 8, 16, 32", 0, 0, 17, 128},
+        {"a step on an empty table takes no block", 0, 16, 0, 0},
+        {"its first item takes the step's room", 0, 16, 1, 64},
+        {"full, it doubles", 0, 16, 17, 128},
+        {"a step below the room changes nothing", 3, 2, 0, 16},
+        {"a step beyond the room makes room for it at once", 3, 10, 0, 56},
+        {"then each growth doubles", 3, 10, 15, 112},
+        {"a step of 0 drops a pending one", 0, -1, 1, 8},
+    };
+    for (const Case& c : cases) {
+        std::size_t pooled = zk_pool::BytesInUse();
+        {
+            Tableau<int> t = Counting(c.before);
+            if (c.step < 0) {
+                t.sizeIncrement(16);
+                t.sizeIncrement(0);
+            } else if (c.step > 0) {
+                t.sizeIncrement(c.step);
+            }
+            for (int i = 0; i < c.after; ++i)
+                t.push_back(c.before + i);
+            EXPECT_EQ(zk_pool::BytesInUse() - pooled, c.bytes) << c.what;
+            EXPECT_EQ(t.size(), c.before + c.after) << c.what;
+            if (t.size() > 0)
+                EXPECT_EQ(t.back(), t.size() - 1) << c.what;
+            Tableau<int> copy(t);
+            copy = t;
+            EXPECT_EQ(copy.size(), t.size()) << c.what;
+        }
+        EXPECT_EQ(zk_pool::BytesInUse(), pooled) << c.what;
+    }
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 #include "kernel/attributes/CoreConstantDescriptor.h"
 
+#include <utility>
+
 #include <cstdio>
 #include <functional>
 #include <vector>
 #include <string>
 
+#include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/io/DescTimeSeries.h"
 #include "kernel/registry/CoreTypes.h"
 #include "support/Report.h"
@@ -122,6 +125,50 @@ TEST(ConstantDescriptor, ConverseIsAssignedOnlyWhenNotNull)
     d.AssignConverse(NameOfColour);
     EXPECT_TRUE(d.HasConverseAssigned());
     EXPECT_EQ(d.GetConverse(), &NameOfColour);
+}
+
+// Converses of their own, more of them than the converse table's first
+// storage holds.
+template <int K>
+char* NumberedConverse(int)
+{
+    static char text[] = {static_cast<char>('a' + K), '\0'};
+    return text;
+}
+
+template <int... K>
+std::vector<char* (*)(int)> Converses(std::integer_sequence<int, K...>)
+{
+    return {&NumberedConverse<K>...};
+}
+
+TEST(ConstantDescriptor, EveryIntDescriptorAndItsCopyKeepItsOwnConverse)
+{
+    std::vector<char* (*)(int)> converses = Converses(std::make_integer_sequence<int, 12>());
+    std::vector<IntConstantDescriptor> constants(converses.size(), IntConstantDescriptor(7, gX));
+    std::vector<IntVariableDescriptor> variables(converses.size(), IntVariableDescriptor(8, gX));
+    for (std::size_t i = 0; i < converses.size(); ++i) {
+        constants[i].AssignConverse(converses[i]);
+        variables[i].AssignConverse(converses[i]);
+    }
+    constants[3].AssignConverse(converses[5]); // again: the same function
+    for (std::size_t i = 0; i < converses.size(); ++i) {
+        auto* expected = converses[i == 3 ? 5 : i];
+        IntConstantDescriptor constantCopy(constants[i]);
+        IntVariableDescriptor variableCopy(variables[i]);
+        IntConstantDescriptor constantAssigned(7, gX);
+        constantAssigned = constants[i];
+        EXPECT_EQ(constants[i].GetConverse(), expected) << i;
+        EXPECT_EQ(constantCopy.GetConverse(), expected) << i;
+        EXPECT_EQ(constantAssigned.GetConverse(), expected) << i;
+        EXPECT_EQ(variables[i].GetConverse(), converses[i]) << i;
+        EXPECT_EQ(variableCopy.GetConverse(), converses[i]) << i;
+        EXPECT_EQ(variableCopy.HasConverseAssigned(), 1) << i;
+    }
+    constants[0].AssignConverse(nullptr);
+    EXPECT_FALSE(constants[0].HasConverseAssigned());
+    EXPECT_EQ(constants[0].GetConverse(), nullptr);
+    EXPECT_EQ(constants[1].GetConverse(), converses[1]);
 }
 
 TEST(ConstantDescriptor, AddSubDomainWithoutADomainCreatesOne)
