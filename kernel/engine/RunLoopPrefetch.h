@@ -6,7 +6,7 @@
 // the run loop alone, so that the stages of one step compile into one
 // function: no call, no saved register and no reload of the same event per
 // stage. The stages run at every step from a few thousand pending events
-// on, and their own instructions are a tenth of a step's.
+// on, and their own instructions are a fifth of a step's.
 
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
