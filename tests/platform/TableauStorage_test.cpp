@@ -139,8 +139,9 @@ TEST(TableauStorage, AGrowthStepMakesEachGrowthAddAtLeastItsItems)
                 t.push_back(c.before + i);
             EXPECT_EQ(zk_pool::BytesInUse() - pooled, c.bytes) << c.what;
             EXPECT_EQ(t.size(), c.before + c.after) << c.what;
-            if (t.size() > 0)
+            if (t.size() > 0) {
                 EXPECT_EQ(t.back(), t.size() - 1) << c.what;
+            }
             Tableau<int> copy(t);
             copy = t;
             EXPECT_EQ(copy.size(), t.size()) << c.what;
