@@ -84,6 +84,28 @@ inline std::size_t DecimalText(int n, char* to)
     return length;
 }
 
+// Copies n bytes, n below 32, from `from` to `to` (apart) without a call: two
+// moves of the largest power of two not above n, the second ending at the
+// last byte (they may overlap). A name's class part is copied at every step
+// of a run, and a call to memcpy for a dozen bytes costs more than the copy.
+inline void CopyShort(char* to, const char* from, std::size_t n)
+{
+    if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 template <std::size_t N>
 class InlineText {
     static_assert(N > sizeof(char*), "the heap form keeps an address and the mark");
@@ -160,7 +182,10 @@ public:
         std::size_t b = separator[0] == '\0' ? 0 : separator[1] == '\0' ? 1 : std::strlen(separator);
         if (a + b >= kNumberAt)
             return Set(text, separator, n);
-        std::memcpy(mBuffer, text, a);
+        if constexpr (kNumberAt <= 32)
+            CopyShort(mBuffer, text, a);
+        else
+            std::memcpy(mBuffer, text, a);
         if (b == 1)
             mBuffer[a] = separator[0];
         else

@@ -1,9 +1,9 @@
 #ifndef ZK_PREFETCH_H
 #define ZK_PREFETCH_H
 
-// zk_prefetch::Line(p), Lines(p, bytes), Object(p, bytes): ask the processor
-// to bring the cache line of p, or the cache lines
-// of [p, p + bytes) in ahead of their use. A hint only: it reads nothing the
+// zk_prefetch::Line(p), LineToWrite(p), Lines(p, bytes), Object(p, bytes):
+// ask the processor to bring the cache line of p, or the cache lines of
+// [p, p + bytes) in ahead of their use. A hint only: it reads nothing the
 // program sees, never faults (a null or stale address is ignored), and costs
 // one instruction per line. Used where a loop knows several steps ahead which
 // objects it will touch (the run loop and the events next in line).
@@ -21,6 +21,14 @@ constexpr std::size_t kLine = 64;
 inline void Line(const void* p)
 {
     __builtin_prefetch(p);
+    asm volatile("");
+}
+
+// The line of p, which is about to be written: asked for to own, so that the
+// store finds it without a second trip.
+inline void LineToWrite(const void* p)
+{
+    __builtin_prefetch(p, 1);
     asm volatile("");
 }
 

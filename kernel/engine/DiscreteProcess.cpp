@@ -111,11 +111,9 @@ DiscreteProcess& DiscreteProcess::operator=(const DiscreteProcess& other)
     return *this;
 }
 
-DiscreteProcess::~DiscreteProcess()
+void DiscreteProcess::TraceDestruction() const
 {
-    if (g_ZK_TraceNewDelMode)
-        printf("\n-Destruction du processus ponctuel %p (%s) ", (void*)this, mpClassName);
-    ++_nbDest;
+    printf("\n-Destruction du processus ponctuel %p (%s) ", (void*)this, mpClassName);
 }
 
 void DiscreteProcess::DeleteInDepth()

@@ -8,6 +8,7 @@
 // choose by them.
 
 #include "kernel/engine/Process.h"
+#include "kernel/registry/CoreTypes.h"
 
 class DiscreteProcess : public Process {
 public:
@@ -19,7 +20,13 @@ public:
     DiscreteProcess(int classSymbol, const char* className);
     DiscreteProcess(const DiscreteProcess& other);
     DiscreteProcess& operator=(const DiscreteProcess& other);
-    ~DiscreteProcess();
+    // Inline: a run deletes a process copy at every step.
+    ~DiscreteProcess()
+    {
+        if (g_ZK_TraceNewDelMode)
+            TraceDestruction();
+        ++_nbDest;
+    }
     // Deletes the methods, then the process.
     void DeleteInDepth();
     // A copy sharing this process's methods, made as the class the kind
@@ -50,6 +57,8 @@ private:
     // The end of every raw copy c: counts and traces it, registers it and
     // shares the methods. Answers c.
     DiscreteProcess* FinishRawCopy(DiscreteProcess* c);
+    // The "-M" line of the destructor.
+    void TraceDestruction() const;
     // Counts, registers under that name and installs method 3.
     void Register(int classSymbol, const char* className);
 

@@ -84,11 +84,21 @@ void Event::AddPredefinedMethod(const zk_method_table::Deferred& d)
     mMethodTable.AddDeferred(&d, this);
 }
 
+namespace {
+
+// Names e the owner of every method of its table (the deferred ones as they
+// are made). Inline in the raw copy, which every step of a run makes.
+inline void ClaimTable(zk_method_table::Table& table, Event* e)
+{
+    table.Claim(e);
+    table.ForEachMade([e](Method* m) { static_cast<EventMethod*>(m)->DescribedEvent(e); });
+}
+
+} // namespace
+
 void Event::ClaimMethods()
 {
-    // The deferred methods are named as they are made.
-    mMethodTable.Claim(this);
-    mMethodTable.ForEachMade([this](Method* m) { static_cast<EventMethod*>(m)->DescribedEvent(this); });
+    ClaimTable(mMethodTable, this);
 }
 
 // The fields every counted constructor starts from.
@@ -251,7 +261,7 @@ Event* Event::RawCopy()
     // The methods are shared, and so is the table until one side changes
     // it: from now on the methods name the copy as their event.
     n->mMethodTable.ShareWith(mMethodTable);
-    n->ClaimMethods();
+    ClaimTable(n->mMethodTable, n);
     n->mIsAutoGenerate = mIsAutoGenerate;
     n->mHasPostConsequence = mHasPostConsequence;
     return n;
@@ -286,56 +296,6 @@ Event& Event::operator=(const Event& other)
     mIsAutoGenerate = other.mIsAutoGenerate;
     mHasPostConsequence = other.mHasPostConsequence;
     return *this;
-}
-
-void Event::PrefetchObject() const { zk_prefetch::Lines(this, sizeof(Event)); }
-
-void Event::PrefetchTables() const
-{
-    mMethodTable.Prefetch();
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        zk_prefetch::Line(mPairs[i]);
-}
-
-void Event::PrefetchMethods() const { mMethodTable.PrefetchMethods(); }
-
-// The generation sets the event into the argument 13 of the method that
-// dates its successor (14 when it has a body, else 13): that method's
-// argument block and arguments.
-const Method* Event::SuccessorMethod() const
-{
-    const Method* m = mMethodTable.Find(14);
-    return m != nullptr && m->HasBodyAssigned() ? m : mMethodTable.Find(13);
-}
-
-void Event::PrefetchArgumentTables() const
-{
-    if (const Method* m = SuccessorMethod())
-        m->PrefetchArgumentTable();
-}
-
-void Event::PrefetchArguments() const
-{
-    if (const Method* m = SuccessorMethod())
-        m->PrefetchArguments();
-}
-
-void Event::PrefetchProcessRecords() const
-{
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        mPairs[i]->process->PrefetchForStep();
-}
-
-void Event::PrefetchProcessMethods() const
-{
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        mPairs[i]->process->PrefetchMethodsForStep();
-}
-
-void Event::PrefetchProcesses() const
-{
-    for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        zk_prefetch::Lines(mPairs[i]->process, sizeof(Process)); // the address only: nothing of it is read
 }
 
 Event::~Event()
@@ -605,13 +565,10 @@ void Event::ClearListProcessAction()
     PairsChanged();
 }
 
-Process* Event::FirstProcess()
+Process* Event::NoFirstProcess()
 {
-    if (mPairs.size() == 0) {
-        UnexpectedVoidListProcessAction(this);
-        return nullptr;
-    }
-    return mPairs[0]->process;
+    UnexpectedVoidListProcessAction(this);
+    return nullptr;
 }
 
 ActionType Event::FirstActionLabel()

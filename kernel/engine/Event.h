@@ -162,8 +162,9 @@ public:
         FirstProcessesChanged();
         return mPairs.ToTableau();
     }
-    // The first pair's process; null (and a warning) without pairs.
-    Process* FirstProcess();
+    // The first pair's process; null (and a warning) without pairs. Inline:
+    // every insertion and every step asks it.
+    Process* FirstProcess() { return mPairs.size() > 0 ? mPairs[0]->process : NoFirstProcess(); }
     ActionType FirstActionLabel();
     void DisplayListProcessAction();
     BasicEntity* ProcessedBasicEntity(int processSymbol);
@@ -185,15 +186,15 @@ public:
     // The events next in line were filed long before their turn and are cold.
     // The run loop asks for their memory a few steps ahead, one stage per
     // step, each stage reading only pointers that the previous step's stage
-    // brought into the cache.
-    void PrefetchObject() const;        // this event's fields
-    void PrefetchTables() const;        // its method block and its first two pair records
-    void PrefetchMethods() const;       // its methods (the method block is read)
-    void PrefetchArgumentTables() const; // the argument block of the method dating the successor (13 or 14: it is read)
-    void PrefetchArguments() const;     // that method's arguments (its block is read)
-    void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
-    void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
-    void PrefetchProcessMethods() const; // their methods (the method blocks are read, see Process::PrefetchMethodsForStep)
+    // brought into the cache. Defined in RunLoopPrefetch.h.
+    inline void PrefetchObject() const;        // this event's fields
+    inline void PrefetchTables() const;        // its method block and its first two pair records
+    inline void PrefetchMethods() const;       // its methods (the method block is read)
+    inline void PrefetchArgumentTables() const; // the argument block of the method dating the successor (13 or 14: it is read)
+    inline void PrefetchArguments() const;     // that method's arguments (its block is read)
+    inline void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
+    inline void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
+    inline void PrefetchProcessMethods() const; // their methods (the method blocks are read, see Process::PrefetchMethodsForStep)
     void AssignBody(int id, void (*f)(EventMethod*));
     void AssignBody(int id, bool (*f)(EventMethod*));
     void AssignBody(int id, int (*f)(EventMethod*));
@@ -269,8 +270,11 @@ private:
     // Names this event as the owner of every method of its table.
     void ClaimMethods();
     // The method the generation gives this event to (14 when it has a body,
-    // else 13), as far as it is made; null otherwise (for the prefetch).
-    const Method* SuccessorMethod() const;
+    // else 13), as far as it is made; null otherwise (for the prefetch, in
+    // RunLoopPrefetch.h).
+    inline const Method* SuccessorMethod() const;
+    // FirstProcess without pairs: the warning, and null.
+    Process* NoFirstProcess();
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
     void CopyPairsFrom(const Event& other, bool raw);

@@ -11,9 +11,16 @@
 #include <cstring>
 
 #include "kernel/engine/Method.h"
+#include "kernel/engine/SharedMethodTable.h"
 #include "platform/Tableau.h"
 
 namespace zk_method_table {
+
+inline bool Table::HasBodyAt(int i) const
+{
+    Method* m = mpBlock->Methods()[i];
+    return IsDeferred(m) ? Record(m)->hasBody : m->HasBodyAssigned();
+}
 
 // Appends m unless it is already there and indexes its position under its id.
 // Answers that position.

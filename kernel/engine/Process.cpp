@@ -1,5 +1,6 @@
 #include "kernel/engine/Process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,75 +25,191 @@
 
 ProcessRegistry Process::mpInstanceTab;
 
+namespace {
+
+// Names p the owner of every method of its table (the deferred ones as they
+// are made). Inline in the raw copy's sharing, which every step of a run
+// makes.
+inline void ClaimTable(zk_method_table::Table& table, Process* p)
+{
+    table.Claim(p);
+    table.ForEachMade([p](Method* m) { static_cast<ProcessMethod*>(m)->DescribedProcess(p); });
+}
+
+} // namespace
+
 // --- registry ----------------------------------------------------------------------
 
-void ProcessRegistry::Compact() const
+ProcessRegistry::~ProcessRegistry()
 {
-    if (mHoles == 0)
-        return;
-    size_t kept = 0;
-    for (Process* p : mItems) {
-        if (p == nullptr)
-            continue;
-        p->mRegistrySlot = (int)kept;
-        mItems[kept++] = p;
+    for (Chunk* block : mBlocks)
+        delete[] block;
+}
+
+ProcessRegistry::Chunk* ProcessRegistry::NewChunk()
+{
+    if (mpSpare == nullptr) {
+        // As a table grows its room: as many chunks again as were made (at
+        // least 16), in one allocation, so that a growing registry allocates
+        // seldom and a run that stays at its size never.
+        size_t n = mMadeChunks < 16 ? 16 : mMadeChunks;
+        Chunk* block = new Chunk[n];
+        mBlocks.push_back(block);
+        mMadeChunks += n;
+        // The table's room too: its entries stay below twice the chunks
+        // listed (DropLeadingEmpty), and those below the chunks made, short
+        // of chunks emptied out of order.
+        mTable.reserve(2 * mMadeChunks + 16);
+        for (size_t i = n; i-- > 0;)
+            ReleaseChunk(&block[i]);
     }
-    mItems.resize(kept);
-    mHoles = 0;
+    Chunk* c = mpSpare;
+    mpSpare = c->nextSpare;
+    for (Process*& slot : c->slots)
+        slot = nullptr;
+    return c;
+}
+
+void ProcessRegistry::ReleaseChunk(Chunk* c)
+{
+    c->nextSpare = mpSpare;
+    mpSpare = c;
+}
+
+void ProcessRegistry::DropLeadingEmpty()
+{
+    while (mHead < mTable.size() && mTable[mHead].chunk == nullptr) {
+        ++mHead;
+        mFirstTicket += kChunkSlots;
+    }
+    if (mHead == mTable.size()) {
+        // Empty: the next ticket starts a chunk.
+        mTable.clear();
+        mHead = 0;
+        mFirstTicket = mNextTicket;
+    } else if (2 * mHead >= mTable.size()) {
+        // The entries that left are half the table: close them, paid for by
+        // the chunks that emptied (the processes are not touched).
+        mTable.erase(mTable.begin(), mTable.begin() + (long)mHead);
+        mHead = 0;
+    }
+}
+
+void ProcessRegistry::Renumber()
+{
+    BuildDense();
+    mpNextSlot = mpTailEnd = nullptr;
+    for (size_t i = mHead; i < mTable.size(); ++i)
+        if (mTable[i].chunk != nullptr)
+            ReleaseChunk(mTable[i].chunk);
+    mTable.clear();
+    mHead = 0;
+    mFirstTicket = mNextTicket;
+    mLive = 0;
+    std::vector<Process*> processes;
+    processes.swap(mDense);
+    for (Process* p : processes)
+        push_back(p);
+    mDense.swap(processes);
+    mDenseValid = true;
+}
+
+void ProcessRegistry::BuildDense() const
+{
+    if (mDenseValid)
+        return;
+    mDense.clear();
+    for (size_t i = mHead; i < mTable.size(); ++i)
+        if (const Chunk* c = mTable[i].chunk)
+            for (Process* p : c->slots)
+                if (p != nullptr)
+                    mDense.push_back(p);
+    mDenseValid = true;
 }
 
 Process* ProcessRegistry::operator[](int i) const
 {
-    Compact();
-    if (i < 0 || i >= (int)mItems.size())
+    if (i < 0 || i >= mLive)
         throw static_cast<int>(TAB_INDEX_OUT_OF_RANGE);
-    return mItems[i];
+    BuildDense();
+    return mDense[i];
 }
 
 int ProcessRegistry::position(Process* p) const
 {
-    if (p == nullptr || p->mRegistrySlot < 0 || p->mRegistrySlot >= (int)mItems.size() ||
-        mItems[p->mRegistrySlot] != p)
+    // An unregistered process (-1, which may also be a ticket) is in no slot.
+    if (p == nullptr)
         return -9;
-    Compact();
-    return p->mRegistrySlot;
+    std::uint32_t t = (std::uint32_t)p->mRegistrySlot;
+    const Entry* e = EntryOf(t);
+    if (e == nullptr || e->chunk == nullptr || e->chunk->slots[SlotOf(t)] != p)
+        return -9;
+    // The dense table is in ticket order: p's place is found by its ticket's
+    // distance from the first.
+    BuildDense();
+    std::uint32_t distance = t - mFirstTicket;
+    auto at = std::lower_bound(mDense.begin(), mDense.end(), distance, [this](const Process* q, std::uint32_t d) {
+        return (std::uint32_t)q->mRegistrySlot - mFirstTicket < d;
+    });
+    return (int)(at - mDense.begin());
 }
 
 ProcessRegistry::operator Tableau<Process*>() const
 {
-    Compact();
-    Tableau<Process*> t((int)mItems.size());
-    for (Process* p : mItems)
+    BuildDense();
+    Tableau<Process*> t(mLive);
+    for (Process* p : mDense)
         t.push_back(p);
     return t;
 }
 
-void ProcessRegistry::push_back(Process* p)
+void ProcessRegistry::PushToNewChunk(Process* p)
 {
-    p->mRegistrySlot = (int)mItems.size();
-    mItems.push_back(p);
+    std::uint32_t t = mNextTicket;
+    std::uint32_t at = (t - mFirstTicket) >> kChunkBits;
+    if (at == mTable.size() - mHead) {
+        // A new chunk. Listed chunks four times what the processes need: a
+        // few old processes hold the front while others come and go.
+        if (mTable.size() - mHead > 4 * ((size_t)mLive / kChunkSlots) + 8) {
+            Renumber();
+            push_back(p);
+            return;
+        }
+        mTable.push_back(Entry{NewChunk(), 0});
+    } else if (mTable[mHead + at].chunk == nullptr) {
+        // The last chunk emptied before it was filled.
+        Chunk* c = NewChunk(); // may move the table
+        mTable[mHead + at].chunk = c;
+    }
+    Chunk* c = mTable.back().chunk;
+    mpNextSlot = &c->slots[SlotOf(t)];
+    mpTailEnd = &c->slots[kChunkSlots];
+    push_back(p);
 }
 
 bool ProcessRegistry::remove(Process* p)
 {
-    // The slot tells where p is; no search and no shift.
-    if (p == nullptr || p->mRegistrySlot < 0 || p->mRegistrySlot >= (int)mItems.size() ||
-        mItems[p->mRegistrySlot] != p)
+    // The ticket tells where p is; no search and no shift.
+    if (p == nullptr)
         return false;
-    mItems[p->mRegistrySlot] = nullptr;
+    std::uint32_t t = (std::uint32_t)p->mRegistrySlot;
+    Entry* e = EntryOf(t);
+    if (e == nullptr || e->chunk == nullptr || e->chunk->slots[SlotOf(t)] != p)
+        return false;
+    e->chunk->slots[SlotOf(t)] = nullptr;
     p->mRegistrySlot = -1;
-    ++mHoles;
-    // Trailing holes cost nothing to close.
-    while (!mItems.empty() && mItems.back() == nullptr) {
-        mItems.pop_back();
-        --mHoles;
+    --mLive;
+    mDenseValid = false;
+    if (--e->live == 0) {
+        if (e == &mTable.back())
+            mpNextSlot = mpTailEnd = nullptr;
+        ReleaseChunk(e->chunk);
+        e->chunk = nullptr;
+        DropLeadingEmpty();
     }
-    // Half holes: closing them costs a pass over the table and a write to
-    // each process left, paid for by the removals that made them.
-    if (mHoles >= kCompactAfter && 2 * (size_t)mHoles >= mItems.size())
-        Compact();
     return true;
 }
+
 int Process::mInstanceNumber = 0;
 
 // --- construction -------------------------------------------------------------
@@ -164,7 +281,7 @@ void Process::ShareMethodsOf(const Process& other)
 {
     // The table is shared too, until one side changes it.
     mMethodTable.ShareWith(other.mMethodTable);
-    ClaimMethods();
+    ClaimTable(mMethodTable, this);
     mHasPrecondition = other.mHasPrecondition;
     mHasPostponementDelay = other.mHasPostponementDelay;
 }
@@ -361,21 +478,7 @@ void Process::ProcessedEntitySpec(EntitySpec* s)
     mHasProcessedEntitySpec = 1;
 }
 
-void Process::PrefetchForStep() const
-{
-    if (!zk_pool::IsPooled(this))
-        return;
-    zk_prefetch::Lines(mpProcessedEntity, 2 * zk_prefetch::kLine);
-    mMethodTable.Prefetch();
-}
-
-void Process::PrefetchMethodsForStep() const
-{
-    if (zk_pool::IsPooled(this))
-        mMethodTable.PrefetchPooledMethods();
-}
-
-BasicEntity* Process::ProcessedBasicEntity()
+BasicEntity* Process::ProcessedEntityFromSpec()
 {
     if (mHasProcessedEntity || mHasProcessedEntitySpec)
         return mpProcessedEntity ? mpProcessedEntity : SpecifiedProcessedBasicEntity();
@@ -439,9 +542,7 @@ void Process::AddPredefinedMethod(const zk_method_table::Deferred& d)
 
 void Process::ClaimMethods()
 {
-    // The deferred methods are named as they are made.
-    mMethodTable.Claim(this);
-    mMethodTable.ForEachMade([this](Method* m) { static_cast<ProcessMethod*>(m)->DescribedProcess(this); });
+    ClaimTable(mMethodTable, this);
 }
 
 bool Process::HasMethod(int id) const

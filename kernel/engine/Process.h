@@ -16,12 +16,14 @@
 // shares them and becomes their owner); it owns neither its entity nor its
 // entity specification.
 
+#include <cstdint>
 #include <vector>
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/SharedMethodTable.h"
 #include "platform/InlineText.h"
 #include "platform/Pool.h"
+#include "platform/Prefetch.h"
 #include "platform/Tableau.h"
 
 class BasicEntity;
@@ -35,34 +37,90 @@ class Process;
 // The registry of every process, in creation order (Process::mpInstanceTab).
 //
 // Processes come and go at every step of a run (a discrete process goes with
-// its event), so removal must not cost a search and a shift of the whole
-// table. Each process knows its slot; removal empties the slot and counts a
-// hole, and the table closes its holes, keeping the order, the next time it
-// is read, or as soon as holes fill half of it: a run that never reads the
-// registry would otherwise grow it by a slot at every step (the generation
-// registers a process copy at the end, the applied event's process leaves a
-// hole in the middle). Reads see a dense table in creation order, as a
-// Tableau would show it; a copy is a Tableau<Process*>.
+// its event), so registering and removing must not cost a search, a shift
+// of the table, or a write into other processes: with many processes
+// pending, each of those is a cache miss. Each process holds a ticket, given
+// in creation order (tickets count modulo 2^32: only their distances from
+// the table's first ticket matter, and those stay far below 2^31). Tickets
+// are the slots of chunks of 64, listed in ticket order: ticket t lies in
+// chunk (t - first) / 64, at slot (t - first) % 64. Removal empties the
+// slot; a chunk whose slots are all empty goes to a spare list, and the
+// emptied chunks at the table's front leave it (a run's oldest processes go first, most of
+// the time). Chunks are made in arrays of as many again as were made, so
+// that a growing registry allocates seldom and one that keeps its size
+// never. A ticket never changes while its chunk is listed, so no removal
+// writes into the processes that stay. Only when the listed chunks grow past
+// four times what the processes need (a few long-lived processes hold the
+// front while the others come and go) are the processes given new tickets,
+// in order, writing into each once. Reads see a dense table in creation
+// order, as a Tableau would show it, built from the chunks at the first read
+// after a change; a copy is a Tableau<Process*>.
 class ProcessRegistry {
 public:
-    int size() const { Compact(); return (int)mItems.size(); }
+    ProcessRegistry() = default;
+    ProcessRegistry(const ProcessRegistry&) = delete;
+    ProcessRegistry& operator=(const ProcessRegistry&) = delete;
+    ~ProcessRegistry();
+
+    int size() const { return mLive; }
     // An index outside the table throws TAB_INDEX_OUT_OF_RANGE, as Tableau.
     Process* operator[](int i) const;
     // Position of p, or -9.
     int position(Process* p) const;
     operator Tableau<Process*>() const;
-    void push_back(Process* p);
+    inline void push_back(Process* p);
     // Removes p; false when p is not registered.
     bool remove(Process* p);
+    // Asks for the line of p's slot, which its removal writes (for the run
+    // loop's prefetch stages: p must be readable; a stale ticket only makes
+    // a useless hint).
+    inline void PrefetchSlot(const Process* p) const;
 
 private:
-    void Compact() const;
+    static constexpr int kChunkBits = 6;
+    static constexpr int kChunkSlots = 1 << kChunkBits;
+    struct Chunk {
+        union {
+            Process* slots[kChunkSlots]; // listed: null where the ticket's process left (or was never given)
+            Chunk* nextSpare;            // spare: the next spare chunk
+        };
+    };
+    struct Entry {
+        Chunk* chunk; // null once every process of its tickets has left
+        int live;     // processes in the chunk
+    };
 
-    // Removals close the holes once they are this many and half the table.
-    static constexpr int kCompactAfter = 64;
+    // The entry of ticket t, or null when t lies outside the listed chunks;
+    // its slot there (the first ticket is the first slot of its chunk).
+    Entry* EntryOf(std::uint32_t t) const
+    {
+        std::uint32_t at = (t - mFirstTicket) >> kChunkBits;
+        return at < mTable.size() - mHead ? &mTable[mHead + at] : nullptr;
+    }
+    std::uint32_t SlotOf(std::uint32_t t) const { return (t - mFirstTicket) & (kChunkSlots - 1); }
+    // push_back when the last chunk is full, gone or not yet made.
+    void PushToNewChunk(Process* p);
+    Chunk* NewChunk();
+    void ReleaseChunk(Chunk* c);
+    // Drops the emptied entries at the front of the table.
+    void DropLeadingEmpty();
+    // Gives every process a new ticket, in order, from a table of full chunks.
+    void Renumber();
+    // Builds the dense table of the processes, in order, unless it is up to date.
+    void BuildDense() const;
 
-    mutable std::vector<Process*> mItems; // in creation order; null for a removed process
-    mutable int mHoles = 0;               // number of null slots in mItems
+    mutable std::vector<Entry> mTable;  // listed chunks in ticket order, from mHead on
+    std::size_t mHead = 0;              // entries before it have left
+    std::uint32_t mFirstTicket = 0;     // ticket of the first slot of mTable[mHead]
+    std::uint32_t mNextTicket = 0;      // ticket the next process gets
+    int mLive = 0;                      // processes registered
+    Process** mpNextSlot = nullptr;     // slot of the next ticket in the last chunk; equal to mpTailEnd when
+    Process** mpTailEnd = nullptr;      // there is none there (both null while the last chunk is not made)
+    Chunk* mpSpare = nullptr;           // chunks not listed (made ahead or emptied), kept as a table keeps its room
+    std::vector<Chunk*> mBlocks;        // owned: the arrays every chunk was made in
+    std::size_t mMadeChunks = 0;        // chunks in mBlocks
+    mutable std::vector<Process*> mDense; // the processes in order, while mDenseValid
+    mutable bool mDenseValid = true;
 };
 
 enum ProcessSubclassId : int {
@@ -128,17 +186,23 @@ public:
     // Reports BadProcessedEntityClass for an entity outside the processed
     // class; null only clears the entity.
     void ProcessedEntity(BasicEntity* e);
-    // Asks for the first lines of the processed entity and for the method
-    // block, for the run loop, a step before the process is applied (see
-    // Simulation::PrefetchComingEvents). Reads this process only when it
-    // lies in the pool's region: a pending event may name a process that
-    // model code has deleted, whose block stays readable there and holds
-    // whatever the pool put in it, used as a hint and never followed.
-    void PrefetchForStep() const;
+    // Asks for the first lines of the processed entity, for the method
+    // block and for the registry's slot, for the run loop, a step before the
+    // process is applied (see Simulation::PrefetchComingEvents). Reads this
+    // process only when it lies in the pool's region: a pending event may
+    // name a process that model code has deleted, whose block stays readable
+    // there and holds whatever the pool put in it, used as a hint and never
+    // followed. Defined, with the next, in RunLoopPrefetch.h.
+    inline void PrefetchForStep() const;
     // The step after: asks for the methods the block lists (the block is
     // read, only where the pool holds it, as the process is above).
-    void PrefetchMethodsForStep() const;
-    BasicEntity* ProcessedBasicEntity();
+    inline void PrefetchMethodsForStep() const;
+    // Inline for an entity held (a process body asks it at every step);
+    // otherwise as ProcessedEntityFromSpec.
+    BasicEntity* ProcessedBasicEntity()
+    {
+        return HoldsProcessedEntity() ? mpProcessedEntity : ProcessedEntityFromSpec();
+    }
     // Whether ProcessedBasicEntity answers the entity held, without a
     // report and without asking the entity specification.
     bool HoldsProcessedEntity() const
@@ -210,6 +274,10 @@ protected:
     // never taken for a tag (Simulation.cpp tags only an entity held), so
     // giving a new process its first entity leaves every tag valid.
     void EntityAnswerChanges() const;
+    // ProcessedBasicEntity without an entity held: the first entity of the
+    // class or of the entity specification when one of them was given, else
+    // DoNotHaveProcessedEntity reported.
+    BasicEntity* ProcessedEntityFromSpec();
     // Installs copies of other's methods (by return kind), in order.
     void CopyMethodsFrom(const Process& other);
     // Shares other's method objects, which now name this process as owner.
@@ -224,7 +292,7 @@ protected:
     int mClassSymbol;                    // process class id
     const char* mpClassName;             // not owned
     int mThisInstanceNumber;             // see AddInstance
-    int mRegistrySlot;                   // slot in mpInstanceTab, -1 when not registered (beside the number: no padding)
+    int mRegistrySlot;                   // ticket in mpInstanceTab (see ProcessRegistry), -1 when not registered (beside the number: no padding)
     InlineText<24> mInstanceName;        // owned; kept inline when short
     BasicEntity* mpProcessedEntity;      // not owned
     int mProcessedEntityClassId;         // class of the entities worked on
@@ -241,6 +309,28 @@ protected:
 
     friend class ProcessRegistry;
 };
+
+// The registry's hot paths, which need the process's ticket.
+inline void ProcessRegistry::push_back(Process* p)
+{
+    if (mpNextSlot == mpTailEnd) {
+        PushToNewChunk(p);
+        return;
+    }
+    *mpNextSlot++ = p;
+    ++mTable.back().live;
+    p->mRegistrySlot = (int)mNextTicket++;
+    ++mLive;
+    mDenseValid = false;
+}
+
+inline void ProcessRegistry::PrefetchSlot(const Process* p) const
+{
+    std::uint32_t t = (std::uint32_t)p->mRegistrySlot;
+    if (const Entry* e = EntryOf(t))
+        if (e->chunk != nullptr)
+            zk_prefetch::LineToWrite(&e->chunk->slots[SlotOf(t)]);
+}
 
 // --- copy and deletion by kind ---
 // The class of a process follows from its subclass and, for the kernel's

@@ -105,12 +105,6 @@ bool Table::CopyDeferred(const Table& other, int i, void* owner)
     return true;
 }
 
-bool Table::HasBodyAt(int i) const
-{
-    Method* m = mpBlock->Methods()[i];
-    return IsDeferred(m) ? Record(m)->hasBody : m->HasBodyAssigned();
-}
-
 Method* Table::Make(int i) const
 {
     const Deferred* d = Record(mpBlock->Methods()[i]);

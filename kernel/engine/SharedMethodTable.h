@@ -169,29 +169,27 @@ public:
     // Asks for the block's first lines (header, index and method pointers of
     // a predefined table) ahead of a lookup; a hint, nothing is read.
     void Prefetch() const { zk_prefetch::Lines(mpBlock, 3 * zk_prefetch::kLine); }
-    // Asks for every method of the table (the block is read: ask for it with
-    // Prefetch a step before).
+    // Asks for every made method of the table (the block is read: ask for
+    // it with Prefetch a step before), by the mask of made methods.
     void PrefetchMethods() const
     {
-        if (mpBlock == nullptr)
-            return;
-        for (int i = 0; i < mpBlock->count; ++i)
-            if (!IsDeferred(mpBlock->Methods()[i]))
-                zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
+        ForEachMade([](const Method* m) { zk_prefetch::Object(m, kMethodBytes); });
     }
     // PrefetchMethods for a table whose holder may have been deleted (see
-    // Process::PrefetchForStep): the block and its method pointers are read
-    // only where they lie in the pool's region, and at most the first
-    // kPooledPrefetch of them; what is read is only used as an address.
+    // Process::PrefetchForStep): the block, its mask and its method pointers
+    // are read only where they lie in the pool's region, and at most the
+    // first kPooledPrefetch of them; what is read is only used as an address.
     void PrefetchPooledMethods() const
     {
         const char* b = reinterpret_cast<const char*>(mpBlock);
         if (!zk_pool::IsPooled(b) || !zk_pool::IsPooled(b + sizeof(Block) + kPooledPrefetch * sizeof(Method*) - 1))
             return;
-        int n = mpBlock->count < kPooledPrefetch ? mpBlock->count : kPooledPrefetch;
-        for (int i = 0; i < n; ++i)
-            if (!IsDeferred(mpBlock->Methods()[i]))
-                zk_prefetch::Object(mpBlock->Methods()[i], kMethodBytes);
+        const char* made = reinterpret_cast<const char*>(&mpBlock->Made());
+        if (!zk_pool::IsPooled(made) || !zk_pool::IsPooled(made + sizeof(std::uint32_t) - 1))
+            return;
+        Method** methods = mpBlock->Methods();
+        for (std::uint32_t bits = mpBlock->Made() & ((1u << kPooledPrefetch) - 1); bits != 0; bits &= bits - 1)
+            zk_prefetch::Object(methods[__builtin_ctz(bits)], kMethodBytes);
     }
     // The method of that id, or null (a deferred one included); nothing is
     // reported or made (for the prefetch stages, which must not stop a run).
@@ -230,7 +228,9 @@ public:
         return IsDeferred(m) ? Record(m) : nullptr;
     }
     // Whether the method at position i has a body, without making it.
-    bool HasBodyAt(int i) const;
+    // Inline, in MethodTable.h (it reads the method's class): the run loop's
+    // generation asks it at every step.
+    inline bool HasBodyAt(int i) const;
     // The owner methods made from deferred entries are named for (see
     // Claim); null without a table.
     void* Claimant() const { return mpBlock != nullptr ? mpBlock->claimant : nullptr; }

@@ -13,6 +13,7 @@
 #include "kernel/engine/FrontEndWords.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/RandomHelpers.h"
+#include "kernel/engine/RunLoopPrefetch.h"
 #include "kernel/frontend/FrontEnd.h"
 #include "kernel/io/EventOutputSpec.h"
 #include "platform/Prefetch.h"

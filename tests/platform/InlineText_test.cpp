@@ -155,6 +155,15 @@ TEST(InlineText, NumberedNamesReadAsComposedOnes)
         EXPECT_STREQ(t.Get(), expected.Get()) << c.text;
         EXPECT_STREQ(t.Get(), expected.Get()) << "read again";
     }
+    // Every length of class part, so that each way of copying it is met.
+    const char letters[] = "abcdefghijklmnopqrstu";
+    for (std::size_t length = 0; length + 1 < sizeof letters; ++length) {
+        std::string text(letters, length);
+        InlineText<24> expected, numbered;
+        expected.Set(text.c_str(), "_", 42);
+        numbered.SetNumbered(text.c_str(), "_", 42);
+        EXPECT_STREQ(numbered.Get(), expected.Get()) << length;
+    }
     InlineText<24> t;
     t.SetNumbered("never", "_", 1);
     t.Set("short");

@@ -97,6 +97,55 @@ TEST_F(ProcessTest, TheRegistryKeepsCreationOrderWhileARunReplacesProcessesInThe
         EXPECT_EQ(Process::mpInstanceTab.position(expected[i]), (int)i);
 }
 
+TEST_F(ProcessTest, TheRegistryKeepsCreationOrderWhileOldProcessesOutliveManyNewOnes)
+{
+    // A few processes that stay while thousands come and go behind them:
+    // the registry renumbers its processes on the way, and once every one
+    // has gone it starts afresh; order and positions stay those of a plain
+    // table throughout.
+    std::vector<Process*> expected;
+    Process* previous = nullptr; // the newest, while it lasts
+    auto check = [&expected, &previous](const char* when) {
+        std::vector<Process*> live = expected;
+        if (previous != nullptr)
+            live.push_back(previous);
+        ASSERT_EQ(Process::mpInstanceTab.size(), (int)live.size()) << when;
+        Tableau<Process*> copy = Process::mpInstanceTab;
+        for (size_t i = 0; i < live.size(); ++i) {
+            ASSERT_EQ(copy[(int)i], live[i]) << when << " " << i;
+            ASSERT_EQ(Process::mpInstanceTab.position(live[i]), (int)i) << when << " " << i;
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        expected.push_back(Discrete("Old"));
+    for (int step = 0; step < 3000; ++step) {
+        Process* p = Discrete("P");
+        if (previous != nullptr) {
+            EXPECT_EQ(Process::mpInstanceTab.position(previous), (int)expected.size());
+            static_cast<DiscreteProcess*>(previous)->DeleteInDepth();
+        }
+        if (step % 500 == 0) {
+            expected.push_back(p);
+            previous = nullptr;
+        } else {
+            previous = p;
+        }
+        if (step % 997 == 0)
+            check("while they come and go");
+    }
+    check("at the end");
+    expected.push_back(previous);
+    previous = nullptr;
+    for (Process* p : expected)
+        static_cast<DiscreteProcess*>(p)->DeleteInDepth();
+    EXPECT_EQ(Process::mpInstanceTab.size(), 0);
+    expected.clear();
+    for (int i = 0; i < 70; ++i)
+        expected.push_back(Discrete("Again"));
+    check("after every process went");
+    EXPECT_EQ(Process::GetInstance(69), expected[69]);
+}
+
 // The death tests of ProcessTest, run apart without leak checking.
 using ProcessDeathTest = ProcessTest;
 
