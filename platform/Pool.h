@@ -462,6 +462,12 @@ inline void Release(void* p)
         recent.first = b;
         return;
     }
+    // A deletion's next block mostly lies in the word of its last one.
+    char* held = gState.releasedAt[c];
+    if (Within(static_cast<char*>(p), held, gState.releasedEnd[c])) {
+        gState.released[c] |= std::uint64_t(1) << BlockIndex(static_cast<std::size_t>(static_cast<char*>(p) - held), c);
+        return;
+    }
     ReleaseInOrder(static_cast<char*>(p), c, k);
 #endif
 }
