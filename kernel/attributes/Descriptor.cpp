@@ -68,15 +68,8 @@ std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
                 return gSlots[s] - 1;
         }
     }
-    if (gPairCount == gPairCapacity) {
-        std::uint32_t capacity = gPairCapacity < 32 ? 32 : 2 * gPairCapacity;
-        auto* pairs = new DescriptorTextPair[capacity];
-        std::memcpy(pairs, gPairs, sizeof(DescriptorTextPair) * gPairCount);
-        if (gPairs != gFirstPairs)
-            delete[] gPairs;
-        gPairs = pairs;
-        gPairCapacity = capacity;
-    }
+    if (gPairCount == gPairCapacity)
+        gPairs = GrowInternTable(gPairs, gPairCount, gPairCapacity, 32, gPairs != gFirstPairs);
     std::uint32_t pair = gPairCount++;
     gPairs[pair] = {name, comment};
     if (2 * gPairCount > gSlotMask + 1) {
@@ -121,15 +114,8 @@ std::uint16_t zk_descriptor_converses::Intern(Converse f)
             return static_cast<std::uint16_t>(i);
     if (gConverseCount > UINT16_MAX)
         throw std::bad_alloc();
-    if (gConverseCount == gConverseCapacity) {
-        std::uint32_t capacity = 2 * gConverseCapacity;
-        auto* functions = new Converse[capacity];
-        std::memcpy(functions, gFunctions, sizeof(Converse) * gConverseCount);
-        if (gFunctions != gFirstConverses)
-            delete[] gFunctions;
-        gFunctions = functions;
-        gConverseCapacity = capacity;
-    }
+    if (gConverseCount == gConverseCapacity)
+        gFunctions = GrowInternTable(gFunctions, gConverseCount, gConverseCapacity, 8, gFunctions != gFirstConverses);
     gFunctions[gConverseCount] = f;
     return static_cast<std::uint16_t>(gConverseCount++);
 }

@@ -1,6 +1,5 @@
 #include "kernel/attributes/IndexedPointers.h"
 
-#include <cstring>
 #include <new>
 
 std::uint32_t IndexedPointers::SlotOf(void* p) const
@@ -23,16 +22,9 @@ std::uint32_t IndexedPointers::Intern(void* p)
     }
     if (mCount == UINT32_MAX)
         throw std::bad_alloc();
-    if (mCount == mCapacity) {
-        std::uint32_t capacity = mCapacity < 16 ? 16 : (mCapacity > UINT32_MAX / 2 ? UINT32_MAX : 2 * mCapacity);
-        auto* items = new void*[capacity];
-        std::memcpy(items, mItems, sizeof(void*) * mCount);
-        // The first storage is the caller's (static); later ones are ours.
-        if (mCapacity > 1)
-            delete[] mItems;
-        mItems = items;
-        mCapacity = capacity;
-    }
+    // The first storage is the caller's (one item); later ones are ours.
+    if (mCount == mCapacity)
+        mItems = GrowInternTable(mItems, mCount, mCapacity, 16, mCapacity > 1);
     std::uint32_t index = mCount++;
     mItems[index] = p;
     if (mSlots == nullptr || 2 * std::uint64_t(mCount) > std::uint64_t(mSlotMask) + 1) {

@@ -25,6 +25,24 @@
 // - One thread, as the kernel.
 
 #include <cstdint>
+#include <cstring>
+
+// Grows a process-wide interning table's storage (items, the first count of
+// them held) to twice its capacity, or to minimum when smaller, at most
+// 2^32 - 1 items; the items move with memcpy. The old storage is freed when
+// owned: a table's first storage is a static array, readable before main.
+// Answers the new storage; capacity becomes its room.
+template <class T>
+T* GrowInternTable(T* items, std::uint32_t count, std::uint32_t& capacity, std::uint32_t minimum, bool owned)
+{
+    std::uint32_t next = capacity < minimum ? minimum : (capacity > UINT32_MAX / 2 ? UINT32_MAX : 2 * capacity);
+    T* grown = new T[next];
+    std::memcpy(grown, items, sizeof(T) * count);
+    if (owned)
+        delete[] items;
+    capacity = next;
+    return grown;
+}
 
 class IndexedPointers {
 public:
