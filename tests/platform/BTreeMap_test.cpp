@@ -164,6 +164,74 @@ TEST(BTreeMap, GrowsAndShrinksBackInEveryOrder)
     }
 }
 
+// A search counts a node's keys block by block; how a node's last block
+// ends depends on how many keys it holds, and that on the value's size.
+// Every key and every gap between keys, the extremes of the key range
+// included, answers as a sorted map would, for leaves of 30, 25 and 17 keys
+// and one to three levels of inner nodes.
+template <int kBytes>
+struct BTreeMapSizedValue {
+    std::int64_t tag;
+    char rest[kBytes - sizeof(std::int64_t)];
+};
+
+template <int kBytes>
+void BTreeMapSearchesAnswerAsASortedMap(int count)
+{
+    typedef BTreeMap<BTreeMapSizedValue<kBytes>> Map;
+    SCOPED_TRACE(testing::Message() << kBytes << "-byte values, " << Map::kLeafKeys << " keys per leaf, " << count
+                                    << " keys");
+    Map m;
+    std::map<std::int64_t, std::int64_t> ref;
+    auto add = [&](std::int64_t key) {
+        m.Insert(key, BTreeMapSizedValue<kBytes>{key / 3, {}});
+        ref[key] = key / 3;
+    };
+    add(INT64_MIN);
+    add(INT64_MAX);
+    add(-1);
+    for (int i = 0; i < count; ++i)
+        add((std::int64_t)i * 4 - 2 * count);
+    std::vector<std::int64_t> probes = {INT64_MIN, INT64_MIN + 1, INT64_MAX - 1, INT64_MAX, -2, -1, 0};
+    for (int i = 0; i < count; ++i)
+        for (int d = -1; d <= 1; ++d)
+            probes.push_back((std::int64_t)i * 4 - 2 * count + d);
+    for (std::int64_t probe : probes) {
+        std::int64_t k = 0;
+        auto* v = m.LowerBound(probe, &k);
+        auto it = ref.lower_bound(probe);
+        ASSERT_EQ(v != nullptr, it != ref.end()) << probe;
+        if (v != nullptr) {
+            ASSERT_EQ(k, it->first) << probe;
+            ASSERT_EQ(v->tag, it->second) << probe;
+        }
+        ASSERT_EQ(m.Find(probe) != nullptr, ref.count(probe) != 0) << probe;
+        if (probe != INT64_MAX) {
+            auto* a = m.After(probe, &k);
+            auto ia = ref.upper_bound(probe);
+            ASSERT_EQ(a != nullptr, ia != ref.end()) << probe;
+            if (a != nullptr) {
+                ASSERT_EQ(k, ia->first) << probe;
+            }
+        }
+    }
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    ASSERT_NE(m.First(&first), nullptr);
+    ASSERT_NE(m.Last(&last), nullptr);
+    EXPECT_EQ(first, INT64_MIN);
+    EXPECT_EQ(last, INT64_MAX);
+}
+
+TEST(BTreeMap, SearchesAnswerAsASortedMapForEveryLeafWidth)
+{
+    for (int count : {5, 40, 900, 20000}) {
+        BTreeMapSearchesAnswerAsASortedMap<16>(count);
+        BTreeMapSearchesAnswerAsASortedMap<32>(count);
+        BTreeMapSearchesAnswerAsASortedMap<48>(count);
+    }
+}
+
 TEST(BTreeMap, ClearEmptiesAndTheMapIsUsableAgain)
 {
     BTreeMapUnderTest m;
