@@ -199,16 +199,31 @@ public:
         *key = Unbias(l->keys[0]);
         return &l->vals[0];
     }
-    // Calls f(value) on the values in key order from the smallest, until f
-    // answers false; f may change the values, not the keys or the map.
-    template <class F>
-    void ForEachWhile(F f)
-    {
-        for (Leaf* l = mpFirst; l != nullptr; l = l->next)
-            for (int i = l->n - 1; i >= 0; --i)
-                if (!f(l->vals[i]))
-                    return;
-    }
+    // A walk of the values in key order from the smallest: each Next()
+    // answers the next value, null past the largest key. Valid until the
+    // next change of the map (the values answered may be changed, not the
+    // keys). Made for walks of a few values (the agenda's first groups, at
+    // every step of a run): a compare and a decrement per value within a
+    // leaf, no call.
+    class Ascending {
+        friend class BTreeMap;
+        Leaf* l;
+        V* v; // the last value answered; the smallest of l is at vals[n - 1]
+        explicit Ascending(Leaf* first) : l(first), v(first->vals + first->n) {}
+
+    public:
+        V* Next()
+        {
+            if (v == l->vals) {
+                l = l->next;
+                if (l == nullptr)
+                    return nullptr;
+                v = l->vals + l->n;
+            }
+            return --v;
+        }
+    };
+    Ascending FromSmallest() { return Ascending(mpFirst); }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
     {

@@ -1,7 +1,8 @@
 // BTreeMap: an ordered map of 64-bit keys. What its users rely on: Find and
 // LowerBound (with or without its neighbours) answer as a sorted map would,
-// First is the smallest key, values survive the splits and folds that
-// insertions and erasures cause, and the tree grows and shrinks back.
+// First is the smallest key, the walk from it goes in key order, values
+// survive the splits and folds that insertions and erasures cause, and the
+// tree grows and shrinks back.
 // Checked on tables of cases and against std::map under long random runs.
 
 #include "platform/BTreeMap.h"
@@ -49,6 +50,7 @@ TEST(BTreeMap, AnEmptyMapFindsNothing)
     EXPECT_EQ(m.Last(&k), nullptr);
     EXPECT_EQ(m.After(INT64_MIN, &k), nullptr);
     EXPECT_EQ(m.LowerBound(INT64_MIN, &k), nullptr);
+    EXPECT_EQ(m.FromSmallest().Next(), nullptr);
     EXPECT_EQ(k, 99);
 }
 
@@ -339,6 +341,18 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
                     ASSERT_EQ(ka, ia->first);
                     ASSERT_EQ(a->tag, ia->second);
                 }
+            }
+            // The walk from the smallest key answers the values in key
+            // order, across leaves, and ends after the largest.
+            auto walk = m.FromSmallest();
+            auto in = ref.begin();
+            for (int n = 0; n < 40 && in != ref.end(); ++n, ++in) {
+                BTreeMapValue* w = walk.Next();
+                ASSERT_NE(w, nullptr);
+                ASSERT_EQ(w->tag, in->second);
+            }
+            if (in == ref.end()) {
+                ASSERT_EQ(walk.Next(), nullptr);
             }
             std::int64_t kl = 0;
             ASSERT_EQ(m.Last(&kl)->tag, ref.rbegin()->second);
