@@ -225,13 +225,21 @@ void BTreeMapSearchesAnswerAsASortedMap(int count)
     EXPECT_EQ(last, INT64_MAX);
 }
 
+// A root leaf filled to its last key (its last block then holds no
+// filler), then trees of one to three inner levels.
+template <int kBytes>
+void BTreeMapSearchesAnswerAsASortedMapAtEverySize()
+{
+    const int fullRootLeaf = BTreeMap<BTreeMapSizedValue<kBytes>>::kLeafKeys - 3; // with the three extremes
+    for (int count : {5, fullRootLeaf, 40, 900, 20000})
+        BTreeMapSearchesAnswerAsASortedMap<kBytes>(count);
+}
+
 TEST(BTreeMap, SearchesAnswerAsASortedMapForEveryLeafWidth)
 {
-    for (int count : {5, 40, 900, 20000}) {
-        BTreeMapSearchesAnswerAsASortedMap<16>(count);
-        BTreeMapSearchesAnswerAsASortedMap<32>(count);
-        BTreeMapSearchesAnswerAsASortedMap<48>(count);
-    }
+    BTreeMapSearchesAnswerAsASortedMapAtEverySize<16>();
+    BTreeMapSearchesAnswerAsASortedMapAtEverySize<32>();
+    BTreeMapSearchesAnswerAsASortedMapAtEverySize<48>();
 }
 
 TEST(BTreeMap, ClearEmptiesAndTheMapIsUsableAgain)
