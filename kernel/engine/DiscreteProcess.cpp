@@ -62,8 +62,13 @@ DiscreteProcess* DiscreteProcess::RawCopy()
         return static_cast<ReadFactualDataRecordProcess*>(this)->RawCopy();
     if (mIsInitSDRec)
         return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
-    // The fields are taken in the constructor, not written twice.
-    return FinishRawCopy(new DiscreteProcess(*this, RawCopyStart()));
+    // The fields, the registration and the methods are taken in the
+    // constructor, not written twice.
+    DiscreteProcess* c = new DiscreteProcess(*this, RawCopyStart());
+    ++_nbConst;
+    if (g_ZK_TraceNewDelMode)
+        TraceRawCopy(c);
+    return c;
 }
 
 DiscreteProcess::DiscreteProcess(const DiscreteProcess& source, RawCopyStart)
@@ -73,11 +78,16 @@ DiscreteProcess::DiscreteProcess(const DiscreteProcess& source, RawCopyStart)
         printf("\n+Construction du processus ponctuel %p", (void*)this);
 }
 
+void DiscreteProcess::TraceRawCopy(const DiscreteProcess* c) const
+{
+    printf("\n++raw copy construction de DP %p <- %p", (const void*)c, (const void*)this);
+}
+
 DiscreteProcess* DiscreteProcess::FinishRawCopy(DiscreteProcess* c)
 {
     ++_nbConst;
     if (g_ZK_TraceNewDelMode)
-        printf("\n++raw copy construction de DP %p <- %p", (void*)c, (void*)this);
+        TraceRawCopy(c);
     c->AddInstance(mClassSymbol, mpClassName);
     c->ShareMethodsOf(*this);
     return c;

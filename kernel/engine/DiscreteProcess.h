@@ -51,9 +51,12 @@ protected:
     DiscreteProcess* RawCopyInto(DiscreteProcess* c);
 
 private:
-    // The start of a plain raw copy: the process fields and the kind flags
-    // taken from source, the construction traced.
+    // A plain raw copy of source but for its count and its raw-copy line:
+    // the Process part's raw copy (registered, sharing the methods) and the
+    // kind flags, the construction traced.
     DiscreteProcess(const DiscreteProcess& source, RawCopyStart);
+    // The "-M" line of a raw copy c of this process.
+    void TraceRawCopy(const DiscreteProcess* c) const;
     // The end of every raw copy c: counts and traces it, registers it and
     // shares the methods. Answers c.
     DiscreteProcess* FinishRawCopy(DiscreteProcess* c);

@@ -238,32 +238,30 @@ Event::Event(const Event& other)
 
 Event::Event(const Event& source, RawCopyStart)
     : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
-      mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
-      mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
-      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
+      mIsAutoGenerate(source.mIsAutoGenerate), mHasPostConsequence(source.mHasPostConsequence),
+      mIsRecorded(source.mIsRecorded), mClassSymbol(source.mClassSymbol), mpOutputSpec(source.mpOutputSpec),
+      mpClassName(source.mpClassName), mpNextEvent(nullptr),
+      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(++mInstanceNumber),
       mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
       mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
       mMaxDelayNextEvent(source.mMaxDelayNextEvent),
       mNextEventOccurrenceProbability(source.mNextEventOccurrenceProbability), mIsPoppingToSuspend(0),
-      mIsPoppingToResume(0)
+      mIsPoppingToResume(0), mInstanceName(source.mpClassName, gUnderscore, mThisInstanceNumber)
 {
+    // As AddInstance(class symbol, class name), without the output
+    // specification's match: the copy takes source's recording, whatever
+    // its class would match (the match only reads the specifications).
+    // The methods are shared, and so is the table until one side changes
+    // it: from now on the methods name the copy as their event.
+    mMethodTable.ShareWith(source.mMethodTable);
+    ClaimTable(mMethodTable, this);
 }
 
 Event* Event::RawCopy()
 {
     ++_nbConst;
-    // The fields are taken in the constructor, not written twice.
     Event* n = new Event(*this, RawCopyStart());
-    n->AddInstance(mClassSymbol, mpClassName);
-    n->mIsRecorded = mIsRecorded;
-    n->mpOutputSpec = mpOutputSpec;
     n->CopyPairsFrom(*this, true);
-    // The methods are shared, and so is the table until one side changes
-    // it: from now on the methods name the copy as their event.
-    n->mMethodTable.ShareWith(mMethodTable);
-    ClaimTable(n->mMethodTable, n);
-    n->mIsAutoGenerate = mIsAutoGenerate;
-    n->mHasPostConsequence = mHasPostConsequence;
     return n;
 }
 

@@ -252,10 +252,13 @@ public:
     static int _nbDest;
 
 private:
-    // The start of a raw copy of source: its clocks, degree, probabilities,
-    // delays and successor class name; no pair, no method, not counted.
+    // A raw copy of source but for its pairs: its clocks, degree,
+    // probabilities, delays, successor class name, flags, recording and
+    // class, a new instance number and its name, source's methods shared
+    // (they name the copy as their owner); not counted. Inline in RawCopy,
+    // which every step of a run makes.
     struct RawCopyStart {};
-    Event(const Event& source, RawCopyStart);
+    inline Event(const Event& source, RawCopyStart);
     // Methods 12, 11, 13, 14 (11 first when postConsequenceFirst; 11 only
     // with postConsequence, 12 to 14 only with generation), then 15, 16, 17.
     void InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst);
