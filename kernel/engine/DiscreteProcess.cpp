@@ -13,13 +13,13 @@ int DiscreteProcess::_nbDest = 0;
 DiscreteProcess::DiscreteProcess() : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n+Construction du processus ponctuel %p", (void*)this);
+        TraceConstruction();
 }
 
 DiscreteProcess::DiscreteProcess(bool withoutMethods) : Process(withoutMethods), mIsReadSDRec(0), mIsInitSDRec(0)
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n+Construction du processus ponctuel %p", (void*)this);
+        TraceConstruction();
 }
 
 DiscreteProcess::DiscreteProcess(int classSymbol) : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
@@ -54,28 +54,18 @@ DiscreteProcess::DiscreteProcess(const DiscreteProcess& other)
     CopyMethodsFrom(other);
 }
 
-DiscreteProcess* DiscreteProcess::RawCopy()
+DiscreteProcess* DiscreteProcess::RawCopyOfKind()
 {
     // A data-file process is copied as its own class: it is run and deleted
     // as the class its flags name.
     if (mIsReadSDRec)
         return static_cast<ReadFactualDataRecordProcess*>(this)->RawCopy();
-    if (mIsInitSDRec)
-        return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
-    // The fields, the registration and the methods are taken in the
-    // constructor, not written twice.
-    DiscreteProcess* c = new DiscreteProcess(*this, RawCopyStart());
-    ++_nbConst;
-    if (g_ZK_TraceNewDelMode)
-        TraceRawCopy(c);
-    return c;
+    return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
 }
 
-DiscreteProcess::DiscreteProcess(const DiscreteProcess& source, RawCopyStart)
-    : Process(source, RawCopyStart()), mIsReadSDRec(source.mIsReadSDRec), mIsInitSDRec(source.mIsInitSDRec)
+void DiscreteProcess::TraceConstruction() const
 {
-    if (g_ZK_TraceNewDelMode)
-        printf("\n+Construction du processus ponctuel %p", (void*)this);
+    printf("\n+Construction du processus ponctuel %p", (const void*)this);
 }
 
 void DiscreteProcess::TraceRawCopy(const DiscreteProcess* c) const

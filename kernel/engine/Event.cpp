@@ -175,7 +175,7 @@ Event::Event(bool withoutMethods) : ZK_EVENT_DEFAULTS
 
 #undef ZK_EVENT_DEFAULTS
 
-void Event::CopyPairsFrom(const Event& other, bool raw)
+[[gnu::always_inline]] inline void Event::CopyPairsFrom(const Event& other, bool raw)
 {
     for (int i = 0; i < other.mPairs.size(); ++i) {
         Process* p = other.mPairs[i]->process;
@@ -257,12 +257,41 @@ Event::Event(const Event& source, RawCopyStart)
     ClaimTable(mMethodTable, this);
 }
 
-Event* Event::RawCopy()
+// Inline where the run's generation makes it, at every step.
+[[gnu::always_inline]] inline Event* Event::NewRawCopy()
 {
     ++_nbConst;
     Event* n = new Event(*this, RawCopyStart());
     n->CopyPairsFrom(*this, true);
     return n;
+}
+
+Event* Event::RawCopy()
+{
+    return NewRawCopy();
+}
+
+[[gnu::always_inline]] inline bool Event::GenerateRawCopy()
+{
+    // Even the shortest delay leads past the largest clock, hence past every
+    // end clock: no successor is made (the run loop then deletes the event).
+    if (static_cast<long long>(pCurrentSim->Clock()) + mMinDelayNextEvent > Z_INTMAX)
+        return false;
+    Event* n = NewRawCopy();
+    mpNextEvent = n;
+    int lo = mMinDelayNextEvent;
+    int hi = mMaxDelayNextEvent;
+    int clock;
+    if (lo == hi) {
+        clock = ClockAfter(pCurrentSim->Clock(), hi);
+    } else {
+        IntEventMethod* draw = static_cast<IntEventMethod*>(n->GetMethod(15));
+        draw->SetArgValue(11, lo);
+        draw->SetArgValue(12, hi);
+        clock = ClockAfter(pCurrentSim->Clock(), draw->GetBody()(draw));
+    }
+    n->SetOccurrenceClockTime(clock);
+    return true;
 }
 
 Event& Event::operator=(const Event& other)
@@ -351,7 +380,7 @@ void Event::DeleteProcessesIfNeeded(bool withMethods)
             if (withMethods)
                 DeleteProcessInDepth(p);
             else
-                DeleteProcess(p);
+                DeleteDiscreteProcess(static_cast<DiscreteProcess*>(p));
         } else if (p->Subclass() == CONTINUOUS_PROCESS && p->ToBeDeleted()) {
             DeleteProcessInDepth(p);
         }
@@ -902,6 +931,11 @@ int Event::GenerateNextEventForRun()
     return GenerateAt(generate);
 }
 
+bool GenerateRawCopySuccessor(Event* e)
+{
+    return e->GenerateRawCopy();
+}
+
 int Event::GenerateAt(int position)
 {
     // Method 12 still as its class makes it runs its default body on the
@@ -909,7 +943,7 @@ int Event::GenerateAt(int position)
     // would otherwise make it once per chain of successors).
     bool g;
     if (mMethodTable.DeferredAt(position) == &GenerateNextEvent::kDeferred)
-        g = GenerateRawCopySuccessor(static_cast<Event*>(mMethodTable.Claimant()));
+        g = static_cast<Event*>(mMethodTable.Claimant())->GenerateRawCopy();
     else
         g = static_cast<EventPredicate*>(mMethodTable[position])->Exec();
     if (g && mpNextEvent != nullptr) {

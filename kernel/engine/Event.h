@@ -280,7 +280,21 @@ private:
     Process* NoFirstProcess();
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
-    void CopyPairsFrom(const Event& other, bool raw);
+    // Copies other's pairs: shared processes stay shared, each other
+    // process is copied as its class is, a discrete one raw (sharing its
+    // methods) when raw.
+    inline void CopyPairsFrom(const Event& other, bool raw);
+    // RawCopy's work, inline in the generation below (Event.cpp).
+    inline Event* NewRawCopy();
+    // The default generation of method 12 for this event: a raw copy as its
+    // successor, dated at the clock plus the delay (the fixed one when both
+    // delays are equal, otherwise method 15's draw between them); false,
+    // and no copy, when even the shortest delay lies past the largest
+    // clock. GenerateRawCopySuccessor (CoreMethod.h) does it, and so does
+    // the run loop's generation while method 12 is deferred, with the raw
+    // copy inline.
+    inline bool GenerateRawCopy();
+    friend bool GenerateRawCopySuccessor(Event* e);
     // To be called when the pairs change: a listed event's tie tag may no
     // longer hold.
     void PairsChanged()
