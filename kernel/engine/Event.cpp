@@ -253,7 +253,7 @@ Event::Event(const Event& source, RawCopyStart)
     // its class would match (the match only reads the specifications).
     // The methods are shared, and so is the table until one side changes
     // it: from now on the methods name the copy as their event.
-    mMethodTable.ShareWith(source.mMethodTable);
+    mMethodTable.ShareAsNew(source.mMethodTable);
     ClaimTable(mMethodTable, this);
 }
 
@@ -936,7 +936,8 @@ bool GenerateRawCopySuccessor(Event* e)
     return e->GenerateRawCopy();
 }
 
-int Event::GenerateAt(int position)
+// Inline in both generations: the run loop's is made at every step.
+[[gnu::always_inline]] inline int Event::GenerateAt(int position)
 {
     // Method 12 still as its class makes it runs its default body on the
     // owner its table names: it need not be made for that (the generation

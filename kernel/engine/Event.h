@@ -313,7 +313,7 @@ private:
     template <class M>
     M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
     // GenerateNextEventCore with method 12 at that position of the table.
-    int GenerateAt(int position);
+    inline int GenerateAt(int position);
     // Postpones the event at clock t for process p: answers the copy the
     // agenda accepted, or null.
     Event* Postpone(Process* p, int t);

@@ -236,10 +236,10 @@ Process::Process(const Process& source, RawCopyStart)
 {
     // AddInstance(class symbol, class name) and ShareMethodsOf(source),
     // written out: every step of a run makes a raw copy.
+    mMethodTable.ShareAsNew(source.mMethodTable);
+    ClaimTable(mMethodTable, this);
     mpInstanceTab.push_back(this);
     TakeOutputSpec();
-    mMethodTable.ShareWith(source.mMethodTable);
-    ClaimTable(mMethodTable, this);
 }
 
 Process::Process(const Process& other)
