@@ -201,7 +201,7 @@ Event::Event(bool withoutMethods) : ZK_EVENT_DEFAULTS
         }
         // The first pair has nothing to be checked against.
         if (mPairs.size() == 0) {
-            mPairs.push_back(new StructProcessAction(q, a));
+            mPairs.push_back(NewPair(q, a));
             PairsChanged();
         } else {
             AddProcessAction(q, a);
@@ -317,7 +317,7 @@ Event& Event::operator=(const Event& other)
         AgendaKeyChanged();
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
-        mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
+        mPairs.push_back(NewPair(other.mPairs[i]->process, other.mPairs[i]->action));
     PairsChanged();
     mMethodTable.AssignFrom(other.mMethodTable);
     mIsAutoGenerate = other.mIsAutoGenerate;
@@ -334,7 +334,7 @@ Event::~Event()
     Agenda<Event>::Detach(this);
     FreeOwnedText(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
-        delete mPairs[i];
+        DeletePair(mPairs[i]);
 }
 
 void Event::AgendaKeyChanged()
@@ -532,7 +532,7 @@ void Event::AddProcessAction(Process* p, ActionType a)
         if ((a < la && p == lp) || (a == la && BothContinuous(p, lp) && StepOf(p) < StepOf(lp)))
             UnexpectedAddToListProcessAction(this, p, a);
     }
-    mPairs.push_back(new StructProcessAction(p, a));
+    mPairs.push_back(NewPair(p, a));
     PairsChanged();
 }
 
@@ -565,12 +565,12 @@ void Event::InsertProcessAction(Process* p, ActionType a)
         Process* q = mPairs[i]->process;
         ActionType qa = mPairs[i]->action;
         if (qa > a || (qa == a && BothContinuous(p, q) && StepOf(p) < StepOf(q))) {
-            mPairs.insert(i, new StructProcessAction(p, a));
+            mPairs.insert(i, NewPair(p, a));
             PairsChanged();
             return;
         }
     }
-    mPairs.push_back(new StructProcessAction(p, a));
+    mPairs.push_back(NewPair(p, a));
     PairsChanged();
 }
 
@@ -587,7 +587,7 @@ void Event::InsertProcessAction(const char* className, ActionType a)
 void Event::ClearListProcessAction()
 {
     for (int i = 0; i < mPairs.size(); ++i)
-        delete mPairs[i];
+        DeletePair(mPairs[i]);
     mPairs.erase();
     PairsChanged();
 }

@@ -21,6 +21,8 @@
 // destructor. Deletion is therefore explicit: `delete e` is the shallow
 // deletion, e->DeleteInDepth() the deep one.
 
+#include <new>
+
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/AgendaNode.h"
 #include "platform/Tableau.h"
@@ -304,6 +306,22 @@ private:
     }
     // Whether the process of pair i is that of an earlier pair.
     bool IsEarlierPairProcess(int i) const;
+    // A new pair record, made in the event's own room while no record of
+    // the pairs holds it, else in the pool; DeletePair frees one. Records
+    // are reached through mPairs only, and live until DeletePair.
+    StructProcessAction* NewPair(Process* p, ActionType a)
+    {
+        for (int i = 0; i < mPairs.size(); ++i)
+            if (mPairs[i] == PairRoom())
+                return new StructProcessAction(p, a);
+        return ::new (static_cast<void*>(mPairRoom)) StructProcessAction(p, a);
+    }
+    void DeletePair(StructProcessAction* r)
+    {
+        if (r != PairRoom())
+            delete r;
+    }
+    const void* PairRoom() const { return mPairRoom; }
     // The method of that id seen as its typed class M, or a reported index
     // error naming op.
     template <class M>
@@ -322,7 +340,8 @@ private:
     // the one being applied comes first (its agenda node, its clock and
     // degree, its pairs, its method table): a neighbour met by an insertion
     // or an event popped cold is read from its first lines. The other fields
-    // follow, packed by size: 192 bytes, a size class of the pool exactly.
+    // follow, packed by size, then the room of one pair record: 208 bytes, a
+    // size class of the pool exactly.
     AgendaNode<Event> mAgendaNode;    // the event's place on an agenda (written by the agenda only)
     int mOccurrenceClock;             // when the event occurs
     short mPriorityDegree;            // 0..99, smaller first on one clock
@@ -346,6 +365,10 @@ private:
     int mIsPoppingToSuspend;          // kept for model code
     int mIsPoppingToResume;           // kept for model code
     InlineText<24> mInstanceName;     // owned: class name, "_", number; kept inline when short
+    // Room for one pair record (see NewPair): an event holds one pair nearly
+    // always, made with it and dropped with it, where a record of its own
+    // would cost the pool an allocation, a release and a line per event.
+    alignas(StructProcessAction) unsigned char mPairRoom[sizeof(StructProcessAction)];
 };
 
 #endif
