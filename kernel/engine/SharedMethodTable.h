@@ -74,7 +74,8 @@ struct Deferred {
 //   run, as the lookups of zk_method_table do.
 // - Add changes this holder's tables only; a negative id throws the int
 //   TAB_INDEX_OUT_OF_RANGE, as storing in a Tableau index would.
-// - ShareWith drops this holder's tables and shares other's.
+// - ShareWith drops this holder's tables and shares other's; ShareAsNew
+//   shares other's in a holder that has none yet.
 // - DeleteMethods deletes every method of the table (each as its own class)
 //   and leaves this holder with an empty table; a holder that still shares
 //   the block keeps its table naming those methods, as a separate copy would.
@@ -152,6 +153,14 @@ public:
     {
         if (mpBlock != nullptr)
             mpBlock->claimant = owner;
+    }
+    // ShareWith for a holder still without tables (a raw copy being built):
+    // nothing to drop.
+    void ShareAsNew(const Table& other)
+    {
+        mpBlock = other.mpBlock;
+        if (mpBlock != nullptr)
+            ++mpBlock->refs;
     }
     void ShareWith(const Table& other)
     {
