@@ -193,14 +193,14 @@ public:
     }
     // The method of that id, or null (a deferred one included); nothing is
     // reported or made (for the prefetch stages, which must not stop a run).
-    // Each range is one unsigned comparison (the index covers at least
-    // nothing, a table holds at least no method).
+    // Each range is one unsigned comparison: an id below the index, or a
+    // negative position, wraps to a large number.
     Method* Find(int id) const
     {
         if (mpBlock == nullptr)
             return nullptr;
-        unsigned at = unsigned(id - mpBlock->indexBase);
-        if (at >= unsigned(mpBlock->indexEnd - mpBlock->indexBase))
+        unsigned at = unsigned(id) - unsigned(mpBlock->indexBase);
+        if (at >= unsigned(mpBlock->indexEnd) - unsigned(mpBlock->indexBase))
             return nullptr;
         unsigned position = unsigned(mpBlock->Index()[at]);
         if (position >= unsigned(mpBlock->count))
