@@ -6,7 +6,8 @@
 // the run loop alone, so that the stages of one step compile into one
 // function: no call, no saved register and no reload of the same event per
 // stage. The stages run at every step from a few thousand pending events
-// on, and their own instructions are a fifth of a step's.
+// on, and their own instructions are about a sixth of a step's (the walk of
+// the agenda's coming events a third of those).
 
 #include <cstddef>
 #include <type_traits>

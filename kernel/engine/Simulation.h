@@ -87,7 +87,7 @@ public:
     // Pending events from which the step runs those stages. With fewer, the
     // coming events and what they reach (about a kilobyte each in the hold
     // model) stay in the core's second-level cache between their turns, and
-    // the stages would only add their instructions (about 280 a step).
+    // the stages would only add their instructions (about 300 a step).
     static constexpr int kPrefetchFromPending = 2048;
     int GetIterationCounter() const { return mIterationCounter; }
     Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }
