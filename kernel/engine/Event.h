@@ -189,10 +189,15 @@ public:
     // The run loop asks for their memory a few steps ahead, one stage per
     // step, each stage reading only pointers that the previous step's stage
     // brought into the cache. Defined in RunLoopPrefetch.h.
+    // The event whose agenda node is node (its first field: nothing is read).
+    static inline const Event* OfAgendaNode(const AgendaNode<Event>* node);
     inline void PrefetchObject() const;        // this event's fields
     inline void PrefetchTables() const;        // its method block and its first two pair records
     inline void PrefetchMethods() const;       // its methods (the method block is read)
-    inline void PrefetchArgumentTables() const; // the argument block of the method dating the successor (13 or 14: it is read)
+    // The argument block of the method dating the successor (13 or 14: it is
+    // read); true when its arguments are left for PrefetchArguments a step
+    // later (a single argument is asked for with the block).
+    inline bool PrefetchArgumentTables() const;
     inline void PrefetchArguments() const;     // that method's arguments (its block is read)
     inline void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
     inline void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)

@@ -202,12 +202,17 @@ public:
     }
     // The method of that id, or null (a deferred one included); nothing is
     // reported or made (for the prefetch stages, which must not stop a run).
+    // Each range is one unsigned comparison: an id below the index, or a
+    // negative position, wraps to a large number.
     Method* Find(int id) const
     {
-        if (mpBlock == nullptr || id < mpBlock->indexBase || id >= mpBlock->indexEnd)
+        if (mpBlock == nullptr)
             return nullptr;
-        int position = mpBlock->Index()[id - mpBlock->indexBase];
-        if (position < 0 || position >= mpBlock->count)
+        unsigned at = unsigned(id) - unsigned(mpBlock->indexBase);
+        if (at >= unsigned(mpBlock->indexEnd) - unsigned(mpBlock->indexBase))
+            return nullptr;
+        unsigned position = unsigned(mpBlock->Index()[at]);
+        if (position >= unsigned(mpBlock->count))
             return nullptr;
         Method* m = mpBlock->Methods()[position];
         return IsDeferred(m) ? nullptr : m;
