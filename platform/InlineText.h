@@ -28,7 +28,8 @@
 //   holder's destruction. A new InlineText holds "".
 // - Set copies; the source may be the text it holds.
 // - SetNumbered(text, separator, n): as Set(text, separator, n), seen
-//   through Get; the digits are written by the first Get.
+//   through Get; the digits are written by the first Get. The constructor
+//   of the same arguments is a new InlineText given SetNumbered.
 // - Not copyable: a holder's copy builds its own name.
 
 #include <cstddef>
@@ -116,6 +117,21 @@ public:
         mBuffer[0] = '\0';
         mBuffer[N - 1] = kInside;
     }
+    // As a new InlineText given SetNumbered(text, separator, n), for a
+    // holder's copy named at once (the run loop makes one at every step):
+    // a new buffer holds no heap copy and none of the pieces, so nothing
+    // is checked for them.
+    InlineText(const char* text, const char* separator, int n)
+    {
+        std::size_t a = std::strlen(text);
+        std::size_t b = separator[0] == '\0' ? 0 : separator[1] == '\0' ? 1 : std::strlen(separator);
+        if (a + b >= kNumberAt) {
+            mBuffer[N - 1] = kInside;
+            Set(text, separator, n);
+            return;
+        }
+        WritePending(text, a, separator, b, n);
+    }
     ~InlineText() { FreeHeap(); }
     InlineText(const InlineText&) = delete;
     InlineText& operator=(const InlineText&) = delete;
@@ -182,6 +198,18 @@ public:
         std::size_t b = separator[0] == '\0' ? 0 : separator[1] == '\0' ? 1 : std::strlen(separator);
         if (a + b >= kNumberAt)
             return Set(text, separator, n);
+        WritePending(text, a, separator, b, n);
+    }
+
+private:
+    // Where SetNumbered keeps the number (the int before the mark).
+    static constexpr std::size_t kNumberAt = N - 1 - sizeof(int);
+    static_assert(N > sizeof(int) + 2, "the pending form keeps a class part, a number and the mark");
+
+    // The pending form: text (a bytes) and separator (b bytes, a + b below
+    // kNumberAt), then n as an int, written over whatever the buffer held.
+    void WritePending(const char* text, std::size_t a, const char* separator, std::size_t b, int n)
+    {
         if constexpr (kNumberAt <= 32)
             CopyShort(mBuffer, text, a);
         else
@@ -194,11 +222,6 @@ public:
         std::memcpy(mBuffer + kNumberAt, &n, sizeof n);
         mBuffer[N - 1] = kNumberPending;
     }
-
-private:
-    // Where SetNumbered keeps the number (the int before the mark).
-    static constexpr std::size_t kNumberAt = N - 1 - sizeof(int);
-    static_assert(N > sizeof(int) + 2, "the pending form keeps a class part, a number and the mark");
 
     // The first Get after SetNumbered: the digits after the class part, in
     // the buffer while the whole fits, on the heap otherwise.

@@ -3,7 +3,8 @@
 
 // zk_prefetch::Line(p), LineToWrite(p), Lines(p, bytes), Object(p, bytes):
 // ask the processor to bring the cache line of p, or the cache lines of
-// [p, p + bytes) in ahead of their use. A hint only: it reads nothing the
+// [p, p + bytes) in ahead of their use (Lines from p on, for blocks that
+// start a line; Object wherever the object starts). A hint only: it reads nothing the
 // program sees, never faults (a null or stale address is ignored), and costs
 // one instruction per line. Used where a loop knows several steps ahead which
 // objects it will touch (the run loop and the events next in line).
@@ -39,12 +40,15 @@ inline void Lines(const void* p, std::size_t bytes)
         Line(c + at);
 }
 
-// The lines of an object of `bytes` bytes (at most two lines) wherever it
-// starts: its first and its last byte.
+// The lines of an object of `bytes` bytes (bytes > 0) wherever it starts:
+// a line every kLine bytes from its first, and the line of its last byte
+// (an object of 112 bytes starting 32 bytes into a line spans three lines,
+// which Lines would ask for two of).
 inline void Object(const void* p, std::size_t bytes)
 {
     const char* c = static_cast<const char*>(p);
-    Line(c);
+    for (std::size_t at = 0; at + 1 < bytes; at += kLine)
+        Line(c + at);
     Line(c + bytes - 1);
 }
 

@@ -82,14 +82,18 @@ public:
     }
 
     // Prefetch hints: the block (the argument itself when it is the only
-    // one); then, once it is in the cache, the arguments it lists (their
-    // first line).
-    void PrefetchBlock() const
+    // one), answering whether arguments are left to ask for; then, once the
+    // block is in the cache, the arguments it lists (their first line).
+    bool PrefetchBlock() const
     {
-        if (IsSingle())
+        if (IsSingle()) {
             zk_prefetch::Line(SingleArgument());
-        else
-            zk_prefetch::Object(Held(), 48);
+            return false;
+        }
+        if (Held() == nullptr)
+            return false;
+        zk_prefetch::Object(Held(), 48);
+        return true;
     }
     void PrefetchArguments() const
     {

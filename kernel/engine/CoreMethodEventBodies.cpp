@@ -12,30 +12,9 @@
 // at the current clock plus the delay: the fixed one when both delays are
 // equal, otherwise the answer of method 15 given both delays. The run loop
 // offers the successor to the agenda.
+// (GenerateRawCopySuccessor is defined with the event, Event.cpp: the run
+// loop's generation does the same at every step, with the raw copy inline.)
 bool standardEvent_generateNextEvent_Body(EventMethod* m)
 {
     return GenerateRawCopySuccessor(m->DescribedEvent());
-}
-
-bool GenerateRawCopySuccessor(Event* e)
-{
-    // Even the shortest delay leads past the largest clock, hence past every
-    // end clock: no successor is made (the run loop then deletes the event).
-    if (static_cast<long long>(pCurrentSim->Clock()) + e->MinDelayNextEvent() > Z_INTMAX)
-        return false;
-    Event* n = e->RawCopy();
-    e->SetNextEvent(n);
-    int lo = e->MinDelayNextEvent();
-    int hi = e->MaxDelayNextEvent();
-    int clock;
-    if (lo == hi) {
-        clock = ClockAfter(pCurrentSim->Clock(), hi);
-    } else {
-        IntEventMethod* draw = static_cast<IntEventMethod*>(n->GetMethod(15));
-        draw->SetArgValue(11, lo);
-        draw->SetArgValue(12, hi);
-        clock = ClockAfter(pCurrentSim->Clock(), draw->GetBody()(draw));
-    }
-    n->SetOccurrenceClockTime(clock);
-    return true;
 }

@@ -13,13 +13,13 @@ int DiscreteProcess::_nbDest = 0;
 DiscreteProcess::DiscreteProcess() : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n+Construction du processus ponctuel %p", (void*)this);
+        TraceConstruction();
 }
 
 DiscreteProcess::DiscreteProcess(bool withoutMethods) : Process(withoutMethods), mIsReadSDRec(0), mIsInitSDRec(0)
 {
     if (g_ZK_TraceNewDelMode)
-        printf("\n+Construction du processus ponctuel %p", (void*)this);
+        TraceConstruction();
 }
 
 DiscreteProcess::DiscreteProcess(int classSymbol) : Process(), mIsReadSDRec(0), mIsInitSDRec(0)
@@ -54,30 +54,30 @@ DiscreteProcess::DiscreteProcess(const DiscreteProcess& other)
     CopyMethodsFrom(other);
 }
 
-DiscreteProcess* DiscreteProcess::RawCopy()
+DiscreteProcess* DiscreteProcess::RawCopyOfKind()
 {
     // A data-file process is copied as its own class: it is run and deleted
     // as the class its flags name.
     if (mIsReadSDRec)
         return static_cast<ReadFactualDataRecordProcess*>(this)->RawCopy();
-    if (mIsInitSDRec)
-        return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
-    // The fields are taken in the constructor, not written twice.
-    return FinishRawCopy(new DiscreteProcess(*this, RawCopyStart()));
+    return static_cast<InitFactualDataFileReadingProcess*>(this)->RawCopy();
 }
 
-DiscreteProcess::DiscreteProcess(const DiscreteProcess& source, RawCopyStart)
-    : Process(source, RawCopyStart()), mIsReadSDRec(source.mIsReadSDRec), mIsInitSDRec(source.mIsInitSDRec)
+void DiscreteProcess::TraceConstruction() const
 {
-    if (g_ZK_TraceNewDelMode)
-        printf("\n+Construction du processus ponctuel %p", (void*)this);
+    printf("\n+Construction du processus ponctuel %p", (const void*)this);
+}
+
+void DiscreteProcess::TraceRawCopy(const DiscreteProcess* c) const
+{
+    printf("\n++raw copy construction de DP %p <- %p", (const void*)c, (const void*)this);
 }
 
 DiscreteProcess* DiscreteProcess::FinishRawCopy(DiscreteProcess* c)
 {
     ++_nbConst;
     if (g_ZK_TraceNewDelMode)
-        printf("\n++raw copy construction de DP %p <- %p", (void*)c, (void*)this);
+        TraceRawCopy(c);
     c->AddInstance(mClassSymbol, mpClassName);
     c->ShareMethodsOf(*this);
     return c;

@@ -30,8 +30,20 @@ public:
     // Deletes the methods, then the process.
     void DeleteInDepth();
     // A copy sharing this process's methods, made as the class the kind
-    // flags name.
-    DiscreteProcess* RawCopy();
+    // flags name. Inline for a plain discrete process: a run's generation
+    // makes one at every step.
+    DiscreteProcess* RawCopy()
+    {
+        if (mIsReadSDRec || mIsInitSDRec)
+            return RawCopyOfKind();
+        // The fields, the registration and the methods are taken in the
+        // constructor, not written twice.
+        DiscreteProcess* c = new DiscreteProcess(*this, RawCopyStart());
+        ++_nbConst;
+        if (g_ZK_TraceNewDelMode)
+            TraceRawCopy(c);
+        return c;
+    }
 
     void SetExec(void (*f)(ProcessMethod*));
     int IsReadSDRec() const { return mIsReadSDRec; }
@@ -51,9 +63,21 @@ protected:
     DiscreteProcess* RawCopyInto(DiscreteProcess* c);
 
 private:
-    // The start of a plain raw copy: the process fields and the kind flags
-    // taken from source, the construction traced.
-    DiscreteProcess(const DiscreteProcess& source, RawCopyStart);
+    // A plain raw copy of source but for its count and its raw-copy line:
+    // the Process part's raw copy (registered, sharing the methods) and the
+    // kind flags, the construction traced.
+    DiscreteProcess(const DiscreteProcess& source, RawCopyStart)
+        : Process(source, RawCopyStart()), mIsReadSDRec(source.mIsReadSDRec), mIsInitSDRec(source.mIsInitSDRec)
+    {
+        if (g_ZK_TraceNewDelMode)
+            TraceConstruction();
+    }
+    // RawCopy of a data-file process, as its own class.
+    DiscreteProcess* RawCopyOfKind();
+    // The "-M" line of a construction.
+    void TraceConstruction() const;
+    // The "-M" line of a raw copy c of this process.
+    void TraceRawCopy(const DiscreteProcess* c) const;
     // The end of every raw copy c: counts and traces it, registers it and
     // shares the methods. Answers c.
     DiscreteProcess* FinishRawCopy(DiscreteProcess* c);
@@ -65,5 +89,15 @@ private:
     int mIsReadSDRec; // reads a factual data record
     int mIsInitSDRec; // opens a factual data file for reading
 };
+
+// DeleteProcess(d), inline for a plain discrete process (a run deletes the
+// popped event's process copy at every step).
+inline void DeleteDiscreteProcess(DiscreteProcess* d)
+{
+    if (d->IsInitSDRec() || d->IsReadSDRec())
+        DeleteProcess(d);
+    else
+        delete d;
+}
 
 #endif

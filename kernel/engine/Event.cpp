@@ -175,7 +175,7 @@ Event::Event(bool withoutMethods) : ZK_EVENT_DEFAULTS
 
 #undef ZK_EVENT_DEFAULTS
 
-void Event::CopyPairsFrom(const Event& other, bool raw)
+[[gnu::always_inline]] inline void Event::CopyPairsFrom(const Event& other, bool raw)
 {
     for (int i = 0; i < other.mPairs.size(); ++i) {
         Process* p = other.mPairs[i]->process;
@@ -201,7 +201,7 @@ void Event::CopyPairsFrom(const Event& other, bool raw)
         }
         // The first pair has nothing to be checked against.
         if (mPairs.size() == 0) {
-            mPairs.push_back(new StructProcessAction(q, a));
+            mPairs.push_back(NewPair(q, a));
             PairsChanged();
         } else {
             AddProcessAction(q, a);
@@ -238,33 +238,60 @@ Event::Event(const Event& other)
 
 Event::Event(const Event& source, RawCopyStart)
     : mAgendaNode(), mOccurrenceClock(source.mOccurrenceClock), mPriorityDegree(source.mPriorityDegree),
-      mIsAutoGenerate(0), mHasPostConsequence(0), mIsRecorded(0), mClassSymbol(Z_INT_UNSIGNIFICANT),
-      mpOutputSpec(nullptr), mpClassName(""), mpNextEvent(nullptr),
-      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(0),
+      mIsAutoGenerate(source.mIsAutoGenerate), mHasPostConsequence(source.mHasPostConsequence),
+      mIsRecorded(source.mIsRecorded), mClassSymbol(source.mClassSymbol), mpOutputSpec(source.mpOutputSpec),
+      mpClassName(source.mpClassName), mpNextEvent(nullptr),
+      mpNextEventClassName(CopyOwnedText(source.mpNextEventClassName)), mThisInstanceNumber(++mInstanceNumber),
       mMinOccurrenceClock(source.mMinOccurrenceClock), mMaxOccurrenceClock(source.mMaxOccurrenceClock),
       mOccurrenceProbability(source.mOccurrenceProbability), mMinDelayNextEvent(source.mMinDelayNextEvent),
       mMaxDelayNextEvent(source.mMaxDelayNextEvent),
       mNextEventOccurrenceProbability(source.mNextEventOccurrenceProbability), mIsPoppingToSuspend(0),
-      mIsPoppingToResume(0)
+      mIsPoppingToResume(0), mInstanceName(source.mpClassName, gUnderscore, mThisInstanceNumber)
 {
+    // As AddInstance(class symbol, class name), without the output
+    // specification's match: the copy takes source's recording, whatever
+    // its class would match (the match only reads the specifications).
+    // The methods are shared, and so is the table until one side changes
+    // it: from now on the methods name the copy as their event.
+    mMethodTable.ShareAsNew(source.mMethodTable);
+    ClaimTable(mMethodTable, this);
+}
+
+// Inline where the run's generation makes it, at every step.
+[[gnu::always_inline]] inline Event* Event::NewRawCopy()
+{
+    ++_nbConst;
+    Event* n = new Event(*this, RawCopyStart());
+    n->CopyPairsFrom(*this, true);
+    return n;
 }
 
 Event* Event::RawCopy()
 {
-    ++_nbConst;
-    // The fields are taken in the constructor, not written twice.
-    Event* n = new Event(*this, RawCopyStart());
-    n->AddInstance(mClassSymbol, mpClassName);
-    n->mIsRecorded = mIsRecorded;
-    n->mpOutputSpec = mpOutputSpec;
-    n->CopyPairsFrom(*this, true);
-    // The methods are shared, and so is the table until one side changes
-    // it: from now on the methods name the copy as their event.
-    n->mMethodTable.ShareWith(mMethodTable);
-    ClaimTable(n->mMethodTable, n);
-    n->mIsAutoGenerate = mIsAutoGenerate;
-    n->mHasPostConsequence = mHasPostConsequence;
-    return n;
+    return NewRawCopy();
+}
+
+[[gnu::always_inline]] inline bool Event::GenerateRawCopy()
+{
+    // Even the shortest delay leads past the largest clock, hence past every
+    // end clock: no successor is made (the run loop then deletes the event).
+    if (static_cast<long long>(pCurrentSim->Clock()) + mMinDelayNextEvent > Z_INTMAX)
+        return false;
+    Event* n = NewRawCopy();
+    mpNextEvent = n;
+    int lo = mMinDelayNextEvent;
+    int hi = mMaxDelayNextEvent;
+    int clock;
+    if (lo == hi) {
+        clock = ClockAfter(pCurrentSim->Clock(), hi);
+    } else {
+        IntEventMethod* draw = static_cast<IntEventMethod*>(n->GetMethod(15));
+        draw->SetArgValue(11, lo);
+        draw->SetArgValue(12, hi);
+        clock = ClockAfter(pCurrentSim->Clock(), draw->GetBody()(draw));
+    }
+    n->SetOccurrenceClockTime(clock);
+    return true;
 }
 
 Event& Event::operator=(const Event& other)
@@ -290,7 +317,7 @@ Event& Event::operator=(const Event& other)
         AgendaKeyChanged();
     ClearListProcessAction();
     for (int i = 0; i < other.mPairs.size(); ++i)
-        mPairs.push_back(new StructProcessAction(other.mPairs[i]->process, other.mPairs[i]->action));
+        mPairs.push_back(NewPair(other.mPairs[i]->process, other.mPairs[i]->action));
     PairsChanged();
     mMethodTable.AssignFrom(other.mMethodTable);
     mIsAutoGenerate = other.mIsAutoGenerate;
@@ -307,7 +334,7 @@ Event::~Event()
     Agenda<Event>::Detach(this);
     FreeOwnedText(mpNextEventClassName);
     for (int i = 0; i < mPairs.size(); ++i)
-        delete mPairs[i];
+        DeletePair(mPairs[i]);
 }
 
 void Event::AgendaKeyChanged()
@@ -353,7 +380,7 @@ void Event::DeleteProcessesIfNeeded(bool withMethods)
             if (withMethods)
                 DeleteProcessInDepth(p);
             else
-                DeleteProcess(p);
+                DeleteDiscreteProcess(static_cast<DiscreteProcess*>(p));
         } else if (p->Subclass() == CONTINUOUS_PROCESS && p->ToBeDeleted()) {
             DeleteProcessInDepth(p);
         }
@@ -505,7 +532,7 @@ void Event::AddProcessAction(Process* p, ActionType a)
         if ((a < la && p == lp) || (a == la && BothContinuous(p, lp) && StepOf(p) < StepOf(lp)))
             UnexpectedAddToListProcessAction(this, p, a);
     }
-    mPairs.push_back(new StructProcessAction(p, a));
+    mPairs.push_back(NewPair(p, a));
     PairsChanged();
 }
 
@@ -538,12 +565,12 @@ void Event::InsertProcessAction(Process* p, ActionType a)
         Process* q = mPairs[i]->process;
         ActionType qa = mPairs[i]->action;
         if (qa > a || (qa == a && BothContinuous(p, q) && StepOf(p) < StepOf(q))) {
-            mPairs.insert(i, new StructProcessAction(p, a));
+            mPairs.insert(i, NewPair(p, a));
             PairsChanged();
             return;
         }
     }
-    mPairs.push_back(new StructProcessAction(p, a));
+    mPairs.push_back(NewPair(p, a));
     PairsChanged();
 }
 
@@ -560,7 +587,7 @@ void Event::InsertProcessAction(const char* className, ActionType a)
 void Event::ClearListProcessAction()
 {
     for (int i = 0; i < mPairs.size(); ++i)
-        delete mPairs[i];
+        DeletePair(mPairs[i]);
     mPairs.erase();
     PairsChanged();
 }
@@ -904,14 +931,20 @@ int Event::GenerateNextEventForRun()
     return GenerateAt(generate);
 }
 
-int Event::GenerateAt(int position)
+bool GenerateRawCopySuccessor(Event* e)
+{
+    return e->GenerateRawCopy();
+}
+
+// Inline in both generations: the run loop's is made at every step.
+[[gnu::always_inline]] inline int Event::GenerateAt(int position)
 {
     // Method 12 still as its class makes it runs its default body on the
     // owner its table names: it need not be made for that (the generation
     // would otherwise make it once per chain of successors).
     bool g;
     if (mMethodTable.DeferredAt(position) == &GenerateNextEvent::kDeferred)
-        g = GenerateRawCopySuccessor(static_cast<Event*>(mMethodTable.Claimant()));
+        g = static_cast<Event*>(mMethodTable.Claimant())->GenerateRawCopy();
     else
         g = static_cast<EventPredicate*>(mMethodTable[position])->Exec();
     if (g && mpNextEvent != nullptr) {

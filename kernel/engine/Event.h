@@ -21,6 +21,8 @@
 // destructor. Deletion is therefore explicit: `delete e` is the shallow
 // deletion, e->DeleteInDepth() the deep one.
 
+#include <new>
+
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/AgendaNode.h"
 #include "platform/Tableau.h"
@@ -187,10 +189,15 @@ public:
     // The run loop asks for their memory a few steps ahead, one stage per
     // step, each stage reading only pointers that the previous step's stage
     // brought into the cache. Defined in RunLoopPrefetch.h.
+    // The event whose agenda node is node (its first field: nothing is read).
+    static inline const Event* OfAgendaNode(const AgendaNode<Event>* node);
     inline void PrefetchObject() const;        // this event's fields
     inline void PrefetchTables() const;        // its method block and its first two pair records
     inline void PrefetchMethods() const;       // its methods (the method block is read)
-    inline void PrefetchArgumentTables() const; // the argument block of the method dating the successor (13 or 14: it is read)
+    // The argument block of the method dating the successor (13 or 14: it is
+    // read); true when its arguments are left for PrefetchArguments a step
+    // later (a single argument is asked for with the block).
+    inline bool PrefetchArgumentTables() const;
     inline void PrefetchArguments() const;     // that method's arguments (its block is read)
     inline void PrefetchProcesses() const;     // the processes of its first two pairs (their addresses only are read)
     inline void PrefetchProcessRecords() const; // their entities and method blocks (the processes are read, see Process::PrefetchForStep)
@@ -252,10 +259,13 @@ public:
     static int _nbDest;
 
 private:
-    // The start of a raw copy of source: its clocks, degree, probabilities,
-    // delays and successor class name; no pair, no method, not counted.
+    // A raw copy of source but for its pairs: its clocks, degree,
+    // probabilities, delays, successor class name, flags, recording and
+    // class, a new instance number and its name, source's methods shared
+    // (they name the copy as their owner); not counted. Inline in RawCopy,
+    // which every step of a run makes.
     struct RawCopyStart {};
-    Event(const Event& source, RawCopyStart);
+    inline Event(const Event& source, RawCopyStart);
     // Methods 12, 11, 13, 14 (11 first when postConsequenceFirst; 11 only
     // with postConsequence, 12 to 14 only with generation), then 15, 16, 17.
     void InstallMethods(bool postConsequence, bool generation, bool postConsequenceFirst);
@@ -277,7 +287,21 @@ private:
     Process* NoFirstProcess();
     // Tells the agenda holding this event that its clock or degree changed.
     void AgendaKeyChanged();
-    void CopyPairsFrom(const Event& other, bool raw);
+    // Copies other's pairs: shared processes stay shared, each other
+    // process is copied as its class is, a discrete one raw (sharing its
+    // methods) when raw.
+    inline void CopyPairsFrom(const Event& other, bool raw);
+    // RawCopy's work, inline in the generation below (Event.cpp).
+    inline Event* NewRawCopy();
+    // The default generation of method 12 for this event: a raw copy as its
+    // successor, dated at the clock plus the delay (the fixed one when both
+    // delays are equal, otherwise method 15's draw between them); false,
+    // and no copy, when even the shortest delay lies past the largest
+    // clock. GenerateRawCopySuccessor (CoreMethod.h) does it, and so does
+    // the run loop's generation while method 12 is deferred, with the raw
+    // copy inline.
+    inline bool GenerateRawCopy();
+    friend bool GenerateRawCopySuccessor(Event* e);
     // To be called when the pairs change: a listed event's tie tag may no
     // longer hold.
     void PairsChanged()
@@ -287,6 +311,22 @@ private:
     }
     // Whether the process of pair i is that of an earlier pair.
     bool IsEarlierPairProcess(int i) const;
+    // A new pair record, made in the event's own room while no record of
+    // the pairs holds it, else in the pool; DeletePair frees one. Records
+    // are reached through mPairs only, and live until DeletePair.
+    StructProcessAction* NewPair(Process* p, ActionType a)
+    {
+        for (int i = 0; i < mPairs.size(); ++i)
+            if (mPairs[i] == PairRoom())
+                return new StructProcessAction(p, a);
+        return ::new (static_cast<void*>(mPairRoom)) StructProcessAction(p, a);
+    }
+    void DeletePair(StructProcessAction* r)
+    {
+        if (r != PairRoom())
+            delete r;
+    }
+    const void* PairRoom() const { return mPairRoom; }
     // The method of that id seen as its typed class M, or a reported index
     // error naming op.
     template <class M>
@@ -296,7 +336,7 @@ private:
     template <class M>
     M* TypedMethodAt(int id, ValueTypeId type, const char* op, const char* what);
     // GenerateNextEventCore with method 12 at that position of the table.
-    int GenerateAt(int position);
+    inline int GenerateAt(int position);
     // Postpones the event at clock t for process p: answers the copy the
     // agenda accepted, or null.
     Event* Postpone(Process* p, int t);
@@ -305,7 +345,8 @@ private:
     // the one being applied comes first (its agenda node, its clock and
     // degree, its pairs, its method table): a neighbour met by an insertion
     // or an event popped cold is read from its first lines. The other fields
-    // follow, packed by size: 192 bytes, a size class of the pool exactly.
+    // follow, packed by size, then the room of one pair record: 208 bytes, a
+    // size class of the pool exactly.
     AgendaNode<Event> mAgendaNode;    // the event's place on an agenda (written by the agenda only)
     int mOccurrenceClock;             // when the event occurs
     short mPriorityDegree;            // 0..99, smaller first on one clock
@@ -329,6 +370,10 @@ private:
     int mIsPoppingToSuspend;          // kept for model code
     int mIsPoppingToResume;           // kept for model code
     InlineText<24> mInstanceName;     // owned: class name, "_", number; kept inline when short
+    // Room for one pair record (see NewPair): an event holds one pair nearly
+    // always, made with it and dropped with it, where a record of its own
+    // would cost the pool an allocation, a release and a line per event.
+    alignas(StructProcessAction) unsigned char mPairRoom[sizeof(StructProcessAction)];
 };
 
 #endif

@@ -102,7 +102,9 @@ public:
     bool HasBodyAssigned() const { return mHasBody; }
 
     // --- prefetch hints for the run loop (nothing observable changes) ---
-    void PrefetchArgumentTable() const { mArgs.PrefetchBlock(); }
+    // True when the arguments are left for PrefetchArguments (see
+    // ArgumentTable::PrefetchBlock).
+    bool PrefetchArgumentTable() const { return mArgs.PrefetchBlock(); }
     void PrefetchArguments() const { mArgs.PrefetchArguments(); } // reads the argument block
 
     // --- typed argument access by id ---

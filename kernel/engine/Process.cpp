@@ -187,27 +187,13 @@ void ProcessRegistry::PushToNewChunk(Process* p)
     push_back(p);
 }
 
-bool ProcessRegistry::remove(Process* p)
+void ProcessRegistry::ChunkEmptied(Entry* e)
 {
-    // The ticket tells where p is; no search and no shift.
-    if (p == nullptr)
-        return false;
-    std::uint32_t t = (std::uint32_t)p->mRegistrySlot;
-    Entry* e = EntryOf(t);
-    if (e == nullptr || e->chunk == nullptr || e->chunk->slots[SlotOf(t)] != p)
-        return false;
-    e->chunk->slots[SlotOf(t)] = nullptr;
-    p->mRegistrySlot = -1;
-    --mLive;
-    mDenseValid = false;
-    if (--e->live == 0) {
-        if (e == &mTable.back())
-            mpNextSlot = mpTailEnd = nullptr;
-        ReleaseChunk(e->chunk);
-        e->chunk = nullptr;
-        DropLeadingEmpty();
-    }
-    return true;
+    if (e == &mTable.back())
+        mpNextSlot = mpTailEnd = nullptr;
+    ReleaseChunk(e->chunk);
+    e->chunk = nullptr;
+    DropLeadingEmpty();
 }
 
 int Process::mInstanceNumber = 0;
@@ -239,13 +225,21 @@ Process::Process(bool withoutMethods)
 }
 
 Process::Process(const Process& source, RawCopyStart)
-    : mSubclass(source.mSubclass), mClassSymbol(Z_INT_UNSIGNIFICANT), mpClassName(""), mThisInstanceNumber(0),
-      mRegistrySlot(-1), mpProcessedEntity(source.mpProcessedEntity),
-      mProcessedEntityClassId(source.mProcessedEntityClassId), mHasProcessedEntity(source.mHasProcessedEntity),
-      mpProcessedEntitySpec(source.mpProcessedEntitySpec), mHasProcessedEntitySpec(source.mHasProcessedEntitySpec),
-      mHasPrecondition(0), mHasPostponementDelay(0), mPostponementDelay(source.mPostponementDelay),
+    : mSubclass(source.mSubclass), mClassSymbol(source.mClassSymbol), mpClassName(source.mpClassName),
+      mThisInstanceNumber(++mInstanceNumber), mRegistrySlot(-1),
+      mInstanceName(source.mpClassName, gUnderscore, mThisInstanceNumber),
+      mpProcessedEntity(source.mpProcessedEntity), mProcessedEntityClassId(source.mProcessedEntityClassId),
+      mHasProcessedEntity(source.mHasProcessedEntity), mpProcessedEntitySpec(source.mpProcessedEntitySpec),
+      mHasProcessedEntitySpec(source.mHasProcessedEntitySpec), mHasPrecondition(source.mHasPrecondition),
+      mHasPostponementDelay(source.mHasPostponementDelay), mPostponementDelay(source.mPostponementDelay),
       mToBeDeleted(source.mToBeDeleted), mIsRecorded(source.mIsRecorded), mpOutputSpec(nullptr)
 {
+    // AddInstance(class symbol, class name) and ShareMethodsOf(source),
+    // written out: every step of a run makes a raw copy.
+    mMethodTable.ShareAsNew(source.mMethodTable);
+    ClaimTable(mMethodTable, this);
+    mpInstanceTab.push_back(this);
+    TakeOutputSpec();
 }
 
 Process::Process(const Process& other)
@@ -260,11 +254,9 @@ Process::Process(const Process& other)
     AddInstance(other.mClassSymbol, other.mpClassName);
 }
 
-Process::~Process()
+void Process::TraceDestruction() const
 {
-    if (g_ZK_TraceNewDelMode)
-        printf("\n-Destruction du processus %p (%s) ", (void*)this, mpClassName);
-    RemoveInstance(this);
+    printf("\n-Destruction du processus %p (%s) ", (const void*)this, mpClassName);
 }
 
 void Process::CopyMethodsFrom(const Process& other)
@@ -316,15 +308,13 @@ void Process::AddInstance(int classSymbol, const char* className)
     SetInstanceName(mpClassName, mThisInstanceNumber);
 }
 
-void Process::RemoveInstance(Process* p)
+void Process::RemoveUnlisted(Process* p)
 {
-    if (!mpInstanceTab.remove(p)) {
-        // A process that was never registered (built by the constructors
-        // that take nothing) has nothing to remove.
-        if (p->mThisInstanceNumber == 0)
-            return;
-        InexistantInstance("Process::RemoveInstance");
-    }
+    // A process that was never registered (built by the constructors that
+    // take nothing) has nothing to remove.
+    if (p->mThisInstanceNumber == 0)
+        return;
+    InexistantInstance("Process::RemoveInstance");
     --mInstanceNumber;
 }
 
@@ -412,6 +402,11 @@ Process* CopyProcess(Process* p)
 void Process::ClassName(const char* name)
 {
     mpClassName = name ? name : "";
+    TakeOutputSpec();
+}
+
+inline void Process::TakeOutputSpec()
+{
     // Recording: the process output specification that takes this class
     // ("all_processClasses" takes every class) marks the process recorded.
     if (ProcessOutputSpec::AreOutputSpec()) {

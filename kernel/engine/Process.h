@@ -21,6 +21,7 @@
 
 #include "kernel/attributes/ValueTypeId.h"
 #include "kernel/engine/SharedMethodTable.h"
+#include "kernel/registry/CoreTypes.h"
 #include "platform/InlineText.h"
 #include "platform/Pool.h"
 #include "platform/Prefetch.h"
@@ -69,8 +70,9 @@ public:
     int position(Process* p) const;
     operator Tableau<Process*>() const;
     inline void push_back(Process* p);
-    // Removes p; false when p is not registered.
-    bool remove(Process* p);
+    // Removes p; false when p is not registered. Inline: a run removes a
+    // process at every step.
+    inline bool remove(Process* p);
     // Asks for the line of p's slot, which its removal writes (for the run
     // loop's prefetch stages: p must be readable; a stale ticket only makes
     // a useless hint).
@@ -100,6 +102,8 @@ private:
     std::uint32_t SlotOf(std::uint32_t t) const { return (t - mFirstTicket) & (kChunkSlots - 1); }
     // push_back when the last chunk is full, gone or not yet made.
     void PushToNewChunk(Process* p);
+    // remove once the chunk of entry e has no process left.
+    void ChunkEmptied(Entry* e);
     Chunk* NewChunk();
     void ReleaseChunk(Chunk* c);
     // Drops the emptied entries at the front of the table.
@@ -144,17 +148,26 @@ public:
     // Copies the entity fields, delay and flags, registers the copy; the
     // derived copy constructors copy the methods.
     Process(const Process& other);
-    // The start of a raw copy of source: its subclass, entity fields, delay
-    // and flags; no method, not registered.
+    // The Process part of a raw copy of source: its subclass, entity fields,
+    // delay and flags, registered under source's class (AddInstance), sharing
+    // source's methods, which name it as their owner (ShareMethodsOf).
     struct RawCopyStart {};
     Process(const Process& source, RawCopyStart);
     Process& operator=(const Process&) = delete;
-    // Frees the name and unregisters; the methods are not deleted.
-    ~Process();
+    // Frees the name and unregisters; the methods are not deleted. Inline:
+    // a run deletes a process copy at every step.
+    ~Process()
+    {
+        if (g_ZK_TraceNewDelMode)
+            TraceDestruction();
+        RemoveInstance(this);
+    }
 
     // --- registry ---------------------------------------------------------------
     void AddInstance(int classSymbol, const char* className);
-    static void RemoveInstance(Process* p);
+    // Reports InexistantInstance for a registered process that is not in
+    // the registry (a process never registered has nothing to remove).
+    static inline void RemoveInstance(Process* p);
     static Process* GetInstance(int i);
     static ProcessRegistry mpInstanceTab;   // every registered process
     static int mInstanceNumber;             // number registered (goes down too)
@@ -274,6 +287,13 @@ protected:
     // never taken for a tag (Simulation.cpp tags only an entity held), so
     // giving a new process its first entity leaves every tag valid.
     void EntityAnswerChanges() const;
+    // The "-M" line of the destructor.
+    void TraceDestruction() const;
+    // RemoveInstance of a process the registry does not hold.
+    static void RemoveUnlisted(Process* p);
+    // Marks the process recorded, with the process output specification
+    // that takes its class name, when one does.
+    inline void TakeOutputSpec();
     // ProcessedBasicEntity without an entity held: the first entity of the
     // class or of the entity specification when one of them was given, else
     // DoNotHaveProcessedEntity reported.
@@ -322,6 +342,32 @@ inline void ProcessRegistry::push_back(Process* p)
     p->mRegistrySlot = (int)mNextTicket++;
     ++mLive;
     mDenseValid = false;
+}
+
+inline bool ProcessRegistry::remove(Process* p)
+{
+    // The ticket tells where p is; no search and no shift.
+    if (p == nullptr)
+        return false;
+    std::uint32_t t = (std::uint32_t)p->mRegistrySlot;
+    Entry* e = EntryOf(t);
+    if (e == nullptr || e->chunk == nullptr || e->chunk->slots[SlotOf(t)] != p)
+        return false;
+    e->chunk->slots[SlotOf(t)] = nullptr;
+    p->mRegistrySlot = -1;
+    --mLive;
+    mDenseValid = false;
+    if (--e->live == 0)
+        ChunkEmptied(e);
+    return true;
+}
+
+inline void Process::RemoveInstance(Process* p)
+{
+    if (mpInstanceTab.remove(p))
+        --mInstanceNumber;
+    else
+        RemoveUnlisted(p);
 }
 
 inline void ProcessRegistry::PrefetchSlot(const Process* p) const

@@ -6,7 +6,11 @@
 // the run loop alone, so that the stages of one step compile into one
 // function: no call, no saved register and no reload of the same event per
 // stage. The stages run at every step from a few thousand pending events
-// on, and their own instructions are a fifth of a step's.
+// on, and their own instructions are about a sixth of a step's (the walk of
+// the agenda's coming events a third of those).
+
+#include <cstddef>
+#include <type_traits>
 
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
@@ -16,6 +20,13 @@
 #include "platform/Prefetch.h"
 
 // --- events ---------------------------------------------------------------------------
+
+inline const Event* Event::OfAgendaNode(const AgendaNode<Event>* node)
+{
+    static_assert(std::is_standard_layout<Event>::value && offsetof(Event, mAgendaNode) == 0,
+                  "an event's agenda node is its first field");
+    return reinterpret_cast<const Event*>(node);
+}
 
 inline void Event::PrefetchObject() const { zk_prefetch::Lines(this, sizeof(Event)); }
 
@@ -37,10 +48,10 @@ inline const Method* Event::SuccessorMethod() const
     return m != nullptr && m->HasBodyAssigned() ? m : mMethodTable.Find(13);
 }
 
-inline void Event::PrefetchArgumentTables() const
+inline bool Event::PrefetchArgumentTables() const
 {
-    if (const Method* m = SuccessorMethod())
-        m->PrefetchArgumentTable();
+    const Method* m = SuccessorMethod();
+    return m != nullptr && m->PrefetchArgumentTable();
 }
 
 inline void Event::PrefetchArguments() const
@@ -64,7 +75,7 @@ inline void Event::PrefetchProcessMethods() const
 inline void Event::PrefetchProcesses() const
 {
     for (int i = 0; i < mPairs.size() && i < 2; ++i)
-        zk_prefetch::Lines(mPairs[i]->process, sizeof(Process)); // the address only: nothing of it is read
+        zk_prefetch::Object(mPairs[i]->process, sizeof(Process)); // the address only: nothing of it is read
 }
 
 // --- processes ------------------------------------------------------------------------

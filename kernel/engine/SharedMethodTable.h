@@ -74,7 +74,8 @@ struct Deferred {
 //   run, as the lookups of zk_method_table do.
 // - Add changes this holder's tables only; a negative id throws the int
 //   TAB_INDEX_OUT_OF_RANGE, as storing in a Tableau index would.
-// - ShareWith drops this holder's tables and shares other's.
+// - ShareWith drops this holder's tables and shares other's; ShareAsNew
+//   shares other's in a holder that has none yet.
 // - DeleteMethods deletes every method of the table (each as its own class)
 //   and leaves this holder with an empty table; a holder that still shares
 //   the block keeps its table naming those methods, as a separate copy would.
@@ -153,6 +154,14 @@ public:
         if (mpBlock != nullptr)
             mpBlock->claimant = owner;
     }
+    // ShareWith for a holder still without tables (a raw copy being built):
+    // nothing to drop.
+    void ShareAsNew(const Table& other)
+    {
+        mpBlock = other.mpBlock;
+        if (mpBlock != nullptr)
+            ++mpBlock->refs;
+    }
     void ShareWith(const Table& other)
     {
         if (other.mpBlock == mpBlock)
@@ -193,12 +202,17 @@ public:
     }
     // The method of that id, or null (a deferred one included); nothing is
     // reported or made (for the prefetch stages, which must not stop a run).
+    // Each range is one unsigned comparison: an id below the index, or a
+    // negative position, wraps to a large number.
     Method* Find(int id) const
     {
-        if (mpBlock == nullptr || id < mpBlock->indexBase || id >= mpBlock->indexEnd)
+        if (mpBlock == nullptr)
             return nullptr;
-        int position = mpBlock->Index()[id - mpBlock->indexBase];
-        if (position < 0 || position >= mpBlock->count)
+        unsigned at = unsigned(id) - unsigned(mpBlock->indexBase);
+        if (at >= unsigned(mpBlock->indexEnd) - unsigned(mpBlock->indexBase))
+            return nullptr;
+        unsigned position = unsigned(mpBlock->Index()[at]);
+        if (position >= unsigned(mpBlock->count))
             return nullptr;
         Method* m = mpBlock->Methods()[position];
         return IsDeferred(m) ? nullptr : m;

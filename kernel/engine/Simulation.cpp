@@ -418,28 +418,32 @@ void Simulation::DeleteEventInDepth(Event* e)
 
 void Simulation::PrefetchComingEvents() const
 {
-    const Agenda<Event>::Node* n[6];
-    int coming = mAgenda.Coming(n, 6);
+    const Agenda<Event>::Node* n[5];
+    int coming = mAgenda.Coming(n, 5);
+    const Event* argumentsAhead = mpArgumentsAhead;
+    mpArgumentsAhead = nullptr;
     if (coming < 1)
         return;
-    n[0]->event->PrefetchProcessMethods();
-    n[0]->event->PrefetchArguments();
+    const Event* e = Event::OfAgendaNode(n[0]);
+    e->PrefetchProcessMethods();
+    if (e == argumentsAhead)
+        e->PrefetchArguments();
     if (coming < 2)
         return;
-    n[1]->event->PrefetchProcessRecords();
-    n[1]->event->PrefetchArgumentTables();
+    e = Event::OfAgendaNode(n[1]);
+    e->PrefetchProcessRecords();
+    if (e->PrefetchArgumentTables())
+        mpArgumentsAhead = e;
     if (coming < 3)
         return;
-    n[2]->event->PrefetchProcesses();
-    n[2]->event->PrefetchMethods();
+    e = Event::OfAgendaNode(n[2]);
+    e->PrefetchProcesses();
+    e->PrefetchMethods();
     if (coming < 4)
         return;
-    n[3]->event->PrefetchTables();
-    if (coming < 5)
-        return;
-    n[4]->event->PrefetchObject();
-    if (coming == 6)
-        zk_prefetch::Line(n[5]);
+    Event::OfAgendaNode(n[3])->PrefetchTables();
+    if (coming == 5)
+        Event::OfAgendaNode(n[4])->PrefetchObject();
 }
 
 void Simulation::RunCore(int& iteration)

@@ -72,21 +72,22 @@ public:
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
     // Prefetch hints for the events next in line, one stage per place: the
-    // first event's process methods and the arguments of the method dating
-    // its successor, the second's processed entities, process method blocks
-    // and that method's argument block, the third's processes and methods,
-    // the fourth's method block and pair records, the fifth event itself and
-    // the sixth one's node. Each
-    // stage reads only what the stage before it asked for one step earlier,
-    // so a step waits on no miss that an earlier step could hide. The events
-    // and their own records are read; a process only where it lies in the
-    // pool's region (Process::PrefetchForStep): a pending event may name a
-    // process that model code has deleted.
+    // first event's process methods (and the arguments of the method dating
+    // its successor, when the step before found an argument block there),
+    // the second's processed entities, process method blocks and that
+    // method's argument block (its argument, when it is the only one), the
+    // third's processes and methods, the fourth's method block and pair
+    // records, the fifth event itself (from its node's address, reading
+    // nothing). Each stage reads only what the stage before it asked for one
+    // step earlier, so a step waits on no miss that an earlier step could
+    // hide. The events and their own records are read; a process only where
+    // it lies in the pool's region (Process::PrefetchForStep): a pending
+    // event may name a process that model code has deleted.
     void PrefetchComingEvents() const;
     // Pending events from which the step runs those stages. With fewer, the
     // coming events and what they reach (about a kilobyte each in the hold
     // model) stay in the core's second-level cache between their turns, and
-    // the stages would only add their instructions (about 280 a step).
+    // the stages would only add their instructions (about 300 a step).
     static constexpr int kPrefetchFromPending = 2048;
     int GetIterationCounter() const { return mIterationCounter; }
     Event* CurrentlyPoppedEvent() const { return mpPoppedEvent; }
@@ -254,6 +255,10 @@ private:
     int mRunning;                   // 1 while Run steps: the agenda then refuses the past
     Agenda<Event> mAgenda;          // the events to come, head first; owns them
     Event* mpPoppedEvent;           // popped by the last step; not owned
+    // The prefetch stages' note from one step to the next: the second coming
+    // event, when the method dating its successor has an argument block whose
+    // arguments the next step asks for. Compared, never read through.
+    mutable const Event* mpArgumentsAhead = nullptr;
     BeforeInAgenda mpBeforeInAgenda; // agenda order
     int mMaxSteps;                  // the n of the running Run(n)
     // Front-end dialogue (libzk_ui; present in both builds).

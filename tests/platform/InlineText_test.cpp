@@ -124,7 +124,8 @@ TEST(InlineText, NameAndNumberFromItsOwnPieces)
 // SetNumbered reads as Set(text, separator, n) would: from every earlier
 // form, with a class part that leaves room for the number or not, a whole
 // that fits or goes to the heap when the digits are written; the class text
-// is copied at once (changed afterwards, the name stays).
+// is copied at once (changed afterwards, the name stays). So does a name
+// made numbered by its constructor.
 TEST(InlineText, NumberedNamesReadAsComposedOnes)
 {
     struct Case {
@@ -151,9 +152,11 @@ TEST(InlineText, NumberedNamesReadAsComposedOnes)
         else
             t.SetNumbered("first", "_", 1);
         t.SetNumbered(text, "_", c.n);
+        InlineText<24> made(text, "_", c.n);
         text[0] = '#';
         EXPECT_STREQ(t.Get(), expected.Get()) << c.text;
         EXPECT_STREQ(t.Get(), expected.Get()) << "read again";
+        EXPECT_STREQ(made.Get(), expected.Get()) << c.text;
     }
     // Every length of class part, so that each way of copying it is met.
     const char letters[] = "abcdefghijklmnopqrstu";
@@ -162,7 +165,9 @@ TEST(InlineText, NumberedNamesReadAsComposedOnes)
         InlineText<24> expected, numbered;
         expected.Set(text.c_str(), "_", 42);
         numbered.SetNumbered(text.c_str(), "_", 42);
+        InlineText<24> made(text.c_str(), "_", 42);
         EXPECT_STREQ(numbered.Get(), expected.Get()) << length;
+        EXPECT_STREQ(made.Get(), expected.Get()) << length;
     }
     InlineText<24> t;
     t.SetNumbered("never", "_", 1);
