@@ -12,7 +12,8 @@
 // and the search is most of an insertion into the agenda. A B+ tree keeps up
 // to kLeafKeys keys side by side in one leaf and up to kInnerChildren children
 // in one inner node, so a search reads four or five nodes at that size, each
-// a few neighbouring cache lines searched by halves.
+// a few neighbouring cache lines searched in two rounds of parallel loads
+// (CountTo).
 //
 // Layout
 // - Leaves hold the keys (up to 30, fewer when the values are large) and
@@ -55,12 +56,18 @@
 template <class V>
 class BTreeMap {
     struct Leaf;
+    // A key as the nodes store it: its sign bit flipped, so that stored keys
+    // compare as unsigned numbers in the order of the keys (a search counts
+    // the keys below its own with a compare and a subtract-with-borrow each).
+    typedef std::uint64_t Stored;
+    static Stored Bias(std::int64_t k) { return static_cast<Stored>(k) ^ (Stored(1) << 63); }
+    static std::int64_t Unbias(Stored s) { return static_cast<std::int64_t>(s ^ (Stored(1) << 63)); }
 
 public:
     // Keys per leaf at most: 30, or fewer for larger values, so that a leaf
     // stays a block of the pool.
     static constexpr int kLeafKeys =
-        std::min<int>(30, int((zk_pool::kMaxPooled - 3 * sizeof(void*)) / (sizeof(std::int64_t) + sizeof(V))));
+        std::min<int>(30, int((zk_pool::kMaxPooled - 3 * sizeof(void*)) / (sizeof(Stored) + sizeof(V))));
     static constexpr int kInnerChildren = 32; // children per inner node at most
 
     BTreeMap() : mpRoot(NewLeaf()), mpFirst(static_cast<Leaf*>(mpRoot)) {}
@@ -168,11 +175,12 @@ public:
     V* After(std::int64_t k, std::int64_t* key)
     {
         Leaf* l = mpFirst;
-        if (l->n > 0 && l->keys[0] > k) {
-            std::int64_t* at = l->keys + l->n - 1;
-            while (*at <= k)
+        const Stored s = Bias(k);
+        if (l->n > 0 && l->keys[0] > s) {
+            const Stored* at = l->keys + l->n - 1;
+            while (*at <= s)
                 --at;
-            *key = *at;
+            *key = Unbias(*at);
             return &l->vals[at - l->keys];
         }
         return LowerBound(k + 1, key);
@@ -188,19 +196,34 @@ public:
             node = p->child[p->nc - 1];
         }
         Leaf* l = static_cast<Leaf*>(node);
-        *key = l->keys[0];
+        *key = Unbias(l->keys[0]);
         return &l->vals[0];
     }
-    // Calls f(value) on the values in key order from the smallest, until f
-    // answers false; f may change the values, not the keys or the map.
-    template <class F>
-    void ForEachWhile(F f)
-    {
-        for (Leaf* l = mpFirst; l != nullptr; l = l->next)
-            for (int i = l->n - 1; i >= 0; --i)
-                if (!f(l->vals[i]))
-                    return;
-    }
+    // A walk of the values in key order from the smallest: each Next()
+    // answers the next value, null past the largest key. Valid until the
+    // next change of the map (the values answered may be changed, not the
+    // keys). Made for walks of a few values (the agenda's first groups, at
+    // every step of a run): a compare and a decrement per value within a
+    // leaf, no call.
+    class Ascending {
+        friend class BTreeMap;
+        Leaf* l;
+        V* v; // the last value answered; the smallest of l is at vals[n - 1]
+        explicit Ascending(Leaf* first) : l(first), v(first->vals + first->n) {}
+
+    public:
+        V* Next()
+        {
+            if (v == l->vals) {
+                l = l->next;
+                if (l == nullptr)
+                    return nullptr;
+                v = l->vals + l->n;
+            }
+            return --v;
+        }
+    };
+    Ascending FromSmallest() { return Ascending(mpFirst); }
     // Value of the smallest key, or null when empty; *key receives that key.
     V* First(std::int64_t* key)
     {
@@ -226,9 +249,9 @@ public:
         Leaf* r = NewLeaf();
         const int half = kLeafKeys / 2;
         r->n = kLeafKeys - half;
-        std::memcpy(r->keys, l->keys, sizeof(std::int64_t) * r->n);
+        std::memcpy(r->keys, l->keys, sizeof(Stored) * r->n);
         std::copy(l->vals, l->vals + r->n, r->vals);
-        std::memmove(l->keys, l->keys + r->n, sizeof(std::int64_t) * half);
+        std::memmove(l->keys, l->keys + r->n, sizeof(Stored) * half);
         std::copy(l->vals + r->n, l->vals + kLeafKeys, l->vals);
         l->n = half;
         std::fill(l->keys + half, l->keys + kLeafKeys, kKeyFiller);
@@ -238,7 +261,7 @@ public:
             l->next->prev = r;
         l->next = r;
         V* at = i <= half ? PutInLeaf(l, i, k, v) : PutInLeaf(r, i - half, k, v);
-        AddChild(path, mHeight - 1, KeyAt(r, 0), r);
+        AddChild(path, mHeight - 1, r->keys[r->n - 1], r);
         return at;
     }
 
@@ -274,9 +297,9 @@ public:
                 Leaf* left = static_cast<Leaf*>(parent->child[at - 1]);
                 if (left->n + l->n > kLeafKeys)
                     return;
-                std::memmove(left->keys + l->n, left->keys, sizeof(std::int64_t) * left->n);
+                std::memmove(left->keys + l->n, left->keys, sizeof(Stored) * left->n);
                 std::copy_backward(left->vals, left->vals + left->n, left->vals + left->n + l->n);
-                std::memcpy(left->keys, l->keys, sizeof(std::int64_t) * l->n);
+                std::memcpy(left->keys, l->keys, sizeof(Stored) * l->n);
                 std::copy(l->vals, l->vals + l->n, left->vals);
                 left->n += l->n;
             } else if (at + 1 < parent->nc) {
@@ -284,7 +307,7 @@ public:
                 Leaf* right = static_cast<Leaf*>(parent->child[at + 1]);
                 if (right->n + l->n > kLeafKeys)
                     return;
-                std::memcpy(right->keys + right->n, l->keys, sizeof(std::int64_t) * l->n);
+                std::memcpy(right->keys + right->n, l->keys, sizeof(Stored) * l->n);
                 std::copy(l->vals, l->vals + l->n, right->vals + right->n);
                 right->n += l->n;
             } else {
@@ -336,12 +359,12 @@ private:
         int n;                           // keys held, 0..kLeafKeys
         Leaf* prev;                      // leaf of the next smaller keys, null for the first
         Leaf* next;                      // leaf of the next larger keys, null for the last
-        std::int64_t keys[kLeafKeys];    // decreasing: rank i at n - 1 - i
+        Stored keys[kLeafKeys];          // decreasing: rank i at n - 1 - i
         V vals[kLeafKeys];               // vals[j] belongs to keys[j]
     };
     struct Inner {
         int nc;                              // children, 1..kInnerChildren
-        std::int64_t keys[kInnerChildren - 1]; // separators, see the layout above
+        Stored keys[kInnerChildren - 1];     // separators, see the layout above
         void* child[kInnerChildren];         // Inner* above the last level, Leaf* on it
     };
     static constexpr int kMaxHeight = 24;
@@ -381,55 +404,66 @@ private:
     }
 
     // A node's unused separators (an inner node's, from nc - 1 on) and keys
-    // (a leaf's, from n on) hold these, so that a search may halve the whole
-    // array whatever the count: a fixed sequence of halvings that the
+    // (a leaf's, from n on) hold these, so that a search may count over the
+    // whole array whatever the count: a fixed sequence of compares that the
     // compiler writes out, with no loop and no count to test. The count then
     // bounds the answer (a key equal to a filler counts the fillers too).
-    static constexpr std::int64_t kSeparatorFiller = INT64_MAX; // above every separator
-    static constexpr std::int64_t kKeyFiller = INT64_MIN;       // below every key
+    static constexpr Stored kSeparatorFiller = UINT64_MAX; // above every separator (INT64_MAX)
+    static constexpr Stored kKeyFiller = 0;                // below every key (INT64_MIN)
 
-    // Among kN keys of a, increasing (kDecreasing false) or decreasing, the
-    // number that are at or below k (at or above k). Each step picks its
-    // half by a conditional move, not a branch: the agenda's keys follow no
-    // pattern, so such a branch goes the wrong way about every other step.
+    // Among kN stored keys of a, increasing (kDecreasing false) or
+    // decreasing, the number that are at or below k (at or above k).
+    //
+    // In two rounds of independent loads, not a halving: a halving's every
+    // step waits for the load its previous step chose, five loads in a chain
+    // for a node of 25 to 31 keys, each a trip to the cache level the node
+    // lies in (nodes met by the agenda's insertion are rarely in the
+    // first-level cache). Here the first round compares k with the last key
+    // of every block of kBlock keys (all of them sorted, so the blocks whose
+    // last key counts count whole), the second with the keys of the one
+    // block where the count stops. Each compare is a compare and a
+    // subtract-with-borrow, no branch: the agenda's keys follow no pattern,
+    // so a branch would go the wrong way about every other time.
     template <int kN, bool kDecreasing>
-    static int CountTo(const std::int64_t* a, std::int64_t k)
+    static int CountTo(const Stored* a, Stored k)
     {
-        const std::int64_t* base = Halve<kN, kDecreasing>(a, k);
-        return (int)(base - a) + (kDecreasing ? *base >= k : *base <= k);
-    }
-    template <int kN, bool kDecreasing>
-    static const std::int64_t* Halve(const std::int64_t* base, std::int64_t k)
-    {
-        if constexpr (kN > 1) {
-            constexpr int half = kN / 2;
-            bool right = kDecreasing ? base[half - 1] >= k : base[half - 1] <= k;
-            // A mask, not `right ? base + half : base`, which the compiler
-            // turns back into a branch.
-            return Halve<kN - half, kDecreasing>(base + (half & -(std::ptrdiff_t)right), k);
-        } else {
-            return base;
-        }
+        constexpr int kBlock = 4;
+        static_assert(kN >= kBlock, "a node holds at least a block of keys");
+        int blocks = 0;
+#pragma GCC unroll 32
+        for (int j = 1; j <= kN / kBlock; ++j)
+            blocks += kDecreasing ? a[j * kBlock - 1] >= k : a[j * kBlock - 1] <= k;
+        // The block's keys but its last, which did not count (when every
+        // whole block counted, the keys after them; the window then moves
+        // back over keys that count, to stay within the array).
+        int at = blocks * kBlock;
+        if constexpr ((kN + 1) % kBlock != 0)
+            at = at < kN - (kBlock - 1) ? at : kN - (kBlock - 1);
+        int c = at;
+#pragma GCC unroll 32
+        for (int j = 0; j < kBlock - 1; ++j)
+            c += kDecreasing ? a[at + j] >= k : a[at + j] <= k;
+        return c;
     }
     // Index of the child of p whose keys may include k.
     static int ChildFor(const Inner* p, std::int64_t k)
     {
-        int c = CountTo<kInnerChildren - 1, false>(p->keys, k);
+        int c = CountTo<kInnerChildren - 1, false>(p->keys, Bias(k));
         return c < p->nc - 1 ? c : p->nc - 1;
     }
     // Rank of the smallest key of l at or above k (l->n when none): the
     // keys below k are the last ones stored.
     static int LeafLowerBound(const Leaf* l, std::int64_t k)
     {
-        int c = CountTo<kLeafKeys, true>(l->keys, k);
+        int c = CountTo<kLeafKeys, true>(l->keys, Bias(k));
         return l->n - (c < l->n ? c : l->n);
     }
     // The key and value of rank i in l.
-    static std::int64_t KeyAt(const Leaf* l, int i) { return l->keys[l->n - 1 - i]; }
+    static std::int64_t KeyAt(const Leaf* l, int i) { return Unbias(l->keys[l->n - 1 - i]); }
     static V* ValAt(Leaf* l, int i) { return &l->vals[l->n - 1 - i]; }
 
     // A node met on the way down, asked for whole as soon as its address is
-    // known: its halving, the child or value it leads to and the values a
+    // known: its keys, the child or value they lead to and the values a
     // leaf's insertion shifts then come in at once, instead of one line
     // after the other as each load waits for the one before it (at large n
     // the nodes are rarely in the first-level cache). Pool blocks need not
@@ -487,9 +521,9 @@ private:
     static V* PutInLeaf(Leaf* l, int i, std::int64_t k, const V& v)
     {
         int at = l->n - i;
-        std::memmove(l->keys + at + 1, l->keys + at, sizeof(std::int64_t) * i);
+        std::memmove(l->keys + at + 1, l->keys + at, sizeof(Stored) * i);
         std::copy_backward(l->vals + at, l->vals + l->n, l->vals + l->n + 1);
-        l->keys[at] = k;
+        l->keys[at] = Bias(k);
         l->vals[at] = v;
         ++l->n;
         return &l->vals[at];
@@ -498,14 +532,14 @@ private:
     static void RemoveFromLeaf(Leaf* l, int i)
     {
         int at = l->n - 1 - i;
-        std::memmove(l->keys + at, l->keys + at + 1, sizeof(std::int64_t) * i);
+        std::memmove(l->keys + at, l->keys + at + 1, sizeof(Stored) * i);
         std::copy(l->vals + at + 1, l->vals + l->n, l->vals + at);
         --l->n;
         l->keys[l->n] = kKeyFiller;
     }
     // Puts `node`, whose keys are all at or above `sep`, right after the
     // child path.slot[level] of path.node[level] (a new root when level < 0).
-    void AddChild(Path& path, int level, std::int64_t sep, void* node)
+    void AddChild(Path& path, int level, Stored sep, void* node)
     {
         if (level < 0) {
             Inner* root = NewInner();
@@ -527,10 +561,10 @@ private:
         // the separator between the halves goes up.
         Inner* r = NewInner();
         const int half = kInnerChildren / 2; // children kept on the left
-        std::int64_t up = p->keys[half - 1];
+        Stored up = p->keys[half - 1];
         r->nc = kInnerChildren - half;
         std::memcpy(r->child, p->child + half, sizeof(void*) * r->nc);
-        std::memcpy(r->keys, p->keys + half, sizeof(std::int64_t) * (r->nc - 1));
+        std::memcpy(r->keys, p->keys + half, sizeof(Stored) * (r->nc - 1));
         p->nc = half;
         std::fill(p->keys + half - 1, p->keys + kInnerChildren - 1, kSeparatorFiller);
         if (at <= half)
@@ -539,10 +573,10 @@ private:
             PutInInner(r, at - half, sep, node);
         AddChild(path, level - 1, up, r);
     }
-    static void PutInInner(Inner* p, int at, std::int64_t sep, void* node)
+    static void PutInInner(Inner* p, int at, Stored sep, void* node)
     {
         std::memmove(p->child + at + 1, p->child + at, sizeof(void*) * (p->nc - at));
-        std::memmove(p->keys + at, p->keys + at - 1, sizeof(std::int64_t) * (p->nc - at));
+        std::memmove(p->keys + at, p->keys + at - 1, sizeof(Stored) * (p->nc - at));
         p->child[at] = node;
         p->keys[at - 1] = sep;
         ++p->nc;
@@ -560,7 +594,7 @@ private:
         // left, or the one on its right for the first child.
         int sep = at > 0 ? at - 1 : 0;
         if (p->nc > 1)
-            std::memmove(p->keys + sep, p->keys + sep + 1, sizeof(std::int64_t) * (p->nc - 2 - sep));
+            std::memmove(p->keys + sep, p->keys + sep + 1, sizeof(Stored) * (p->nc - 2 - sep));
         --p->nc;
         if (p->nc > 0)
             p->keys[p->nc - 1] = kSeparatorFiller;

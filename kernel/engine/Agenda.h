@@ -150,17 +150,17 @@ public:
         }
         if (count <= 0)
             return 0;
-        const_cast<Index&>(mIndex).ForEachWhile([&](const Group& g) {
-            out[c++] = g.first;
-            if (g.second == nullptr)
-                return c < count;
-            for (const Node* n = g.second; c < count; n = n->next) {
+        typename Index::Ascending groups = const_cast<Index&>(mIndex).FromSmallest();
+        while (const Group* g = groups.Next()) {
+            out[c++] = g->first;
+            if (c == count)
+                break;
+            for (const Node* n = g->second; n != nullptr; n = n == g->last ? nullptr : n->next) {
                 out[c++] = n;
-                if (n == g.last)
-                    break;
+                if (c == count)
+                    return c;
             }
-            return c < count;
-        });
+        }
         return c;
     }
 

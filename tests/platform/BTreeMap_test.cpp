@@ -1,7 +1,8 @@
 // BTreeMap: an ordered map of 64-bit keys. What its users rely on: Find and
 // LowerBound (with or without its neighbours) answer as a sorted map would,
-// First is the smallest key, values survive the splits and folds that
-// insertions and erasures cause, and the tree grows and shrinks back.
+// First is the smallest key, the walk from it goes in key order, values
+// survive the splits and folds that insertions and erasures cause, and the
+// tree grows and shrinks back.
 // Checked on tables of cases and against std::map under long random runs.
 
 #include "platform/BTreeMap.h"
@@ -49,6 +50,7 @@ TEST(BTreeMap, AnEmptyMapFindsNothing)
     EXPECT_EQ(m.Last(&k), nullptr);
     EXPECT_EQ(m.After(INT64_MIN, &k), nullptr);
     EXPECT_EQ(m.LowerBound(INT64_MIN, &k), nullptr);
+    EXPECT_EQ(m.FromSmallest().Next(), nullptr);
     EXPECT_EQ(k, 99);
 }
 
@@ -164,6 +166,82 @@ TEST(BTreeMap, GrowsAndShrinksBackInEveryOrder)
     }
 }
 
+// A search counts a node's keys block by block; how a node's last block
+// ends depends on how many keys it holds, and that on the value's size.
+// Every key and every gap between keys, the extremes of the key range
+// included, answers as a sorted map would, for leaves of 30, 25 and 17 keys
+// and one to three levels of inner nodes.
+template <int kBytes>
+struct BTreeMapSizedValue {
+    std::int64_t tag;
+    char rest[kBytes - sizeof(std::int64_t)];
+};
+
+template <int kBytes>
+void BTreeMapSearchesAnswerAsASortedMap(int count)
+{
+    typedef BTreeMap<BTreeMapSizedValue<kBytes>> Map;
+    SCOPED_TRACE(testing::Message() << kBytes << "-byte values, " << Map::kLeafKeys << " keys per leaf, " << count
+                                    << " keys");
+    Map m;
+    std::map<std::int64_t, std::int64_t> ref;
+    auto add = [&](std::int64_t key) {
+        m.Insert(key, BTreeMapSizedValue<kBytes>{key / 3, {}});
+        ref[key] = key / 3;
+    };
+    add(INT64_MIN);
+    add(INT64_MAX);
+    add(-1);
+    for (int i = 0; i < count; ++i)
+        add((std::int64_t)i * 4 - 2 * count);
+    std::vector<std::int64_t> probes = {INT64_MIN, INT64_MIN + 1, INT64_MAX - 1, INT64_MAX, -2, -1, 0};
+    for (int i = 0; i < count; ++i)
+        for (int d = -1; d <= 1; ++d)
+            probes.push_back((std::int64_t)i * 4 - 2 * count + d);
+    for (std::int64_t probe : probes) {
+        std::int64_t k = 0;
+        auto* v = m.LowerBound(probe, &k);
+        auto it = ref.lower_bound(probe);
+        ASSERT_EQ(v != nullptr, it != ref.end()) << probe;
+        if (v != nullptr) {
+            ASSERT_EQ(k, it->first) << probe;
+            ASSERT_EQ(v->tag, it->second) << probe;
+        }
+        ASSERT_EQ(m.Find(probe) != nullptr, ref.count(probe) != 0) << probe;
+        if (probe != INT64_MAX) {
+            auto* a = m.After(probe, &k);
+            auto ia = ref.upper_bound(probe);
+            ASSERT_EQ(a != nullptr, ia != ref.end()) << probe;
+            if (a != nullptr) {
+                ASSERT_EQ(k, ia->first) << probe;
+            }
+        }
+    }
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    ASSERT_NE(m.First(&first), nullptr);
+    ASSERT_NE(m.Last(&last), nullptr);
+    EXPECT_EQ(first, INT64_MIN);
+    EXPECT_EQ(last, INT64_MAX);
+}
+
+// A root leaf filled to its last key (its last block then holds no
+// filler), then trees of one to three inner levels.
+template <int kBytes>
+void BTreeMapSearchesAnswerAsASortedMapAtEverySize()
+{
+    const int fullRootLeaf = BTreeMap<BTreeMapSizedValue<kBytes>>::kLeafKeys - 3; // with the three extremes
+    for (int count : {5, fullRootLeaf, 40, 900, 20000})
+        BTreeMapSearchesAnswerAsASortedMap<kBytes>(count);
+}
+
+TEST(BTreeMap, SearchesAnswerAsASortedMapForEveryLeafWidth)
+{
+    BTreeMapSearchesAnswerAsASortedMapAtEverySize<16>();
+    BTreeMapSearchesAnswerAsASortedMapAtEverySize<32>();
+    BTreeMapSearchesAnswerAsASortedMapAtEverySize<48>();
+}
+
 TEST(BTreeMap, ClearEmptiesAndTheMapIsUsableAgain)
 {
     BTreeMapUnderTest m;
@@ -271,6 +349,18 @@ TEST(BTreeMap, AgreesWithAStdMapUnderRandomInsertionsAndErasures)
                     ASSERT_EQ(ka, ia->first);
                     ASSERT_EQ(a->tag, ia->second);
                 }
+            }
+            // The walk from the smallest key answers the values in key
+            // order, across leaves, and ends after the largest.
+            auto walk = m.FromSmallest();
+            auto in = ref.begin();
+            for (int n = 0; n < 40 && in != ref.end(); ++n, ++in) {
+                BTreeMapValue* w = walk.Next();
+                ASSERT_NE(w, nullptr);
+                ASSERT_EQ(w->tag, in->second);
+            }
+            if (in == ref.end()) {
+                ASSERT_EQ(walk.Next(), nullptr);
             }
             std::int64_t kl = 0;
             ASSERT_EQ(m.Last(&kl)->tag, ref.rbegin()->second);
