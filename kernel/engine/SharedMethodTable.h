@@ -167,9 +167,7 @@ public:
         if (other.mpBlock == mpBlock)
             return;
         Drop();
-        mpBlock = other.mpBlock;
-        if (mpBlock != nullptr)
-            ++mpBlock->refs;
+        ShareAsNew(other);
     }
     // Assigns the bodies and arguments of other's methods to this table's,
     // position by position, as far as both go (AssignMethod).
