@@ -506,6 +506,15 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // its successor, what a goal observes (an entity made elsewhere), the goals
 // of a primitive activity, the weights of the criteria that the goals get
 // once attached, and the strategy's weights of the final choice.
+//
+// What the layer would refuse later, or what would crash or hang its run,
+// is refused here at its line: a set inside itself, a statement given twice
+// where the last would silently win, an operation, a specification or a
+// readiness where the activity cannot take it, a performer that is not one,
+// a count that selects nothing, a step, speed or delay that its holder
+// cannot hold, a resource event without its resource; at the file's end, a
+// file without the simulated system or without a ready plan for each block
+// of the decision cycle.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
