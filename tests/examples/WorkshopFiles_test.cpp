@@ -330,4 +330,35 @@ TEST_F(WorkshopFiles, TheKernelsDirectiveFileRefusesTheLayersStatements)
     EXPECT_EQ(run.err.rfind("workshop.dir:1: instruction inconnue \"SIMULATED\"", 0), 0u) << run.err;
 }
 
+// Twelve targets, three on each step (the goals variant's, written six times
+// over): their criteria's weight lattice is one node per coalition (4 095),
+// so the run starts, keeps the base dates and judges each alternative over
+// the step's three criteria.
+TEST_F(WorkshopFiles, TwelveGoalsKeepTheBaseDates)
+{
+    std::string structure = "INCLUDE \"workshop.str\"\nNEW shop shop\nEND\nFOR 1 6\n";
+    for (const char* kind : {"cut", "weld"})
+        structure += std::string("  NEW intTarget ") + kind +
+                     "Goal$\n    SET intInfSupport INT 0\n    SET intInfCore INT 4\n    SET intSupCore INT 4\n"
+                     "    SET intSupSupport INT 4\n    SET weightAttribute DOUBLE 0.3\n  END\n";
+    structure += "ENDFOR\n";
+    std::string layer = "INCLUDE \"workshop.layer\"\n";
+    std::string goals[4];
+    for (int k = 1; k <= 6; ++k) {
+        for (const char* kind : {"cut", "weld"})
+            layer += std::string("OBSERVE ") + kind + "Goal" + std::to_string(k) + " shop finishedSteps\n";
+        goals[k % 2] += " cutGoal" + std::to_string(k);
+        goals[2 + k % 2] += " weldGoal" + std::to_string(k);
+    }
+    layer += "GOALS cut1" + goals[1] + "\nGOALS cut2" + goals[0] + "\nGOALS weld1" + goals[3] + "\nGOALS weld2" +
+             goals[2] + "\nSTRATEGY strategy 0.7 0.3\n";
+    std::ofstream(Path("goals12.str"), std::ios::binary) << structure;
+    std::ofstream(Path("goals12.layer"), std::ios::binary) << layer;
+    std::ofstream(Path("goals12.dir"), std::ios::binary) << "# the layer's directives are in goals12.layer\n";
+    ProgramRun run = Run({}, true, "goals12.dir", "goals12.str");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"))) << run.out;
+    EXPECT_NE(ChoquetLines(run.out).find("(but : cutGoal5)"), std::string::npos);
+}
+
 } // namespace workshop_files_test
