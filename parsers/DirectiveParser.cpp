@@ -52,6 +52,7 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "parsers/LayerConditionStatements.h"
 #include "parsers/Parsers.h"
 
 namespace zk_parse {
@@ -63,7 +64,10 @@ public:
     // layer: the activity layer's file, which also takes the layer's
     // statements (SIMULATED, OPERATION, RESOURCES, PERFORMERS, OBJECTS,
     // READY; RESOURCE and NEXT in an EVENT block).
-    DirectiveReader(InputReader& reader, Simulation* sim, bool layer) : mReader(reader), mSim(sim), mLayer(layer) {}
+    DirectiveReader(InputReader& reader, Simulation* sim, bool layer)
+        : mReader(reader), mSim(sim), mLayer(layer), mConditions(reader, sim, mSimulated)
+    {
+    }
     // Deletes an event left open by an error.
     ~DirectiveReader()
     {
@@ -123,11 +127,18 @@ private:
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
+    LayerConditionStatements mConditions;        // the layer's CONDITION blocks and TIMETABLE
 };
 
 bool DirectiveReader::Statement(const std::vector<Word>& words)
 {
     const Word& k = words[0];
+    if (mLayer && mEvent == nullptr) {
+        bool known = false;
+        bool ok = mConditions.Statement(words, known);
+        if (known)
+            return ok;
+    }
     if (mLayer) {
         bool known = false;
         bool ok = LayerStatement(words, known);
@@ -142,7 +153,8 @@ bool DirectiveReader::Statement(const std::vector<Word>& words)
         if (mLayer)
             return mReader.Fail("instruction inconnue " + Quoted(k.text) +
                                 " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE, SIMULATED, OPERATION, RESOURCES, "
-                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY)");
+                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY, CONDITION, "
+                                "TIMETABLE)");
         return mReader.Fail("instruction inconnue " + Quoted(k.text) + " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE)");
     }
     if (Keyword(k, "AT"))
@@ -170,7 +182,7 @@ bool DirectiveReader::Finish()
 {
     if (mEvent != nullptr)
         return mReader.Fail(mEventWhere, "EVENT sans END");
-    return true;
+    return !mLayer || mConditions.Finish();
 }
 
 bool DirectiveReader::Process(const std::vector<Word>& words)
