@@ -115,7 +115,8 @@ TEST_F(LayerConditions, ConditionsJoinTheOperatingSystemsListWithTheirDomains)
          "  COUNT timeGranulatedOperation != 4\n"
          "  COUNT singleWorker >= 5\n"
          "  COUNT operatedObject > 6\n"
-         "END\n");
+         "END\n"
+         "READY plan\n");
 
     Entity* sharing = Condition("oneJobPerMachine");
     Entity* activity = Condition("noToolForInspection");
@@ -158,7 +159,8 @@ TEST_F(LayerConditions, ACommitmentTakesItsPartsOutOfTheList)
          "CONDITION both COMMITMENT\n"
          "  PART toolForInspection\n"
          "  PART busyMachine\n"
-         "END\n");
+         "END\n"
+         "READY plan\n");
 
     Entity* both = Condition("both");
     EXPECT_EQ(both->ClassId(), ZA_INCONSISTENT_COMMITMENT);
@@ -173,7 +175,7 @@ TEST_F(LayerConditions, ACommitmentTakesItsPartsOutOfTheList)
 TEST_F(LayerConditions, ATimetableAndItsResourceNameEachOther)
 {
     ASSERT_EQ(m1->GetBasicEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE), nullptr);
-    Read("TIMETABLE hours M1\n");
+    Read("SIMULATED ps\nTIMETABLE hours M1\nREADY plan\n");
     EXPECT_EQ(m1->GetBasicEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE), hours);
     EXPECT_EQ(hours->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE), m1);
 }
