@@ -149,64 +149,92 @@ TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
     EXPECT_EQ(operations["paint2"][1][3], "SUSPENDED");
 }
 
-// The chosen set of each decision in the "-LogMIL" log: for each clock, its
-// steps with what each is given ("saw2 J2 SAW W2"), in the set's order.
-std::vector<std::string> ChosenSets(const std::string& out)
+// The sets of each decision that the "-LogMIL" log dumps after the line
+// beginning with marker: for each clock, "t: " and the sets, separated by
+// " | ", each set's steps with what each is given ("saw2 J2 SAW W2"),
+// separated by ", ", in the log's order.
+std::vector<std::string> DecisionSets(const std::string& out, const std::string& marker)
 {
-    std::vector<std::string> chosen;
+    std::vector<std::string> decisions;
     std::istringstream lines(out);
     std::string line;
     std::string clock;
-    std::string set;
-    bool inChosen = false;
+    std::string sets;
     std::string step;
+    bool inside = false;
+    bool firstStep = true;
     while (std::getline(lines, line)) {
         if (line.rfind(">> t = ", 0) == 0 && line.find("entree MakeInstructionList") != std::string::npos) {
             clock = line.substr(7, line.find(' ', 7) - 7);
             continue;
         }
-        if (line.rfind("---------> fin MIL PHASE 3", 0) == 0) {
-            inChosen = line.find("NULL") == std::string::npos;
-            set = clock + ":";
+        if (line.rfind(marker, 0) == 0) {
+            inside = true;
+            sets = clock + ":";
             continue;
         }
-        if (!inChosen)
+        if (!inside)
             continue;
-        if (line.rfind("sortie InstructionSet::SpecialDisplay", 0) == 0) {
-            chosen.push_back(set);
-            inChosen = false;
-        } else if (line.rfind("    *prim : ", 0) == 0) {
-            step = line.substr(12, line.find(' ', 12) - 12);
+        size_t at = line.find_first_not_of(' ');
+        if (line.rfind("sortie InstructionSet::SpecialDisplay(0)", 0) == 0) {
+            decisions.push_back(sets);
+            inside = false;
+        } else if (at != std::string::npos && line.compare(at, 8, "Split : ") == 0) {
+            sets += sets.back() == ':' ? " " : " | ";
+            firstStep = true;
+        } else if (at != std::string::npos && line.compare(at, 8, "*prim : ") == 0) {
+            step = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
         } else if (!step.empty() && line.rfind("\t\t", 0) == 0 && line.find("pV_alloc") == std::string::npos) {
             std::string given = line.substr(2);
             while (!given.empty() && given.back() == ' ')
                 given.pop_back();
-            set += " " + step + " " + given;
+            sets += (firstStep ? "" : ", ") + step + " " + given;
+            firstStep = false;
             step.clear();
         }
     }
-    return chosen;
+    return decisions;
 }
 
-// The guide's column "chosen (worker)": ANYONE offers W2 first, the later
-// step in the plan wins SAW at 0, 2 and 3, paint2 gets W1 when it resumes at
-// 4; the decisions at 9 and 60 find nothing open.
-TEST_F(Shop, EachDecisionChoosesTheGuidesStepsAndWorkers)
+// The guide's decisions, from the log: the consistent sets of each clock in
+// the search's order (section 7: the set without the earlier step first;
+// at 1 and 3 a set that would leave a running step out is there too), and
+// the chosen one, the first (section 11: ANYONE gives W2 first, paint2 gets
+// W1 when it resumes at 4). The decisions at 9 and 60 find nothing open;
+// the booth's edges ask for decisions of the second kind at 2, 4 and 60.
+TEST_F(Shop, EachDecisionHasTheGuidesSetsAndChoosesTheFirst)
 {
     ProgramRun run = Run({"-LogMIL", "0"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(ChosenSets(run.out), (std::vector<std::string>{
-                                       "0: saw2 J2 SAW W2 drill3 J3 DRILL W1",
-                                       "1: paint2 J2 PAINT W2 drill3 J3 DRILL W1",
-                                       "2: saw3 J3 SAW W2",
-                                       "3: saw3 J3 SAW W2",
-                                       "4: saw1 J1 SAW W2 paint2 J2 PAINT W1",
-                                       "5: saw1 J1 SAW W2 paint2 J2 PAINT W1",
-                                       "6: drill1 J1 DRILL W2",
-                                       "7: paint1 J1 PAINT W2",
-                                       "8: paint1 J1 PAINT W2",
-                                   }));
-    // The booth's edges ask for decisions of the second kind.
+    EXPECT_EQ(DecisionSets(run.out, "---------> fin MIL PHASE 2"),
+              (std::vector<std::string>{
+                  "0: saw2 J2 SAW W2, drill3 J3 DRILL W1 | saw1 J1 SAW W2, drill3 J3 DRILL W1",
+                  "1: paint2 J2 PAINT W2, drill3 J3 DRILL W1 | saw1 J1 SAW W2, drill3 J3 DRILL W1"
+                  " | saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                  "2: saw3 J3 SAW W2 | saw1 J1 SAW W2",
+                  "3: saw3 J3 SAW W2 | saw1 J1 SAW W2",
+                  "4: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                  "5: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                  "6: drill1 J1 DRILL W2",
+                  "7: paint1 J1 PAINT W2",
+                  "8: paint1 J1 PAINT W2",
+                  "9:",
+                  "60:",
+              }));
+    EXPECT_EQ(DecisionSets(run.out, "---------> fin MIL PHASE 3"), (std::vector<std::string>{
+                                                                       "0: saw2 J2 SAW W2, drill3 J3 DRILL W1",
+                                                                       "1: paint2 J2 PAINT W2, drill3 J3 DRILL W1",
+                                                                       "2: saw3 J3 SAW W2",
+                                                                       "3: saw3 J3 SAW W2",
+                                                                       "4: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                                                                       "5: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                                                                       "6: drill1 J1 DRILL W2",
+                                                                       "7: paint1 J1 PAINT W2",
+                                                                       "8: paint1 J1 PAINT W2",
+                                                                   }));
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 2 preambule MIL2").size(), 1u);
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 4 preambule MIL2").size(), 1u);
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 60 preambule MIL2").size(), 1u);
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = ").size(), 14u);
     EXPECT_EQ(Dates(run.out), kGuideDates);
 }
