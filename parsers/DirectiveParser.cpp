@@ -508,6 +508,7 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 //   WEIGHT     <goal> <weight>
 //   STRATEGY   <strategy> <targetWeight> <antiTargetWeight>
 //   in an EVENT block: RESOURCE <resource>, NEXT <probability> <minDelay> <maxDelay>
+//   CONDITION blocks and TIMETABLE: LayerConditionStatements.h, asked first
 //
 // The structure file makes the entities, their nesting and their plain
 // attributes; these statements say what it cannot: which simulated system the

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "activity/decision/DecisionStructure.h"
+#include "activity/decision/Operation.h"
 #include "activity/decision/InconsistencyConditions.h"
 #include "activity/registry/LayerFactories.h"
 #include "activity/registry/LayerParserFunction.h"
+#include "activity/resources/AllocationRecords.h"
 #include "activity/resources/Resource.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Timetables.h"
@@ -23,6 +25,7 @@
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
 #include "support/DecisionWorld.h"
+#include "support/PlainSets.h"
 #include "support/TempDir.h"
 
 namespace zk_layer_conditions_test {
@@ -170,6 +173,41 @@ TEST_F(LayerConditions, ACommitmentTakesItsPartsOutOfTheList)
     Tableau<BasicEntity*>* commitments = world.os->GetARICList();
     EXPECT_EQ(Names(*commitments), (std::vector<std::string>{"both"}));
     delete commitments;
+}
+
+// The conditions read from the file are those the allocation records ask:
+// a transfer (and only a transfer) is refused a tool, and M1 is refused to a
+// second operation.
+TEST_F(LayerConditions, TheRecordsChecksAskTheConditionsOfTheFile)
+{
+    Read("SIMULATED ps\n"
+         "CONDITION noToolForTransfer ACTIVITY transferActivity\n"
+         "  COUNT singleTool >= 1\n"
+         "END\n"
+         "CONDITION oneJobPerMachine SHARING singleTool\n"
+         "  COUNT operation > 1\n"
+         "END\n"
+         "READY plan\n");
+    auto* check = DecisionWorld::New<TransferActivity>("check");
+    world.AddBlock(check, "transfers");
+    auto* plain = static_cast<PrimitiveActivity*>(world.plan);
+
+    zk_test::PlainSets candidates;
+    auto* empty = new InstructionSetAllocation();
+    InstructionSetAllocation* withTool = empty->ReturnExtensionWithComb(candidates.Make({m1}));
+    EXPECT_EQ(withTool->CheckActivityInconsistencyConditions(check), 1);
+    EXPECT_EQ(withTool->CheckActivityInconsistencyConditions(plain), 0);
+    EXPECT_EQ(Names(*check->GetEntityTabConstValue(115)), (std::vector<std::string>{"noToolForTransfer"}));
+
+    auto* op1 = new UnitGranulatedOperation();
+    auto* op2 = new UnitGranulatedOperation();
+    InstructionSetAllocation* first = empty->ReturnExtensionWithComb(candidates.Make({m1, op1}));
+    InstructionSetAllocation* second = empty->ReturnExtensionWithComb(candidates.Make({m1, op2}));
+    InstructionSetAllocation* both = first->ReturnExtensionWithAlloc(second);
+    EXPECT_EQ(first->CheckResourceSharingViolationConditions(plain), 0);
+    EXPECT_EQ(both->CheckResourceSharingViolationConditions(plain), 1);
+    for (InstructionSetAllocation* r : {empty, withTool, first, second, both})
+        r->DeleteInDepth();
 }
 
 TEST_F(LayerConditions, ATimetableAndItsResourceNameEachOther)
