@@ -139,7 +139,6 @@ private:
     Where mLast;                                 // the last statement read (line 1 before any)
     bool mSimulated = false;                     // a SIMULATED statement was read, at mSimulatedWhere
     Where mSimulatedWhere;
-    bool mReady = false;                         // a READY statement was read
     std::map<Entity*, Where> mObserved;          // the goals given their OBSERVE, with its line
     std::map<Entity*, Where> mStrategies;        // the strategies given their STRATEGY, with its line
     Where mResourceWhere;                        // the open EVENT's RESOURCE line (line 0: none yet)
@@ -518,12 +517,23 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // its successor, what a goal observes (an entity made elsewhere), the goals
 // of a primitive activity, the weights of the criteria that the goals get
 // once attached, and the strategy's weights of the final choice.
+//
+// What the layer would refuse later, or what would crash or hang its run,
+// is refused here at its line: a set inside itself, a statement given twice
+// where the last would silently win, an operation, a specification or a
+// readiness where the activity cannot take it, a performer that is not one,
+// a count that selects nothing, a step, speed or delay that its holder
+// cannot hold, a resource event without its resource; at the file's end, a
+// file without the simulated system or without a ready plan for each block
+// of the decision cycle.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
 const int kOperatedObjectSpecClass = 61;
 const int kResourceClass = 81;
 const int kProductionSystemClass = 166;
+const int kManagerClass = 163;
+const int kBlockSetClass = 172;
 const int kSelectorId = 97;
 const int kSelectorArg = 96;
 const int kStep = 102;
@@ -688,17 +698,38 @@ bool DirectiveReader::Simulated(const std::vector<Word>& words)
 }
 
 // With the layer's classes installed, the run needs from the file its
-// simulated system and a plan that may start: without them it would end in a
-// kernel report that names no line. (Without them, the file only posts the
-// kernel's events.) The error names the file's last statement.
+// simulated system, and the decision cycle the plan of each block of the
+// strategy's block set of the system's manager, made ready: without them it
+// would end in a report that names no line. (Without the layer's classes,
+// the file only posts the kernel's events.) The error names the file's last
+// statement.
 bool DirectiveReader::FinishLayer()
 {
     if (GetMetaClass(kProductionSystemClass) == nullptr)
         return true;
     if (!mSimulated)
         return mReader.Fail(mLast, "aucun SIMULATED : le système simulé n'est pas donné");
-    if (!mReady)
-        return mReader.Fail(mLast, "aucun READY : aucun plan ne peut démarrer");
+    BasicEntity* blocks = mSim->SimulatedBasicEntity();
+    static const std::pair<int, const char*> path[] = {
+        {kManagerClass, "manager"}, {kStrategyClass, "strategy"}, {kBlockSetClass, "activitiesResourcesBlockSet"}};
+    for (const auto& step : path) {
+        BasicEntity* next = blocks->GetBasicComponent(step.first, 0);
+        if (next == nullptr)
+            return mReader.Fail(mLast, Quoted(blocks->InstanceName() ? blocks->InstanceName() : "") +
+                                           " n'a pas de composant " + Quoted(step.second) +
+                                           " : le cycle de décision n'y trouve pas ses plans");
+        blocks = next;
+    }
+    for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
+        BasicEntity* block = blocks->GetBasicElement(i);
+        BasicEntity* plan = block->GetBasicComponent(kActivityClass, 0);
+        std::string name = Quoted(block->InstanceName() ? block->InstanceName() : "");
+        if (plan == nullptr)
+            return mReader.Fail(mLast, "le bloc " + name + " n'a pas de plan");
+        if (static_cast<Entity*>(plan)->GetIntVarValue(kReadyToRun) < 1)
+            return mReader.Fail(mLast, "le plan " + Quoted(plan->InstanceName() ? plan->InstanceName() : "") +
+                                           " du bloc " + name + " n'est pas prêt : aucun READY ne le fait démarrer");
+    }
     return true;
 }
 
@@ -868,7 +899,6 @@ bool DirectiveReader::Ready(const std::vector<Word>& words)
     if (a->GetIntVarValue(ZA_SITUATION) != SLEEPING)
         return mReader.Fail("l'activité " + Quoted(words[1].text) + " n'est plus en sommeil : son plan a déjà démarré");
     a->SetIntVarValue(kReadyToRun, 1);
-    mReady = true;
     TLd(("\nprête : " + Quoted(words[1].text)).c_str());
     return true;
 }

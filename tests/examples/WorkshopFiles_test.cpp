@@ -376,10 +376,11 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
     }
 }
 
-// The run needs from the layer's file its simulated system and a ready
-// plan: without them (an empty file, comments only, line ends that are
-// carriage returns, which make the file one comment line) the error names
-// the file's last statement.
+// The run needs from the layer's file its simulated system and its block's
+// plan made ready: without them (an empty file, comments only, line ends
+// that are carriage returns, which make the file one comment line; no
+// READY, or one on a part of the plan only) the error names the file's last
+// statement.
 TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStatement)
 {
     std::string original = ReadFile(Path("workshop.layer"));
@@ -388,6 +389,8 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
         c = c == '\n' ? '\r' : c;
     std::string notReady = original;
     notReady.erase(notReady.find("READY jobs\n"), 11);
+    std::string partReady = original;
+    partReady.replace(partReady.find("READY jobs\n"), 11, "READY job1\n");
     struct Case {
         std::string text;
         std::string error; // after "workshop.layer:"
@@ -396,8 +399,8 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
         {"", "1: aucun SIMULATED : le système simulé n'est pas donné"},
         {"# nothing\n\n# yet\n", "1: aucun SIMULATED : le système simulé n'est pas donné"},
         {carriageReturns, "1: aucun SIMULATED : le système simulé n'est pas donné"},
-        {"SIMULATED workshop\n# nothing else\n", "1: aucun READY : aucun plan ne peut démarrer"},
-        {notReady, "40: aucun READY : aucun plan ne peut démarrer"},
+        {notReady, "40: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
+        {partReady, "41: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -406,6 +409,14 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_EQ(run.err, "workshop.layer:" + c.error + "\n");
     }
+    // A system without the manager in which the decision cycle looks for
+    // its plans.
+    std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::app) << "NEW productionSystem lonely\nEND\n";
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << "SIMULATED lonely\n";
+    ProgramRun run = Run({}, false);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err, "workshop.layer:1: \"lonely\" n'a pas de composant \"manager\" : le cycle de décision n'y "
+                       "trouve pas ses plans\n");
 }
 
 // MAX takes its reference class in the statement: the base dates are kept
