@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "activity/registry/Enumerations.h"
+#include "activity/resources/AllocationRecords.h"
+#include "activity/resources/AvailabilityConstraint.h"
+#include "examples/workshop/Workshop.h"
+#include "kernel/engine/Event.h"
+#include "kernel/engine/Method.h"
+#include "support/Report.h"
+#include "support/WorkshopWorld.h"
+
+namespace cycle_scenarios_test {
+
+using workshop::Named;
+using workshop::Workshop;
+
+// Scenarios on the workshop (examples/workshop/Workshop.h), each run by the
+// decision cycle from an update-situation event at 0 until the plan is
+// closed and the agenda empty. A row rebuilds the block's plan (the root
+// conjunction "jobs" keeps its place) or changes the resources, names the
+// activities it watches, and gives their dates and situations at the end.
+//
+// The workshop's steps, with a worker of power 1: a cut or weld of J1 (M1,
+// speed 1/2) takes two steps, one of J2 (M2, speed 1/3) three; an operation
+// started at t steps at t, t+1, ..., and its activity closes at its last
+// step (end date), unless the plan refuses, in which case the update pass
+// closes it at a later clock. No condition of the operating system forbids
+// sharing a resource, and a performer specification ANYONE offers first
+// the performers that the decision has not given yet. The update situation
+// comes back every clock unit unless the row says otherwise.
+
+// The clock and performers each primitive starts with, in the order acting
+// starts them: "cut1@0:W1W2 weld1@1:W2" (the model's method 105, which
+// acting calls once it posted the activity's operation). An activity's
+// begin date is the clock at which it opened, which may come before its
+// start.
+std::string gStarted;
+void NoteStart(EntityMethod* m)
+{
+    Entity* activity = m->DescribedEntity();
+    auto* allocation = static_cast<InstructionAllocation*>(activity->GetBasicEntityConstValue(26));
+    BasicEntity* performers = allocation->Set(56);
+    gStarted += std::string(gStarted.empty() ? "" : " ") + activity->InstanceName() + "@" +
+                std::to_string(pCurrentSim->Clock()) + ":";
+    for (int i = 0; i < performers->GetNumberOfElements(); ++i)
+        gStarted += performers->GetElement(i)->InstanceName();
+}
+
+// What a row's builder sets up beyond the plan.
+struct Scene {
+    Workshop* shop;
+    std::vector<Activity*> watched; // described in this order
+    int situationDelay = 1;         // between two update-situation events
+    bool sortWatched = false;       // watched in order of begin (an order the run chooses)
+};
+
+struct Row {
+    const char* name;
+    void (*build)(Scene&);
+    // The watched activities at the end: "name[begin,end]SITUATION", space
+    // separated.
+    const char* activities;
+    // The starts (gStarted); nullptr: not asserted.
+    const char* started;
+    int endClock;
+};
+
+// --- builders' helpers ----------------------------------------------------------------------
+
+// A relation of the given class over sons, named name.
+template <class R>
+R* Rel(const char* name, std::vector<Activity*> sons)
+{
+    R* r = Named<R>(name);
+    for (Activity* s : sons)
+        r->AddElement(s);
+    return r;
+}
+
+// The root "jobs" holds only the given nodes; the job sequences let their
+// steps go, so that no step keeps a second mother outside the plan.
+void Plan(Scene& s, std::vector<Activity*> nodes)
+{
+    s.shop->root->RemoveElements();
+    for (ActivityBefore* j : s.shop->jobs)
+        j->RemoveElements();
+    for (Activity* a : nodes)
+        s.shop->root->AddElement(a);
+}
+
+Entity* OperationOf(PrimitiveActivity* a)
+{
+    auto* spec = static_cast<Entity*>(a->GetBasicEntityVarValue(215));
+    return static_cast<Entity*>(spec->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
+}
+
+// The activity's performers: mode and count over the candidates, in order.
+PerformerSpecification* Performers(PrimitiveActivity* a, C_SelectionMode mode, int n, std::vector<Entity*> candidates)
+{
+    auto* spec = new PerformerSpecification();
+    spec->SetIntConstValue(ZA_SELECTOR_FCT_ID, mode);
+    spec->SetIntConstValue(ZA_SELECTOR_FCT_ARG, n);
+    for (Entity* c : candidates)
+        spec->AddEntityValueElement(ZA_SPEC_PRE_EXPANDED_LIST, c);
+    a->SetEntityVarValue(216, spec);
+    return spec;
+}
+
+bool Never(EntityMethod*) { return false; }
+// A shift that starts at 2: the model's state constraint (method 130).
+bool FromTwo(EntityMethod*) { return pCurrentSim->Clock() >= 2; }
+
+// --- the rows -------------------------------------------------------------------------------
+
+const Row kRows[] = {
+    // Meeting {cut1, weld1}: cut1 runs over [0,1], last updated at 1; its
+    // closing makes weld1 WAITING with the window [2,3] (d = 1 + 1) and asks
+    // for an update at 2, where weld1 opens and starts: [2,3]. Its closing,
+    // the last son's, closes the meeting at 3.
+    {"Meeting",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* rel = Rel<ActivityMeeting>("rel", {w->cut[0], w->weld[0]});
+         Plan(s, {rel});
+         s.watched = {w->root, rel, w->cut[0], w->weld[0]};
+     },
+     "jobs[0,3]CLOSED rel[0,3]CLOSED cut1[0,1]CLOSED weld1[2,3]CLOSED", nullptr, 4},
+
+    // Meeting in any order {cut1, weld1}: both are candidates at 0; the one
+    // that starts first (the choice is the run's) moves the other to the
+    // next level; its closing at 1 moves the sequence up a level, whose
+    // candidate set opens with the earliest begin 2: the other starts at 2
+    // and closes at 3. The level after it is an empty candidate set, opened
+    // with the earliest begin 4; at 4 the update pass closes the root, which
+    // closes the sequence (no rest left) and that set.
+    {"MeetingInAnyOrder",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* rel = Named<ActivityMeetingAny>("rel");
+         rel->AddOperand(w->cut[0]);
+         rel->AddOperand(w->weld[0]);
+         Plan(s, {rel});
+         s.watched = {w->root, rel, w->cut[0], w->weld[0]};
+         s.sortWatched = true;
+     },
+     "jobs[0,4]CLOSED rel[0,4]CLOSED first[0,1]CLOSED second[1,3]CLOSED", nullptr, 4},
+
+    // Overlapping {cut1, cut2}: cut1 opens and starts at 0; the chain opens
+    // with it and makes cut2 WAITING with the earliest begin 0 + 1. cut2
+    // opens and starts at 1, which sets cut1's earliest end to 1 + 1: cut1's
+    // last step at 1 may not close it, the update pass at 2 does ([0,2]),
+    // while cut2 runs (a first son closes only while the next one runs).
+    // That sets cut2's earliest end to 3; cut2's last step is at 3 and, its
+    // predecessor closed, closes it and the chain: [1,3].
+    {"Overlapping",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* rel = Rel<ActivityOverlapping>("rel", {w->cut[0], w->cut[1]});
+         Plan(s, {rel});
+         s.watched = {w->root, rel, w->cut[0], w->cut[1]};
+     },
+     "jobs[0,3]CLOSED rel[0,3]CLOSED cut1[0,2]CLOSED cut2[1,3]CLOSED", nullptr, 4},
+
+    // Inclusion {cut2, cut1}: cut2, the outer son, opens and starts at 0 and
+    // opens the chain; cut1 gets the earliest begin 1, starts at 1 and makes
+    // its last step at 2, as cut2 does. cut2's step comes first at 2 (its
+    // step was on the agenda first) and is refused (its inner son is not
+    // closed); cut1's closing is accepted and sets cut2's earliest end to
+    // 2 + 1. The update pass at 3 closes cut2, which closes the chain.
+    {"Inclusion",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* rel = Rel<ActivityInclusion>("rel", {w->cut[1], w->cut[0]});
+         Plan(s, {rel});
+         s.watched = {w->root, rel, w->cut[1], w->cut[0]};
+     },
+     "jobs[0,3]CLOSED rel[0,3]CLOSED cut2[0,3]CLOSED cut1[1,2]CLOSED", nullptr, 3},
+
+    // Equality {cut1, cut2}, cut1 not before 1 and cut2 at speed 1/2 (two
+    // steps): the relation's earliest begin is the latest of its sons', 1,
+    // and both sons get it: both start at 1 and make their last step at 2.
+    // cut1's closing at 2 waits for cut2, whose closing finds both updated
+    // at 2 and closes the relation, which closes cut1 with it.
+    {"Equality",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         w->cut[0]->SetIntVarValue(ZA_MIN_BEG_DATE, 1);
+         OperationOf(w->cut[1])->SetFloatConstValue(ZA_TIME_SPEED, 0.5f);
+         auto* rel = Rel<ActivityEquality>("rel", {w->cut[0], w->cut[1]});
+         Plan(s, {rel});
+         s.watched = {w->root, rel, w->cut[0], w->cut[1]};
+     },
+     "jobs[1,2]CLOSED rel[1,2]CLOSED cut1[1,2]CLOSED cut2[1,2]CLOSED", nullptr, 3},
+
+    // Before {cut1, costarting {weld1, cut2}}: cut1 runs over [0,1]; its
+    // closing makes the costarting relation WAITING with the earliest begin
+    // 2, which both sons take: cut2, free to start at 0 alone, starts with
+    // weld1 at 2. weld1 runs over [2,3], cut2 over [2,4]; the relation
+    // closes with its last son at 4, and the sequence with it.
+    {"Costarting",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* rel = Rel<ActivityCostarting>("rel", {w->weld[0], w->cut[1]});
+         auto* seq = Rel<ActivityBefore>("seq", {w->cut[0], rel});
+         Plan(s, {seq});
+         s.watched = {w->root, seq, w->cut[0], rel, w->weld[0], w->cut[1]};
+     },
+     "jobs[0,4]CLOSED seq[0,4]CLOSED cut1[0,1]CLOSED rel[2,4]CLOSED weld1[2,3]CLOSED cut2[2,4]CLOSED", nullptr, 5},
+
+    // Coending {cut1, cut2}, cut1 not before 1: cut2 starts at 0, cut1 at
+    // 1; both make their last step at 2. cut1's closing at 2 (its step was
+    // on the agenda first) waits for cut2, whose closing finds both updated
+    // at 2 and closes the relation with both: ends together, begins apart.
+    {"Coending",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         w->cut[0]->SetIntVarValue(ZA_MIN_BEG_DATE, 1);
+         auto* rel = Rel<ActivityCoending>("rel", {w->cut[0], w->cut[1]});
+         Plan(s, {rel});
+         s.watched = {w->root, rel, w->cut[0], w->cut[1]};
+     },
+     "jobs[0,2]CLOSED rel[0,2]CLOSED cut1[1,2]CLOSED cut2[0,2]CLOSED", nullptr, 3},
+
+    // {cut1, one-shot optional {weld1}}, weld1's opening predicate false:
+    // the root's waiting brings the optional and weld1 along; the update
+    // pass at 0 finds weld1 never openable (its one-shot optional), which
+    // drops the optional (CANCELLED, no dates) instead of failing the plan;
+    // the root closes with cut1 at 1.
+    {"Optional",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* rel = Rel<ActivityOptional>("rel", {w->weld[0]});
+         rel->SetIntConstValue(ZA_IS_ONE_SHOT, 1);
+         w->weld[0]->AssignBody(101, Never);
+         Plan(s, {w->cut[0], rel});
+         s.watched = {w->root, w->cut[0], rel, w->weld[0]};
+     },
+     "jobs[0,1]CLOSED cut1[0,1]CLOSED rel[-9,-9]CANCELLED weld1[-9,-9]NO_LONGER_OPENABLE", nullptr, 2},
+
+    // {cut1, required {cut1}}, cut1 not ending before 2: the root opens
+    // both. The required relation passes nothing to its son; its closing
+    // waits for its son's earliest end: refused at 0 (it opened then) and
+    // at 1 (the update pass goes on past the refusal), accepted at 2. cut1's
+    // last step at 1 is refused too; the update pass at 2 closes it, and the
+    // root with both.
+    {"Required",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         w->cut[0]->SetIntVarValue(ZA_MIN_END_DATE, 2);
+         auto* rel = Rel<ActivityRequired>("rel", {w->cut[0]});
+         Plan(s, {w->cut[0], rel});
+         s.watched = {w->root, rel, w->cut[0]};
+     },
+     "jobs[0,2]CLOSED rel[0,2]CLOSED cut1[0,2]CLOSED", nullptr, 2},
+
+    // The two cuts alone; the workers work from 2 (a state constraint) and
+    // serve the block; the situation is updated at 0 and 10 only. At 0 the
+    // cuts open but no worker is available: each refusal by state asks the
+    // block to decide again at 1, where the same happens, then at 2, where
+    // both cuts start, with different workers: cut1 over [2,3], cut2 over
+    // [2,4]. The update at 10 finds the plan closed.
+    {"StateConstraints",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* shift = new StateAvailabilityConstraint();
+         shift->AssignBody(130, FromTwo);
+         for (SingleWorker* p : w->worker) {
+             p->AddEntityValueElement(100, shift); // stateAvailabilityAttribute
+             w->block->Pool()->AddElement(p);
+         }
+         Plan(s, {w->cut[0], w->cut[1]});
+         s.situationDelay = 10;
+         s.watched = {w->root, w->cut[0], w->cut[1]};
+     },
+     "jobs[0,4]CLOSED cut1[0,3]CLOSED cut2[0,4]CLOSED", "cut1@2:W? cut2@2:W?", 10},
+
+    // Before {cut1, weld1}, cut1 taking as many workers as it can get
+    // (MAX): both, a power of 2, so its one step at 0 ends it: [0,0]. weld1
+    // (one worker) opens at 1 and runs over [1,2].
+    {"MaxSelection",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         Performers(w->cut[0], MAX, 1, {w->worker[0], w->worker[1]})
+             ->SetIntVarValue(ZA_REFERENCE_CLASS_ID, w->worker[0]->ClassId());
+         auto* seq = Rel<ActivityBefore>("seq", {w->cut[0], w->weld[0]});
+         Plan(s, {seq});
+         s.watched = {w->root, w->cut[0], w->weld[0]};
+     },
+     "jobs[0,2]CLOSED cut1[0,0]CLOSED weld1[1,2]CLOSED", "cut1@0:W1W2 weld1@1:W?", 3},
+};
+
+// Whether text reads as pattern, where '?' stands for any one character.
+bool Matches(const std::string& pattern, const std::string& text)
+{
+    if (pattern.size() != text.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != text[i])
+            return false;
+    return true;
+}
+
+// --- the runner -----------------------------------------------------------------------------
+
+class CycleScenarios : public ::testing::TestWithParam<Row>, protected zk_test::WorkshopWorld {
+protected:
+    // The plan made ready and run from a situation update at 0 that comes
+    // back every delay units; answers the run's standard output.
+    std::string Run(int delay)
+    {
+        for (PrimitiveActivity* a : {shop->cut[0], shop->cut[1], shop->weld[0], shop->weld[1]})
+            a->AssignBody(105, NoteStart);
+        shop->root->SetIntVarValue(ZA_READY_TO_RUN, 1);
+        Event* first = new UpdateSituationEvent();
+        first->SetOccurrenceClockTime(0);
+        first->SetMinDelayNextEvent(delay);
+        first->SetMaxDelayNextEvent(delay);
+        pCurrentSim->InsertInAgendaEvents(first);
+        return zk_test::CaptureStdout([] { pCurrentSim->Run(); });
+    }
+};
+
+TEST_P(CycleScenarios, RunsToTheDatesDerivedFromTheRules)
+{
+    const Row& row = GetParam();
+    gStarted.clear();
+    Scene scene{shop};
+    row.build(scene);
+    std::string out = Run(scene.situationDelay);
+    std::vector<Activity*> watched = scene.watched;
+    std::vector<std::string> names;
+    for (Activity* a : watched)
+        names.push_back(a->InstanceName());
+    if (scene.sortWatched) {
+        // The primitives after the relations, in order of begin, named by
+        // rank.
+        auto primitives = std::stable_partition(watched.begin(), watched.end(), [](Activity* a) { return a->Type() > 13; });
+        std::sort(primitives, watched.end(), [](Activity* a, Activity* b) {
+            return a->GetIntVarValue(ZA_BEG_DATE) < b->GetIntVarValue(ZA_BEG_DATE);
+        });
+        const char* ranks[] = {"first", "second"};
+        for (size_t i = 0; i < watched.size(); ++i)
+            names[i] = primitives - watched.begin() <= static_cast<long>(i)
+                           ? ranks[i - (primitives - watched.begin())]
+                           : watched[i]->InstanceName();
+    }
+    std::string seen;
+    for (size_t i = 0; i < watched.size(); ++i)
+        seen += (i == 0 ? "" : " ") + names[i] + Window(watched[i]) + C_StateIdToChar(watched[i]->Situation());
+    EXPECT_EQ(seen, row.activities) << out;
+    if (row.started != nullptr)
+        EXPECT_TRUE(Matches(row.started, gStarted)) << gStarted;
+    EXPECT_EQ(pCurrentSim->Clock(), row.endClock);
+    EXPECT_TRUE(pCurrentSim->IsEmptyAgendaEvents());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workshop, CycleScenarios, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+} // namespace cycle_scenarios_test
