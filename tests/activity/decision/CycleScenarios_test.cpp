@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "activity/registry/Enumerations.h"
+#include "activity/resources/AggregatedResource.h"
 #include "activity/resources/AllocationRecords.h"
 #include "activity/resources/AvailabilityConstraint.h"
+#include "activity/registry/BufferizedDataFile.h"
+#include "activity/registry/ReadBufferizedDataFileProcess.h"
 #include "examples/workshop/Workshop.h"
+#include "kernel/engine/CoreEvent.h"
 #include "kernel/engine/Event.h"
+#include "kernel/registry/FactoryHooks.h"
 #include "kernel/engine/Method.h"
 #include "support/Report.h"
+#include "support/TempDir.h"
 #include "support/WorkshopWorld.h"
 
 namespace cycle_scenarios_test {
@@ -56,6 +63,7 @@ struct Scene {
     std::vector<Activity*> watched; // described in this order
     int situationDelay = 1;         // between two update-situation events
     bool sortWatched = false;       // watched in order of begin (an order the run chooses)
+    std::string shiftRecords;       // the shift file's records, read from 0 when not empty
 };
 
 struct Row {
@@ -113,6 +121,33 @@ PerformerSpecification* Performers(PrimitiveActivity* a, C_SelectionMode mode, i
 bool Never(EntityMethod*) { return false; }
 // A shift that starts at 2: the model's state constraint (method 130).
 bool FromTwo(EntityMethod*) { return pCurrentSim->Clock() >= 2; }
+
+// The shift file: a buffered data file of one int field per record, its
+// memory two records, its prediction one; made by the factory when the
+// reading process starts (the teardown deletes it with the files).
+const int kShiftFile = 60;
+BufferizedDataFile* gShiftFile = nullptr;
+int ScanShift(BufferizedDataFile* f, char* text) { return sscanf(text, "%d", &f->GetDataField(0)->value.i) == 1; }
+int MemoryScope(int) { return 2; }
+int PredictionScope(int) { return 1; }
+SerialDataFile* ShiftFileFactory(int id)
+{
+    if (id != kShiftFile)
+        return nullptr;
+    auto* f = new BufferizedDataFile(id, READ_ACCESS);
+    f->AddField(0, INT);
+    f->AssignScanNextEnrgtMethod(ScanShift);
+    f->AssignSetMemoryScopeMethod(MemoryScope);
+    f->AssignSetPredictionScopeMethod(PredictionScope);
+    gShiftFile = f;
+    return f;
+}
+// A worker works when the last two shift records consumed both say 1.
+bool ShiftFromFile(EntityMethod*)
+{
+    BufferizedDataFile* f = gShiftFile;
+    return f != nullptr && f->GetMemoryTab() != nullptr && f->SumUpMemoryIntFieldValue(0, 0, 1) == 2;
+}
 
 // --- the rows -------------------------------------------------------------------------------
 
@@ -291,6 +326,86 @@ const Row kRows[] = {
          s.watched = {w->root, w->cut[0], w->weld[0]};
      },
      "jobs[0,2]CLOSED cut1[0,0]CLOSED weld1[1,2]CLOSED", "cut1@0:W1W2 weld1@1:W?", 3},
+
+    // Before {cut1, weld1}, cut1's worker chosen by SETS of one over
+    // [W2, W1]: the workers make one family, whose first available member
+    // is picked, so the only alternative is {W2} (where ANYONE would offer
+    // either). The dates are the workshop's: cut1 over [0,1], weld1 opened
+    // at 2 over [2,3].
+    {"SetsSelection",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         Performers(w->cut[0], SETS, 1, {w->worker[1], w->worker[0]});
+         auto* seq = Rel<ActivityBefore>("seq", {w->cut[0], w->weld[0]});
+         Plan(s, {seq});
+         s.watched = {w->root, w->cut[0], w->weld[0]};
+     },
+     "jobs[0,3]CLOSED cut1[0,1]CLOSED weld1[2,3]CLOSED", "cut1@0:W2 weld1@2:W?", 4},
+
+    // Before {cut1, weld1}, cut1's worker chosen by DISJ over [W1, W2],
+    // W1 marked unavailable (status 0, a permanent resource, kept): one
+    // alternative per available worker, {W2} alone. weld1, one of either,
+    // gets W2 as well. Dates as the workshop's.
+    {"DisjSelection",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         w->worker[0]->SetIntValue(156, 0); // availabilityStatus
+         Performers(w->cut[0], DISJ, 1, {w->worker[0], w->worker[1]});
+         auto* seq = Rel<ActivityBefore>("seq", {w->cut[0], w->weld[0]});
+         Plan(s, {seq});
+         s.watched = {w->root, w->cut[0], w->weld[0]};
+     },
+     "jobs[0,3]CLOSED cut1[0,1]CLOSED weld1[2,3]CLOSED", "cut1@0:W2 weld1@2:W2", 4},
+
+    // cut1 alone, its performer a labour team {W1, W2}, the team in the
+    // block's pool; W2 works from 2 (a state constraint); the situation is
+    // updated at 0 and 10 only. The team is available when all its members
+    // are: refused by state at 0 and 1, each time asking its block to decide
+    // again one unit later; at 2 cut1 starts with the team. The allocation
+    // engages the team and its members; its performers are the single ones,
+    // W1 and W2, whose powers make 2: one step ends cut1, [0,2] (opened at
+    // 0).
+    {"Aggregate",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* team = Named<HomogeneousLaborTeam>("team");
+         team->AddElement(w->worker[0]);
+         team->AddElement(w->worker[1]);
+         w->block->Pool()->AddElement(team);
+         auto* shift = new StateAvailabilityConstraint();
+         shift->AssignBody(130, FromTwo);
+         w->worker[1]->AddEntityValueElement(100, shift); // stateAvailabilityAttribute
+         Performers(w->cut[0], ANYONE, 1, {team});
+         Plan(s, {w->cut[0]});
+         s.situationDelay = 10;
+         s.watched = {w->root, w->cut[0]};
+     },
+     "jobs[0,2]CLOSED cut1[0,2]CLOSED", "cut1@2:W1W2", 10},
+
+    // The two cuts alone; the workers' state constraint reads the shift
+    // file, a buffered data file of one int per record (0 1 1 1 ...), read
+    // one record per clock from 0 (after the decisions of that clock): a
+    // worker works when the last two records consumed both say 1. The
+    // situation is updated at 0 and 10 only. At 0 the file is not read
+    // yet; at 1 the memory holds record 1 (0), at 2 records 2 and 1 (1 + 0):
+    // refused by state each time, and the block decides again one unit
+    // later; at 3 records 3 and 2 give 2 and both cuts start: cut1 over
+    // [0,4], cut2 over [0,5] (opened at 0).
+    {"BufferedDataFile",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* shift = new StateAvailabilityConstraint();
+         shift->AssignBody(130, ShiftFromFile);
+         for (SingleWorker* p : w->worker) {
+             p->AddEntityValueElement(100, shift); // stateAvailabilityAttribute
+             w->block->Pool()->AddElement(p);
+         }
+         Plan(s, {w->cut[0], w->cut[1]});
+         s.situationDelay = 10;
+         s.shiftRecords = "0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n";
+         s.watched = {w->root, w->cut[0], w->cut[1]};
+     },
+     "jobs[0,5]CLOSED cut1[0,4]CLOSED cut2[0,5]CLOSED", "cut1@3:W? cut2@3:W?", 10},
 };
 
 // Whether text reads as pattern, where '?' stands for any one character.
@@ -308,6 +423,25 @@ bool Matches(const std::string& pattern, const std::string& text)
 
 class CycleScenarios : public ::testing::TestWithParam<Row>, protected zk_test::WorkshopWorld {
 protected:
+    ~CycleScenarios() override
+    {
+        Assign_App_NewSerialDataFileFromIdFunction(nullptr);
+        gShiftFile = nullptr;
+    }
+
+    // The shift file written with records, read from 0 one record per
+    // clock.
+    void ReadShifts(const std::string& records)
+    {
+        Assign_App_NewSerialDataFileFromIdFunction(ShiftFileFactory);
+        auto* reader = new ReadBufferizedDataFileProcess();
+        reader->FileClassId(kShiftFile);
+        reader->SetFileFullName(dir.Write("shifts.txt", records).c_str());
+        pCurrentSim->InsertInAgendaEvents(new SetInitialStateAndProceed(0, reader));
+    }
+
+    zk_test::TempDir dir;
+
     // The plan made ready and run from a situation update at 0 that comes
     // back every delay units; answers the run's standard output.
     std::string Run(int delay)
@@ -330,6 +464,8 @@ TEST_P(CycleScenarios, RunsToTheDatesDerivedFromTheRules)
     gStarted.clear();
     Scene scene{shop};
     row.build(scene);
+    if (!scene.shiftRecords.empty())
+        ReadShifts(scene.shiftRecords);
     std::string out = Run(scene.situationDelay);
     std::vector<Activity*> watched = scene.watched;
     std::vector<std::string> names;
