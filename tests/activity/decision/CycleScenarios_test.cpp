@@ -8,6 +8,8 @@
 #include "activity/registry/Enumerations.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/AllocationRecords.h"
+#include "activity/resources/ResourceCapacity.h"
+#include "activity/resources/TransferInformation.h"
 #include "activity/resources/AvailabilityConstraint.h"
 #include "activity/registry/BufferizedDataFile.h"
 #include "activity/registry/ReadBufferizedDataFileProcess.h"
@@ -17,6 +19,7 @@
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/engine/Method.h"
 #include "support/Report.h"
+#include "support/OperationWorld.h"
 #include "support/TempDir.h"
 #include "support/WorkshopWorld.h"
 
@@ -64,13 +67,14 @@ struct Scene {
     int situationDelay = 1;         // between two update-situation events
     bool sortWatched = false;       // watched in order of begin (an order the run chooses)
     std::string shiftRecords;       // the shift file's records, read from 0 when not empty
+    std::vector<std::string> levels; // stocks whose volume level is described after the activities
 };
 
 struct Row {
     const char* name;
     void (*build)(Scene&);
     // The watched activities at the end: "name[begin,end]SITUATION", space
-    // separated.
+    // separated, then the stocks' levels: "name:level".
     const char* activities;
     // The starts (gStarted); nullptr: not asserted.
     const char* started;
@@ -147,6 +151,45 @@ bool ShiftFromFile(EntityMethod*)
 {
     BufferizedDataFile* f = gShiftFile;
     return f != nullptr && f->GetMemoryTab() != nullptr && f->SumUpMemoryIntFieldValue(0, 0, 1) == 2;
+}
+
+// The model's quantity moved by transfers, an int variable of the stocks.
+const int kVolume = zk_test::OperationWorld::VOLUME;
+std::vector<SingleStock*> gStocks;
+
+// A stock of volume: level `level` of 10, its variable holding `level`.
+SingleStock* Stock(const char* name, int level)
+{
+    auto* stock = zk_test::OperationWorld::WithQuantities(Named<SingleStock>(name), level);
+    stock->InstallIntegerCapacity(stock->GetVariableDescriptor(kVolume), 10, 0, level);
+    gStocks.push_back(stock);
+    return stock;
+}
+
+int Level(SingleStock* stock)
+{
+    auto* supply = static_cast<MultipleResourceCapacity*>(stock->GetBasicEntityConstValue(87));
+    return supply->GetSingleResourceCapacity(kVolume)->GetIntValue(178); // intCurrentLevel
+}
+
+// The model's quantity to transfer (method 125 of a transfer information):
+// what remains to move once the transfer started, else the whole quantity.
+int StillToMove(EntityMethod* m)
+{
+    Entity* info = m->DescribedEntity();
+    int remaining = info->GetIntConstValue(110); // transferRemQuantityIntValue, -9 before the start
+    return remaining >= 0 ? remaining : info->GetIntConstValue(108);
+}
+
+// An operated-object specification: mode (count 1) over the candidates.
+OperatedObjectSpecification* Objects(C_SelectionMode mode, std::vector<Entity*> candidates)
+{
+    auto* spec = new OperatedObjectSpecification();
+    spec->SetIntConstValue(ZA_SELECTOR_FCT_ID, mode);
+    spec->SetIntConstValue(ZA_SELECTOR_FCT_ARG, 1);
+    for (Entity* c : candidates)
+        spec->AddEntityValueElement(ZA_SPEC_PRE_EXPANDED_LIST, c);
+    return spec;
 }
 
 // --- the rows -------------------------------------------------------------------------------
@@ -406,6 +449,44 @@ const Row kRows[] = {
          s.watched = {w->root, w->cut[0], w->cut[1]};
      },
      "jobs[0,5]CLOSED cut1[0,4]CLOSED cut2[0,5]CLOSED", "cut1@3:W? cut2@3:W?", 10},
+
+    // A transfer alone: 6 of volume from the stock "tank" (level 6 of 10)
+    // into one destination of either "silo" (level 6 of 10: room 4) or
+    // "bin" (level 0 of 10: room 10), by an int transfer operation of 3
+    // per step (no performer: power 1); the model asks room for what is
+    // still to move. At 0 the search tests each destination against 6 to
+    // put in: silo cannot take it and is left out, bin can; the transfer
+    // starts and its step moves 3 into bin. At 1 the decision is made
+    // again for 3 (silo would now do, but a transfer keeps the objects it
+    // started with); the step moves the last 3 into bin. The transfer runs
+    // over [0,1]: tank ends at 0, bin at 6, silo stays at 6. The operated
+    // resources the search made for the stocks live in the list to operate
+    // from one decision to the next.
+    {"StocksInTheSearch",
+     [](Scene& s) {
+         Workshop* w = s.shop;
+         auto* fill = Named<TransferActivity>("fill");
+         auto* info = new TransferInformation();
+         info->SetIntConstValue(107, kVolume); // transferQuantityId
+         info->SetIntConstValue(108, 6);       // transferQuantityIntValue
+         info->SetIntConstValue(109, 1);       // transferQuantityOption: PART
+         info->AssignBody(125, StillToMove);   // the quantity the search asks room for
+         fill->SetEntityVarValue(229, info);   // transferInformationAttribute
+         fill->SetEntityVarValue(209, Objects(ANYONE, {Stock("tank", 6)}));
+         fill->SetEntityVarValue(162, Objects(ANYONE, {Stock("silo", 6), Stock("bin", 0)}));
+         auto* operation = new OperationSpecification();
+         operation->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, ZA_INT_QUANTITY_TRANSFER_OPERATION);
+         auto* o = Named<IntQuantityGranulatedTransferOperation>("fill");
+         o->SetIntConstValue(ZA_STEP, 1);
+         o->SetIntConstValue(ZA_INT_QUANTITY_SPEED, 3);
+         o->SetIntConstValue(ZA_QUANTITY_DESCRIPTOR_ID, kVolume);
+         operation->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, o);
+         fill->SetEntityVarValue(215, operation);
+         Plan(s, {fill});
+         s.watched = {w->root, fill};
+         s.levels = {"tank", "silo", "bin"};
+     },
+     "jobs[0,1]CLOSED fill[0,1]CLOSED tank:0 silo:6 bin:6", nullptr, 2},
 };
 
 // Whether text reads as pattern, where '?' stands for any one character.
@@ -427,6 +508,7 @@ protected:
     {
         Assign_App_NewSerialDataFileFromIdFunction(nullptr);
         gShiftFile = nullptr;
+        gStocks.clear();
     }
 
     // The shift file written with records, read from 0 one record per
@@ -487,6 +569,10 @@ TEST_P(CycleScenarios, RunsToTheDatesDerivedFromTheRules)
     std::string seen;
     for (size_t i = 0; i < watched.size(); ++i)
         seen += (i == 0 ? "" : " ") + names[i] + Window(watched[i]) + C_StateIdToChar(watched[i]->Situation());
+    for (const std::string& name : scene.levels)
+        for (SingleStock* stock : gStocks)
+            if (name == stock->InstanceName())
+                seen += " " + name + ":" + std::to_string(Level(stock));
     EXPECT_EQ(seen, row.activities) << out;
     if (row.started != nullptr)
         EXPECT_TRUE(Matches(row.started, gStarted)) << gStarted;
