@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "activity/registry/BufferizedDataFile.h"
 #include "activity/registry/Enumerations.h"
+#include "activity/registry/ReadBufferizedDataFileProcess.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/AllocationRecords.h"
+#include "activity/resources/AvailabilityConstraint.h"
 #include "activity/resources/ResourceCapacity.h"
 #include "activity/resources/TransferInformation.h"
-#include "activity/resources/AvailabilityConstraint.h"
-#include "activity/registry/BufferizedDataFile.h"
-#include "activity/registry/ReadBufferizedDataFileProcess.h"
 #include "examples/workshop/Workshop.h"
 #include "kernel/engine/CoreEvent.h"
 #include "kernel/engine/Event.h"
-#include "kernel/registry/FactoryHooks.h"
 #include "kernel/engine/Method.h"
-#include "support/Report.h"
+#include "kernel/registry/FactoryHooks.h"
 #include "support/OperationWorld.h"
+#include "support/Report.h"
 #include "support/TempDir.h"
 #include "support/WorkshopWorld.h"
 
@@ -62,7 +62,7 @@ void NoteStart(EntityMethod* m)
 
 // What a row's builder sets up beyond the plan.
 struct Scene {
-    Workshop* shop;
+    Workshop* shop = nullptr;
     std::vector<Activity*> watched; // described in this order
     int situationDelay = 1;         // between two update-situation events
     bool sortWatched = false;       // watched in order of begin (an order the run chooses)
@@ -122,6 +122,7 @@ PerformerSpecification* Performers(PrimitiveActivity* a, C_SelectionMode mode, i
     return spec;
 }
 
+// An opening predicate (method 101) that never lets the activity open.
 bool Never(EntityMethod*) { return false; }
 // A shift that starts at 2: the model's state constraint (method 130).
 bool FromTwo(EntityMethod*) { return pCurrentSim->Clock() >= 2; }
@@ -357,8 +358,9 @@ const Row kRows[] = {
      "jobs[0,4]CLOSED cut1[0,3]CLOSED cut2[0,4]CLOSED", "cut1@2:W? cut2@2:W?", 10},
 
     // Before {cut1, weld1}, cut1 taking as many workers as it can get
-    // (MAX): both, a power of 2, so its one step at 0 ends it: [0,0]. weld1
-    // (one worker) opens at 1 and runs over [1,2].
+    // (MAX, with the workers' class as the reference class that the search
+    // reads for its MAX clones): both, a power of 2, so its one step at 0
+    // ends it: [0,0]. weld1 (one worker) opens at 1 and runs over [1,2].
     {"MaxSelection",
      [](Scene& s) {
          Workshop* w = s.shop;
@@ -544,7 +546,8 @@ TEST_P(CycleScenarios, RunsToTheDatesDerivedFromTheRules)
 {
     const Row& row = GetParam();
     gStarted.clear();
-    Scene scene{shop};
+    Scene scene;
+    scene.shop = shop;
     row.build(scene);
     if (!scene.shiftRecords.empty())
         ReadShifts(scene.shiftRecords);
@@ -574,8 +577,9 @@ TEST_P(CycleScenarios, RunsToTheDatesDerivedFromTheRules)
             if (name == stock->InstanceName())
                 seen += " " + name + ":" + std::to_string(Level(stock));
     EXPECT_EQ(seen, row.activities) << out;
-    if (row.started != nullptr)
+    if (row.started != nullptr) {
         EXPECT_TRUE(Matches(row.started, gStarted)) << gStarted;
+    }
     EXPECT_EQ(pCurrentSim->Clock(), row.endClock);
     EXPECT_TRUE(pCurrentSim->IsEmptyAgendaEvents());
 }
