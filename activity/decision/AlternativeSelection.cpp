@@ -146,16 +146,23 @@ float SmallestOperationDegree(InstructionSet* x)
 }
 
 // Makes a the list to operate of spec (a new table of the elements of set,
-// in order); the former objects that nothing holds any more go.
+// in order); the former objects that nothing holds any more go. The list
+// engages its objects: an operated resource that an extension made belongs
+// to the allocations, and would go with the allocation replaced at a later
+// decision while the running operation still steps through the list.
 void ReplaceListToOperate(Entity* spec, BasicEntity* set)
 {
     Tableau<BasicEntity*> former;
     if (Tableau<BasicEntity*>* t = spec->GetEntityTabVarValue(ZA_LIST_TO_OPERATE))
         former = *t;
     auto* list = new Tableau<BasicEntity*>();
-    for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i)
+    for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i) {
         list->push_back(set->GetElement(i));
+        ZA_CountEngagement(set->GetElement(i), 1);
+    }
     spec->SetEntityTabVarValue(ZA_LIST_TO_OPERATE, list);
+    for (int i = 0; i < former.size(); ++i)
+        ZA_CountEngagement(former[i], -1);
     for (int i = 0; i < former.size(); ++i)
         if (list->position(former[i]) == -9 && !ZA_IsEngaged(former[i]))
             C_DeleteEntity(former[i]);

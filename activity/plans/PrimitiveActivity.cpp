@@ -78,6 +78,7 @@ void ClearOperatedObjects(Entity* spec)
     for (int i = 0; i < objects.size(); ++i) {
         BasicEntity* memory = static_cast<Entity*>(objects[i])->GetBasicEntityConstValue(ZA_RESOURCE_ENTITY_MEMORY);
         ZA_DeleteInitialStateResource(memory);
+        ZA_CountEngagement(objects[i], -1); // the list's engagement
         C_DeleteEntity(objects[i]);
     }
 }
