@@ -10,12 +10,14 @@
 
 #include "activity/decision/DecisionEvents.h"
 #include "activity/decision/DecisionPosting.h"
+#include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/DecisionStall.h"
 #include "activity/resources/AvailabilityConstraint.h"
 #include "activity/resources/Timetables.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
 #include "support/CycleWorld.h"
+#include "support/Report.h"
 
 namespace decision_stall_test {
 
@@ -130,6 +132,25 @@ TEST(DecisionStall, TheRoundsMustBeAtTwoClocks)
     EXPECT_TRUE(decide(2, w.block));
     EXPECT_FALSE(decide(3, w.other));
     EXPECT_TRUE(decide(3, w.block));
+}
+
+// The make-instruction-list body ends the stalled run: the cycle world's
+// plans have no alternative, and nothing else is pending; the second round's
+// last decision fails the plan of its block.
+TEST(DecisionStallDeathTest, TheMakeInstructionListBodyFailsTheStalledPlan)
+{
+    CycleWorld w;
+    auto decide = [](int t, ActivitiesResourcesBlock* b) {
+        pCurrentSim->Clock(t);
+        auto* p = new MakeInstructionListProcess(b);
+        p->ExecVoidCoreMethod(3);
+        p->DeleteInDepth();
+    };
+    decide(1, w.other);
+    decide(1, w.block);
+    decide(2, w.other);
+    ZK_EXPECT_FATAL(decide(2, w.block), std::string("!!! t:[2 3[ : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 jobs ("));
+    ZK_EXPECT_FATAL(decide(2, w.block), std::string("cause : ") + ZA_STALLED_PLAN_CAUSE + "\n");
 }
 
 } // namespace decision_stall_test
