@@ -158,12 +158,8 @@ bool MayChangeWithTheClock(Activity* a, int t)
     // A relation's own: the model may keep it going while open.
     if (!a->IsPrimitive())
         return a->HasBody(ZA_MODIFY_IN_OPEN_SITUATION) != 0;
-    {
-        Entity* o = OperationOf(a);
-        if (o != nullptr && o->HasBody(ZA_FEASIBILITY_CONDITION))
-            return true;
-    }
-    return false;
+    Entity* o = OperationOf(a);
+    return o != nullptr && o->HasBody(ZA_FEASIBILITY_CONDITION) != 0;
 }
 
 // Walks the plan (each node once): answers whether an activity still to
