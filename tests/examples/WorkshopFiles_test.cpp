@@ -250,30 +250,72 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED M1\n", 1, "\"M1\" de classe \"singleTool\" n'est pas un syst"},
         {"OPERATION cut1 timeGranulatedOperation\n", 1, "OPERATION attend une activit"},
         {"OPERATION J1 timeGranulatedOperation op\n", 1, "\"J1\" de classe \"job\" n'est pas une activit"},
+        // Operation, resources and performers go to a primitive activity.
+        {"OPERATION jobs timeGranulatedOperation op\n", 1,
+         "\"jobs\" de classe \"activityConjunction\" n'est pas une activité élémentaire"},
+        {"RESOURCES job1 ANYONE 1 M1\n", 1, "\"job1\" de classe \"activityBefore\" n'est pas une activité élémentaire"},
+        {"PERFORMERS jobs ANYONE 1 W1\n", 1, "n'est pas une activité élémentaire"},
         {"OPERATION cut1 drilling op\n", 1, "inconnue de la fabrique : \"drilling\""},
         {"OPERATION cut1 singleTool op\n", 1, "n'est pas une op"},
         {"OPERATION cut1 timeGranulatedOperation op STEP 0\n", 1, "STEP doit"},
         {"OPERATION cut1 timeGranulatedOperation op SPEED\n", 1, "seuls STEP"},
         {"OPERATION cut1 timeGranulatedOperation op SPEED -1\n", 1, "SPEED doit"},
+        // Each once; numbers that the run could not hold.
+        {"OPERATION cut1 timeGranulatedOperation op STEP 1 STEP 2\n", 1, "STEP donné deux fois"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 1 SPEED 2\n", 1, "SPEED donné deux fois"},
+        {"OPERATION cut1 timeGranulatedOperation op STEP 2147483647\n", 1,
+         "STEP 2147483647 mène au-delà de la plus grande horloge (2147483647) depuis la fin 60"},
+        {"OPERATION cut1 timeGranulatedOperation op STEP 2147483588\n", 1, "STEP 2147483588 m"},
+        {"OPERATION cut1 unitGranulatedOperation op SPEED 1e30\n", 1,
+         "SPEED d'une opération \"unitGranulatedOperation\" : entier de 1 à 2147483647 attendu au lieu de \"1e30\""},
+        {"OPERATION cut1 unitGranulatedOperation op SPEED 0.5 STEP 2\n", 1, "attendu au lieu de \"0.5\""},
+        {"OPERATION cut1 intQuantityGranulatedOperation op SPEED 2.5\n", 1, "attendu au lieu de \"2.5\""},
+        {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 1e39\n", 1, "au-delà du plus grand flottant"},
         {"OPERATION cut1 timeGranulatedOperation op\nOPERATION cut1 timeGranulatedOperation op2\n", 2,
          "\"cut1\" a d"},
         {"RESOURCES cut1 ANYONE 1 M1\n", 1, "RESOURCES avant l'OPERATION"},
         {"PERFORMERS cut1 EVERYONE 1 W1\n", 1, "inconnu \"EVERYONE\""},
         {"PERFORMERS cut1 ANYONE -1 W1\n", 1, "le nombre"},
         {"PERFORMERS cut1 ANYONE 1 J1\n", 1, "\"J1\" de classe \"job\" n'est pas une ressource"},
+        {"PERFORMERS cut1 ANYONE 1 W1 M2\n", 1,
+         "la ressource \"M2\" de classe \"singleTool\" n'est pas un exécutant (singlePerformer, "
+         "homogeneousAggregatedPerformer, heterogeneousAggregatedPerformer)"},
+        // ANYONE and SETS choose at least one candidate.
+        {"PERFORMERS cut1 ANYONE 0 W1\n", 1, "ANYONE choisit au moins 1 candidat"},
+        {"OBJECTS cut1 SETS 0 J1\n", 1, "SETS choisit au moins 1 candidat"},
+        // MAX names its reference class, which takes the candidates.
+        {"PERFORMERS cut1 MAX 1 W1\n", 1, "MAX attend sa classe de référence avant le nombre : classe inconnue \"1\""},
+        {"PERFORMERS cut1 MAX singleWorker W1\n", 1, "attend un nombre et au moins une entit"},
+        {"PERFORMERS cut1 MAX singleTool 1 W1\n", 1, "\"W1\" n'est pas de la classe de référence \"singleTool\""},
         {"PERFORMERS cut1 ANYONE 1 W1\nPERFORMERS cut1 ANYONE 1 W2\n", 2, "PERFORMERS d"},
         {"OBJECTS cut1 ANYONE 1\n", 1, "OBJECTS attend"},
         {"READY ghost\n", 1, "inconnue \"ghost\""},
+        {"READY jobs\n", 36, "l'activité \"jobs\" est déjà prête (READY)"},
+        {"READY jobs\nREADY cut1\n", 2, "\"cut1\" n'est plus en sommeil : son plan a déjà démarré"},
         {"ELEMENTS blocks J1\n", 1, "ne prend pas l'entit"},
+        // A plan inside itself.
+        {"ELEMENTS job1 job1\n", 1, "l'ensemble \"job1\" ne peut contenir lui-même"},
+        {"ELEMENTS job1 jobs\n", 1, "l'ensemble \"job1\" ne peut contenir l'entité \"jobs\", qui le contient"},
+        {"ELEMENTS job1 job2\nELEMENTS job2 job1\n", 2, "l'ensemble \"job2\" ne peut contenir l'entité \"job1\""},
+        {"SIMULATED workshop\n", 5, "SIMULATED déjà donné ligne 1"},
         {"DEPLOY cut1\n", 1, "instruction inconnue \"DEPLOY\" hors"},
         {"EVENT resourceImmobilizationEvent\n  NEXT 2 1 1\nEND\n", 2, "hors de 0..1"},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1 3 2\nEND\n", 2, "min <= max"},
         {"EVENT resourceImmobilizationEvent\n  RESOURCE J1\nEND\n", 2, "n'est pas une ressource"},
         {"EVENT event\n  RESOURCE M1\nEND\n", 2, "nement de ressource"},
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\nEND\n", 3,
+         "l'événement de ressource \"resourceImmobilizationEvent\" sans RESOURCE"},
+        {"EVENT resourceMobilizationEvent\n  NEXT 1 1 1\nEND\n", 3, "sans RESOURCE"},
+        {"EVENT resourceImmobilizationEvent\n  RESOURCE M2\n  RESOURCE M1\nEND\n", 3, "RESOURCE déjà donné ligne 2"},
+        {"EVENT resourceImmobilizationEvent\n  NEXT 1 1 1\n  NEXT 1 2 2\nEND\n", 3, "NEXT déjà donné ligne 2"},
+        {"EVENT resourceImmobilizationEvent\n  NEXT 1.0 2147483647 2147483647\n  CLOCK 1\n  RESOURCE M2\nEND\n", 2,
+         "NEXT : l'horloge de l'événement (1) plus le délai maximal mène au-delà de la plus grande horloge"},
         {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
         {"OBSERVE cutGoal1 shop\n", 1, "OBSERVE attend", true},
         {"OBSERVE J1 shop finishedSteps\n", 1, "\"J1\" de classe \"job\" n'est pas un but", true},
         {"OBSERVE cutGoal1 shop size\n", 1, "\"shop\" n'a pas d'attribut \"size\"", true},
+        {"OBSERVE cutGoal1 shop finishedSteps\n", 9, "OBSERVE du but \"cutGoal1\" déjà donné ligne 1", true},
+        {"STRATEGY strategy 0.5 0.5\n", 25, "STRATEGY de \"strategy\" déjà donné ligne 1", true},
         {"GOALS jobs cutGoal1\n", 1, "n'est pas une activit", true},
         {"GOALS cut1 cutGoal1\n", 1, "n'observe rien", true},
         {"OBSERVE cutGoal1 shop finishedSteps\nGOALS cut1 cutGoal1\nGOALS weld1 cutGoal1\n", 3, "attach", true},
@@ -297,6 +339,85 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
     }
 }
 
+// The run needs from the layer's file its simulated system and its block's
+// plan made ready: without them (an empty file, comments only, line ends
+// that are carriage returns, which make the file one comment line; no
+// READY, or one on a part of the plan only) the error names the file's last
+// statement.
+TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStatement)
+{
+    std::string original = ReadFile(Path("workshop.layer"));
+    std::string carriageReturns = original;
+    for (char& c : carriageReturns)
+        c = c == '\n' ? '\r' : c;
+    std::string notReady = original;
+    notReady.erase(notReady.find("READY jobs\n"), 11);
+    std::string partReady = original;
+    partReady.replace(partReady.find("READY jobs\n"), 11, "READY job1\n");
+    struct Case {
+        std::string text;
+        std::string error; // after "workshop.layer:"
+    };
+    const Case cases[] = {
+        {"", "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {"# nothing\n\n# yet\n", "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {carriageReturns, "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {notReady, "40: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
+        {partReady, "41: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << c.text;
+        ProgramRun run = Run({}, false);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(run.err, "workshop.layer:" + c.error + "\n");
+    }
+    // A system without the manager in which the decision cycle looks for
+    // its plans.
+    std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::app) << "NEW productionSystem lonely\nEND\n";
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << "SIMULATED lonely\n";
+    ProgramRun run = Run({}, false);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err, "workshop.layer:1: \"lonely\" n'a pas de composant \"manager\" : le cycle de décision n'y "
+                       "trouve pas ses plans\n");
+}
+
+// MAX takes its reference class in the statement: the base dates are kept
+// with MAX on every kind of specification (one candidate each).
+TEST_F(WorkshopFiles, MAXWithItsReferenceClassRunsOnEveryKindOfSpecification)
+{
+    std::string layer = ReadFile(Path("workshop.layer"));
+    const std::pair<std::string, std::string> changes[] = {
+        {"RESOURCES cut1 ANYONE 1 M1", "RESOURCES cut1 MAX singleTool 1 M1"},
+        {"PERFORMERS cut1 ANYONE 1 W1 W2", "PERFORMERS cut1 MAX singleWorker 1 W1"},
+        {"OBJECTS cut1 ANYONE 1 J1", "OBJECTS cut1 MAX job 1 J1"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.second);
+        std::string text = layer;
+        text.replace(text.find(change.first), change.first.size(), change.second);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+    }
+}
+
+// An event that the agenda refuses (its clock past the end clock) is said
+// under "-Warn" at its END, and the run goes on without it.
+TEST_F(WorkshopFiles, AnEventPastTheEndIsWarnedOfAtItsEnd)
+{
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app)
+        << "EVENT updateSituationEvent\n  CLOCK 2147483647\nEND\n";
+    ProgramRun quiet = Run();
+    ProgramRun warned = Run({"-Warn"});
+    ASSERT_EQ(warned.status, 0) << warned.out << warned.err;
+    const std::string warning = "\nworkshop.layer:44: avertissement : l'événement \"updateSituationEvent\" est "
+                                "refusé par l'agenda (horloge 2147483647, fin 60) : supprimé\n";
+    EXPECT_NE(warned.out.find(warning), std::string::npos) << warned.out;
+    EXPECT_EQ(quiet.out.find("avertissement"), std::string::npos);
+    EXPECT_EQ(Dates(warned.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+}
+
 // The kernel's directive file does not take the layer's statements.
 TEST_F(WorkshopFiles, TheKernelsDirectiveFileRefusesTheLayersStatements)
 {
@@ -304,6 +425,37 @@ TEST_F(WorkshopFiles, TheKernelsDirectiveFileRefusesTheLayersStatements)
     ProgramRun run = Run({}, false);
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.err.rfind("workshop.dir:1: instruction inconnue \"SIMULATED\"", 0), 0u) << run.err;
+}
+
+// Twelve targets, three on each step (the goals variant's, written six times
+// over): their criteria's weight lattice is one node per coalition (4 095),
+// so the run starts, keeps the base dates and judges each alternative over
+// the step's three criteria.
+TEST_F(WorkshopFiles, TwelveGoalsKeepTheBaseDates)
+{
+    std::string structure = "INCLUDE \"workshop.str\"\nNEW shop shop\nEND\nFOR 1 6\n";
+    for (const char* kind : {"cut", "weld"})
+        structure += std::string("  NEW intTarget ") + kind +
+                     "Goal$\n    SET intInfSupport INT 0\n    SET intInfCore INT 4\n    SET intSupCore INT 4\n"
+                     "    SET intSupSupport INT 4\n    SET weightAttribute DOUBLE 0.3\n  END\n";
+    structure += "ENDFOR\n";
+    std::string layer = "INCLUDE \"workshop.layer\"\n";
+    std::string goals[4];
+    for (int k = 1; k <= 6; ++k) {
+        for (const char* kind : {"cut", "weld"})
+            layer += std::string("OBSERVE ") + kind + "Goal" + std::to_string(k) + " shop finishedSteps\n";
+        goals[k % 2] += " cutGoal" + std::to_string(k);
+        goals[2 + k % 2] += " weldGoal" + std::to_string(k);
+    }
+    layer += "GOALS cut1" + goals[1] + "\nGOALS cut2" + goals[0] + "\nGOALS weld1" + goals[3] + "\nGOALS weld2" +
+             goals[2] + "\nSTRATEGY strategy 0.7 0.3\n";
+    std::ofstream(Path("goals12.str"), std::ios::binary) << structure;
+    std::ofstream(Path("goals12.layer"), std::ios::binary) << layer;
+    std::ofstream(Path("goals12.dir"), std::ios::binary) << "# the layer's directives are in goals12.layer\n";
+    ProgramRun run = Run({}, true, "goals12.dir", "goals12.str");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"))) << run.out;
+    EXPECT_NE(ChoquetLines(run.out).find("(but : cutGoal5)"), std::string::npos);
 }
 
 } // namespace workshop_files_test
