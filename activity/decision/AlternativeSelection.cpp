@@ -12,6 +12,7 @@
 #include "activity/decision/Criterion.h"
 #include "activity/decision/CriterionSet.h"
 #include "activity/decision/DecisionStructure.h"
+#include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerTeardown.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const int kTerminated = 14;
-const int kFeasibilityCondition = 116;
 
 template <class... A>
 void Log(const char* format, A... a)
@@ -60,7 +60,7 @@ private:
 bool IsInfeasible(BasicEntity* o)
 {
     auto* op = static_cast<Entity*>(o);
-    return op->HasBody(kFeasibilityCondition) && !op->ExecPredicate(kFeasibilityCondition);
+    return op->HasBody(ZA_FEASIBILITY_CONDITION) && !op->ExecPredicate(ZA_FEASIBILITY_CONDITION);
 }
 
 // Excludes o as infeasible, with its log line.

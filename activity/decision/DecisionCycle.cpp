@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "activity/decision/DecisionPosting.h"
+#include "activity/decision/DecisionStall.h"
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
@@ -207,18 +208,18 @@ namespace {
 void OrderSingles(Entity* block, Entity* manager, InstructionSetDisjunction* w)
 {
     int n = w->NumberOfElements();
-    if (block->HasBody(148)) {
+    if (block->HasBody(ZA_LOCAL_CANDIDATE_ACTIVITY_SET_SORT_METHOD)) {
         LogIf(g_ZA_logMIL, "\n\ttri des activites dans les jeux : methode specifique sur '%s'", block->InstanceName());
         for (int i = n - 1; i >= 0; --i) {
-            block->SetEntityArgValue(148, 83, w->Element(i));
-            block->ExecVoidMethod(148);
+            block->SetEntityArgValue(ZA_LOCAL_CANDIDATE_ACTIVITY_SET_SORT_METHOD, 83, w->Element(i));
+            block->ExecVoidMethod(ZA_LOCAL_CANDIDATE_ACTIVITY_SET_SORT_METHOD);
         }
-    } else if (manager->HasBody(147)) {
+    } else if (manager->HasBody(ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD)) {
         LogIf(g_ZA_logMIL, "\n\ttri des activites dans les jeux : methode specifique sur '%s'", manager->InstanceName());
-        manager->SetEntityArgValue(147, 81, block);
+        manager->SetEntityArgValue(ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD, 81, block);
         for (int i = n - 1; i >= 0; --i) {
-            manager->SetEntityArgValue(147, 83, w->Element(i));
-            manager->ExecVoidMethod(147);
+            manager->SetEntityArgValue(ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD, 83, w->Element(i));
+            manager->ExecVoidMethod(ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD);
         }
     } else {
         LogIf(g_ZA_logMIL,
@@ -271,6 +272,11 @@ void makeInstructionListProcess_execProcess_Body(ProcessMethod* m)
     LogIf(g_ZA_logMIL, "\n---------> fin MIL PHASE 2, consistentSets :");
     DumpIf(g_ZA_logMIL, c);
     LogIf(g_ZA_logMIL, "\n");
+
+    // A plan that nothing can move any more fails here, as it would at the
+    // end clock (DecisionStall.h says when).
+    if (ZA_IsDecisionStalled(t, block, c))
+        PlanFailure(plan, ZA_STALLED_PLAN_CAUSE);
 
     ZA_ChooseAndAct(t, block, os, w, c);
 }

@@ -57,6 +57,15 @@ enum ZA_DecisionAttribute : int {
     ZA_PREDICTION_SCOPE = 219
 };
 
+// The model's methods of the choice: the manager's and the block's
+// selectors of the best alternative, their sort methods of the singles.
+enum ZA_DecisionMethod : int {
+    ZA_BEST_ACTIVITY_SET_SELECTOR = 145,
+    ZA_LOCAL_BEST_ACTIVITY_SET_SELECTOR = 146,
+    ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD = 147,
+    ZA_LOCAL_CANDIDATE_ACTIVITY_SET_SORT_METHOD = 148
+};
+
 // 161: may be held by sets of class 162.
 class System : public Entity {
 public:

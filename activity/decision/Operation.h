@@ -77,7 +77,9 @@ enum ZA_OperationAttribute : int {
     ZA_TIME_SPEED = 106,
     ZA_QUANTITY_DESCRIPTOR_ID = 85,
     ZA_POWER = 217,
-    ZA_SET_USER_STEP = 121
+    ZA_SET_USER_STEP = 121,
+    // The model's predicate: false makes the operation infeasible.
+    ZA_FEASIBILITY_CONDITION = 116
 };
 
 class Operation : public Entity {

@@ -12,6 +12,7 @@
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/File.h"
+#include "kernel/io/OutputSpec.h"
 #include "kernel/registry/BasicEntity.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -146,7 +147,9 @@ bool ResourceWarnings()
 
 // The two plan failures: the clock window, the activity and the cause, then
 // what the caller adds, then the containers of class activity from the last
-// collected to the first.
+// collected to the first. A plan failure ends a run whose state is whole
+// (the plan, not the program, went wrong): the output specifications write
+// what was recorded so far, as at the end of a run, before the status 1.
 [[noreturn]] void PlanFailure(Entity* activity, Entity* origin, const char* cause, bool withOrigin)
 {
     Banner("PlanFailure");
@@ -170,6 +173,8 @@ bool ResourceWarnings()
         Put(" ");
         Put(Name(containers[i]));
     }
+    fflush(stdout);
+    DisplayAllOutputSpecs();
     End();
 }
 

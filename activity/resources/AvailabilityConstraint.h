@@ -20,6 +20,22 @@
 
 #include "kernel/attributes/Entity.h"
 
+// The class symbols of the constraints and timetables, and the methods a
+// model may give them.
+enum ZA_AvailabilityClass : int {
+    ZA_AVAILABILITY_CONSTRAINT = 125,
+    ZA_TIME_AVAILABILITY_CONSTRAINT = 126,
+    ZA_STATE_AVAILABILITY_CONSTRAINT = 127,
+    ZA_CAPACITY_AVAILABILITY_CONSTRAINT = 128,
+    ZA_STANDARD_CAPACITY_AVAILABILITY_CONSTRAINT = 129,
+    ZA_AVAILABILITY_TIME_SLOT = 130,
+    ZA_RECURRENT_AVAILABILITY_TIMETABLE = 131
+};
+enum ZA_AvailabilityMethod : int {
+    ZA_STATE_RELATED_PREDICATE = 130,
+    ZA_CAPACITY_OFFER_DEMAND_COMPARISON = 131
+};
+
 // 125: describedResource (41).
 class AvailabilityConstraint : public Entity {
 public:

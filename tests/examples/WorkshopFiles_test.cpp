@@ -101,6 +101,103 @@ TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
     }
 }
 
+// The base files without their end clock: the run goes on as long as the
+// plan does.
+class WorkshopFilesWithoutEnd : public WorkshopFiles {
+protected:
+    void SetUp() override
+    {
+        WorkshopFiles::SetUp();
+        std::istringstream lines(ReadFile(Path("workshop.simu")));
+        std::string line, kept;
+        while (std::getline(lines, line))
+            if (line.rfind("END", 0) != 0)
+                kept += line + "\n";
+        std::ofstream(Path("workshop.simu"), std::ios::binary | std::ios::trunc) << kept;
+    }
+    // The run on the base files under a time limit (status 124 past it).
+    ProgramRun RunLimited(const std::vector<std::string>& options, const std::string& directives = "workshop.dir")
+    {
+        std::vector<std::string> args = {"20", kProgram};
+        args.insert(args.end(), kFiles.begin(), kFiles.end());
+        args.back() = directives;
+        args.insert(args.end(), options.begin(), options.end());
+        return zk_test::RunInDirectory(mDir.Path(), "/usr/bin/timeout", args, false);
+    }
+};
+
+const char* const kPlanFailureBanner = "\n!!!============== PlanFailure ==============\n";
+const char* const kStalled = "cause : plus aucune d\xc3\xa9" "cision ne peut faire progresser le plan (rien \xc3\xa0 "
+                             "l'agenda ne peut la changer)\n";
+
+// With a bound of 0 or below on the activity sets, every alternative loses
+// all its singles before the allocation: nothing is ever started. Without
+// an end clock the plan fails at the second decision (at 1) that finds
+// nothing to do with nothing else pending, and the events and the series
+// recorded until then are written.
+TEST_F(WorkshopFilesWithoutEnd, APlanThatNothingCanMoveFailsAtItsSecondIdleDecision)
+{
+    const std::string events = "updateSituationEvent \t0\nmakeInstructionListEvent \t0\nactInstructionListEvent \t0\n"
+                               "updateSituationEvent \t1\nmakeInstructionListEvent \t1\n";
+    for (const char* bound : {"0", "-3"}) {
+        SCOPED_TRACE(bound);
+        ProgramRun run = RunLimited({"-ActSet", bound});
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(std::string(kPlanFailureBanner) +
+                               "!!! t:[1 2[ : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 jobs ("),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(kStalled), std::string::npos) << run.out;
+        EXPECT_EQ(ReadFile(Path("results/events.txt")), events);
+        EXPECT_EQ(zk_test::LinesStartingWith(ReadFile(Path("results/jobs.txt")), "cut"),
+                  (std::vector<std::string>{"cut1             \t0\t0\t-9\tOPEN",
+                                            "cut2             \t0\t0\t-9\tOPEN"}));
+    }
+}
+
+// Plans that wait, with nothing started meanwhile, are not failed: the
+// base plan and the breakdown (the end clock played no part in them), and
+// both machines down from 0 to 4, when only their repair is pending.
+TEST_F(WorkshopFilesWithoutEnd, APlanWaitingForAnEventIsNotFailed)
+{
+    std::ofstream(Path("repair.dir")) << ReadFile(Path("breakdown.dir"));
+    std::ofstream(Path("repair.layer")) << ReadFile(Path("workshop.layer"))
+                                        << "EVENT resourceImmobilizationEvent\n  CLOCK 0\n  RESOURCE M1\n"
+                                           "  NEXT 1.0 4 4\nEND\n"
+                                           "EVENT resourceImmobilizationEvent\n  CLOCK 0\n  RESOURCE M2\n"
+                                           "  NEXT 1.0 4 4\nEND\n";
+    std::string golden = zk_test::TestPath("examples/golden_workshop_files/");
+    struct Case {
+        const char* directives;
+        std::string dates;
+    };
+    const Case cases[] = {
+        {"workshop.dir", ReadFile(golden + "dates.txt")},
+        {"breakdown.dir", ReadFile(golden + "breakdown_dates.txt")},
+        {"repair.dir", "t = 10\ncut1 [0, 5]\nweld1 [6, 7]\ncut2 [0, 6]\nweld2 [7, 9]\njobs CLOSED\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directives);
+        ProgramRun run = RunLimited({}, c.directives);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Dates(run.out), c.dates) << run.out;
+    }
+}
+
+// A plan failure writes the outputs recorded so far, as the end of a run
+// does: with the end clock at 60, the plan that -ActSet 0 leaves without
+// work fails there, after 61 update passes.
+TEST_F(WorkshopFiles, APlanFailureWritesTheOutputsRecordedSoFar)
+{
+    ProgramRun run = Run({"-ActSet", "0"}, false);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(std::string(kPlanFailureBanner) + "!!! t:[60 61[ : "), std::string::npos) << run.out;
+    std::string events = ReadFile(Path("results/events.txt"));
+    EXPECT_EQ(zk_test::LinesStartingWith(events, "updateSituationEvent").size(), 61u) << events;
+    EXPECT_EQ(zk_test::LinesStartingWith(events, "actInstructionListEvent").size(), 60u) << events;
+    EXPECT_EQ(zk_test::LinesStartingWith(ReadFile(Path("results/jobs.txt")), "cut").size(), 2u);
+}
+
 // The lines of the Choquet evaluations, which always print: each
 // criterion's score and the weights around it, each integral, and the
 // evaluations without criteria.

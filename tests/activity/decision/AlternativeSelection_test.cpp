@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -334,6 +335,52 @@ TEST_F(Criteria, TheBestFinalValueIsChosen)
     EXPECT_NEAR(c->Element(0)->GetFloatValue(14), 0.12f, 1e-5);
     EXPECT_NE(output.find("valeur intégrale de Choquet = 0.360"), std::string::npos);
     c->DeleteInDepth();
+}
+
+// An alternative passes the target stage only above the threshold: a target
+// value equal to it is refused (nothing stored), the float just below it
+// lets the same value through. The default utility 0.9 lets the anti-target
+// and final stages pass, so the target stage alone decides.
+TEST_F(Criteria, ATargetValueEqualToTheThresholdIsRefused)
+{
+    GiveATargetGoal();
+    world.strategy->SetFloatConstValue(24, 0.9f);
+    auto one = [&] {
+        InstructionSetDisjunction* c = world.Alt({world.Unsplit({world.Bare('A')})});
+        c->Element(0)->SetFloatValue(14, 0.6f);
+        return c;
+    };
+    // The target value of the score 0.6, as the evaluation computes it.
+    InstructionSetDisjunction* probe = one();
+    ASSERT_EQ(Choose(probe), probe->Element(0));
+    const float target = probe->Element(0)->GetFloatConstValue(52);
+    probe->DeleteInDepth();
+
+    struct Row {
+        float threshold;
+        bool kept;
+    };
+    const Row rows[] = {
+        {target, false},
+        {std::nextafter(target, 0.0f), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.threshold);
+        world.strategy->SetFloatConstValue(25, row.threshold);
+        InstructionSetDisjunction* c = one();
+        const float unset = c->Element(0)->GetFloatConstValue(52);
+        InstructionSetConjunction* choice = Choose(c);
+        if (row.kept) {
+            EXPECT_EQ(choice, c->Element(0));
+            EXPECT_EQ(c->Element(0)->GetFloatConstValue(52), target);
+        } else {
+            ASSERT_NE(choice, c->Element(0));
+            EXPECT_EQ(choice->NumberOfElements(), 0); // the empty set of "none kept"
+            EXPECT_EQ(c->Element(0)->GetFloatConstValue(52), unset);
+            choice->DeleteInDepth();
+        }
+        c->DeleteInDepth();
+    }
 }
 
 TEST_F(Criteria, GoallessAlternativesTieAndTheFirstIsChosen)

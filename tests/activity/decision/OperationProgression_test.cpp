@@ -216,6 +216,47 @@ TEST_F(OperationProgression, PassingTheLatestEndTerminatesTheOperationWithoutMov
     EXPECT_EQ(Agenda(), "(14 12 45)");
 }
 
+// The latest end date is the last clock at which a step runs: a step on it
+// moves its amount, the next one (past it) terminates the operation.
+TEST(OperationProgressionLatestEnd, AStepOnTheLatestEndRunsAndTheNextOneIsInterrupted)
+{
+    struct Row {
+        int latest;                        // the activity's latest end date
+        std::vector<int> clocksSeen;       // the clocks of the procedure's calls, once each
+        float achievement;                 // the operation's at the end
+    };
+    const Row rows[] = {
+        {10, {10}, 0.4f}, // the step at 10 runs; the one at 11 is past the date
+        {11, {10, 11}, 0.8f},
+        {9, {}, 0.0f},
+    };
+    // One world per row, one at a time.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.latest);
+        OperationWorld local;
+        gSeenByProcedure.clear();
+        auto* team = new HomogeneousLaborTeam();
+        for (int i = 0; i < 10; ++i)
+            team->AddElement(new SingleWorker());
+        local.AddObject(team);
+        auto* o = local.Operate<UnitGranulatedOperation>();
+        o->SetIntConstValue(76, 102);
+        o->SetIntConstValue(113, 4);
+        o->AssignBody(115, RecordingTransition);
+        local.activity->SetIntVarValue(194, row.latest, 0);
+        PostProceedOperationEvent(10, o);
+        zk_test::CaptureStdout([] { pCurrentSim->Run(1); });
+        std::vector<int> clocks;
+        for (const auto& first : FirstSeenByClock())
+            clocks.push_back(first.first);
+        EXPECT_EQ(clocks, row.clocksSeen);
+        EXPECT_NEAR(o->GetFloatVarValue(151), row.achievement, 1e-5);
+        EXPECT_EQ(o->GetIntVarValue(227), TERMINATED);
+        EXPECT_EQ(local.activity->Situation(), CLOSED);
+        ClearAgenda();
+    }
+}
+
 TEST_F(OperationProgression, APermanentOperationShowsTheAmountOfEachStepAndEndsWhenToldToStop)
 {
     world.AddObject(OperationWorld::WithQuantities(new SingleTool(), 100));

@@ -1,0 +1,55 @@
+#ifndef ZA_DECISION_STALL_H
+#define ZA_DECISION_STALL_H
+
+// Whether the decision cycle can still move the plans, asked by the
+// make-instruction-list body of each block once its consistent alternatives
+// are known. The update-situation event regenerates itself at every clock
+// while a plan is open, so a plan that nothing will ever move again would,
+// without an end clock, keep the run going forever (for instance under
+// "-ActSet 0", which leaves every alternative without a single to allocate).
+//
+// A block's decision at clock t is idle when no consistent alternative holds
+// an operation to start or continue (an allocated operation not TERMINATED):
+// whatever the choice, the act body starts nothing. The run is stalled when,
+// at clock t, the decision of every block of the strategy is idle and:
+//
+//   1. the agenda holds nothing that could change a decision: only
+//      update-situation events (11), make-instruction-list events of the
+//      first kind (12 with process 3) and act events (13) whose chosen set
+//      holds no operation to act. A resource event, a make-instruction-list
+//      event of the second kind (a timetable edge, a performer's return), a
+//      proceed step or its continuation, an achievement event, any kernel or
+//      model event is a reason to wait;
+//   2. no date lies ahead: the end clock is unbounded (Z_INTMAX; with an end
+//      clock the run ends there, as before) and no activity still to finish
+//      has a date bound (earliest or latest beginning or end) after t;
+//   3. nothing that may read the clock is asked: no activity still to
+//      finish has a body for its opening, closing, state or
+//      modify-in-open-situation predicates (101 to 104, 107), no operation
+//      of theirs a feasibility condition (116), no block or manager a sort
+//      method (148, 147); no time availability constraint and no recurrent
+//      availability timetable exists, nor a state or capacity constraint
+//      or an inconsistency condition whose predicate (130, 131, 132) is the
+//      model's (not the layer's default, always true, nor the standard
+//      capacity comparison);
+//   4. every plan is as it was at its block's previous decision, itself
+//      idle under 1 to 3 at an earlier clock: the update pass in between
+//      changed no situation (nor an iteration's replication counter).
+//
+// Each block's latest idle decision is remembered (its clock and its plan's
+// signature); any decision that is not idle under 1 to 3 forgets it. Under
+// 1, nothing but update passes and idle decisions can run between two such
+// decisions, so by 2 to 4 every later pass and decision repeats the last
+// ones: the plan can no longer progress.
+
+class ActivitiesResourcesBlock;
+class InstructionSetDisjunction;
+
+// Records block's decision at clock t (c: its consistent alternatives) and
+// answers whether the run is stalled as above.
+bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSetDisjunction* c);
+
+// The cause given to PlanFailure when the run is stalled.
+extern const char* const ZA_STALLED_PLAN_CAUSE;
+
+#endif
