@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
@@ -61,17 +62,14 @@ void DestroyItem(CoengagementItem* item)
 
 // Counts what a usage item made by a kernel copy engages: its entity and
 // the lists of its items not met yet (items may be shared between usage
-// items; a record holds a handful, so met is searched linearly).
-void CountCopiedUsageItem(UsageItem* u, std::vector<const BasicEntity*>& met)
+// items). met is a set: a record copied whole holds thousands of items.
+using MetItems = std::unordered_set<const BasicEntity*>;
+void CountCopiedUsageItem(UsageItem* u, MetItems& met)
 {
     Count(u->Used(nullptr, "Copy"), 1);
-    for (int i = 0; i < u->GetNumberOfElements(); ++i) {
-        const BasicEntity* item = u->Item(i);
-        if (std::find(met.begin(), met.end(), item) != met.end())
-            continue;
-        met.push_back(item);
-        CountList(u->Item(i), 1);
-    }
+    for (int i = 0; i < u->GetNumberOfElements(); ++i)
+        if (met.insert(u->Item(i)).second)
+            CountList(u->Item(i), 1);
 }
 
 // --- wrappers made by extensions ------------------------------------------------------------
@@ -335,7 +333,7 @@ UsageItem::UsageItem()
 
 UsageItem::UsageItem(UsageItem const& source) : DescriptedEntity(source)
 {
-    std::vector<const BasicEntity*> met;
+    MetItems met;
     if (ClassId() != ZA_USAGE_ITEM) {
         CountCopiedUsageItem(this, met);
         return;
@@ -445,7 +443,7 @@ CoengagementItem* CopyItem(CoengagementItem* e)
 UsageItem* CopyUsageItem(UsageItem* u)
 {
     auto* copy = static_cast<UsageItem*>(CopyEntity(u));
-    std::vector<const BasicEntity*> met;
+    MetItems met;
     CountCopiedUsageItem(copy, met);
     return copy;
 }
@@ -484,7 +482,7 @@ InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation cons
     if (g_ZK_TraceNewDelMode)
         std::printf("\n+Construction de la ISA %x %s <- %x %s", Low32(this), InstanceName(), Low32(&source),
                     source.InstanceName());
-    std::vector<const BasicEntity*> met;
+    MetItems met;
     for (int i = 0; i < GetNumberOfElements(); ++i)
         CountCopiedUsageItem(Item(i), met);
 }
@@ -728,6 +726,50 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithAlloc(Ins
 void InstructionSetAllocation::ExtendItWithAlloc(InstructionSetAllocation* a)
 {
     Merge(this, a, true, "ExtendItWithAlloc");
+}
+
+UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1)
+{
+    int n = record->GetNumberOfElements();
+    mFirst.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        UsageItem* u = record->Item(i);
+        mFirst.emplace(u->Key(record, "GetUsageItem"), u);
+        mCopied += 1 + u->GetNumberOfElements();
+    }
+}
+
+int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a)
+{
+    // The item classes the merge adds to each usage item of the result, by
+    // the usage item it copies from the record (or, for one it appends, by
+    // the usage item of a it copies), and the usage items it appends by key.
+    std::unordered_map<const UsageItem*, std::vector<int>> added;
+    std::unordered_map<const BasicEntity*, const UsageItem*> appended;
+    int count = keys.CopiedEntities();
+    for (int i = 0; i < a->GetNumberOfElements(); ++i) {
+        UsageItem* u = a->Item(i);
+        BasicEntity* key = u->Key(a, "ReturnExtensionWithAlloc");
+        const UsageItem* v = keys.Find(key);
+        if (v == nullptr) {
+            auto it = appended.find(key);
+            if (it == appended.end()) {
+                appended.emplace(key, u);
+                count += 1 + u->GetNumberOfElements();
+                continue;
+            }
+            v = it->second;
+        }
+        std::vector<int>& classes = added[v];
+        for (int k = 0; k < u->GetNumberOfElements(); ++k) {
+            int c = u->Item(k)->ResourceId();
+            if (v->GetCoengagementItem(c) != nullptr || std::find(classes.begin(), classes.end(), c) != classes.end())
+                continue;
+            classes.push_back(c);
+            ++count;
+        }
+    }
+    return count;
 }
 
 void InstructionSetAllocation::SpecialDisplay() const

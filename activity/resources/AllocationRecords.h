@@ -46,6 +46,8 @@
 // of a candidate set that is no resource) write their line and end the
 // process with status 1.
 
+#include <unordered_map>
+
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/registry/BasicEntity.h"
 
@@ -197,6 +199,41 @@ public:
     // A debugging dump on standard output.
     void SpecialDisplay() const;
 };
+
+// --- reading a record that does not change ------------------------------------------
+// The usage items of a record by key (the first item of each key, as
+// GetUsageItem finds it), taken once for a reading during which the record
+// does not change: the candidate development reads its conjunction's record
+// for every candidate of every stage, and a record holds four usage items per
+// activity already allocated. Also what a kernel copy of the record would
+// construct, for ZA_EntitiesOfExtensionWithAlloc.
+class UsageItemKeys {
+public:
+    explicit UsageItemKeys(const InstructionSetAllocation* record);
+    UsageItemKeys(const UsageItemKeys&) = delete;
+    UsageItemKeys& operator=(const UsageItemKeys&) = delete;
+
+    // The record's first usage item whose key is e, or null.
+    UsageItem* Find(const BasicEntity* e) const
+    {
+        auto it = mFirst.find(e);
+        return it == mFirst.end() ? nullptr : it->second;
+    }
+    // The entities a kernel copy of the record constructs: the record, each
+    // usage item and each item of each usage item (a copy copies a shared
+    // item once per holder).
+    int CopiedEntities() const { return mCopied; }
+
+private:
+    std::unordered_map<const BasicEntity*, UsageItem*> mFirst; // key: first usage item
+    int mCopied;                                               // entities of a copy
+};
+
+// The number of entities that record->ReturnExtensionWithAlloc(a) would
+// construct, keys being record's: its copy, then the copies of a's usage
+// items whose key the result does not hold yet and of a's items whose class
+// the result's usage item of that key has no item of. Nothing is built.
+int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a);
 
 // --- engagement count --------------------------------------------------------------------
 // How many usage items use e and co-engagement lists hold it, now.

@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/InconsistencyConditions.h"
@@ -41,6 +42,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -105,6 +107,9 @@ public:
     {
         OperatingSystem* os = ZA_OperatingSystemOf(mActivity);
         mCommitments = os != nullptr ? os->GetARICList() : new Tableau<BasicEntity*>();
+        Tableau<BasicEntity*>* sharing = os != nullptr ? os->GetRSVCList() : nullptr;
+        mSharingConditions = sharing != nullptr && sharing->size() > 0;
+        delete sharing;
     }
     ~Stage()
     {
@@ -121,7 +126,11 @@ public:
     {
         InstructionSetAllocation* e = p->ReturnExtensionWithComb(x);
         bool rejected = e->CheckActivityInconsistencyConditions(mActivity) != 0;
-        if (!rejected) {
+        if (!rejected && !MergedRecordRead()) {
+            // F, the conjunction's record merged with e, is read by nothing:
+            // it is left unbuilt, its entities taking their instance numbers.
+            BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), e));
+        } else if (!rejected) {
             InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
             rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
             for (int i = 0; i < mCommitments->size() && !rejected; ++i) {
@@ -235,7 +244,7 @@ private:
                 EndProcess();
             }
             if (e->IsInstanceOf(kNonSpecialOperatedObject))
-                return mAll->GetUsageItem(e) != nullptr;
+                return Keys().Find(e) != nullptr;
             if (e->IsInstanceOf(kOperatedResource))
                 return UsesInvolved(static_cast<Entity*>(e)->GetBasicEntityConstValue(kResourceEntity));
             if (e->IsInstanceOf(kResourceClass))
@@ -243,6 +252,25 @@ private:
             return false;
         }
         return false;
+    }
+
+    // Whether the admission test reads F, the conjunction's record merged
+    // with a candidate: a sharing condition or a commitment reads it; the
+    // "-M" trace, an output specification or the front end would see it
+    // built; the record's monitor would be run by its copy.
+    bool MergedRecordRead() const
+    {
+        return mSharingConditions || mCommitments->size() > 0 || EntityConstructionObserved() ||
+               mAll->MonitorsAdditions();
+    }
+
+    // The conjunction's record by key, taken at the first reading: the
+    // record does not change while a stage runs.
+    const UsageItemKeys& Keys() const
+    {
+        if (!mKeys)
+            mKeys = std::make_unique<UsageItemKeys>(mAll);
+        return *mKeys;
     }
 
     // Whether the record uses r or one of its member resources.
@@ -253,7 +281,7 @@ private:
         Tableau<BasicEntity*>* involved = static_cast<Resource*>(r)->GetInvolvedResourceTab();
         bool used = false;
         for (int i = 0; i < involved->size() && !used; ++i)
-            used = mAll->GetUsageItem((*involved)[i]) != nullptr;
+            used = Keys().Find((*involved)[i]) != nullptr;
         delete involved;
         return used;
     }
@@ -277,6 +305,8 @@ private:
     InstructionSetAllocation* mAll;       // the conjunction's record, read only
     PrimitiveActivity* mActivity;
     Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments
+    bool mSharingConditions;              // the operating system holds a resource-sharing condition
+    mutable std::unique_ptr<UsageItemKeys> mKeys; // mAll by key, from the first reading on
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
 };
 

@@ -208,6 +208,50 @@ TEST_F(Records, MergingAddsByKey)
     EXPECT_EQ(a->GetNumberOfElements(), 3);
 }
 
+// What a merge would construct, counted without building it, is what
+// ReturnExtensionWithAlloc constructs: the instance numbers it takes. The
+// records cover keys absent and present, items of classes new and known to
+// a usage item, two usage items of one key (a worker and an operated object
+// wrapping it), and a record grown in place.
+TEST_F(Records, TheEntitiesOfAMergeAreCountedWithoutBuildingIt)
+{
+    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
+    team->AddElement(w1);
+    team->AddElement(w2);
+    auto* object = new OperatedResource();
+    object->SetEntityConstValue(89, team);
+    InstructionSetAllocation* grown = Extend(Empty(), Candidate({w1, m}));
+    grown->ExtendItWithAlloc(Extend(Empty(), Candidate({w2})));
+    struct Case {
+        const char* name;
+        InstructionSetAllocation* record;
+        InstructionSetAllocation* extension;
+    };
+    const Case cases[] = {
+        {"empty record", Empty(), Extend(Empty(), Candidate({w1, m}))},
+        {"one key known", Extend(Empty(), Candidate({w1, m})), Extend(Empty(), Candidate({w1, w2}))},
+        {"no key known", Extend(Empty(), Candidate({w1})), Extend(Empty(), Candidate({w2, m}))},
+        {"grown in place", grown, Extend(Empty(), Candidate({w1, w2, m}))},
+        {"every key known", Extend(Empty(), Candidate({w1, w2, m})), Extend(Empty(), Candidate({m, w2}))},
+        {"a wrapper shares a key", Extend(Empty(), Candidate({w2})), Extend(Extend(Empty(), Candidate({object})),
+                                                                             Candidate({w1}))},
+        {"empty extension", Extend(Empty(), Candidate({w1, m})), Empty()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsageItemKeys keys(c.record);
+        for (int i = 0; i < c.extension->GetNumberOfElements(); ++i) {
+            BasicEntity* key = c.extension->Item(i)->Key(c.extension, "test");
+            EXPECT_EQ(keys.Find(key), c.record->GetUsageItem(key));
+        }
+        int counted = ZA_EntitiesOfExtensionWithAlloc(keys, c.extension);
+        int before = BasicEntity::mInstanceNumber;
+        records.push_back(c.record->ReturnExtensionWithAlloc(c.extension));
+        EXPECT_EQ(counted, BasicEntity::mInstanceNumber - before);
+        EXPECT_GT(counted, 0);
+    }
+}
+
 TEST_F(Records, TheGlobalListGathersOneItemPerClass)
 {
     InstructionSetAllocation* r = Extend(Empty(), Candidate({w1, w2, m}));
