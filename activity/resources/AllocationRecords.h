@@ -169,7 +169,13 @@ public:
     // The kernel's copy: copies of the usage items and of their items.
     InstructionSetAllocation(InstructionSetAllocation const& source);
     InstructionSetAllocation& operator=(InstructionSetAllocation const&) = delete;
-    // Deletes its usage items from the last to the first, then itself.
+    // The kernel's copy of the record's identity alone, without its usage
+    // items (the history record's start, ZA_NewHistoryRecord).
+    struct IdentityOnly {};
+    InstructionSetAllocation(InstructionSetAllocation const& source, IdentityOnly);
+    // Deletes its usage items from the last to the first, then itself; a
+    // usage item that another record shares (a history record, see
+    // ZA_NewHistoryRecord) is only taken out of this one.
     void DeleteInDepth();
 
     UsageItem* Item(int i) const { return static_cast<UsageItem*>(GetElement(i)); }
@@ -234,6 +240,25 @@ private:
 // items whose key the result does not hold yet and of a's items whose class
 // the result's usage item of that key has no item of. Nothing is built.
 int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a);
+
+// --- history records --------------------------------------------------------------------
+// A conjunction's history holds a copy of its set allocation after each
+// step of the allocation search: the j-th record repeats the j-1 usage items
+// of the one before it and adds one activity's. Made as kernel copies, a
+// history of k steps holds k^2/2 activities' usage items.
+//
+// ZA_NewHistoryRecord(current, last) answers the record of current, the
+// conjunction's set allocation, when last is the conjunction's latest
+// record: a usage item of current that has, at the same position in last, a
+// usage item of equal content (same class, same entity used, same items of
+// the same classes listing the same entities in the same order) is shared
+// with last instead of copied; the others are copied as the kernel copies
+// them. The record reads as a copy does, item by item, and each usage item
+// not built takes its instance numbers, so the entities made after it are
+// named as before. Sharing is used only while nothing observes constructions
+// (EntityConstructionObserved) and current has no monitor of its additions;
+// otherwise, or without last, the record is a kernel copy.
+InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current, InstructionSetAllocation* last);
 
 // --- engagement count --------------------------------------------------------------------
 // How many usage items use e and co-engagement lists hold it, now.

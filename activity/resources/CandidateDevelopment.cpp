@@ -97,6 +97,45 @@ void Warn(const char* format, PrimitiveActivity* activity)
     std::printf(format, t, t + 1, activity->InstanceName());
 }
 
+// The conjunction's record by key, shared by the stages of one development:
+// the stages run one after the other (each calls the one before it first)
+// and none changes the record, so the index taken by the first stage that
+// reads it serves the others. A KeysReading lives through each public stage
+// call; the index goes when the outermost one ends, and is taken again for
+// another record.
+struct SharedKeys {
+    int depth = 0;                                // KeysReading objects alive
+    const InstructionSetAllocation* record = nullptr; // the record indexed
+    std::unique_ptr<UsageItemKeys> keys;          // its index, or null
+};
+SharedKeys& Shared()
+{
+    static SharedKeys shared;
+    return shared;
+}
+class KeysReading {
+public:
+    KeysReading()
+    {
+        if (Shared().depth++ == 0)
+            Forget();
+    }
+    ~KeysReading()
+    {
+        if (--Shared().depth == 0)
+            Forget();
+    }
+    KeysReading(const KeysReading&) = delete;
+    KeysReading& operator=(const KeysReading&) = delete;
+
+private:
+    static void Forget()
+    {
+        Shared().record = nullptr;
+        Shared().keys.reset();
+    }
+};
+
 // One stage call: the single, its conjunction (named in fatal messages),
 // the conjunction's record, the activity, the commitments of its operating
 // system (read once) and what the stage's drops leave to delete.
@@ -268,6 +307,14 @@ private:
     // record does not change while a stage runs.
     const UsageItemKeys& Keys() const
     {
+        SharedKeys& shared = Shared();
+        if (shared.depth > 0) {
+            if (shared.record != mAll || !shared.keys) {
+                shared.keys = std::make_unique<UsageItemKeys>(mAll);
+                shared.record = mAll;
+            }
+            return *shared.keys;
+        }
         if (!mKeys)
             mKeys = std::make_unique<UsageItemKeys>(mAll);
         return *mKeys;
@@ -364,6 +411,7 @@ Records* DevelopOperatedObjects(SingleInstructionSet* single, InstructionSetConj
 Tableau<BasicEntity*>* SingleInstructionSet::GetPerfSpecimens(InstructionSetConjunction* conjunction,
                                                              InstructionSetAllocation* all)
 {
+    KeysReading reading;
     auto* result = new Records();
     PrimitiveActivity* activity = GetAct();
     auto* p = static_cast<PerformerSpecification*>(activity->GetBasicEntityVarValue(kPerformerSpec));
@@ -408,6 +456,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetPerfSpecimens(InstructionSetConj
 Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetConjunction* conjunction,
                                                                 InstructionSetAllocation* all)
 {
+    KeysReading reading;
     Records* input = GetPerfSpecimens(conjunction, all);
     auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
@@ -486,6 +535,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetC
 Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction,
                                                                   InstructionSetAllocation* all)
 {
+    KeysReading reading;
     Records* input = GetRscPerfSpecimens(conjunction, all);
     auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
@@ -510,6 +560,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSe
 Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunction* conjunction,
                                                          InstructionSetAllocation* all)
 {
+    KeysReading reading;
     const char* unavailable = "\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.";
     return DevelopOperatedObjects(this, conjunction, all, GetOtRscPerfSpecimens(conjunction, all), unavailable,
                                   [&](Stage& stage, PrimitiveActivity* activity, OperatedObjectSpecification* s,
@@ -551,6 +602,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunct
 Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimensForTransfer(InstructionSetConjunction* conjunction,
                                                                     InstructionSetAllocation* all)
 {
+    KeysReading reading;
     const char* unavailable =
         "\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.";
     return DevelopOperatedObjects(this, conjunction, all, GetOtRscPerfSpecimens(conjunction, all), unavailable,
