@@ -12,7 +12,8 @@
 // numbers of five digits or more are masked with them; instance numbers stay,
 // since they follow an underscore inside a name.
 //
-// ExpectGolden compares text with the golden file path (under tests/). With
+// ExpectGolden compares text with the golden file path (under tests/); see
+// kShortAddresses for the sanitized builds. With
 // ZK_WRITE_GOLDEN=1 in the environment it writes the file instead, and the
 // test fails so that a rewritten golden never passes unseen.
 
@@ -51,6 +52,28 @@ inline std::string FirstDifference(const std::string& a, const std::string& b)
     return "line " + std::to_string(line) + ":\n  golden: " + lineAt(b) + "\n  now:    " + lineAt(a);
 }
 
+// The sanitizers' allocator puts blocks where an address's low 32 bits may
+// have fewer than five digits: a sanitized build compares the golden and the
+// text with every hex or decimal word masked on both sides (the names,
+// their instance numbers and the texts still compared).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShortAddresses = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kShortAddresses = true;
+#else
+constexpr bool kShortAddresses = false;
+#endif
+#else
+constexpr bool kShortAddresses = false;
+#endif
+
+inline std::string MaskedWords(const std::string& text)
+{
+    static const std::regex word("\\b[0-9a-f]+\\b");
+    return std::regex_replace(text, word, "@");
+}
+
 inline void ExpectGolden(const std::string& text, const std::string& path)
 {
     std::string full = TestPath(path);
@@ -62,6 +85,11 @@ inline void ExpectGolden(const std::string& text, const std::string& path)
     }
     std::string golden = ReadFile(full);
     ASSERT_FALSE(golden.empty()) << "no golden " << full;
+    if (kShortAddresses) {
+        std::string a = MaskedWords(text), b = MaskedWords(golden);
+        EXPECT_TRUE(a == b) << path << " differs at " << FirstDifference(a, b);
+        return;
+    }
     EXPECT_TRUE(text == golden) << path << " differs at " << FirstDifference(text, golden);
 }
 
