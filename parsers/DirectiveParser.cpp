@@ -28,11 +28,16 @@
 // an unknown entity or one outside the process's class, a date before the
 // beginning or without a clock unit, a priority or probability out of range,
 // actions out of order in the event, STOP or PROCEED on a discrete process,
-// recording without an output specification.
+// recording without an output specification. An event that the agenda
+// refuses (its clock past the end clock) is said under "-Warn" at its END.
 
+#include <cfloat>
 #include <map>
 #include <memory>
+#include <set>
 
+#include "activity/plans/PlanTypes.h"
+#include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerParserFunction.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/CoreSimTime.h"
@@ -52,6 +57,7 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "parsers/LayerConditionStatements.h"
 #include "parsers/Parsers.h"
 
 namespace zk_parse {
@@ -63,7 +69,11 @@ public:
     // layer: the activity layer's file, which also takes the layer's
     // statements (SIMULATED, OPERATION, RESOURCES, PERFORMERS, OBJECTS,
     // READY; RESOURCE and NEXT in an EVENT block).
-    DirectiveReader(InputReader& reader, Simulation* sim, bool layer) : mReader(reader), mSim(sim), mLayer(layer) {}
+    DirectiveReader(InputReader& reader, Simulation* sim, bool layer)
+        : mReader(reader), mSim(sim), mLayer(layer), mLast{reader.Here().path, 1},
+          mConditions(reader, sim, mSimulated)
+    {
+    }
     // Deletes an event left open by an error.
     ~DirectiveReader()
     {
@@ -86,6 +96,9 @@ private:
     bool Recorded(const std::vector<Word>& words);
     bool Action(const std::vector<Word>& words);
     bool CloseEvent(const std::vector<Word>& words);
+    // At the END of a layer's event: a resource event has its resource, and
+    // its successor's clock (the event's plus the longest delay) is a clock.
+    bool LayerEventComplete();
 
     // The layer's statements.
     bool LayerStatement(const std::vector<Word>& words, bool& known);
@@ -100,6 +113,10 @@ private:
     bool Goals(const std::vector<Word>& words);
     bool Weight(const std::vector<Word>& words);
     bool Strategy(const std::vector<Word>& words);
+    // At the end of the layer's file: what the run needs from it.
+    bool FinishLayer();
+    // A refusal naming the line of the earlier statement that this one repeats.
+    bool Repeated(const std::string& what, const Where& earlier);
     // The goal of that name, attached to an activity (it has its criterion);
     // null after an error.
     Entity* AttachedGoal(const Word& name);
@@ -119,15 +136,29 @@ private:
     InputReader& mReader;
     Simulation* mSim;
     bool mLayer;
-    bool mSimulated = false;                     // a SIMULATED statement was read
+    Where mLast;                                 // the last statement read (line 1 before any)
+    bool mSimulated = false;                     // a SIMULATED statement was read, at mSimulatedWhere
+    Where mSimulatedWhere;
+    std::map<Entity*, Where> mObserved;          // the goals given their OBSERVE, with its line
+    std::map<Entity*, Where> mStrategies;        // the strategies given their STRATEGY, with its line
+    Where mResourceWhere;                        // the open EVENT's RESOURCE line (line 0: none yet)
+    Where mNextWhere;                            // its NEXT line (line 0: none yet)
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
+    LayerConditionStatements mConditions;        // the layer's CONDITION blocks and TIMETABLE
 };
 
 bool DirectiveReader::Statement(const std::vector<Word>& words)
 {
     const Word& k = words[0];
+    mLast = mReader.Here();
+    if (mLayer && mEvent == nullptr) {
+        bool known = false;
+        bool ok = mConditions.Statement(words, known);
+        if (known)
+            return ok;
+    }
     if (mLayer) {
         bool known = false;
         bool ok = LayerStatement(words, known);
@@ -142,7 +173,8 @@ bool DirectiveReader::Statement(const std::vector<Word>& words)
         if (mLayer)
             return mReader.Fail("instruction inconnue " + Quoted(k.text) +
                                 " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE, SIMULATED, OPERATION, RESOURCES, "
-                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY)");
+                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY, CONDITION, "
+                                "TIMETABLE)");
         return mReader.Fail("instruction inconnue " + Quoted(k.text) + " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE)");
     }
     if (Keyword(k, "AT"))
@@ -170,7 +202,13 @@ bool DirectiveReader::Finish()
 {
     if (mEvent != nullptr)
         return mReader.Fail(mEventWhere, "EVENT sans END");
-    return true;
+    return !mLayer || (mConditions.Finish() && FinishLayer());
+}
+
+bool DirectiveReader::Repeated(const std::string& what, const Where& earlier)
+{
+    return mReader.Fail(what + " déjà donné ligne " + std::to_string(earlier.line) +
+                        (earlier.path == mReader.Here().path ? "" : " de " + Quoted(earlier.path)));
 }
 
 bool DirectiveReader::Process(const std::vector<Word>& words)
@@ -294,6 +332,8 @@ bool DirectiveReader::OpenEvent(const std::vector<Word>& words)
     if (mEvent == nullptr)
         return mReader.Fail("classe d'événement inconnue de la fabrique : " + Quoted(words[1].text));
     mEventWhere = mReader.Here();
+    mResourceWhere = Where{};
+    mNextWhere = Where{};
     NLd();
     TLd(("événement " + Quoted(words[1].text)).c_str());
     return true;
@@ -434,12 +474,17 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
         return mReader.Fail("mots en trop après END");
     if (mEvent->LengthListProcessAction() == 0)
         return mReader.Fail("EVENT sans ACTION");
+    if (mLayer && !LayerEventComplete())
+        return false;
     Event* e = mEvent;
     mEvent = nullptr;
     if (mSim->InsertInAgendaEvents(e) == 0) {
-        TLd(("\n  refusé par l'agenda (horloge " + std::to_string(e->OccurrenceClockTime()) + ", fin " +
-             std::to_string(mSim->EndClock()) + ") : supprimé")
-                .c_str());
+        std::string refused = "refusé par l'agenda (horloge " + std::to_string(e->OccurrenceClockTime()) + ", fin " +
+                              std::to_string(mSim->EndClock()) + ") : supprimé";
+        TLd(("\n  " + refused).c_str());
+        if (g_ZK_TraceWarnings == 1)
+            printf("\n%s:%d: avertissement : l'événement %s est %s\n", mReader.Here().path.c_str(), mReader.Here().line,
+                   Quoted(e->ClassName()).c_str(), refused.c_str());
         e->DeleteInDepth();
         return true;
     }
@@ -452,8 +497,9 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 //   SIMULATED  <productionSystem>
 //   OPERATION  <activity> <operationClass> <operation> [STEP <int>] [SPEED <real>]
 //   RESOURCES  <activity> <mode> <count> <resource>...
-//   PERFORMERS <activity> <mode> <count> <resource>...
+//   PERFORMERS <activity> <mode> <count> <performer>...
 //   OBJECTS    <activity> <mode> <count> <entity>...
+//     (<mode>: ANYONE, ALL, DISJ, SETS, or MAX <referenceClass>)
 //   READY      <activity>
 //   ELEMENTS   <entity> <element>...
 //   OBSERVE    <goal> <entity> <attribute>
@@ -461,6 +507,7 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 //   WEIGHT     <goal> <weight>
 //   STRATEGY   <strategy> <targetWeight> <antiTargetWeight>
 //   in an EVENT block: RESOURCE <resource>, NEXT <probability> <minDelay> <maxDelay>
+//   CONDITION blocks and TIMETABLE: LayerConditionStatements.h, asked first
 //
 // The structure file makes the entities, their nesting and their plain
 // attributes; these statements say what it cannot: which simulated system the
@@ -470,12 +517,23 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // its successor, what a goal observes (an entity made elsewhere), the goals
 // of a primitive activity, the weights of the criteria that the goals get
 // once attached, and the strategy's weights of the final choice.
+//
+// What the layer would refuse later, or what would crash or hang its run,
+// is refused here at its line: a set inside itself, a statement given twice
+// where the last would silently win, an operation, a specification or a
+// readiness where the activity cannot take it, a performer that is not one,
+// a count that selects nothing, a step, speed or delay that its holder
+// cannot hold, a resource event without its resource; at the file's end, a
+// file without the simulated system or without a ready plan for each block
+// of the decision cycle.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
 const int kOperatedObjectSpecClass = 61;
 const int kResourceClass = 81;
 const int kProductionSystemClass = 166;
+const int kManagerClass = 163;
+const int kBlockSetClass = 172;
 const int kSelectorId = 97;
 const int kSelectorArg = 96;
 const int kStep = 102;
@@ -503,6 +561,8 @@ const int kGoalList = 174;
 const int kWeight = 231;
 const int kTargetWeight = 104;
 const int kAntiTargetWeight = 28;
+// The performers' classes: single, homogeneous and heterogeneous aggregated.
+const int kPerformerClasses[] = {101, 89, 92};
 
 // The granulated operations: class symbol and speed attribute, int or float.
 struct OperationKind {
@@ -513,7 +573,12 @@ struct OperationKind {
 const OperationKind kOperationKinds[] = {{72, 113, false}, {73, 59, false}, {74, 47, true}, {75, 106, true}};
 
 // The selection modes of a specification.
-const std::pair<const char*, int> kSelectionModes[] = {{"ANYONE", 1}, {"MAX", 2}, {"ALL", 3}, {"DISJ", 4}, {"SETS", 5}};
+const int kAnyoneMode = 1;
+const int kMaxMode = 2;
+const int kSetsMode = 5;
+const std::pair<const char*, int> kSelectionModes[] = {
+    {"ANYONE", kAnyoneMode}, {"MAX", kMaxMode}, {"ALL", 3}, {"DISJ", 4}, {"SETS", kSetsMode}};
+const int kReferenceClassId = 167;
 
 bool DirectiveReader::LayerStatement(const std::vector<Word>& words, bool& known)
 {
@@ -571,6 +636,34 @@ BasicEntity* NamedOfClass(int k, const std::string& n)
     return nullptr;
 }
 
+bool IsPerformer(Entity* e)
+{
+    for (int k : kPerformerClasses)
+        if (e->IsInstanceOf(k))
+            return true;
+    return false;
+}
+
+// Whether outer holds inner, directly or through sets of sets: outer is met
+// going up inner's sets, each visited once.
+bool Holds(BasicEntity* outer, BasicEntity* inner)
+{
+    std::vector<BasicEntity*> todo = {inner};
+    std::set<BasicEntity*> seen = {inner};
+    while (!todo.empty()) {
+        BasicEntity* e = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < e->GetNumberOfSuperSets(); ++i) {
+            BasicEntity* s = e->GetSuperSet(i);
+            if (s == outer)
+                return true;
+            if (seen.insert(s).second)
+                todo.push_back(s);
+        }
+    }
+    return false;
+}
+
 Entity* DirectiveReader::Named(const Word& name, int k, const char* what)
 {
     if (k != 0)
@@ -592,12 +685,51 @@ bool DirectiveReader::Simulated(const std::vector<Word>& words)
 {
     if (words.size() != 2)
         return mReader.Fail("SIMULATED attend un système de production");
+    if (mSimulated)
+        return Repeated("SIMULATED", mSimulatedWhere);
     Entity* ps = Named(words[1], kProductionSystemClass, "un système de production");
     if (ps == nullptr)
         return false;
     mSim->SimulatedEntity(ps);
     mSimulated = true;
+    mSimulatedWhere = mReader.Here();
     TLd(("\nsystème simulé " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+// With the layer's classes installed, the run needs from the file its
+// simulated system, and the decision cycle the plan of each block of the
+// strategy's block set of the system's manager, made ready: without them it
+// would end in a report that names no line. (Without the layer's classes,
+// the file only posts the kernel's events.) The error names the file's last
+// statement.
+bool DirectiveReader::FinishLayer()
+{
+    if (GetMetaClass(kProductionSystemClass) == nullptr)
+        return true;
+    if (!mSimulated)
+        return mReader.Fail(mLast, "aucun SIMULATED : le système simulé n'est pas donné");
+    BasicEntity* blocks = mSim->SimulatedBasicEntity();
+    static const std::pair<int, const char*> path[] = {
+        {kManagerClass, "manager"}, {kStrategyClass, "strategy"}, {kBlockSetClass, "activitiesResourcesBlockSet"}};
+    for (const auto& step : path) {
+        BasicEntity* next = blocks->GetBasicComponent(step.first, 0);
+        if (next == nullptr)
+            return mReader.Fail(mLast, Quoted(blocks->InstanceName() ? blocks->InstanceName() : "") +
+                                           " n'a pas de composant " + Quoted(step.second) +
+                                           " : le cycle de décision n'y trouve pas ses plans");
+        blocks = next;
+    }
+    for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
+        BasicEntity* block = blocks->GetBasicElement(i);
+        BasicEntity* plan = block->GetBasicComponent(kActivityClass, 0);
+        std::string name = Quoted(block->InstanceName() ? block->InstanceName() : "");
+        if (plan == nullptr)
+            return mReader.Fail(mLast, "le bloc " + name + " n'a pas de plan");
+        if (static_cast<Entity*>(plan)->GetIntVarValue(kReadyToRun) < 1)
+            return mReader.Fail(mLast, "le plan " + Quoted(plan->InstanceName() ? plan->InstanceName() : "") +
+                                           " du bloc " + name + " n'est pas prêt : aucun READY ne le fait démarrer");
+    }
     return true;
 }
 
@@ -605,26 +737,37 @@ bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
 {
     if (words.size() < 4)
         return mReader.Fail("OPERATION attend une activité, une classe d'opération et un nom d'opération");
-    Entity* a = Named(words[1], kActivityClass, "une activité");
+    Entity* a = Named(words[1], kPrimitiveActivityClass, "une activité élémentaire");
     if (a == nullptr)
         return false;
     if (a->GetEntityValue(kOperationSpec) != nullptr)
         return mReader.Fail("l'activité " + Quoted(words[1].text) + " a déjà une opération");
     int step = 1;
     double speed = 1.0;
+    bool stepGiven = false;
     bool speedGiven = false;
+    const Word* speedWord = nullptr;
     std::string message;
     for (size_t at = 4; at < words.size(); at += 2) {
         bool isStep = Keyword(words[at], "STEP");
         if ((!isStep && !Keyword(words[at], "SPEED")) || at + 1 == words.size())
             return mReader.Fail("après le nom de l'opération, seuls STEP <entier> et SPEED <réel> sont permis");
+        if (isStep ? stepGiven : speedGiven)
+            return mReader.Fail(words[at].text + " donné deux fois");
         if (isStep ? !ReadInt(words[at + 1], step, message) : !ReadReal(words[at + 1], speed, message))
             return mReader.Fail(message);
         if (isStep && step < 1)
             return mReader.Fail("STEP doit être au moins 1");
+        // A step begun at the end clock ends at a clock: the run adds the
+        // step to its clock.
+        if (isStep && step > Z_INTMAX - mSim->EndClock() && mSim->EndClock() < Z_INTMAX)
+            return mReader.Fail("STEP " + std::to_string(step) + " mène au-delà de la plus grande horloge (" +
+                                std::to_string(Z_INTMAX) + ") depuis la fin " + std::to_string(mSim->EndClock()));
         if (!isStep && speed <= 0.0)
             return mReader.Fail("SPEED doit être positive");
+        stepGiven = stepGiven || isStep;
         speedGiven = speedGiven || !isStep;
+        speedWord = isStep ? speedWord : &words[at + 1];
     }
     Entity* o = zk_hooks::NewEntity(words[2].text.c_str());
     if (o == nullptr)
@@ -636,6 +779,19 @@ bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
         o->DeleteInDepth();
         return mReader.Fail("la classe " + Quoted(words[2].text) +
                             " n'est pas une opération granulée (unité, quantité entière ou réelle, temps)");
+    }
+    // The speed is held as an int (unit and int quantity operations) or a
+    // float (the others): a value it cannot hold, or that it would truncate
+    // to another, is refused.
+    bool whole = speed <= Z_INTMAX && speed == static_cast<double>(static_cast<long long>(speed));
+    if (speedGiven && !kind->floatSpeed && !whole) {
+        o->DeleteInDepth();
+        return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " : entier de 1 à " +
+                            std::to_string(Z_INTMAX) + " attendu au lieu de " + Quoted(speedWord->text));
+    }
+    if (speedGiven && kind->floatSpeed && speed > FLT_MAX) {
+        o->DeleteInDepth();
+        return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " au-delà du plus grand flottant");
     }
     Entity* spec = zk_hooks::NewEntity("operationSpecification");
     o->SetInstanceName(words[3].text.c_str());
@@ -656,7 +812,7 @@ bool DirectiveReader::Candidates(const std::vector<Word>& words)
     const std::string& keyword = words[0].text;
     if (words.size() < 5)
         return mReader.Fail(keyword + " attend une activité, un mode de sélection, un nombre et au moins une entité");
-    Entity* a = Named(words[1], kActivityClass, "une activité");
+    Entity* a = Named(words[1], kPrimitiveActivityClass, "une activité élémentaire");
     if (a == nullptr)
         return false;
     int mode = 0;
@@ -664,18 +820,43 @@ bool DirectiveReader::Candidates(const std::vector<Word>& words)
         mode = Keyword(words[2], known.first) ? known.second : mode;
     if (mode == 0)
         return mReader.Fail("mode de sélection inconnu " + Quoted(words[2].text) + " (ANYONE, MAX, ALL, DISJ, SETS)");
+    // MAX names its reference class, the class of the candidates that the
+    // allocation search weighs against each other, before the count.
+    size_t at = 3;
+    int reference = -9;
+    if (mode == kMaxMode) {
+        reference = GetClassSymbol(words[at].text.c_str());
+        if (words[at].quoted || reference < 0 || GetMetaClass(reference) == nullptr)
+            return mReader.Fail("MAX attend sa classe de référence avant le nombre : classe inconnue " +
+                                Quoted(words[at].text));
+        if (words.size() < 6)
+            return mReader.Fail(keyword + " " + words[1].text + " MAX " + words[at].text +
+                                " attend un nombre et au moins une entité");
+        ++at;
+    }
     int count = 0;
     std::string message;
-    if (!ReadInt(words[3], count, message))
+    if (!ReadInt(words[at], count, message))
         return mReader.Fail(message);
     if (count < 0)
         return mReader.Fail("le nombre à sélectionner doit être positif ou nul");
+    // ANYONE and SETS choose that many candidates: with none, the activity
+    // never finds its allocation and its plan fails.
+    if (count == 0 && (mode == kAnyoneMode || mode == kSetsMode))
+        return mReader.Fail(words[2].text + " choisit au moins 1 candidat");
     bool objects = keyword == "OBJECTS";
     std::vector<Entity*> candidates;
-    for (size_t at = 4; at < words.size(); ++at) {
+    for (++at; at < words.size(); ++at) {
         Entity* e = objects ? Named(words[at], 0, "une entité") : Named(words[at], kResourceClass, "une ressource");
         if (e == nullptr)
             return false;
+        if (reference >= 0 && !e->IsInstanceOf(reference))
+            return mReader.Fail("l'entité " + Quoted(words[at].text) + " n'est pas de la classe de référence " +
+                                Quoted(GetClassName(reference)));
+        if (keyword == "PERFORMERS" && !IsPerformer(e))
+            return mReader.Fail("la ressource " + Quoted(words[at].text) + " de classe " + Quoted(e->ClassName()) +
+                                " n'est pas un exécutant (singlePerformer, homogeneousAggregatedPerformer, "
+                                "heterogeneousAggregatedPerformer)");
         candidates.push_back(e);
     }
     Entity* holder = a;
@@ -692,6 +873,8 @@ bool DirectiveReader::Candidates(const std::vector<Word>& words)
     Entity* spec = zk_hooks::NewEntity(specClass);
     spec->SetIntConstValue(kSelectorId, mode);
     spec->SetIntConstValue(kSelectorArg, count);
+    if (reference >= 0)
+        spec->SetIntVarValue(kReferenceClassId, reference);
     for (Entity* e : candidates)
         spec->AddEntityValueElement(kPreExpandedList, e);
     if (keyword == "RESOURCES")
@@ -709,6 +892,12 @@ bool DirectiveReader::Ready(const std::vector<Word>& words)
     Entity* a = Named(words[1], kActivityClass, "une activité");
     if (a == nullptr)
         return false;
+    // The flag's monitor starts the plan: an activity already started, by
+    // this statement or as a part of a started plan, would end the run.
+    if (a->GetIntVarValue(kReadyToRun) != 0)
+        return mReader.Fail("l'activité " + Quoted(words[1].text) + " est déjà prête (READY)");
+    if (a->GetIntVarValue(ZA_SITUATION) != SLEEPING)
+        return mReader.Fail("l'activité " + Quoted(words[1].text) + " n'est plus en sommeil : son plan a déjà démarré");
     a->SetIntVarValue(kReadyToRun, 1);
     TLd(("\nprête : " + Quoted(words[1].text)).c_str());
     return true;
@@ -728,6 +917,10 @@ bool DirectiveReader::Elements(const std::vector<Word>& words)
             return false;
         if (set->ElementClassId() < 0 || !e->IsInstanceOf(set->ElementClassId()))
             return mReader.Fail("l'ensemble " + Quoted(words[1].text) + " ne prend pas l'entité " + Quoted(words[at].text));
+        // A set inside itself: the walks down a plan would never end.
+        if (e == set || Holds(e, set))
+            return mReader.Fail("l'ensemble " + Quoted(words[1].text) + " ne peut contenir " +
+                                (e == set ? "lui-même" : "l'entité " + Quoted(words[at].text) + ", qui le contient"));
         elements.push_back(e);
     }
     for (Entity* e : elements)
@@ -744,10 +937,13 @@ bool DirectiveReader::EventResource(const std::vector<Word>& words)
     if ((mEvent->ClassSymbol() != kImmobilizationEvent && mEvent->ClassSymbol() != kMobilizationEvent) ||
         mEvent->LengthListProcessAction() != 1)
         return mReader.Fail("RESOURCE : l'événement " + Quoted(mEvent->ClassName()) + " n'est pas un événement de ressource");
+    if (mResourceWhere.line != 0)
+        return Repeated("RESOURCE", mResourceWhere);
     Entity* r = Named(words[1], kResourceClass, "une ressource");
     if (r == nullptr)
         return false;
     ::Process* p = mEvent->ListpProcessAction().back()->process;
+    mResourceWhere = mReader.Here();
     return SetEntity(p, words[1]);
 }
 
@@ -755,6 +951,8 @@ bool DirectiveReader::EventNext(const std::vector<Word>& words)
 {
     if (words.size() != 4)
         return mReader.Fail("NEXT attend une probabilité et deux délais");
+    if (mNextWhere.line != 0)
+        return Repeated("NEXT", mNextWhere);
     double p = 0;
     int lo = 0;
     int hi = 0;
@@ -768,6 +966,21 @@ bool DirectiveReader::EventNext(const std::vector<Word>& words)
     mEvent->SetNextEventOccurrenceProbability(static_cast<float>(p));
     mEvent->SetMinDelayNextEvent(lo);
     mEvent->SetMaxDelayNextEvent(hi);
+    mNextWhere = mReader.Here();
+    return true;
+}
+
+bool DirectiveReader::LayerEventComplete()
+{
+    bool resourceEvent = mEvent->ClassSymbol() == kImmobilizationEvent || mEvent->ClassSymbol() == kMobilizationEvent;
+    if (resourceEvent && mEvent->LengthListProcessAction() == 1 && !mEvent->FirstProcess()->HasProcessedEntity())
+        return mReader.Fail("l'événement de ressource " + Quoted(mEvent->ClassName()) + " sans RESOURCE");
+    long long latest = static_cast<long long>(mEvent->OccurrenceClockTime()) + mEvent->MaxDelayNextEvent();
+    if (mNextWhere.line != 0 && latest > Z_INTMAX)
+        return mReader.Fail(mNextWhere, "NEXT : l'horloge de l'événement (" +
+                                            std::to_string(mEvent->OccurrenceClockTime()) +
+                                            ") plus le délai maximal mène au-delà de la plus grande horloge (" +
+                                            std::to_string(Z_INTMAX) + ")");
     return true;
 }
 
@@ -817,6 +1030,9 @@ bool DirectiveReader::Observe(const std::vector<Word>& words)
     Entity* goal = Named(words[1], kGoalClass, "un but");
     if (goal == nullptr)
         return false;
+    auto earlier = mObserved.find(goal);
+    if (earlier != mObserved.end())
+        return Repeated("OBSERVE du but " + Quoted(words[1].text), earlier->second);
     Entity* observed = Named(words[2], 0, "");
     if (observed == nullptr)
         return false;
@@ -836,6 +1052,7 @@ bool DirectiveReader::Observe(const std::vector<Word>& words)
     goal->SetEntitySpecConstValue(kGoalObserved, spec);
     goal->SetIntConstValue(kGoalDescriptorId, d->ClassSymbol());
     goal->SetStringConstValue(kGoalDescriptorName, words[3].text.c_str());
+    mObserved[goal] = mReader.Here();
     TLd(("\nle but " + Quoted(words[1].text) + " observe " + Quoted(words[3].text) + " de " + Quoted(words[2].text))
             .c_str());
     return true;
@@ -911,6 +1128,10 @@ bool DirectiveReader::Strategy(const std::vector<Word>& words)
     float antiTarget = 0;
     if (s == nullptr || !ReadWeight(words[2], target) || !ReadWeight(words[3], antiTarget))
         return false;
+    auto earlier = mStrategies.find(s);
+    if (earlier != mStrategies.end())
+        return Repeated("STRATEGY de " + Quoted(words[1].text), earlier->second);
+    mStrategies[s] = mReader.Here();
     s->SetFloatConstValue(kTargetWeight, target);
     s->SetFloatConstValue(kAntiTargetWeight, antiTarget);
     TLd(("\npoids de la stratégie " + Quoted(words[1].text)).c_str());

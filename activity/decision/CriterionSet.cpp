@@ -1,12 +1,15 @@
 #include "activity/decision/CriterionSet.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/decision/Criterion.h"
 #include "activity/monitors/LayerMonitors.h"
+#include "activity/registry/LayerReporters.h"
 #include "activity/resources/LayerClass.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
@@ -23,19 +26,23 @@ namespace {
 using NodeSet = std::unordered_set<const CriterionSet*>;
 
 // The first node, depth first along the sub-node lists, whose criteria are
-// x; nodes in searched are skipped (see the header).
-CriterionSet* FirstNode(CriterionSet* n, const Tableau<BasicEntity*>& x, NodeSet& searched)
+// x: at each node the first sub-node that still holds all of x (see the
+// header: in a lattice of this shape the depth-first search never has to
+// come back up).
+CriterionSet* FirstNode(CriterionSet* n, const Tableau<BasicEntity*>& x)
 {
-    if (!searched.insert(n).second)
-        return nullptr;
-    if (n->GetNumberOfElements() == x.size())
-        return n->SameCriteria(x) ? n : nullptr;
     if (n->GetNumberOfElements() < x.size() || !n->HoldsAll(x))
         return nullptr;
-    for (int i = 0; i < n->NumberOfSubNodes(); ++i)
-        if (CriterionSet* found = FirstNode(n->SubNode(i), x, searched))
-            return found;
-    return nullptr;
+    while (n->GetNumberOfElements() > x.size()) {
+        CriterionSet* next = nullptr;
+        for (int i = 0; i < n->NumberOfSubNodes() && next == nullptr; ++i)
+            if (n->SubNode(i)->HoldsAll(x))
+                next = n->SubNode(i);
+        if (next == nullptr)
+            return nullptr;
+        n = next;
+    }
+    return n->SameCriteria(x) ? n : nullptr;
 }
 
 // Every node of criteria x below n and n itself, depth first.
@@ -68,6 +75,44 @@ void CollectBelow(const CriterionSet* n, Tableau<BasicEntity*>& table, NodeSet& 
 }
 
 void DeleteNode(BasicEntity* e) { delete static_cast<CriterionSet*>(e); }
+
+// What one extension makes: the extension of each node of the previous
+// lattice (made once each) and the new criterion's coalition of one.
+struct SharedExtension {
+    Criterion* c;
+    float w;
+    std::unordered_map<const CriterionSet*, CriterionSet*> made; // old node -> its extension
+    CriterionSet* alone = nullptr;                               // {c}, made when first needed
+
+    // s with c: s's criteria then c, weight 1.0; sub-nodes s itself, then
+    // {c} when s has none, else the extension of each of s's sub-nodes.
+    CriterionSet* Extend(CriterionSet* s)
+    {
+        auto found = made.find(s);
+        if (found != made.end())
+            return found->second;
+        auto* r = new CriterionSet();
+        for (int i = 0; i < s->GetNumberOfElements(); ++i)
+            r->AddElement(s->GetElement(i));
+        r->AddElement(c);
+        auto* subs = new Tableau<BasicEntity*>(s->GetNumberOfElements() + 1);
+        subs->push_back(s);
+        if (s->NumberOfSubNodes() == 0) {
+            if (alone == nullptr) {
+                alone = new CriterionSet();
+                alone->AddElement(c);
+                alone->SetWeightWithoutMonitor(w);
+            }
+            subs->push_back(alone);
+        } else {
+            for (int i = 0; i < s->NumberOfSubNodes(); ++i)
+                subs->push_back(Extend(s->SubNode(i)));
+        }
+        r->SetEntityTabConstValue(38, subs);
+        made.emplace(s, r);
+        return r;
+    }
+};
 
 } // namespace
 
@@ -133,7 +178,50 @@ void CriterionSet::RemoveLattice()
 
 // --- the lattice ------------------------------------------------------------------------------
 
+// What a lattice costs, fitted to the peak resident memory of lattices of 16
+// to 19 criteria (bench/layer/WeightLattice.cpp: 0.86 kB a node at 16,
+// 0.91 kB at 19) and rounded up, so that the estimate stays about a tenth
+// above it: each node (the entity, its two attributes, the weight's
+// monitor, its tables) and each entry of a criterion in a node (the node's
+// element, its sub-node, the criterion's back-link to the node).
+constexpr double kBytesPerNode = 640.0;
+constexpr double kBytesPerEntry = 40.0;
+
+double CriterionSet::LatticeBytes(int n)
+{
+    if (n <= 0)
+        return kBytesPerNode;
+    double nodes = std::ldexp(1.0, n) - 1.0;       // 2^n - 1 coalitions
+    double entries = n * std::ldexp(1.0, n - 1);   // n 2^(n-1) criteria held over all of them
+    return nodes * kBytesPerNode + entries * kBytesPerEntry;
+}
+
 CriterionSet* CriterionSet::ExtendLatticeWithCriterion(Criterion* c, float w)
+{
+    if (GetNumberOfElements() == 0) {
+        auto* r = new CriterionSet();
+        DeleteNode(this);
+        r->AddElement(c);
+        r->SetWeightWithoutMonitor(w);
+        return r;
+    }
+    if (HasAsElement(c) != nullptr) {
+        Tableau<BasicEntity*> alone;
+        alone.push_back(c);
+        if (CriterionSet* node = FindSetInLattice(&alone))
+            node->SetWeightWithoutMonitor(w);
+        return this;
+    }
+    int n = GetNumberOfElements() + 1;
+    double bytes = LatticeBytes(n);
+    if (bytes > kMaxLatticeBytes)
+        WeightLatticeTooLarge(n, std::ldexp(1.0, n) - 1.0, bytes, kMaxLatticeBytes);
+    SharedExtension extension{c, w, {}, nullptr};
+    extension.made.reserve(static_cast<size_t>(std::ldexp(1.0, n - 1)));
+    return extension.Extend(this);
+}
+
+CriterionSet* CriterionSet::ExtendLatticeLiterally(Criterion* c, float w)
 {
     auto* r = new CriterionSet();
     if (GetNumberOfElements() == 0) {
@@ -154,17 +242,13 @@ CriterionSet* CriterionSet::ExtendLatticeWithCriterion(Criterion* c, float w)
         subs->push_back(alone);
     } else {
         for (int i = 0; i < NumberOfSubNodes(); ++i)
-            subs->push_back(SubNode(i)->ExtendLatticeWithCriterion(c, w));
+            subs->push_back(SubNode(i)->ExtendLatticeLiterally(c, w));
     }
     r->SetEntityTabConstValue(38, subs);
     return r;
 }
 
-CriterionSet* CriterionSet::FindSetInLattice(Tableau<BasicEntity*>* x)
-{
-    NodeSet searched;
-    return FirstNode(this, *x, searched);
-}
+CriterionSet* CriterionSet::FindSetInLattice(Tableau<BasicEntity*>* x) { return FirstNode(this, *x); }
 
 Tableau<CriterionSet*> CriterionSet::FindAllSetsInLattice(Tableau<BasicEntity*>* x)
 {

@@ -7,23 +7,44 @@
 // watched by CriterionSetWeightMonitor) and its sub-nodes (attribute 38), the
 // coalitions with one criterion fewer.
 //
-// Shape, as ExtendLatticeWithCriterion grows it: a node of k >= 2 criteria
-// has exactly k sub-nodes, each with one of its criteria removed; a node of
-// one criterion has none; the empty lattice is one node with neither. Nodes
-// without the newest criterion are shared between parents, and a coalition
-// holding it is built once per path that reaches it, so a coalition may
-// exist as several nodes. The number of distinct nodes after n criteria
-// (1, 3, 8, 24, 89, 415, 2372, 16072, 125673 ...) is the rule's own.
+// Shape. A node of k >= 2 criteria has exactly k sub-nodes, each with one of
+// its criteria removed, the last added first (sub-node i, from 0, lacks the
+// (k - i)-th of the node's criteria); a node of one criterion has
+// none; the empty lattice is one node with neither. A node's criteria are in
+// the order they joined the lattice.
 //
-// Walks. A lattice is a DAG whose paths outnumber its nodes by far (623,530
-// paths against 125,673 nodes at n = 9), so every walk below visits each
-// node once:
-// - the searches (FindSetInLattice, ExtractNodeCopy, FindAllSetsInLattice)
-//   keep the nodes already searched in a hash set and skip them, and do not
-//   descend below a node that lacks one of the wanted criteria (its
-//   sub-nodes are subsets of it). A node searched once without a match has
-//   none below it, so the first match in depth-first order of the sub-node
-//   lists is the one the whole walk would give;
+// Why the construction shares every coalition. The Choquet integral reads a
+// weight per coalition, and the weights depend on the coalitions only: a new
+// coalition holding the newest criterion weighs 1.0, its coalition of one the
+// criterion's weight, and the monitors give a weight to every node of a
+// coalition. The literal extension (ExtendLatticeLiterally, kept as the
+// reference) re-extends a shared sub-node once per path that reaches it, so
+// a coalition of k criteria whose newest is the m-th exists as (m - k)!
+// nodes: 1, 3, 8, 24, 89, 415, 2372, 16072, 125673 ... nodes after n
+// criteria, 11 MB at 8, 144 MB at 9 and out of reach from 10 on.
+// ExtendLatticeWithCriterion extends each node of the previous lattice once
+// (a table from the old node to its extension) and makes the new criterion's
+// coalition of one once, so that every coalition is one node: 2^n - 1 nodes
+// after n criteria. Both give the same criteria in the same order, the same
+// sub-nodes in the same order (as coalitions) and the same weights, so every
+// walk below reads the same coalitions and weights on both; the tests
+// compare them (weights, Choquet lines, choices) for n up to 8.
+//
+// Size. Before it builds anything, an extension works out what the lattice
+// will hold (LatticeBytes, from the node and entry counts, about a tenth
+// above the measured peak resident memory: 57 MB at 16 criteria, 476 MB at
+// 19) and refuses, with a report giving the size, a lattice above
+// kMaxLatticeBytes (1 GiB): 19 criteria fit, 20 do not.
+//
+// Walks. A lattice is a DAG; the walks below visit each node once:
+// - FindSetInLattice and ExtractNodeCopy go down from the node: at each node
+//   the first sub-node that still holds every wanted criterion. A node that
+//   holds them all and more always has such a sub-node (the shape above), so
+//   this answers the first match of the depth-first search along the
+//   sub-node lists, in about k^2 steps instead of a search of the nodes below;
+//   FindAllSetsInLattice keeps the nodes already searched in a hash set and
+//   skips them, and does not descend below a node that lacks one of the
+//   wanted criteria (its sub-nodes are subsets of it);
 // - GetAllCriterionSubsets lists every distinct node below this one in the
 //   order of the recursive definition (sub-nodes from the last to the first,
 //   each followed by its own list less what is held), with a hash set beside
@@ -69,9 +90,22 @@ public:
 
     // --- the lattice ---------------------------------------------------------------
     // The new root of this lattice extended with c at weight w (w set without
-    // monitors on c's own node). The empty lattice is deleted and replaced.
+    // monitors on c's own node), each coalition one node. The empty lattice
+    // is deleted and replaced. A lattice that would hold more than
+    // kMaxLatticeBytes is refused (WeightLatticeTooLarge, the process ends)
+    // before anything is built. A criterion the root holds already is not
+    // added again: w goes to its coalition of one and the root is answered.
     CriterionSet* ExtendLatticeWithCriterion(Criterion* c, float w);
-    // The first node whose criteria are x, in any order; null when none.
+    // The reference: the literal extension, which builds a coalition holding
+    // c once per path that reaches it (see above). No size check; for the
+    // tests and the benchmark, which compare it with the extension above.
+    CriterionSet* ExtendLatticeLiterally(Criterion* c, float w);
+    // An upper estimate of the bytes that a lattice of n criteria built by
+    // ExtendLatticeWithCriterion holds (2^n - 1 nodes), its criteria apart.
+    static double LatticeBytes(int n);
+    static constexpr double kMaxLatticeBytes = 1024.0 * 1024.0 * 1024.0;
+    // The first node (depth first along the sub-node lists) whose criteria
+    // are x, in any order; null when none.
     CriterionSet* FindSetInLattice(Tableau<BasicEntity*>* x);
     // Every node whose criteria are x, in depth-first order.
     Tableau<CriterionSet*> FindAllSetsInLattice(Tableau<BasicEntity*>* x);

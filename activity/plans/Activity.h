@@ -50,8 +50,10 @@ public:
     // "\n+construction de l'activité " and its address first.
     Activity();
     // The entity's copy, then (under "-M") "\n++copy construction de <class
-    // name> <copy> <- <source>". Operation specifications are not copied
-    // yet: that comes with their developments.
+    // name> <copy> <- <source>". Each primitive of the copy then gets a copy
+    // of its operation specification (without the source's container list),
+    // held by that primitive alone, so that two plans never share, nor
+    // delete twice, a specification.
     Activity(const Activity& source);
     Activity& operator=(const Activity&) = delete;
     ~Activity() = default;

@@ -48,10 +48,26 @@ IntInterval* NonPrimitiveActivity::DelayInterval(int id, int k, const char* hook
     return nullptr;
 }
 
+Method* NonPrimitiveActivity::RelationMethodWithBody(int id)
+{
+    int type = Type();
+    if (ZA_RelationClassAddsMethod(type, id))
+        return GetMethodWithBody(id);
+    if (ClassId() == type)
+        return nullptr;
+    // A model class above the relation: its table tells whether it added a
+    // method of that id (only then is the id within its index).
+    Tableau<Method*> methods = MethodTab();
+    for (int i = 0; i < methods.size(); ++i)
+        if (methods[i]->ClassSymbol() == id)
+            return GetMethodWithBody(id);
+    return nullptr;
+}
+
 bool NonPrimitiveActivity::OfferUpdateMethod(int id, int sonRank)
 {
-    Method* m = GetMethod(id);
-    if (!HasBody(id))
+    Method* m = RelationMethodWithBody(id);
+    if (m == nullptr)
         return false;
     if (id == ZA_UPDATE_PREV_WHEN_SON_OPEN || id == ZA_UPDATE_NEXT_WHEN_SON_OPEN)
         m->SetArgValue(ZA_OPEN_SON_RANK_ARG, sonRank);

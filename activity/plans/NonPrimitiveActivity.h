@@ -39,7 +39,16 @@ public:
 
     // --- hook conventions ------------------------------------------------------------
     IntInterval* DelayInterval(int id, int k, const char* hook);
-    // True when method id has a body and ran with the son's rank (argument
+    // The relation's method of that id when it has a body, else null. A
+    // method the relation's class does not add has no body: the row of its
+    // kind (Type(), RelationActivities.cpp) says which methods it adds, so
+    // nothing is fetched beyond its method table (an ActivityRequired adds
+    // none and its table stops at 104). A model class derived from a
+    // relation may add methods of its own: for such a class a method its
+    // relation lacks is looked for in its table. Every fetch of a relation's
+    // method by id (106 to 111) goes through here.
+    Method* RelationMethodWithBody(int id);
+    // True when method id has a body (RelationMethodWithBody) and ran with the son's rank (argument
     // 54 for 108 and 109, 55 for 110 and 111, none for 106); false when the
     // hook's default computation is to run.
     bool OfferUpdateMethod(int id, int sonRank);

@@ -94,6 +94,16 @@ void BuildRelation(Activity* a, int id)
 
 } // namespace
 
+bool ZA_RelationClassAddsMethod(int type, int id)
+{
+    if (type < ZA_ACTIVITY_BEFORE || type > ZA_ACTIVITY_REQUIRED)
+        return false;
+    for (int method : kRelationRows[type - ZA_ACTIVITY_BEFORE].methods)
+        if (method == id)
+            return true;
+    return false;
+}
+
 #define ZA_DEFINE_RELATION(Id, Class, Hooks) \
     Class::Class() : NonPrimitiveActivity() { BuildRelation(this, Id); }
 ZA_RELATION_ACTIVITIES(ZA_DEFINE_RELATION)

@@ -30,6 +30,10 @@
 
 #include "activity/plans/NonPrimitiveActivity.h"
 
+// Whether the relation class of that id (15 to 28) adds the method of that
+// id in its row; false for any other class id or method id.
+bool ZA_RelationClassAddsMethod(int type, int id);
+
 // clang-format off
 #define ZA_RELATION_ACTIVITIES(X) \
     X(15, ActivityBefore, ZA_HOOKS) \

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "activity/plans/Activity.h"
+#include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerOptions.h"
@@ -84,7 +85,7 @@ void UpdateRelation(Activity* a, C_StateId old, int clock)
             // The model may keep an open relation going (method 107); a
             // relation that opened at this very clock is not asked.
             a->SetIntVarValue(ZA_DYNAMIC_ACTIVITY_TO_CONTINUE, kUnset);
-            if (a->HasBody(ZA_MODIFY_IN_OPEN_SITUATION)) {
+            if (static_cast<NonPrimitiveActivity*>(a)->RelationMethodWithBody(ZA_MODIFY_IN_OPEN_SITUATION)) {
                 bool toContinue = a->ExecPredicate(ZA_MODIFY_IN_OPEN_SITUATION);
                 a->ValidateOpen(FROM_THIS, a);
                 a->SetIntVarValue(ZA_DYNAMIC_ACTIVITY_TO_CONTINUE, toContinue ? 1 : 0);

@@ -569,6 +569,16 @@ void NoGoalEvaluationByActivityList(Entity* goal)
     NoGoalEvaluation("NoGoalEvaluationByActivityList", goal, "d'un jeu d'activités primitives");
 }
 
+void WeightLatticeTooLarge(int criteria, double nodes, double bytes, double limitBytes)
+{
+    Banner("WeightLatticeTooLarge");
+    printf("\n!!! Le treillis des poids des critères ne peut pas recevoir le critère n° %d :"
+           "\n!!! il compterait %.0f noeuds, soit environ %.0f Mo,"
+           "\n!!! au-delà des %.0f Mo qu'un treillis peut occuper.",
+           criteria, nodes, bytes / (1024.0 * 1024.0), limitBytes / (1024.0 * 1024.0));
+    End();
+}
+
 // --- buffered data files ------------------------------------------------------------------
 
 void InvalidLowerBoundForPrediction(File* file, int bound, int smallest)

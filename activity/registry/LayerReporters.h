@@ -91,6 +91,9 @@ enum C_UpDown : int;
 // --- goals ------------------------------------------------------------------------------
 [[noreturn]] void NoGoalEvaluationByActivity(Entity* goal);
 [[noreturn]] void NoGoalEvaluationByActivityList(Entity* goal);
+// A weight lattice of `criteria` criteria would hold `nodes` nodes and about
+// `bytes`, above `limitBytes`: refused before it is built.
+[[noreturn]] void WeightLatticeTooLarge(int criteria, double nodes, double bytes, double limitBytes);
 
 // --- buffered data files ------------------------------------------------------------------
 [[noreturn]] void InvalidLowerBoundForPrediction(File* file, int bound, int smallest);

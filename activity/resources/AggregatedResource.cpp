@@ -11,6 +11,12 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/Teardown.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // 1 unless one of the parts (entities of t, null ones skipped) answers 0 to
@@ -114,10 +120,12 @@ HomogeneousAggregatedCapacitatedResource::HomogeneousAggregatedCapacitatedResour
     : HomogeneousAggregatedResource(source)
 {
     C_OwnCapacityParts(this);
+    CopyLastSummation(source);
 }
 
 HomogeneousAggregatedCapacitatedResource::~HomogeneousAggregatedCapacitatedResource()
 {
+    ForgetLastSummation();
     C_DeleteCapacityParts(this);
 }
 
@@ -161,41 +169,124 @@ Entity* NewSummedCapacity(Entity* c, int id)
     return s;
 }
 
-// Adds c into s by c's kind; s of another kind lacks the attribute asked,
-// which the attribute store reports.
-void AddCapacityInto(Entity* s, Entity* c)
+// The rooms (stocks) or amount of a capacity, by its kind.
+struct CapacityAmounts {
+    std::uint32_t kinds = 0;
+    int in = 0, out = 0;       // integer stock rooms, or the integer amount in `in`
+    float fin = 0, fout = 0;   // float stock rooms, or the float amount in `fin`
+};
+
+CapacityAmounts AmountsOf(Entity* c)
 {
-    std::uint32_t kinds = C_KindsOf(c);
-    if (kinds & C_KIND_INTEGER_STOCK_CAPACITY) {
-        s->SetIntValue(179, s->GetIntValue(179) + c->GetIntValue(179));
-        s->SetIntValue(180, s->GetIntValue(180) + c->GetIntValue(180));
-    } else if (kinds & C_KIND_FLOAT_STOCK_CAPACITY) {
-        s->SetFloatValue(171, s->GetFloatValue(171) + c->GetFloatValue(171));
-        s->SetFloatValue(172, s->GetFloatValue(172) + c->GetFloatValue(172));
-    } else if (kinds & C_KIND_INTEGER_RESOURCE_CAPACITY) {
-        s->SetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE,
-                       s->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE) + c->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE));
-    } else if (kinds & C_KIND_FLOAT_RESOURCE_CAPACITY) {
-        s->SetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE,
-                         s->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE) + c->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE));
+    CapacityAmounts a;
+    a.kinds = C_KindsOf(c);
+    if (a.kinds & C_KIND_INTEGER_STOCK_CAPACITY) {
+        a.in = c->GetIntValue(179);
+        a.out = c->GetIntValue(180);
+    } else if (a.kinds & C_KIND_FLOAT_STOCK_CAPACITY) {
+        a.fin = c->GetFloatValue(171);
+        a.fout = c->GetFloatValue(172);
+    } else if (a.kinds & C_KIND_INTEGER_RESOURCE_CAPACITY) {
+        a.in = c->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE);
+    } else if (a.kinds & C_KIND_FLOAT_RESOURCE_CAPACITY) {
+        a.fin = c->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE);
+    }
+    return a;
+}
+
+// Adds sign times a into s by a's kind; s of another kind lacks the
+// attribute asked, which the attribute store reports.
+void AddAmountsInto(Entity* s, const CapacityAmounts& a, int sign)
+{
+    if (a.kinds & C_KIND_INTEGER_STOCK_CAPACITY) {
+        s->SetIntValue(179, s->GetIntValue(179) + sign * a.in);
+        s->SetIntValue(180, s->GetIntValue(180) + sign * a.out);
+    } else if (a.kinds & C_KIND_FLOAT_STOCK_CAPACITY) {
+        s->SetFloatValue(171, s->GetFloatValue(171) + sign * a.fin);
+        s->SetFloatValue(172, s->GetFloatValue(172) + sign * a.fout);
+    } else if (a.kinds & C_KIND_INTEGER_RESOURCE_CAPACITY) {
+        s->SetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE, s->GetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE) + sign * a.in);
+    } else if (a.kinds & C_KIND_FLOAT_RESOURCE_CAPACITY) {
+        s->SetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE, s->GetFloatValue(Z_ANONYMOUS_FLOAT_ATTRIBUTE) + sign * a.fin);
+    }
+}
+
+// What the last summation of an aggregate did to its supply: the capacities
+// it made (created), and what it added into capacities that were already
+// there (put by the model, by hand), each once with its accumulated sums.
+struct SummedPart {
+    Entity* capacity;
+    bool created;
+    CapacityAmounts added; // for a capacity not created
+};
+
+// By aggregate, the parts of its last summation; an aggregate that was never
+// summed has no entry. The classes add no data member to Entity, so the
+// record lives here; the aggregate's destructor drops its entry, its copy
+// constructor makes one for the copy's own supply.
+std::unordered_map<const Entity*, std::vector<SummedPart>>& LastSummations()
+{
+    static std::unordered_map<const Entity*, std::vector<SummedPart>> table;
+    return table;
+}
+
+// Undoes the last summation of aggregate on its supply: the capacities it
+// made are deleted (a dying capacity leaves the set by itself), what it
+// added into the others is taken off. A part no longer in the supply (the
+// model removed or deleted it) is left alone.
+void UndoLastSummation(const Entity* aggregate, MultipleResourceCapacity* supply)
+{
+    auto found = LastSummations().find(aggregate);
+    if (found == LastSummations().end())
+        return;
+    std::vector<SummedPart> parts = std::move(found->second);
+    LastSummations().erase(found);
+    for (const SummedPart& part : parts) {
+        if (supply->HasAsElement(part.capacity) == nullptr)
+            continue;
+        if (part.created)
+            DeleteEntity(part.capacity);
+        else
+            AddAmountsInto(part.capacity, part.added, -1);
     }
 }
 
 } // namespace
 
+void HomogeneousAggregatedCapacitatedResource::ForgetLastSummation()
+{
+    LastSummations().erase(this);
+}
+
+void HomogeneousAggregatedCapacitatedResource::CopyLastSummation(HomogeneousAggregatedCapacitatedResource const& source)
+{
+    auto found = LastSummations().find(&source);
+    auto* from = static_cast<Entity*>(source.GetEntityConstValue(87));
+    auto* to = static_cast<Entity*>(GetEntityConstValue(87));
+    if (found == LastSummations().end() || from == nullptr || to == nullptr || from == to)
+        return;
+    // The copy's supply holds copies of the source's capacities, in order.
+    Tableau<BasicEntity*> fromTab = from->GetElementTab();
+    Tableau<BasicEntity*> toTab = to->GetElementTab();
+    std::vector<SummedPart> parts;
+    for (const SummedPart& part : found->second) {
+        int k = fromTab.position(part.capacity);
+        if (k >= 0 && k < toTab.size())
+            parts.push_back({static_cast<Entity*>(toTab[k]), part.created, part.added});
+    }
+    if (!parts.empty())
+        LastSummations()[this] = std::move(parts);
+}
+
 void HomogeneousAggregatedCapacitatedResource::SetResourceCapacitySupplyFromElements()
 {
     auto* supply = static_cast<MultipleResourceCapacity*>(GetEntityConstValue(87));
-    // From scratch: summing into what the last call left would add the
-    // elements' capacities once more at every call.
-    // A dying capacity leaves the set by itself.
-    Tableau<BasicEntity*> old = supply->GetElementTab();
-    Tableau<BasicEntity*> distinct;
-    for (int i = 0; i < old.size(); ++i)
-        distinct.push_back_ifnew(old[i]);
-    for (int i = 0; i < distinct.size(); ++i)
-        DeleteEntity(distinct[i]);
+    // Only what the last call added is taken back: summing into it again
+    // would add the elements' capacities once more at every call, and the
+    // capacities the model put in the supply by hand stay as it set them.
+    UndoLastSummation(this, supply);
 
+    std::vector<SummedPart> parts;
     Tableau<BasicEntity*> elements = mElementTab;
     for (int i = 0; i < elements.size(); ++i) {
         auto* e = static_cast<Entity*>(elements[i]);
@@ -206,12 +297,31 @@ void HomogeneousAggregatedCapacitatedResource::SetResourceCapacitySupplyFromElem
         for (int k = 0; k < capacities.size(); ++k) {
             auto* c = static_cast<Entity*>(capacities[k]);
             int id = c->GetIntConstValue(Z_DESCRIPTOR_ID_ATTRIBUTE);
-            if (Entity* s = supply->GetSingleResourceCapacity(id))
-                AddCapacityInto(s, c);
-            else
-                supply->AddElement(NewSummedCapacity(c, id));
+            Entity* s = supply->GetSingleResourceCapacity(id);
+            if (s == nullptr) {
+                s = NewSummedCapacity(c, id);
+                supply->AddElement(s);
+                parts.push_back({s, true, {}});
+                continue;
+            }
+            CapacityAmounts a = AmountsOf(c);
+            AddAmountsInto(s, a, 1);
+            auto part = std::find_if(parts.begin(), parts.end(), [s](const SummedPart& p) { return p.capacity == s; });
+            if (part == parts.end()) {
+                parts.push_back({s, false, {}});
+                part = parts.end() - 1;
+                part->added.kinds = a.kinds;
+            }
+            if (!part->created) {
+                part->added.in += a.in;
+                part->added.out += a.out;
+                part->added.fin += a.fin;
+                part->added.fout += a.fout;
+            }
         }
     }
+    if (!parts.empty())
+        LastSummations()[this] = std::move(parts);
     SetEntityConstValue(87, supply);
 }
 

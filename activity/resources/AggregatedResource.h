@@ -17,9 +17,11 @@
 // (SingleResource.h).
 //
 // Its supply is the sum of its elements' supplies, by capacity id
-// (SetResourceCapacitySupplyFromElements): rebuilt from scratch at each
-// call, nested capacitated aggregates first, so that asking again (the
-// capacity test of a transfer asks at every decision) gives the same sums.
+// (SetResourceCapacitySupplyFromElements), added to what the model put in
+// it: each call first takes back what the previous one added, nested
+// capacitated aggregates are summed first, so that asking again (the
+// capacity test of a transfer asks at every decision) gives the same sums
+// and the model's own capacities stay.
 //
 // Power: a homogeneous performer aggregate has the power the model set, or
 // else the sum of its members' powers; a heterogeneous one has its own.
@@ -71,15 +73,24 @@ public:
     ~HomogeneousAggregatedCapacitatedResource();
     int CheckStateAvailabilityConstraints();
     int CheckCapacityAvailabilityConstraints();
-    // The supply (87) made again from the elements' supplies: its capacities
-    // are deleted, then each element's capacities, in order, are summed
-    // into the capacity of the same id (in and out rooms of stocks, amounts
-    // of plain capacities), a capacity of the element's kind being made for
-    // an id first met. An element that is not single is first asked to do
-    // the same; one without a supply (87) ends the run with the attribute
-    // store's report, and so does an id met in two kinds. The set itself
-    // stays the aggregate's supply.
+    // The supply (87) summed from the elements' supplies: what the last
+    // call added is taken back first (the capacities it made are deleted,
+    // its sums are taken off the capacities that were there before, such as
+    // a capacity the model put in by hand), then each element's capacities,
+    // in order, are summed into the capacity of the same id (in and out
+    // rooms of stocks, amounts of plain capacities), a capacity of the
+    // element's kind being made for an id first met. An element that is not
+    // single is first asked to do the same; one without a supply (87) ends
+    // the run with the attribute store's report, and so does an id met in
+    // two kinds. The set itself stays the aggregate's supply.
     void SetResourceCapacitySupplyFromElements();
+
+private:
+    // The record of the last summation (AggregatedResource.cpp) is kept
+    // beside the aggregate: dropped with it, carried over to a copy's own
+    // supply.
+    void ForgetLastSummation();
+    void CopyLastSummation(HomogeneousAggregatedCapacitatedResource const& source);
 };
 
 class HomogeneousAggregatedCapacitatedReusableResource : public HomogeneousAggregatedCapacitatedResource { // 87

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "activity/decision/DecisionPosting.h"
 #include "activity/decision/Operation.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerReporters.h"
@@ -20,6 +21,7 @@
 #include "activity/resources/TransferInformation.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/EngineReporters.h"
 #include "kernel/registry/MetaClass.h"
@@ -383,16 +385,25 @@ void PerformerSpecification::Develop(SingleInstructionSet* single)
     int l = listed.size();
 
     // From the last to the first, so that the available ones keep their
-    // order. A performer held back by its state alone does not yet make its
-    // block decide again at the next clock: the decision cycle's posting
-    // brings that.
+    // order. A performer held back by its state alone (its time window
+    // holds) makes its block decide again at the next clock, when its state
+    // may have changed: one make-instruction-list event of the second kind
+    // per block at t + 1, whatever the number of such performers.
+    int next = pCurrentSim->Clock() + 1;
     Tableau<BasicEntity*> available;
     for (int i = l - 1; i >= 0; --i) {
         auto* p = static_cast<Resource*>(listed[i]);
-        if (p->GetIntValue(156) != 0 && p->CheckTimeAvailabilityConstraint() == 1 &&
-            p->CheckStateAvailabilityConstraints() == 1) {
+        bool status = p->GetIntValue(156) != 0;
+        bool inTime = status && p->CheckTimeAvailabilityConstraint() == 1;
+        if (inTime && p->CheckStateAvailabilityConstraints() == 1) {
             available.push_front(p);
             continue;
+        }
+        if (inTime) {
+            Entity* pool = p->GetARBResourcePool();
+            auto* block = pool == nullptr ? nullptr : static_cast<Entity*>(pool->GetSuperEntity());
+            if (block != nullptr && C_ExistMakeInstructionListEventAtDate(next, block) == 0)
+                PostMakeInstructionListEvent2(next, block, 0);
         }
         if (p->GetIntValue(kIsPermanent) == 0)
             C_DeleteEntity(p);

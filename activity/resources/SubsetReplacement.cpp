@@ -386,7 +386,12 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnReducedOnMAXSpecSubSets(
         x->SetIntVarValue(12, i);
         x->SetIntVarValue(181, 1);
         // From the last position to the first: fresh copies past i, the
-        // failed single's copy at i reset, allocated copies before it.
+        // single at i reset, allocated copies before it. The single at i is
+        // X's own copy of the failed single when X inherited every single
+        // before it; when X inherited fewer (a single ahead of the failed one
+        // was left unallocated, its activity waiting), it is a single of the
+        // failed conjunction, which the search releases in depth with that
+        // conjunction, unlinking it from every set: X takes a fresh copy.
         int n = x->NumberOfElements();
         Tableau<BasicEntity*> singles(n);
         for (int p = 0; p < n; ++p)
@@ -394,6 +399,9 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnReducedOnMAXSpecSubSets(
         for (int p = n - 1; p >= 0; --p) {
             InstructionSet* e = x->Element(p);
             if (p > i) {
+                singles[p] = CopyOfSingle(e, 0);
+                x->SetIntVarValue(181, 0);
+            } else if (p == i && i + 1 < P.size()) {
                 singles[p] = CopyOfSingle(e, 0);
                 x->SetIntVarValue(181, 0);
             } else if (p == i) {

@@ -1,9 +1,17 @@
-// Weight lattices of criteria, n = 1 to 9 criteria (case family
+// Weight lattices of criteria, n = 1 to 16 criteria (case family
 // "Lattice/..."):
 //   - Lattice/Build: the lattice grown from the empty node by n extensions
 //     (timed), then freed by DeleteInDepth (not timed); counters "nodes"
-//     (distinct nodes, the root included) and "lattice_bytes" (what the
-//     lattice holds: the counting allocator's bytes and the kernel pool's);
+//     (distinct nodes, the root included), "lattice_bytes" (what the
+//     lattice holds: the counting allocator's bytes and the kernel pool's)
+//     and "rss_bytes" (the rise of the process's peak resident memory over
+//     the first build, from its resident memory before it: what the
+//     lattice costs the machine, the pool's blocks and malloc's headers
+//     included; measured at the case's first run, and exact when the case
+//     runs alone in its process, since memory freed by earlier cases is
+//     reused without showing);
+//   - Lattice/BuildLiterally: the same for the literal extension, the
+//     reference (n = 1 to 8), which builds a coalition once per path;
 //   - Lattice/DeleteInDepth: the same lattice freed (timed), built again
 //     untimed;
 //   - Lattice/Choquet: the integral of a candidate over the n criteria on
@@ -16,6 +24,11 @@
 // (0 when all is well), and the memory counters of LayerBench.h.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "LayerBench.h"
@@ -45,8 +58,9 @@ struct Plant : zk_bench::LayerModel {
     Entity* candidate;
 };
 
-// n criteria i scored gScores[i], weights 1 / (i + 2), in a new lattice.
-CriterionSet* Build(int n, std::vector<BasicEntity*>& criteria)
+// n criteria i scored gScores[i], weights 1 / (i + 2), in a new lattice,
+// built by the shared extension or by the literal one.
+CriterionSet* Build(int n, std::vector<BasicEntity*>& criteria, bool literally = false)
 {
     criteria.clear();
     CriterionSet* root = new CriterionSet();
@@ -55,9 +69,36 @@ CriterionSet* Build(int n, std::vector<BasicEntity*>& criteria)
         c->SetIntConstValue(3, i);
         c->AssignBody(138, Score);
         criteria.push_back(c);
-        root = root->ExtendLatticeWithCriterion(c, 1.0f / static_cast<float>(i + 2));
+        float w = 1.0f / static_cast<float>(i + 2);
+        root = literally ? root->ExtendLatticeLiterally(c, w) : root->ExtendLatticeWithCriterion(c, w);
     }
     return root;
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", resident now; "VmHWM",
+// the peak), 0 when it cannot be read.
+double StatusBytes(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr)
+        return 0.0;
+    char line[256];
+    double kb = 0.0;
+    size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+            kb = std::atof(line + n + 1);
+    std::fclose(f);
+    return kb * 1024.0;
+}
+
+// Brings the process's peak resident memory down to what it holds now.
+void ResetPeakResident()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 std::size_t HeldBytes() { return zk_bench::LiveBytes() + zk_pool::BytesInUse(); }
@@ -79,25 +120,30 @@ struct Balance {
     int constructed, destroyed;
 };
 
-void BM_Lattice_Build(benchmark::State& state)
+void LatticeBuild(benchmark::State& state, bool literally)
 {
     int n = static_cast<int>(state.range(0));
     zk_bench::CaseMemory memory;
     Balance balance;
-    double bytes = 0, nodes = 0;
+    double bytes = 0, nodes = 0, resident = 0;
     {
         Plant p;
         std::vector<BasicEntity*> criteria;
+        ResetPeakResident();
+        double residentBefore = StatusBytes("VmRSS");
         std::size_t before = HeldBytes();
-        CriterionSet* probe = Build(n, criteria);
+        CriterionSet* probe = Build(n, criteria, literally);
         bytes = static_cast<double>(HeldBytes() - before);
+        // The first run's figure: later runs of the case reuse its memory.
+        static std::map<std::pair<bool, int>, double> firstRuns;
+        resident = firstRuns.emplace(std::make_pair(literally, n), StatusBytes("VmHWM") - residentBefore).first->second;
         Tableau<BasicEntity*>* below = probe->GetAllCriterionSubsets();
         nodes = below->size() + 1;
         delete below;
         probe->DeleteInDepth();
         memory.Built();
         for (auto _ : state) {
-            CriterionSet* root = Build(n, criteria);
+            CriterionSet* root = Build(n, criteria, literally);
             benchmark::DoNotOptimize(root);
             state.PauseTiming();
             root->DeleteInDepth();
@@ -108,8 +154,12 @@ void BM_Lattice_Build(benchmark::State& state)
     memory.Report(state);
     balance.Report(state);
     state.counters["lattice_bytes"] = bytes;
+    state.counters["rss_bytes"] = resident;
     state.counters["nodes"] = nodes;
 }
+
+void BM_Lattice_Build(benchmark::State& state) { LatticeBuild(state, false); }
+void BM_Lattice_BuildLiterally(benchmark::State& state) { LatticeBuild(state, true); }
 
 void BM_Lattice_DeleteInDepth(benchmark::State& state)
 {
@@ -191,7 +241,8 @@ void BM_Lattice_TextbookBitmask(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Lattice_Build)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lattice_DeleteInDepth)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lattice_Choquet)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lattice_TextbookBitmask)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lattice_Build)->DenseRange(1, 19)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lattice_BuildLiterally)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lattice_DeleteInDepth)->DenseRange(1, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lattice_Choquet)->DenseRange(1, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lattice_TextbookBitmask)->DenseRange(1, 16)->Unit(benchmark::kMicrosecond);

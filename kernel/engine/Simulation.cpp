@@ -181,8 +181,9 @@ int Simulation::InsertInAgendaEvents(Event* e)
     // An event already on the agenda would be applied and deleted twice.
     if (mAgenda.Contains(e))
         return 0;
-    // While the run steps, an event dated before the clock would move the
-    // clock back when applied: a fault of the model, reported at its cause.
+    // While the run steps, an event dated before the clock is taken all the
+    // same: when it reaches the head the clock goes back to its date. The
+    // model may order its records so; "-Warn" says where it happens.
     if (mRunning && e->OccurrenceClockTime() < mClock)
         EventDatedBeforeClock(e, mClock);
     if (e->OccurrenceClockTime() > mEndClock)

@@ -66,8 +66,9 @@ public:
     void Run();
     // Steps while not stopped, the agenda is not empty, the clock has not
     // passed the end clock and fewer than n steps were run. While it steps,
-    // an event offered to the agenda with a date before the clock ends the
-    // process (EventDatedBeforeClock).
+    // an event offered to the agenda with a date before the clock is taken
+    // (warned under "-Warn", EventDatedBeforeClock) and moves the clock back
+    // to its date when applied.
     void Run(int n);
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
@@ -252,7 +253,7 @@ private:
     char* mpInDir;                  // owned; "" at construction
     char* mpOutDir;                 // owned; "" at construction
     int mStop;                      // 1 ends the run loop before its next step
-    int mRunning;                   // 1 while Run steps: the agenda then refuses the past
+    int mRunning;                   // 1 while Run steps: the agenda then warns of the past
     Agenda<Event> mAgenda;          // the events to come, head first; owns them
     Event* mpPoppedEvent;           // popped by the last step; not owned
     // The prefetch stages' note from one step to the next: the second coming

@@ -275,12 +275,10 @@ void UnexpectedPriorityDegree(Event* v, short d)
 
 void EventDatedBeforeClock(Event* v, int clock)
 {
-    ReportBanner("EventDatedBeforeClock");
-    fputs("\n!!! événement daté avant l'horloge de la simulation en cours !!!", stdout);
-    printf("\n    événement : %s", v->ClassName());
-    printf("\n    date événement : %d", v->OccurrenceClockTime());
-    printf("\n    horloge : %d", clock);
-    End();
+    if (g_ZK_TraceWarnings != 1)
+        return;
+    fprintf(stderr, "!!!! Attention : événement '%s' daté %d, avant l'horloge %d : l'horloge y reviendra\n",
+            v->ClassName(), v->OccurrenceClockTime(), clock);
 }
 
 void FrontEndGone(int clock)

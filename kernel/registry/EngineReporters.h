@@ -8,8 +8,9 @@
 // its banner "\n!!!============== <Name> ==============" (UnspecifiedProcess
 // alone writes none), its French lines, and ends the process through
 // exitOnException(Z_EXIT_FAILURE); it never returns. The warnings
-// (TwoEventsWithSameDateAndPriority, UnexpectedVoidListProcessAction,
-// UnfoundProcessForAddingToEvent, DoNotHaveProcessedEntity, BadDate) write
+// (TwoEventsWithSameDateAndPriority, EventDatedBeforeClock,
+// UnexpectedVoidListProcessAction, UnfoundProcessForAddingToEvent,
+// DoNotHaveProcessedEntity, BadDate) write
 // their lines only while g_ZK_TraceWarnings is 1 and return; their callers go
 // on with their own fallback result.
 //
@@ -51,9 +52,10 @@ void TwoEventsWithSameDateAndPriority(Event* a, Event* b, int t);
 [[noreturn]] void UnexpectedProbability(Event* v, float p);
 [[noreturn]] void UnexpectedPriorityDegree(Event* v, short d);
 [[noreturn]] void UnauthorizedMaxOccurenceClockTime(Event* v, int t);
-// An event offered to the agenda of a running simulation with a date before
-// its clock: applying it would move the clock back.
-[[noreturn]] void EventDatedBeforeClock(Event* v, int clock);
+// Warning: an event offered to the agenda of a running simulation with a
+// date before its clock, which moves the clock back when applied. One line
+// on standard error, so that the run's own output stays as it is.
+void EventDatedBeforeClock(Event* v, int clock);
 // libzk_ui: the front end went away (its input ended, or it stopped reading)
 // while a run was going on; the run was cut at that clock.
 [[noreturn]] void FrontEndGone(int clock);

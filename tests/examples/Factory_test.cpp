@@ -212,7 +212,8 @@ TEST(FactoryExampleInput, ADataFileThatCannotBeReadStopsTheRun)
 }
 
 // Runs the example once with one line of one of its files replaced.
-ProgramRun RunWithLine(zk_test::TempDir& dir, const char* file, const char* line, const std::string& replacement)
+ProgramRun RunWithLine(zk_test::TempDir& dir, const char* file, const char* line, const std::string& replacement,
+                       const std::vector<std::string>& options = {})
 {
     EXPECT_TRUE(zk_test::CopyFactoryModel(dir.Path()));
     std::string text = ReadFile(dir.Path() + file);
@@ -221,7 +222,7 @@ ProgramRun RunWithLine(zk_test::TempDir& dir, const char* file, const char* line
     if (at != std::string::npos)
         text.replace(at + 1, strlen(line), replacement);
     dir.Write(file, text);
-    return zk_test::RunInDirectory(dir.Path(), kFactory, zk_test::FactoryArguments({}), false);
+    return zk_test::RunInDirectory(dir.Path(), kFactory, zk_test::FactoryArguments(options), false);
 }
 
 // A result file without its '#' header lines (they name the parameters'
@@ -273,15 +274,24 @@ TEST(FactoryExampleInput, DatesPastTheLargestClockAreAfterTheEnd)
     }
 }
 
-// A negative processing time would date the end of a processing before the
-// clock: the run stops at the first one with the report that says so.
-TEST(FactoryExampleInput, ANegativeProcessingTimeStopsTheRun)
+// A negative processing time dates the end of a processing before the
+// clock: the event is taken, the clock goes back to its date when it is
+// applied, and the run ends normally; "-Warn" says so on standard error, one
+// line an event.
+TEST(FactoryExampleInput, ANegativeProcessingTimeMovesTheClockBack)
 {
     zk_test::TempDir dir;
     ProgramRun run = RunWithLine(dir, "rates.param", "INT machine processing 6", "INT machine processing -6");
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find(zk_test::Banner("EventDatedBeforeClock")), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\n    événement : endOfProcessing\n    date événement : "), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("Attention"), std::string::npos) << run.err;
+    zk_test::TempDir warned;
+    ProgramRun warn =
+        RunWithLine(warned, "rates.param", "INT machine processing 6", "INT machine processing -6", {"-Warn"});
+    EXPECT_EQ(warn.status, 0) << warn.out << warn.err;
+    std::vector<std::string> lines = zk_test::LinesStartingWith(warn.err, "!!!! Attention : ");
+    ASSERT_FALSE(lines.empty()) << warn.err;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("'endOfProcessing' dat"), std::string::npos) << line;
 }
 
 // --- PostgreSQL ---

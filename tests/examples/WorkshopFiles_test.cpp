@@ -135,6 +135,67 @@ TEST_F(WorkshopFiles, GoalsOnTheShopCounterKeepTheBaseDatesAndGiveTheGoldenChoqu
     }
 }
 
+// Both jobs' steps on M1 (J2's moved from M2). Nothing makes M1 exclusive by
+// itself: it serves cut1 and cut2 at once, with the base dates. The sharing
+// condition "no singleTool engaged with more than one operation" makes M1
+// serve one step at a time: J2's steps run first (cut2 at 0 to 2, weld2 at 3
+// to 5), then J1's (cut1, open since 0, runs at 6 and 7, weld1 at 8 and 9);
+// "more than two" lets the two jobs share M1 again.
+TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
+{
+    std::string layer = ReadFile(Path("workshop.layer"));
+    for (const char* step : {"cut2", "weld2"}) {
+        std::string line = std::string("RESOURCES ") + step + " ANYONE 1 ";
+        size_t at = layer.find(line + "M2");
+        ASSERT_NE(at, std::string::npos) << step;
+        layer.replace(at, line.size() + 2, line + "M1");
+    }
+    size_t ready = layer.find("READY jobs");
+    ASSERT_NE(ready, std::string::npos);
+    const std::string shared = ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"));
+    struct Case {
+        const char* condition;
+        std::string dates;
+    };
+    const Case cases[] = {
+        {"", shared},
+        {"CONDITION oneJobPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n",
+         "t = 10\ncut1 [0, 7]\nweld1 [8, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n"},
+        {"CONDITION twoJobsPerMachine SHARING singleTool\n  COUNT operation > 2\nEND\n", shared},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        std::string text = layer;
+        text.insert(ready, c.condition);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(Dates(run.out), c.dates) << run.out;
+    }
+}
+
+// M1 attached to a timetable whose slots leave it out from 2 to 4: weld1,
+// open at 2, waits for the afternoon slot and runs at 4 and 5. The timetable
+// posted the decision at the slot's end, 20, which the run reaches.
+TEST_F(WorkshopFiles, ATimetableAttachedInTheLayersFileGivesM1ABreak)
+{
+    std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::app)
+        << "NEW recurrentAvailabilityTimetable M1hours\n"
+           "  ELEMENT availabilityTimeSlot morning\n"
+           "    SET begDate INT 0\n"
+           "    SET endDate INT 2\n"
+           "  END\n"
+           "  ELEMENT availabilityTimeSlot afternoon\n"
+           "    SET begDate INT 4\n"
+           "    SET endDate INT 20\n"
+           "  END\n"
+           "END\n";
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app) << "TIMETABLE M1hours M1\n";
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Dates(run.out), "t = 20\ncut1 [0, 1]\nweld1 [2, 5]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+}
+
 // Each malformed layer statement, put at the head of the layer's file (so
 // that no operation is given yet), ends the run at its line. The goals'
 // statements are put at the head of the goals variant's layer file, whose
@@ -146,6 +207,8 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         int line;          // the line named
         const char* words; // a part of the message
         bool goals = false; // in the goals variant
+        bool alone = false;      // the layer's file is the text alone
+        bool timetables = false; // the structure file also makes the timetables and the team below
     };
     const Case cases[] = {
         {"SIMULATED\n", 1, "SIMULATED attend un syst"},
@@ -153,30 +216,72 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED M1\n", 1, "\"M1\" de classe \"singleTool\" n'est pas un syst"},
         {"OPERATION cut1 timeGranulatedOperation\n", 1, "OPERATION attend une activit"},
         {"OPERATION J1 timeGranulatedOperation op\n", 1, "\"J1\" de classe \"job\" n'est pas une activit"},
+        // Operation, resources and performers go to a primitive activity.
+        {"OPERATION jobs timeGranulatedOperation op\n", 1,
+         "\"jobs\" de classe \"activityConjunction\" n'est pas une activité élémentaire"},
+        {"RESOURCES job1 ANYONE 1 M1\n", 1, "\"job1\" de classe \"activityBefore\" n'est pas une activité élémentaire"},
+        {"PERFORMERS jobs ANYONE 1 W1\n", 1, "n'est pas une activité élémentaire"},
         {"OPERATION cut1 drilling op\n", 1, "inconnue de la fabrique : \"drilling\""},
         {"OPERATION cut1 singleTool op\n", 1, "n'est pas une op"},
         {"OPERATION cut1 timeGranulatedOperation op STEP 0\n", 1, "STEP doit"},
         {"OPERATION cut1 timeGranulatedOperation op SPEED\n", 1, "seuls STEP"},
         {"OPERATION cut1 timeGranulatedOperation op SPEED -1\n", 1, "SPEED doit"},
+        // Each once; numbers that the run could not hold.
+        {"OPERATION cut1 timeGranulatedOperation op STEP 1 STEP 2\n", 1, "STEP donné deux fois"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 1 SPEED 2\n", 1, "SPEED donné deux fois"},
+        {"OPERATION cut1 timeGranulatedOperation op STEP 2147483647\n", 1,
+         "STEP 2147483647 mène au-delà de la plus grande horloge (2147483647) depuis la fin 60"},
+        {"OPERATION cut1 timeGranulatedOperation op STEP 2147483588\n", 1, "STEP 2147483588 m"},
+        {"OPERATION cut1 unitGranulatedOperation op SPEED 1e30\n", 1,
+         "SPEED d'une opération \"unitGranulatedOperation\" : entier de 1 à 2147483647 attendu au lieu de \"1e30\""},
+        {"OPERATION cut1 unitGranulatedOperation op SPEED 0.5 STEP 2\n", 1, "attendu au lieu de \"0.5\""},
+        {"OPERATION cut1 intQuantityGranulatedOperation op SPEED 2.5\n", 1, "attendu au lieu de \"2.5\""},
+        {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 1e39\n", 1, "au-delà du plus grand flottant"},
         {"OPERATION cut1 timeGranulatedOperation op\nOPERATION cut1 timeGranulatedOperation op2\n", 2,
          "\"cut1\" a d"},
         {"RESOURCES cut1 ANYONE 1 M1\n", 1, "RESOURCES avant l'OPERATION"},
         {"PERFORMERS cut1 EVERYONE 1 W1\n", 1, "inconnu \"EVERYONE\""},
         {"PERFORMERS cut1 ANYONE -1 W1\n", 1, "le nombre"},
         {"PERFORMERS cut1 ANYONE 1 J1\n", 1, "\"J1\" de classe \"job\" n'est pas une ressource"},
+        {"PERFORMERS cut1 ANYONE 1 W1 M2\n", 1,
+         "la ressource \"M2\" de classe \"singleTool\" n'est pas un exécutant (singlePerformer, "
+         "homogeneousAggregatedPerformer, heterogeneousAggregatedPerformer)"},
+        // ANYONE and SETS choose at least one candidate.
+        {"PERFORMERS cut1 ANYONE 0 W1\n", 1, "ANYONE choisit au moins 1 candidat"},
+        {"OBJECTS cut1 SETS 0 J1\n", 1, "SETS choisit au moins 1 candidat"},
+        // MAX names its reference class, which takes the candidates.
+        {"PERFORMERS cut1 MAX 1 W1\n", 1, "MAX attend sa classe de référence avant le nombre : classe inconnue \"1\""},
+        {"PERFORMERS cut1 MAX singleWorker W1\n", 1, "attend un nombre et au moins une entit"},
+        {"PERFORMERS cut1 MAX singleTool 1 W1\n", 1, "\"W1\" n'est pas de la classe de référence \"singleTool\""},
         {"PERFORMERS cut1 ANYONE 1 W1\nPERFORMERS cut1 ANYONE 1 W2\n", 2, "PERFORMERS d"},
         {"OBJECTS cut1 ANYONE 1\n", 1, "OBJECTS attend"},
         {"READY ghost\n", 1, "inconnue \"ghost\""},
+        {"READY jobs\n", 36, "l'activité \"jobs\" est déjà prête (READY)"},
+        {"READY jobs\nREADY cut1\n", 2, "\"cut1\" n'est plus en sommeil : son plan a déjà démarré"},
         {"ELEMENTS blocks J1\n", 1, "ne prend pas l'entit"},
+        // A plan inside itself.
+        {"ELEMENTS job1 job1\n", 1, "l'ensemble \"job1\" ne peut contenir lui-même"},
+        {"ELEMENTS job1 jobs\n", 1, "l'ensemble \"job1\" ne peut contenir l'entité \"jobs\", qui le contient"},
+        {"ELEMENTS job1 job2\nELEMENTS job2 job1\n", 2, "l'ensemble \"job2\" ne peut contenir l'entité \"job1\""},
+        {"SIMULATED workshop\n", 5, "SIMULATED déjà donné ligne 1"},
         {"DEPLOY cut1\n", 1, "instruction inconnue \"DEPLOY\" hors"},
         {"EVENT resourceImmobilizationEvent\n  NEXT 2 1 1\nEND\n", 2, "hors de 0..1"},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1 3 2\nEND\n", 2, "min <= max"},
         {"EVENT resourceImmobilizationEvent\n  RESOURCE J1\nEND\n", 2, "n'est pas une ressource"},
         {"EVENT event\n  RESOURCE M1\nEND\n", 2, "nement de ressource"},
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\nEND\n", 3,
+         "l'événement de ressource \"resourceImmobilizationEvent\" sans RESOURCE"},
+        {"EVENT resourceMobilizationEvent\n  NEXT 1 1 1\nEND\n", 3, "sans RESOURCE"},
+        {"EVENT resourceImmobilizationEvent\n  RESOURCE M2\n  RESOURCE M1\nEND\n", 3, "RESOURCE déjà donné ligne 2"},
+        {"EVENT resourceImmobilizationEvent\n  NEXT 1 1 1\n  NEXT 1 2 2\nEND\n", 3, "NEXT déjà donné ligne 2"},
+        {"EVENT resourceImmobilizationEvent\n  NEXT 1.0 2147483647 2147483647\n  CLOCK 1\n  RESOURCE M2\nEND\n", 2,
+         "NEXT : l'horloge de l'événement (1) plus le délai maximal mène au-delà de la plus grande horloge"},
         {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
         {"OBSERVE cutGoal1 shop\n", 1, "OBSERVE attend", true},
         {"OBSERVE J1 shop finishedSteps\n", 1, "\"J1\" de classe \"job\" n'est pas un but", true},
         {"OBSERVE cutGoal1 shop size\n", 1, "\"shop\" n'a pas d'attribut \"size\"", true},
+        {"OBSERVE cutGoal1 shop finishedSteps\n", 9, "OBSERVE du but \"cutGoal1\" déjà donné ligne 1", true},
+        {"STRATEGY strategy 0.5 0.5\n", 25, "STRATEGY de \"strategy\" déjà donné ligne 1", true},
         {"GOALS jobs cutGoal1\n", 1, "n'est pas une activit", true},
         {"GOALS cut1 cutGoal1\n", 1, "n'observe rien", true},
         {"OBSERVE cutGoal1 shop finishedSteps\nGOALS cut1 cutGoal1\nGOALS weld1 cutGoal1\n", 3, "attach", true},
@@ -185,12 +290,83 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          true},
         {"STRATEGY strategy 0.5\n", 1, "STRATEGY attend", true},
         {"STRATEGY blocks 0.5 0.5\n", 1, "n'est pas une strat", true},
+        // Conditions: after SIMULATED, a block of COUNT (or PART) lines up to END.
+        {"CONDITION c SHARING singleTool\n  COUNT operation > 1\nEND\n", 1, "CONDITION avant SIMULATED"},
+        {"SIMULATED workshop\nCONDITION\n", 2, "CONDITION attend un nom et une sorte"},
+        {"SIMULATED workshop\nCONDITION c\n", 2, "CONDITION attend un nom et une sorte"},
+        {"SIMULATED workshop\nCONDITION c SOMETIMES singleTool\n", 2, "sorte de condition inconnue \"SOMETIMES\""},
+        {"SIMULATED workshop\nCONDITION c SHARING\n", 2, "SHARING attend une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool M1\n", 2, "SHARING attend une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY\n", 2, "ACTIVITY attend une classe d'activit"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT now\n", 2, "mots en trop apr"},
+        {"SIMULATED workshop\nCONDITION c SHARING lathe\n", 2, "classe inconnue \"lathe\""},
+        {"SIMULATED workshop\nCONDITION c SHARING job\n", 2, "\"job\" n'est pas une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c SHARING resource\n", 2, "\"resource\" n'est pas une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY primitiveActivity\n", 2,
+         "\"primitiveActivity\" n'est pas une classe d'activit"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY singleTool\n", 2, "\"singleTool\" n'est pas une classe d'activit"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "CONDITION c SHARING singleWorker\n",
+         5, "condition \"c\" d"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation >\n", 3, "COUNT attend une classe"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1 2\n", 3, "COUNT attend une classe"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT lathe > 1\n", 3, "classe inconnue \"lathe\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation => 1\n", 3, "rateur inconnu \"=>\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation GT 1\n", 3, "rateur inconnu \"GT\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > one\n", 3, "seuil"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1.5\n", 3, "seuil"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 99999999999\n", 3, "seuil"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  PART c\n", 3, "PART hors d'une condition COMMITMENT"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  READY jobs\n", 3,
+         "instruction inconnue \"READY\" dans un bloc CONDITION (COUNT, END)"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\nEND\n", 2, "SHARING sans COUNT"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY transferActivity\nEND\n", 2, "ACTIVITY sans COUNT"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\nEND now\n", 4, "mots en trop apr"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  COUNT operation > 1\n", 3,
+         "COUNT dans une condition COMMITMENT"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART\n", 3, "PART attend une condition"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART ghost\n", 3, "condition inconnue \"ghost\""},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART c\n", 3, "n'est pas une condition SHARING ou ACTIVITY"},
+        {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "CONDITION b COMMITMENT\n  PART a\n  PART a\n",
+         7, "\"a\" n'est pas seule dans la liste"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\nEND\n", 2, "COMMITMENT sans PART"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\n", 2, "CONDITION sans END", false,
+         true},
+        {"COUNT operation > 1\n", 1, "instruction inconnue \"COUNT\" hors"},
+        {"EVENT event\n  CONDITION c SHARING singleTool\nEND\n", 2, "instruction inconnue \"CONDITION\" dans un bloc EVENT"},
+        // Timetables: the structure file's hours and other (one slot each),
+        // empty (no slot) and the team (an aggregate).
+        {"TIMETABLE hours\n", 1, "TIMETABLE attend un calendrier et une ressource simple", false, false, true},
+        {"TIMETABLE hours M1 M2\n", 1, "TIMETABLE attend un calendrier et une ressource simple", false, false, true},
+        {"TIMETABLE ghost M1\n", 1, "inconnue \"ghost\"", false, false, true},
+        {"TIMETABLE M2 M1\n", 1, "\"M2\" de classe \"singleTool\" n'est pas un calendrier", false, false, true},
+        {"TIMETABLE hours ghost\n", 1, "inconnue \"ghost\"", false, false, true},
+        {"TIMETABLE hours J1\n", 1, "\"J1\" de classe \"job\" n'est pas une ressource simple", false, false, true},
+        {"TIMETABLE hours team\n", 1, "n'est pas une ressource simple", false, false, true},
+        {"TIMETABLE empty M1\n", 1, "\"empty\" n'a pas de cr", false, false, true},
+        {"TIMETABLE hours M1\nTIMETABLE hours M2\n", 2, "\"hours\" est d", false, false, true},
+        {"TIMETABLE hours M1\nTIMETABLE other M1\n", 2, "la ressource \"M1\" a d", false, false, true},
     };
+    const std::string timetables = "NEW recurrentAvailabilityTimetable hours\n"
+                                   "  ELEMENT availabilityTimeSlot morning\n  END\n"
+                                   "END\n"
+                                   "NEW recurrentAvailabilityTimetable other\n"
+                                   "  ELEMENT availabilityTimeSlot day\n  END\n"
+                                   "END\n"
+                                   "NEW recurrentAvailabilityTimetable empty\n"
+                                   "END\n"
+                                   "NEW homogeneousLaborTeam team\n"
+                                   "END\n";
+    const std::string structure = ReadFile(Path("workshop.str"));
     const std::string originals[] = {ReadFile(Path("workshop.layer")), ReadFile(Path("goals.layer"))};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string layer = c.goals ? "goals.layer" : "workshop.layer";
-        std::ofstream(Path(layer), std::ios::binary | std::ios::trunc) << c.text << originals[c.goals ? 1 : 0];
+        std::ofstream(Path(layer), std::ios::binary | std::ios::trunc)
+            << c.text << (c.alone ? std::string() : originals[c.goals ? 1 : 0]);
+        std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::trunc)
+            << structure << (c.timetables ? timetables : std::string());
         ProgramRun run = c.goals ? Run({}, false, "goals.dir", "goals.str") : Run({}, false);
         std::ofstream(Path(layer), std::ios::binary | std::ios::trunc) << originals[c.goals ? 1 : 0];
         EXPECT_EQ(run.status, 1) << run.out;
@@ -200,6 +376,85 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
     }
 }
 
+// The run needs from the layer's file its simulated system and its block's
+// plan made ready: without them (an empty file, comments only, line ends
+// that are carriage returns, which make the file one comment line; no
+// READY, or one on a part of the plan only) the error names the file's last
+// statement.
+TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStatement)
+{
+    std::string original = ReadFile(Path("workshop.layer"));
+    std::string carriageReturns = original;
+    for (char& c : carriageReturns)
+        c = c == '\n' ? '\r' : c;
+    std::string notReady = original;
+    notReady.erase(notReady.find("READY jobs\n"), 11);
+    std::string partReady = original;
+    partReady.replace(partReady.find("READY jobs\n"), 11, "READY job1\n");
+    struct Case {
+        std::string text;
+        std::string error; // after "workshop.layer:"
+    };
+    const Case cases[] = {
+        {"", "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {"# nothing\n\n# yet\n", "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {carriageReturns, "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {notReady, "40: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
+        {partReady, "41: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << c.text;
+        ProgramRun run = Run({}, false);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(run.err, "workshop.layer:" + c.error + "\n");
+    }
+    // A system without the manager in which the decision cycle looks for
+    // its plans.
+    std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::app) << "NEW productionSystem lonely\nEND\n";
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << "SIMULATED lonely\n";
+    ProgramRun run = Run({}, false);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err, "workshop.layer:1: \"lonely\" n'a pas de composant \"manager\" : le cycle de décision n'y "
+                       "trouve pas ses plans\n");
+}
+
+// MAX takes its reference class in the statement: the base dates are kept
+// with MAX on every kind of specification (one candidate each).
+TEST_F(WorkshopFiles, MAXWithItsReferenceClassRunsOnEveryKindOfSpecification)
+{
+    std::string layer = ReadFile(Path("workshop.layer"));
+    const std::pair<std::string, std::string> changes[] = {
+        {"RESOURCES cut1 ANYONE 1 M1", "RESOURCES cut1 MAX singleTool 1 M1"},
+        {"PERFORMERS cut1 ANYONE 1 W1 W2", "PERFORMERS cut1 MAX singleWorker 1 W1"},
+        {"OBJECTS cut1 ANYONE 1 J1", "OBJECTS cut1 MAX job 1 J1"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.second);
+        std::string text = layer;
+        text.replace(text.find(change.first), change.first.size(), change.second);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+    }
+}
+
+// An event that the agenda refuses (its clock past the end clock) is said
+// under "-Warn" at its END, and the run goes on without it.
+TEST_F(WorkshopFiles, AnEventPastTheEndIsWarnedOfAtItsEnd)
+{
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app)
+        << "EVENT updateSituationEvent\n  CLOCK 2147483647\nEND\n";
+    ProgramRun quiet = Run();
+    ProgramRun warned = Run({"-Warn"});
+    ASSERT_EQ(warned.status, 0) << warned.out << warned.err;
+    const std::string warning = "\nworkshop.layer:44: avertissement : l'événement \"updateSituationEvent\" est "
+                                "refusé par l'agenda (horloge 2147483647, fin 60) : supprimé\n";
+    EXPECT_NE(warned.out.find(warning), std::string::npos) << warned.out;
+    EXPECT_EQ(quiet.out.find("avertissement"), std::string::npos);
+    EXPECT_EQ(Dates(warned.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+}
+
 // The kernel's directive file does not take the layer's statements.
 TEST_F(WorkshopFiles, TheKernelsDirectiveFileRefusesTheLayersStatements)
 {
@@ -207,6 +462,37 @@ TEST_F(WorkshopFiles, TheKernelsDirectiveFileRefusesTheLayersStatements)
     ProgramRun run = Run({}, false);
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.err.rfind("workshop.dir:1: instruction inconnue \"SIMULATED\"", 0), 0u) << run.err;
+}
+
+// Twelve targets, three on each step (the goals variant's, written six times
+// over): their criteria's weight lattice is one node per coalition (4 095),
+// so the run starts, keeps the base dates and judges each alternative over
+// the step's three criteria.
+TEST_F(WorkshopFiles, TwelveGoalsKeepTheBaseDates)
+{
+    std::string structure = "INCLUDE \"workshop.str\"\nNEW shop shop\nEND\nFOR 1 6\n";
+    for (const char* kind : {"cut", "weld"})
+        structure += std::string("  NEW intTarget ") + kind +
+                     "Goal$\n    SET intInfSupport INT 0\n    SET intInfCore INT 4\n    SET intSupCore INT 4\n"
+                     "    SET intSupSupport INT 4\n    SET weightAttribute DOUBLE 0.3\n  END\n";
+    structure += "ENDFOR\n";
+    std::string layer = "INCLUDE \"workshop.layer\"\n";
+    std::string goals[4];
+    for (int k = 1; k <= 6; ++k) {
+        for (const char* kind : {"cut", "weld"})
+            layer += std::string("OBSERVE ") + kind + "Goal" + std::to_string(k) + " shop finishedSteps\n";
+        goals[k % 2] += " cutGoal" + std::to_string(k);
+        goals[2 + k % 2] += " weldGoal" + std::to_string(k);
+    }
+    layer += "GOALS cut1" + goals[1] + "\nGOALS cut2" + goals[0] + "\nGOALS weld1" + goals[3] + "\nGOALS weld2" +
+             goals[2] + "\nSTRATEGY strategy 0.7 0.3\n";
+    std::ofstream(Path("goals12.str"), std::ios::binary) << structure;
+    std::ofstream(Path("goals12.layer"), std::ios::binary) << layer;
+    std::ofstream(Path("goals12.dir"), std::ios::binary) << "# the layer's directives are in goals12.layer\n";
+    ProgramRun run = Run({}, true, "goals12.dir", "goals12.str");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"))) << run.out;
+    EXPECT_NE(ChoquetLines(run.out).find("(but : cutGoal5)"), std::string::npos);
 }
 
 } // namespace workshop_files_test

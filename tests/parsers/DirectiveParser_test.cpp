@@ -1,6 +1,7 @@
 // The directive file: good files post the events of the direct calls; an
 // action makes its own process unless it names a declared one; data-file
-// names; refused events; each malformed statement ends the run at its line.
+// names; refused events, warned of under "-Warn"; each malformed statement
+// ends the run at its line.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
+#include "kernel/registry/CoreException.h"
 #include "kernel/registry/EntityLookup.h"
 #include "parsers/Parsers.h"
 #include "support/PlantModel.h"
@@ -172,6 +174,22 @@ TEST_F(DirectiveParser, ARefusedEventIsDeletedInDepthAndTraced)
     EXPECT_EQ(pCurrentSim->AgendaEventSize(), 0);
     EXPECT_EQ(Event::_nbDest, events + 1);
     EXPECT_GT(Method::getNbDest(), methods); // with its methods
+}
+
+TEST_F(DirectiveParser, ARefusedEventIsWarnedOfAtItsEndUnderWarn)
+{
+    pCurrentSim->SetEndClock(100);
+    std::string late = "EVENT event\n CLOCK 200\n ACTION EXEC machining ON lathe2\nEND\n";
+    std::string quiet = zk_test::CaptureStdout([&] { ParseDirectiveFile(dir.Write("quiet.dir", late).c_str()); });
+    std::string path = dir.Write("d.dir", "EVENT event\n CLOCK 100\n ACTION EXEC machining ON lathe1\nEND\n" + late);
+    g_ZK_TraceWarnings = 1;
+    std::string warned = zk_test::CaptureStdout([&] { ParseDirectiveFile(path.c_str()); });
+    g_ZK_TraceWarnings = 0;
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(warned, "\n" + path +
+                          ":8: avertissement : l'événement \"event\" est refusé par l'agenda (horloge 200, fin 100) "
+                          ": supprimé\n");
+    EXPECT_EQ(DescribeAgenda(), "event t=100 p=99 prob=1.00 | EXEC machining#1 on lathe1\n");
 }
 
 TEST_F(DirectiveParser, TheCoreAnswersItsDiagnostic)

@@ -29,7 +29,7 @@
 namespace doc_examples_test {
 
 struct Example {
-    std::string kind;  // param, simulation, directives, expe
+    std::string kind;  // param, simulation, directives, expe, outputs, structure, layer
     std::string file;
     bool included;     // read only through an INCLUDE
     std::string text;
@@ -85,6 +85,8 @@ TEST(DocExamples, EveryExampleIsReadWithoutError)
     for (const Example& e : examples) {
         if (e.included || e.kind == "outputs" || e.kind == "structure")
             continue; // on the cell model, below
+        if (e.kind == "layer")
+            continue; // on the workshop's model: the seeds of the layer's fuzz target
         SCOPED_TRACE(e.file);
         std::string path = dir.Path(e.file);
         if (e.kind == "param")

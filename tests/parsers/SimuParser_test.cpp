@@ -124,6 +124,14 @@ TEST_F(SimuParser, WhatTheFileDoesNotGiveKeepsItsValue)
     EXPECT_STREQ(pCurrentSim->GetOutDir(), "out/");
 }
 
+// An end equal to the beginning is allowed: the end clock is 0, so only the
+// events of the first clock run.
+TEST_F(SimuParser, AnEndEqualToTheBeginningGivesTheEndClockZero)
+{
+    ParseSimulationFile(dir.Write("same.simu", "UNIT MINUTE\nBEGIN 1 JAN 2024 08:00:00\nEND 1 JAN 2024 08:00:00\n").c_str());
+    EXPECT_EQ(pCurrentSim->EndClock(), 0);
+}
+
 TEST_F(SimuParser, TracesUnderI)
 {
     std::string path = dir.Write("t.simu", "OUT_DIR o\nEND_CLOCK 5\nUNIT DAY 2\nBEGIN 2024-02-03T04:05:06\n");

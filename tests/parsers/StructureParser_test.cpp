@@ -128,6 +128,19 @@ TEST_F(StructureParser, NestedLoopsBuildTheExpectedTree)
     EXPECT_GT(ExternEntityIteratedActionSpec::_nbConst - built, 0);
 }
 
+// BODY installs the always-true or the always-false body; a machine without
+// BODY keeps its predicate without a body.
+TEST_F(StructureParser, BodyInstallsTheTrueOrTheFalseBody)
+{
+    ParseStructureFile(dir.Write("bodies.str", "NEW machine yes\n  BODY isReady TRUE\nEND\n"
+                                               "NEW machine no\n  BODY isReady FALSE\nEND\n"
+                                               "NEW machine none\nEND\n")
+                           .c_str());
+    EXPECT_EQ(DescribeEntities(model), "yes machine isReady=true\n"
+                                       "no machine isReady=false\n"
+                                       "none machine\n");
+}
+
 TEST_F(StructureParser, APlainStatementRunsAtOnceWithTheActionTraces)
 {
     g_ZK_TraceParsingS = 1;

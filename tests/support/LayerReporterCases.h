@@ -271,6 +271,10 @@ inline std::vector<ReportCase> LayerFatalReportCases(LayerReportWorld& w)
          Banner14("NoGoalEvaluationByActivityList") +
              "\n!!! Pour le but 'goal1', \n!!! on n'a pas spécifié de fonction d'évaluation de l'atteinte \n!!! "
              "par la mise en oeuvre d'un jeu d'activités primitives."},
+        {"WeightLatticeTooLarge", [] { WeightLatticeTooLarge(20, 1048575.0, 1090519040.0, 1073741824.0); },
+         Banner14("WeightLatticeTooLarge") +
+             "\n!!! Le treillis des poids des critères ne peut pas recevoir le critère n° 20 :\n!!! il compterait "
+             "1048575 noeuds, soit environ 1040 Mo,\n!!! au-delà des 1024 Mo qu'un treillis peut occuper."},
         {"InvalidLowerBoundForPrediction", [=] { InvalidLowerBoundForPrediction(file, 0, 1); },
          Banner14("InvalidLowerBoundForPrediction") +
              "\n!!! La borne inférieure '0' est invalide pour une prédiction sur le fichier\n!!! "

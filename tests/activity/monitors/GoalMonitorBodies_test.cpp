@@ -134,19 +134,19 @@ TEST_F(GoalMonitors, RewritingAnAttachedCriterionsWeightSetsItsCoalitionOfOne)
     EXPECT_EQ(Nodes(gWeightLattice), before);
     Tableau<BasicEntity*> alone = zk_test::Tab({c3});
     Tableau<CriterionSet*> singles = gWeightLattice->FindAllSetsInLattice(&alone);
-    ASSERT_EQ(singles.size(), 2);
+    ASSERT_EQ(singles.size(), 1);
     EXPECT_FLOAT_EQ(singles[0]->Weight(), 0.6f);
-    EXPECT_FLOAT_EQ(singles[1]->Weight(), 0.6f);
     // A criterion not in the lattice yet joins it at that weight.
     Criterion* fresh = CriterionWorld::NewCriterion("fresh");
     fresh->SetFloatVarValue(231, 0.1f);
     EXPECT_NE(gWeightLattice, root);
     EXPECT_EQ(gWeightLattice->SubNode(0), root);
-    EXPECT_EQ(Nodes(gWeightLattice), 24);
+    EXPECT_EQ(Nodes(gWeightLattice), 15);
 }
 
-// A coalition built along several paths is several nodes: its weight goes
-// to all of them, so the integral reads it whichever path it walks.
+// In a lattice of the literal extension a coalition built along several
+// paths is several nodes: its weight goes to all of them, so the integral
+// reads it whichever path it walks.
 TEST_F(GoalMonitors, ACoalitionWeightReachesEveryNodeOfTheCoalition)
 {
     Criterion* a = CriterionWorld::NewCriterion("a");
@@ -154,7 +154,7 @@ TEST_F(GoalMonitors, ACoalitionWeightReachesEveryNodeOfTheCoalition)
     Criterion* c = CriterionWorld::NewCriterion("c");
     Criterion* d = CriterionWorld::NewCriterion("d");
     for (Criterion* k : {a, b, c, d})
-        gWeightLattice = gWeightLattice->ExtendLatticeWithCriterion(k, 0.25f);
+        gWeightLattice = gWeightLattice->ExtendLatticeLiterally(k, 0.25f);
     Tableau<BasicEntity*> ad = zk_test::Tab({a, d});
     ASSERT_GE(gWeightLattice->FindAllSetsInLattice(&ad).size(), 2);
 

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "activity/methods/PredefinedMethods.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/registry/LayerOptions.h"
+#include "activity/registry/LayerTeardown.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/registry/MetaClass.h"
 #include "support/LayerReporterCases.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
@@ -218,6 +221,157 @@ TEST(UpdatePass, CheckStillOpenAtSimulationEndWarnsForAnOpenActivity)
                   .find("\n!!! L'activit\xc3\xa9 'a' est encore ouverte en fin de simulation. !!!"),
               std::string::npos);
     gTraceActivityWarnings = 0;
+}
+
+// --- open relations whose closing is refused ---------------------------------------------
+
+// An open relation that may not close yet is offered its method 107 only
+// when its class adds one: an ActivityRequired and an ActivityOptional add
+// no method, an ActivityCoending adds 107 (without a body here).
+struct RefusedClosing {
+    const char* name;
+    // Builds the plan, the relation r open since 0, at the clock 5; answers r.
+    NonPrimitiveActivity* (*build)();
+};
+
+void Open(std::initializer_list<Activity*> as)
+{
+    for (Activity* a : as) {
+        a->SetIntVarValue(ZA_SITUATION, OPEN);
+        a->SetIntVarValue(ZA_BEG_DATE, 0);
+    }
+}
+
+const RefusedClosing kRefusedClosings[] = {
+    // Its son's earliest end, 10, lies ahead of the clock 5: the required
+    // relation's earliest end (its last son's) is 10.
+    {"RequiredWhoseSonEndsLater",
+     [] {
+         PrimitiveActivity* p = Leaf("p");
+         p->SetIntVarValue(ZA_MIN_END_DATE, 10);
+         auto* must = PlanWorld::Holding<ActivityRequired>("must", {p});
+         Open({must, p});
+         return static_cast<NonPrimitiveActivity*>(must);
+     }},
+    // Its own son may end, but its coending mother refuses: the mother's
+    // other son q may not end before 10.
+    {"RequiredWhoseMotherRefuses",
+     [] {
+         PrimitiveActivity* p = Leaf("p");
+         PrimitiveActivity* q = Leaf("q");
+         q->SetIntVarValue(ZA_MIN_END_DATE, 10);
+         auto* must = PlanWorld::Holding<ActivityRequired>("must", {p});
+         auto* together = PlanWorld::Holding<ActivityCoending>("together", {must, q});
+         Open({together, must, p, q});
+         return static_cast<NonPrimitiveActivity*>(must);
+     }},
+    // The same refusal on a coending, which adds method 107.
+    {"CoendingWhoseSonEndsLater",
+     [] {
+         PrimitiveActivity* p = Leaf("p");
+         p->SetIntVarValue(ZA_MIN_END_DATE, 10);
+         auto* together = PlanWorld::Holding<ActivityCoending>("together", {p});
+         Open({together, p});
+         return static_cast<NonPrimitiveActivity*>(together);
+     }},
+};
+
+class UpdatePassRefusedClosing : public ::testing::TestWithParam<RefusedClosing> {};
+
+TEST_P(UpdatePassRefusedClosing, TheRelationStaysOpenAndIsNotKeptGoing)
+{
+    PlanWorld w;
+    pCurrentSim->SetEndClock(1000);
+    NonPrimitiveActivity* r = GetParam().build();
+    pCurrentSim->Clock(5);
+    EXPECT_FALSE(r->ValidateClosed(FROM_THIS, r));
+    r->CleanLocalValidationAttributes();
+    r->CleanValidationFromChain();
+    r->UpdateStatus();
+    EXPECT_EQ(r->Situation(), OPEN);
+    // Taken back to unset, and no method of the model answered.
+    EXPECT_EQ(r->GetIntVarValue(ZA_DYNAMIC_ACTIVITY_TO_CONTINUE), -9);
+    EXPECT_EQ(r->RelationMethodWithBody(ZA_MODIFY_IN_OPEN_SITUATION), nullptr);
+    EXPECT_EQ(r->Son(0)->Situation(), OPEN);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdatePass, UpdatePassRefusedClosing, ::testing::ValuesIn(kRefusedClosings),
+                         [](const ::testing::TestParamInfo<RefusedClosing>& info) { return info.param.name; });
+
+int gModifyAsked = 0;
+bool CountedModify(EntityMethod*)
+{
+    ++gModifyAsked;
+    return true;
+}
+
+// The methods a relation's class adds, by kind: the update methods (106,
+// 108 to 111) and 107; an ActivityOptional and an ActivityRequired add none.
+// A method the class does not add has no body, and asking for it ends
+// nothing.
+TEST(UpdatePass, ARelationCarriesOnlyTheMethodsItsClassAdds)
+{
+    PlanWorld w;
+    struct Row {
+        NonPrimitiveActivity* r;
+        const char* methods; // 106 to 111: '1' where the class adds it
+    };
+    const Row rows[] = {
+        {PlanWorld::New<ActivityBefore>("before"), "010101"},
+        {PlanWorld::New<ActivityMeeting>("meeting"), "010000"},
+        {PlanWorld::New<ActivityOverlapping>("overlapping"), "011101"},
+        {PlanWorld::New<ActivityInclusion>("inclusion"), "010110"},
+        {PlanWorld::New<ActivityIteration>("iteration"), "100000"},
+        {PlanWorld::New<ActivityOptional>("optional"), "000000"},
+        {PlanWorld::New<ActivityRequired>("required"), "000000"},
+    };
+    for (const Row& row : rows) {
+        for (int id = ZA_UPDATE_REACTIVATED_SON; id <= ZA_UPDATE_NEXT_WHEN_SON_CLOSED; ++id) {
+            bool adds = row.methods[id - ZA_UPDATE_REACTIVATED_SON] == '1';
+            const char* name = row.r->InstanceName();
+            EXPECT_EQ(ZA_RelationClassAddsMethod(row.r->Type(), id), adds) << name << " " << id;
+            EXPECT_EQ(row.r->RelationMethodWithBody(id), nullptr) << name << " " << id;
+        }
+    }
+    // A body makes an added method answer.
+    rows[1].r->AssignBody(ZA_MODIFY_IN_OPEN_SITUATION, CountedModify);
+    EXPECT_NE(rows[1].r->RelationMethodWithBody(ZA_MODIFY_IN_OPEN_SITUATION), nullptr);
+}
+
+// A model program's class above the required relation that adds the method
+// 107 itself, installed before the hierarchy is closed.
+struct ModelRequiredWorld {
+    ModelRequiredWorld()
+    {
+        Z_InstallMetaClasses();
+        C_InstallMetaClasses();
+        CreateMetaClass(300, "keptRequired")->SetParentClassId(ZA_ACTIVITY_REQUIRED);
+        SetHierarchy();
+        pCurrentSim = new Simulation();
+        C_DefineMonitors();
+    }
+    ~ModelRequiredWorld() { C_DeleteAll(); }
+};
+
+TEST(UpdatePass, AModelClassAboveARequiredRelationMayKeepItGoing)
+{
+    ModelRequiredWorld w;
+    pCurrentSim->SetEndClock(1000);
+    PrimitiveActivity* p = Leaf("p");
+    p->SetIntVarValue(ZA_MIN_END_DATE, 10); // kept may not close at 5
+    auto* kept = PlanWorld::Holding<ActivityRequired>("kept", {p});
+    kept->SetMetaClass(300);
+    kept->AddInstanceToClass();
+    EXPECT_EQ(kept->RelationMethodWithBody(ZA_MODIFY_IN_OPEN_SITUATION), nullptr);
+    kept->AddMethod(new ModifyInOpenSituation());
+    kept->AssignBody(ZA_MODIFY_IN_OPEN_SITUATION, CountedModify);
+    Open({kept, p});
+    pCurrentSim->Clock(5);
+    gModifyAsked = 0;
+    kept->UpdateStatus();
+    EXPECT_EQ(gModifyAsked, 1);
+    EXPECT_EQ(kept->Situation(), OPEN);
+    EXPECT_EQ(kept->GetIntVarValue(ZA_DYNAMIC_ACTIVITY_TO_CONTINUE), 1);
 }
 
 } // namespace update_pass_test

@@ -10,7 +10,7 @@ TEST(LayerFatalReportersDeathTest, EachFormWritesItsBannerAndTextThenEndsWithSta
 {
     zk_test::LayerReportWorld world;
     std::vector<zk_test::ReportCase> cases = zk_test::LayerFatalReportCases(world);
-    EXPECT_EQ(cases.size(), 49u); // 46 reporters; the advice lines and the null capacity add three cases
+    EXPECT_EQ(cases.size(), 50u); // 47 reporters; the advice lines and the null capacity add three cases
     for (const zk_test::ReportCase& c : cases) {
         SCOPED_TRACE(c.form);
         EXPECT_EXIT(

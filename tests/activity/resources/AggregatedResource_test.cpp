@@ -171,6 +171,56 @@ TEST(AggregatedResource, TheSupplySumsTheElementsByCapacityIdAndIsRebuiltAtEachC
     EXPECT_EQ(Supply(depot), once);
 }
 
+// Capacities the model put in the aggregate's supply by hand stay as it set
+// them: a summation adds into them, the next one takes its own sums off
+// before adding again.
+TEST(AggregatedResource, ASummationKeepsTheCapacitiesTheModelPutInTheSupply)
+{
+    ResourceWorld world;
+    auto* depot = new HomogeneousAggregatedCapacitatedResource();
+    auto* supply = static_cast<Entity*>(depot->GetEntityConstValue(87));
+    auto* rooms = new IntegerStockCapacity(); // in 5, out 1, under the elements' id 250
+    rooms->SetIntConstValue(Z_DESCRIPTOR_ID_ATTRIBUTE, 250);
+    rooms->SetIntValue(179, 5);
+    rooms->SetIntValue(180, 1);
+    supply->AddElement(rooms);
+    auto* crew = new IntegerResourceCapacity(); // an amount 2 under an id of its own
+    crew->SetIntConstValue(Z_DESCRIPTOR_ID_ATTRIBUTE, 300);
+    crew->SetIntValue(Z_ANONYMOUS_INT_ATTRIBUTE, 2);
+    supply->AddElement(crew);
+    EXPECT_EQ(Supply(depot), "(250 5 1)(300 2)");
+
+    SingleStock* tank = Stock(world, 10, 6); // in 4, out 6
+    tank->InstallFloatCapacity(world.Weight(), 8.0f, 0.0f, 2.0f);
+    depot->AddElement(Stock(world, 10, 7)); // in 3, out 7
+    depot->AddElement(tank);
+    const std::string summed = "(250 12 14)(300 2)(251 6.000000 2.000000)";
+    for (int call = 0; call < 3; ++call) {
+        depot->SetResourceCapacitySupplyFromElements();
+        EXPECT_EQ(Supply(depot), summed) << call;
+    }
+
+    // The model raises the in room by 3 (its own part becomes 8) and drops
+    // an element: the next summation keeps the change and counts the
+    // elements that are left; the capacity made for 251 goes.
+    rooms->SetIntValue(179, 15);
+    depot->RemoveElement(tank);
+    depot->SetResourceCapacitySupplyFromElements();
+    EXPECT_EQ(Supply(depot), "(250 11 8)(300 2)");
+
+    // Without its elements the supply is the model's alone again; so is a
+    // copy's, made before the next summation: the copy carries the record
+    // over to its own supply.
+    depot->RemoveElement(0);
+    auto* copy = new HomogeneousAggregatedCapacitatedResource(*depot);
+    EXPECT_NE(copy->GetEntityConstValue(87), depot->GetEntityConstValue(87));
+    EXPECT_EQ(Supply(copy), "(250 11 8)(300 2)");
+    copy->SetResourceCapacitySupplyFromElements();
+    EXPECT_EQ(Supply(copy), "(250 8 1)(300 2)");
+    depot->SetResourceCapacitySupplyFromElements();
+    EXPECT_EQ(Supply(depot), "(250 8 1)(300 2)");
+}
+
 TEST(AggregatedResourceDeathTest, AnIdMetInTwoKindsEndsTheRun)
 {
     ResourceWorld world;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/decision/InconsistencyConditions.h"
 #include "activity/decision/Operation.h"
 #include "activity/plans/RelationActivities.h"
 #include "activity/registry/Enumerations.h"
@@ -149,6 +150,48 @@ protected:
 };
 
 using SearchDeathTest = Search;
+
+// A waits (its single is left unallocated) ahead of B, whose MAX
+// specification offers w0 and w1 together, which a sharing condition
+// refuses (no worker engaged with another worker); C waits too. The
+// conjunction fails at B with an empty history: each complementary set
+// (B without w1, B without w0) starts with A's single, which it takes as
+// a copy, since the failed conjunction's own singles are released at the
+// end of the search. Both sets keep their three activities.
+TEST_F(Search, AWaitingSingleAheadOfAFailingMAXSingleStaysInTheComplementarySets)
+{
+    Act('A')->SetIntVarValue(227, WAITING);
+    Act('C')->SetIntVarValue(227, WAITING);
+    Performers('A', {5});
+    PerformerSpecification* max = Performers('B', {0, 1}, MAX);
+    max->SetIntVarValue(ZA_REFERENCE_CLASS_ID, workers[0]->ClassId());
+    Performers('C', {6});
+    auto* sharing = new ResourceSharingViolationCondition();
+    sharing->SetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID, workers[0]->ClassId());
+    auto* cross = new OccurrenceCrossDomain();
+    auto* domain = new OccurrenceDomain();
+    domain->SetIntConstValue(ZA_ENTITY_ID_ATTRIBUTE, workers[0]->ClassId());
+    domain->SetIntConstValue(ZA_BINARY_OPERATOR_ID, 6); // more than none
+    domain->SetIntConstValue(ZA_ACCEPTABILITY_THRESHOLD, 0);
+    cross->AddElement(domain);
+    sharing->SetEntityConstValue(ZA_OCCURRENCE_CROSS_DOMAIN_ATTRIBUTE, cross);
+    world.AddCondition(sharing);
+
+    SplittableInstructionSet* abc = Split("ABC");
+    Tableau<BasicEntity*> singles = abc->GetElementTab();
+    InstructionSetDisjunction* d = Alt({abc});
+    std::string trace = Extend(d, true);
+    EXPECT_NE(trace.find("\n\t\tnombre de jeux complementaires (/ spec. MAX) = 2"), std::string::npos);
+    EXPECT_EQ(Allocations(d), "A:- B:w0 C:- | A:- B:w1 C:-");
+    for (int i = 0; i < d->NumberOfElements(); ++i) {
+        InstructionSet* x = d->Element(i);
+        ASSERT_EQ(x->NumberOfElements(), 3) << i;
+        // None of them is a single of the failed conjunction.
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(singles.position(x->Element(p)), -9) << i << " " << p;
+    }
+    d->DeleteInDepth();
+}
 
 TEST_F(Search, SinglesOfOneCandidateEndAllocatedAndTwoCandidatesCloneInPlace)
 {

@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "activity/decision/DecisionPosting.h"
 #include "activity/decision/Operation.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerTeardown.h"
+#include "activity/resources/AvailabilityConstraint.h"
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/ResourceKinds.h"
@@ -15,7 +17,11 @@
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/engine/Process.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/registry/MetaClass.h"
+#include "support/AgendaWalk.h"
+#include "support/DecisionWorld.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
 #include "support/Traced.h"
@@ -279,6 +285,104 @@ TEST_F(SpecificationDevelopments, PerformerContinuationsScreenThePreviousSets)
     EXPECT_EQ(Developed(previous), (Names{{"p2"}}));
     EXPECT_NE((*previous->GetEntityTabVarValue(ZA_DEVELOPPED_LIST))[0], old);
 }
+
+// --- performers held back by their state ----------------------------------------------------
+
+// How a candidate performer stands at the clock 3: available, refused by a
+// state constraint alone, refused by its time window (8 to 17) and by its
+// state, or marked unavailable (and refused by its state).
+enum PerformerStanding { AVAILABLE, STATE_REFUSED, TIME_REFUSED, STATUS_ZERO };
+
+bool StateRefuses(EntityMethod*) { return false; }
+
+// Where the performer stands: in the first block's pool, the second's, or
+// in none.
+enum PerformerPlace { FIRST_BLOCK, SECOND_BLOCK, NO_BLOCK };
+
+struct PerformerCandidate {
+    PerformerStanding standing;
+    PerformerPlace place;
+};
+
+struct StateRefusalCase {
+    const char* name;
+    int mode;
+    std::vector<PerformerCandidate> candidates;
+    bool pendingForFirstBlock; // a make-instruction-list event of the block is on the agenda at 4
+    // The make-instruction-list events at 4 afterwards, in agenda order: the
+    // block served and the process class (3 ordinary, 4 second kind). The
+    // scan runs from the last candidate, and a tied event goes after the
+    // one already there.
+    std::vector<std::pair<std::string, int>> events;
+    Names developed;
+};
+
+const StateRefusalCase kStateRefusalCases[] = {
+    {"AStateRefusalMakesTheBlockDecideAgainAtTheNextClock", DISJ,
+     {{STATE_REFUSED, FIRST_BLOCK}, {AVAILABLE, FIRST_BLOCK}}, false, {{"block", 4}}, {{"p1"}}},
+    {"ATimeRefusalPostsNothing", DISJ, {{TIME_REFUSED, FIRST_BLOCK}, {AVAILABLE, FIRST_BLOCK}}, false, {}, {{"p1"}}},
+    {"AnUnavailableStatusPostsNothing", DISJ, {{STATUS_ZERO, FIRST_BLOCK}}, false, {}, {}},
+    {"TwoStateRefusalsOfOneBlockPostOneEvent", MAX, {{STATE_REFUSED, FIRST_BLOCK}, {STATE_REFUSED, FIRST_BLOCK}},
+     false, {{"block", 4}}, {}},
+    {"StateRefusalsOfTwoBlocksPostOneEventEach", DISJ,
+     {{STATE_REFUSED, FIRST_BLOCK}, {STATE_REFUSED, SECOND_BLOCK}}, false, {{"second", 4}, {"block", 4}}, {}},
+    {"APerformerOfNoBlockPostsNothing", DISJ, {{STATE_REFUSED, NO_BLOCK}}, false, {}, {}},
+    {"AnEventAlreadyThereIsNotDoubled", DISJ, {{STATE_REFUSED, FIRST_BLOCK}}, true, {{"block", 3}}, {}},
+};
+
+class PerformerStateRefusals : public ::testing::TestWithParam<StateRefusalCase> {};
+
+TEST_P(PerformerStateRefusals, PostAtTheNextClockOncePerBlock)
+{
+    const StateRefusalCase& c = GetParam();
+    zk_test::DecisionWorld world;
+    ActivitiesResourcesBlock* second = world.AddBlock(PlanWorld::New<PrimitiveActivity>("plan2"), "second");
+    pCurrentSim->Clock(3);
+    auto* hours = new TimeAvailabilityConstraint();
+    hours->AddIntDomainValueElement(Z_TIME_DOMAIN_ATTRIBUTE, 8, 17);
+    auto* refusal = new StateAvailabilityConstraint();
+    refusal->AssignBody(130, StateRefuses);
+
+    auto* spec = new PerformerSpecification();
+    spec->SetIntConstValue(ZA_SELECTOR_FCT_ID, c.mode);
+    spec->SetIntConstValue(ZA_SELECTOR_FCT_ARG, 1);
+    for (int i = 0; i < static_cast<int>(c.candidates.size()); ++i) {
+        auto* p = new SingleWorker();
+        p->SetInstanceName(i == 0 ? "p0" : "p1");
+        PerformerCandidate candidate = c.candidates[i];
+        if (candidate.standing != AVAILABLE)
+            p->AddEntityValueElement(100, refusal);
+        if (candidate.standing == TIME_REFUSED)
+            p->SetEntityConstValue(105, hours);
+        if (candidate.standing == STATUS_ZERO)
+            p->SetIntValue(156, 0);
+        if (candidate.place == FIRST_BLOCK)
+            world.pool->AddElement(p);
+        else if (candidate.place == SECOND_BLOCK)
+            static_cast<Entity*>(second->Pool())->AddElement(p);
+        spec->AddEntityValueElement(ZA_SPEC_PRE_EXPANDED_LIST, p);
+    }
+    if (c.pendingForFirstBlock)
+        PostMakeInstructionListEvent(4, world.block, 0);
+
+    auto* single = new SinglePrimitiveInstructionSet();
+    spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 0);
+    spec->Develop(single);
+
+    std::vector<std::pair<std::string, int>> events;
+    for (Event* e : zk_test::AgendaEvents()) {
+        EXPECT_EQ(e->ClassSymbol(), 12);
+        EXPECT_EQ(e->OccurrenceClockTime(), 4);
+        events.emplace_back(e->FirstProcess()->ProcessedBasicEntity()->InstanceName(), e->FirstProcess()->ClassSymbol());
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(Developed(spec), c.developed);
+    EXPECT_EQ(spec->GetIntConstValue(ZA_DEVELOPMENT_FAILURE), c.developed.empty() ? 1 : 0);
+    zk_test::ClearAgenda();
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecificationDevelopments, PerformerStateRefusals, ::testing::ValuesIn(kStateRefusalCases),
+                         [](const ::testing::TestParamInfo<StateRefusalCase>& info) { return info.param.name; });
 
 using SpecificationDevelopmentsDeathTest = SpecificationDevelopments;
 

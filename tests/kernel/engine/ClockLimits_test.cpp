@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/engine/CoreSimTime.h"
+#include "kernel/registry/CoreException.h"
 #include "support/Report.h"
 #include "RunLoopFixture_test.h"
 
@@ -89,33 +90,50 @@ TEST_F(ClockLimits, ASuccessorOrAPostponementPastTheLargestClockIsNotPosted)
 
 // --- events dated before the clock ---
 
-Event* gPast = nullptr;
-
-// Posts an event at the clock minus 1 from inside the run.
-void PostInThePast(ProcessMethod*)
+// Posts an event at the clock minus 1 from inside the run, and one more
+// step later at the clock.
+void PostInThePast(ProcessMethod* m)
 {
+    ExecBody(m);
     DiscreteProcess* p = new DiscreteProcess(10, "Past");
     p->SetExec(ExecBody);
-    gPast = new DiscreteExecution(pCurrentSim->Clock() - 1, p);
-    gPast->SetPriorityDegree(7);
-    pCurrentSim->InsertInAgendaEvents(gPast);
+    Event* past = new DiscreteExecution(pCurrentSim->Clock() - 1, p);
+    past->SetPriorityDegree(7);
+    pCurrentSim->InsertInAgendaEvents(past);
 }
 
-const char* const kPastText = "\n!!! événement daté avant l'horloge de la simulation en cours !!!"
-                              "\n    événement : execution d'un processus discret"
-                              "\n    date événement : 39\n    horloge : 40";
+const char* const kPastWarning =
+    "!!!! Attention : événement 'execution d'un processus discret' daté 39, avant l'horloge 40 : "
+    "l'horloge y reviendra\n";
 
-TEST_F(ClockLimitsDeathTest, AnEventPostedBeforeTheClockOfTheRunIsReported)
+// An event posted during the run with a date before the clock is taken: it
+// is applied when it reaches the head, the clock goes back to its date, and
+// the run goes on to its end. "-Warn" writes one line on standard error.
+TEST_F(ClockLimits, AnEventPostedBeforeTheClockIsAppliedAndTheClockGoesBack)
 {
-    DiscreteProcess* p = new DiscreteProcess(10, "Poster");
-    p->SetExec(PostInThePast);
-    pCurrentSim->InsertInAgendaEvents(Execution(p, 40));
-    ZK_EXPECT_FATAL_REPORT(pCurrentSim->Run(), "EventDatedBeforeClock", kPastText);
+    for (int warn : {0, 1}) {
+        SCOPED_TRACE(warn);
+        g_ZK_TraceWarnings = warn;
+        Journal().clear();
+        DiscreteProcess* poster = new DiscreteProcess(10, "Poster");
+        poster->SetExec(PostInThePast);
+        pCurrentSim->InsertInAgendaEvents(Execution(poster, 40));
+        pCurrentSim->InsertInAgendaEvents(Execution(Discrete("Later"), 45));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        pCurrentSim->Run();
+        std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Journal(), "xPoster_1@40;xPast_3@39;xLater_2@45;");
+        EXPECT_EQ(pCurrentSim->Clock(), 45);
+        EXPECT_EQ(err, warn == 1 ? kPastWarning : "");
+    }
+    g_ZK_TraceWarnings = 0;
 }
 
-// A negative delay to a successor, or a negative postponement, would date
-// the new event before the clock.
-TEST_F(ClockLimitsDeathTest, NegativeDelaysAreReportedWhereTheEventIsPosted)
+// A negative delay to a successor, or a negative postponement, dates the
+// new event before the clock: it is applied there, and the clock follows.
+TEST_F(ClockLimits, NegativeDelaysMoveTheClockBack)
 {
     Event* tick = new Event("tick");
     tick->AddProcessAction(Discrete("Tick"), EXEC);
@@ -124,18 +142,20 @@ TEST_F(ClockLimitsDeathTest, NegativeDelaysAreReportedWhereTheEventIsPosted)
     tick->SetMaxDelayNextEvent(-6);
     tick->SetOccurrenceClockTime(40);
     pCurrentSim->InsertInAgendaEvents(tick);
-    ZK_EXPECT_FATAL_REPORT(pCurrentSim->Run(), "EventDatedBeforeClock",
-                           "\n    événement : tick\n    date événement : 34\n    horloge : 40");
+    pCurrentSim->Run(3);
+    EXPECT_EQ(Journal(), "xTick_1@40;xTick_2@34;xTick_2@28;");
+    EXPECT_EQ(pCurrentSim->Clock(), 28);
 
     delete pCurrentSim;
     pCurrentSim = new Simulation();
+    Journal().clear();
     DiscreteProcess* late = Discrete("Late");
     late->SetPrecondition([](ProcessMethod*) { return 0; });
     late->PostponementDelay(-6);
     pCurrentSim->InsertInAgendaEvents(Execution(late, 40));
-    ZK_EXPECT_FATAL_REPORT(pCurrentSim->Run(), "EventDatedBeforeClock",
-                           "\n    événement : execution d'un processus discret"
-                           "\n    date événement : 34\n    horloge : 40");
+    pCurrentSim->Run(2);
+    EXPECT_EQ(pCurrentSim->Clock(), 34);
+    EXPECT_EQ(pCurrentSim->IsEmptyAgendaEvents(), false);
 }
 
 // Outside a run the agenda takes any date, as before; during the run, the

@@ -118,20 +118,41 @@ TEST_F(EventDeathTest, PairsOutOfOrderAreReported)
     }
 }
 
+// Pairs go by action, then by step among continuous processes; pairs with
+// the same action and step, and discrete ones with the same action, keep the
+// order in which they were inserted.
 TEST_F(EventTest, InsertionPlacesPairsByActionThenStep)
 {
-    ContinuousProcess* slow = Continuous("Slow", 5);
-    ContinuousProcess* fast = Continuous("Fast", 1);
-    Event* e = new Event("e");
-    e->InsertProcessAction(slow, STOP);
-    e->InsertProcessAction(slow, INIT);
-    e->InsertProcessAction(fast, STOP);
-    std::string order;
-    Tableau<StructProcessAction*> pairs = e->ListpProcessAction();
-    for (int i = 0; i < pairs.size(); ++i)
-        order += std::string(pairs[i]->process->ClassName()) + ":" + StringActionType(pairs[i]->action) + " ";
-    EXPECT_EQ(order, "Slow:INIT Fast:STOP Slow:STOP ");
-    e->DeleteInDepth();
+    struct Insertion {
+        const char* name;
+        int step; // 0: a discrete process
+        ActionType action;
+    };
+    struct Case {
+        std::vector<Insertion> insertions;
+        const char* order;
+    };
+    const Case cases[] = {
+        {{{"Slow", 5, STOP}, {"Slow", 5, INIT}, {"Fast", 1, STOP}}, "Slow:INIT Fast:STOP Slow:STOP "},
+        {{{"A", 2, STOP}, {"B", 2, STOP}, {"C", 2, STOP}}, "A:STOP B:STOP C:STOP "},
+        {{{"A", 2, INIT}, {"B", 1, INIT}, {"C", 2, INIT}, {"D", 1, INIT}}, "B:INIT D:INIT A:INIT C:INIT "},
+        {{{"X", 0, EXEC}, {"Y", 0, EXEC}, {"Z", 3, EXEC}, {"W", 0, EXEC}}, "X:EXEC Y:EXEC Z:EXEC W:EXEC "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        Event* e = new Event("e");
+        for (const Insertion& i : c.insertions) {
+            Process* p = i.step == 0 ? static_cast<Process*>(Discrete(i.name))
+                                     : static_cast<Process*>(Continuous(i.name, i.step));
+            e->InsertProcessAction(p, i.action);
+        }
+        std::string order;
+        Tableau<StructProcessAction*> pairs = e->ListpProcessAction();
+        for (int i = 0; i < pairs.size(); ++i)
+            order += std::string(pairs[i]->process->ClassName()) + ":" + StringActionType(pairs[i]->action) + " ";
+        EXPECT_EQ(order, c.order);
+        e->DeleteInDepth();
+    }
 }
 
 TEST_F(EventTest, TheDeepCopySharesAProcessOnlyWhereTheOriginalDid)

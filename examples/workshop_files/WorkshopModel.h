@@ -1,0 +1,125 @@
+#ifndef ZK_EXAMPLES_WORKSHOP_MODEL_H
+#define ZK_EXAMPLES_WORKSHOP_MODEL_H
+
+// The workshop's model program, without its files: its classes, its
+// factories and its bodies, shared by the program (workshop_files.cpp) and
+// the fuzz target of the layer's directive file, which reads the same
+// structure before each input.
+//
+// The model's classes: the jobs, the objects the operations work on, and
+// the shop, which counts the steps (primitive activities) finished. Their
+// symbols and the counter's descriptor id are the first above the ids the
+// layer reserves, known once the layer is installed.
+//
+// InstallWorkshopModel does a model program's installs (the kernel's
+// classes, the layer's, the model's, the hierarchy), its factory hooks and
+// the monitors (the layer's and the model's, deleted with the monitors by
+// C_DeleteAll); it may run again after C_DeleteAll.
+
+#include <cstring>
+
+#include "activity/decision/Goal.h"
+#include "activity/decision/Operation.h"
+#include "activity/monitors/LayerMonitors.h"
+#include "activity/plans/PlanTypes.h"
+#include "activity/plans/PrimitiveActivity.h"
+#include "activity/registry/ActivityLayer.h"
+#include "activity/registry/Enumerations.h"
+#include "activity/registry/LayerFactories.h"
+#include "activity/resources/SingleResource.h"
+#include "kernel/attributes/CoreVariableDescriptor.h"
+#include "kernel/attributes/DescValueMonitor.h"
+#include "kernel/engine/Method.h"
+#include "kernel/registry/FactoryHooks.h"
+#include "kernel/registry/MetaClass.h"
+
+namespace workshop_model {
+
+inline int gJob = 0;
+inline int gShopClass = 0;
+inline int gFinishedSteps = 0;
+
+// The shop made by the factory (at most one), or null: the counter.
+inline Entity* gShop = nullptr;
+// The model's monitor of the primitive activities' situation.
+inline IntDescValueMonitor* gFinishedStepMonitor = nullptr;
+
+// The model's state transition (method 115 of an operation): every step is
+// accepted.
+inline bool AcceptStep(EntityMethod*) { return true; }
+
+// The shop's counter of finished steps: a primitive activity whose situation
+// turns to CLOSED adds one (when-set body of the situation's monitor; the
+// candidate situation is stored as it is).
+inline int CountFinishedStep(MonitorMethod* m)
+{
+    int current = m->GetIntArgValue(21);
+    int candidate = m->GetIntArgValue(31);
+    if (gShop != nullptr && candidate == CLOSED && current != CLOSED)
+        gShop->SetIntVarValue(gFinishedSteps, gShop->GetIntVarValue(gFinishedSteps) + 1);
+    return candidate;
+}
+
+// An int goal's future value for one single of an alternative (method 140):
+// the counter once the single's step is finished.
+inline int FinishedOnceDone(EntityMethod*)
+{
+    return gShop != nullptr ? gShop->GetIntVarValue(gFinishedSteps) + 1 : 0;
+}
+
+// The model's entities: its jobs and its one shop, the machines (the layer's
+// factory makes no single tool by name), and the layer's classes with the
+// model's bodies: the state transition on every operation, the future value
+// on every int goal, the counter's monitor on every primitive activity.
+inline Entity* NewEntityFromString(char* className)
+{
+    if (std::strcmp(className, "job") == 0) {
+        Entity* job = new Entity();
+        job->SetMetaClass(gJob);
+        job->AddInstanceToClass();
+        return job;
+    }
+    if (std::strcmp(className, "shop") == 0 && gShop == nullptr) {
+        gShop = new Entity();
+        gShop->SetMetaClass(gShopClass);
+        gShop->AddInstanceToClass();
+        gShop->AddVariableDescriptor(new IntVariableDescriptor(gFinishedSteps, "finishedSteps"));
+        return gShop;
+    }
+    if (std::strcmp(className, "singleTool") == 0)
+        return new SingleTool();
+    Entity* e = C_NewEntityFromString(className);
+    if (e != nullptr && e->IsInstanceOf(ZA_OPERATION))
+        e->AssignBody(115, AcceptStep);
+    if (e != nullptr && e->IsInstanceOf(ZA_INT_GOAL_CLASS))
+        e->AssignBody(140, FinishedOnceDone);
+    if (e != nullptr && e->IsInstanceOf(ZA_PRIMITIVE_ACTIVITY))
+        gFinishedStepMonitor->AttachToDescriptor(e, ZA_SITUATION);
+    return e;
+}
+
+inline void InstallWorkshopModel()
+{
+    // installs: the kernel's classes, the layer's, the model's
+    Z_InstallMetaClasses();
+    C_InstallMetaClasses();
+    gJob = g_ZK_ReservedUserClassId + 1;
+    gShopClass = g_ZK_ReservedUserClassId + 2;
+    gFinishedSteps = g_ZK_ReservedUserDescriptorId + 1;
+    gShop = nullptr;
+    CreateMetaClass(gJob, "job")->SetParentClassId(ZK_ENTITY);
+    CreateMetaClass(gShopClass, "shop")->SetParentClassId(ZK_ENTITY);
+    SetHierarchy();
+    // hooks
+    Assign_App_NewEntityFromStringFunction(NewEntityFromString);
+    Assign_App_NewEventFromStringFunction(C_NewEventFromString);
+    Assign_App_NewProcessFromStringFunction(C_NewProcessFromString);
+    // the layer's monitors, and the model's (deleted with the monitors)
+    C_DefineMonitors();
+    gFinishedStepMonitor = new IntDescValueMonitor("finishedStepMonitor");
+    gFinishedStepMonitor->AssignWhenSetIntMethod(CountFinishedStep);
+}
+
+} // namespace workshop_model
+
+#endif
