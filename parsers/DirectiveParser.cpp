@@ -613,29 +613,6 @@ bool DirectiveReader::LayerStatement(const std::vector<Word>& words, bool& known
     return true;
 }
 
-// The first instance named n in the instance tables of class k and its
-// descendants, k first: two entities of different classes may share a name
-// (an activity and its operation).
-BasicEntity* NamedOfClass(int k, const std::string& n)
-{
-    Tableau<int> descendants = DescendantIdTab(k);
-    std::vector<int> classes = {k};
-    for (int i = 0; i < static_cast<int>(descendants.size()); ++i)
-        classes.push_back(descendants[i]);
-    for (int c : classes) {
-        MetaClass* m = GetMetaClass(c);
-        if (m == nullptr || !m->ExistsInstanceTab())
-            continue;
-        const Tableau<BasicEntity*>& instances = m->Instances();
-        for (int i = 0; i < static_cast<int>(instances.size()); ++i) {
-            BasicEntity* e = instances[i];
-            if (e != nullptr && e->InstanceName() != nullptr && n == e->InstanceName())
-                return e;
-        }
-    }
-    return nullptr;
-}
-
 bool IsPerformer(Entity* e)
 {
     for (int k : kPerformerClasses)

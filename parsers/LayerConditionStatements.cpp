@@ -16,16 +16,7 @@
 
 namespace zk_parse {
 
-namespace {
-
-bool Keyword(const Word& w, const char* k) { return !w.quoted && w.text == k; }
-
-// The comparisons of an occurrence domain, by their binaryOperatorId.
-const std::pair<const char*, int> kOperators[] = {{"<", 1}, {"<=", 2}, {"==", 3}, {"!=", 4}, {">=", 5}, {">", 6}};
-
-// The first instance named n of class k or a class below it, in the order of
-// their instance tables (k first); null when there is none.
-BasicEntity* InstanceNamed(int k, const std::string& n)
+BasicEntity* NamedOfClass(int k, const std::string& n)
 {
     Tableau<int> classes = DescendantIdTab(k);
     classes.push_front(k);
@@ -41,13 +32,20 @@ BasicEntity* InstanceNamed(int k, const std::string& n)
     return nullptr;
 }
 
+namespace {
+
+bool Keyword(const Word& w, const char* k) { return !w.quoted && w.text == k; }
+
+// The comparisons of an occurrence domain, by their binaryOperatorId.
+const std::pair<const char*, int> kOperators[] = {{"<", 1}, {"<=", 2}, {"==", 3}, {"!=", 4}, {">=", 5}, {">", 6}};
+
 // A condition of either family (a sharing or activity condition, or a
 // commitment) of that name, or null.
 Entity* ConditionNamed(const std::string& n)
 {
-    BasicEntity* e = InstanceNamed(ZA_INCONSISTENCY_CONDITION, n);
+    BasicEntity* e = NamedOfClass(ZA_INCONSISTENCY_CONDITION, n);
     if (e == nullptr)
-        e = InstanceNamed(ZA_INCONSISTENT_COMMITMENT, n);
+        e = NamedOfClass(ZA_INCONSISTENT_COMMITMENT, n);
     return static_cast<Entity*>(e);
 }
 
@@ -259,7 +257,7 @@ bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
     if (words.size() != 3)
         return mReader.Fail("TIMETABLE attend un calendrier et une ressource simple");
     BasicEntity* t = GetNamedEntity(words[1].text.c_str());
-    if (BasicEntity* timetable = InstanceNamed(ZA_RECURRENT_AVAILABILITY_TIMETABLE, words[1].text))
+    if (BasicEntity* timetable = NamedOfClass(ZA_RECURRENT_AVAILABILITY_TIMETABLE, words[1].text))
         t = timetable;
     if (t == nullptr)
         return mReader.Fail("entité inconnue " + Quoted(words[1].text));
@@ -267,7 +265,7 @@ bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
         return mReader.Fail("l'entité " + Quoted(words[1].text) + " de classe " + Quoted(t->ClassName()) +
                             " n'est pas un calendrier (recurrentAvailabilityTimetable)");
     BasicEntity* r = GetNamedEntity(words[2].text.c_str());
-    if (BasicEntity* single = InstanceNamed(ZA_SINGLE_RESOURCE, words[2].text))
+    if (BasicEntity* single = NamedOfClass(ZA_SINGLE_RESOURCE, words[2].text))
         r = single;
     if (r == nullptr)
         return mReader.Fail("entité inconnue " + Quoted(words[2].text));

@@ -47,10 +47,17 @@
 
 #include "parsers/InputReader.h"
 
+class BasicEntity;
 class Entity;
 class Simulation;
 
 namespace zk_parse {
+
+// The first instance named n in the instance tables of class k and its
+// descendants, k first: two entities of different classes may share a name
+// (an activity and its operation). Null when there is none. The layer's
+// statements find every entity they name through it.
+BasicEntity* NamedOfClass(int k, const std::string& n);
 
 class LayerConditionStatements {
 public:

@@ -48,11 +48,13 @@
 //
 // Layout: Entity's (LayerClass.h); copies forward to Entity's.
 
+#include "activity/resources/AvailabilityConstraint.h"
 #include "kernel/attributes/Entity.h"
 
 class SingleResource;
 
-enum ZA_TimetableClass : int { ZA_AVAILABILITY_TIME_SLOT = 130, ZA_RECURRENT_AVAILABILITY_TIMETABLE = 131 };
+// The classes of slots and timetables are named with the constraints'
+// (ZA_AvailabilityClass, AvailabilityConstraint.h).
 
 enum ZA_TimetableAttribute : int {
     ZA_AVAILABILITY_MODE = 31,

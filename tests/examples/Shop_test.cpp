@@ -49,18 +49,6 @@ protected:
     zk_test::TempDir mDir;
 };
 
-// The lines the program writes after the run: the clock, each step's
-// [begDate, endDate], the plan's situation.
-std::string Dates(const std::string& out)
-{
-    size_t from = out.find("\nt = ");
-    if (from == std::string::npos)
-        return "";
-    size_t to = out.find("\njobs ", from);
-    to = out.find('\n', to + 1);
-    return out.substr(from + 1, to - from);
-}
-
 // The guide's table "The dates": each step opens at its begDate and closes
 // at its endDate (the program's line); the booth's last edge ends the run at
 // 60.
@@ -79,7 +67,7 @@ TEST_F(Shop, TheRunGivesTheGuidesDatesAndTheGoldenFiles)
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Dates(run.out), kGuideDates) << run.out;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), kGuideDates) << run.out;
     std::string golden = zk_test::TestPath("examples/golden_shop/");
     for (const char* file : {"operations.txt", "steps.txt", "events.txt"}) {
         SCOPED_TRACE(file);
@@ -236,7 +224,7 @@ TEST_F(Shop, EachDecisionHasTheGuidesSetsAndChoosesTheFirst)
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 4 preambule MIL2").size(), 1u);
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 60 preambule MIL2").size(), 1u);
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = ").size(), 14u);
-    EXPECT_EQ(Dates(run.out), kGuideDates);
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), kGuideDates);
 }
 
 // Without the two conditions nothing is exclusive: saw1 and saw2 both work

@@ -59,25 +59,13 @@ protected:
     zk_test::TempDir mDir;
 };
 
-// The lines the program writes after the run: the clock, each primitive
-// activity's dates, the plan's situation.
-std::string Dates(const std::string& out)
-{
-    size_t from = out.find("\nt = ");
-    if (from == std::string::npos)
-        return "";
-    size_t to = out.find("\njobs ", from);
-    to = out.find('\n', to + 1);
-    return out.substr(from + 1, to - from);
-}
-
 TEST_F(WorkshopFiles, TheBaseFilesGiveTheCodeBuiltWorkshopsDatesAndTheGoldenSeries)
 {
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     std::string golden = zk_test::TestPath("examples/golden_workshop_files/");
-    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), ReadFile(golden + "dates.txt")) << run.out;
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
@@ -92,7 +80,7 @@ TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
     ProgramRun run = Run({}, true, "breakdown.dir");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     std::string golden = zk_test::TestPath("examples/golden_workshop_files/breakdown_");
-    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), ReadFile(golden + "dates.txt")) << run.out;
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, "QZV"),
               std::vector<std::string>(2, "QZV Event_PostConseq 130527"));
     for (const char* file : {"events.txt", "jobs.txt"}) {
@@ -180,7 +168,7 @@ TEST_F(WorkshopFilesWithoutEnd, APlanWaitingForAnEventIsNotFailed)
         SCOPED_TRACE(c.directives);
         ProgramRun run = RunLimited({}, c.directives);
         ASSERT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(Dates(run.out), c.dates) << run.out;
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), c.dates) << run.out;
     }
 }
 
@@ -224,7 +212,7 @@ TEST_F(WorkshopFiles, GoalsOnTheShopCounterKeepTheBaseDatesAndGiveTheGoldenChoqu
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     std::string golden = zk_test::TestPath("examples/golden_workshop_files/");
-    EXPECT_EQ(Dates(run.out), ReadFile(golden + "dates.txt")) << run.out;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), ReadFile(golden + "dates.txt")) << run.out;
     EXPECT_EQ(ChoquetLines(run.out), ReadFile(golden + "goals_choquet.txt"));
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
@@ -267,7 +255,7 @@ TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
         std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
         ProgramRun run = Run();
         ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(Dates(run.out), c.dates) << run.out;
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), c.dates) << run.out;
     }
 }
 
@@ -290,7 +278,7 @@ TEST_F(WorkshopFiles, ATimetableAttachedInTheLayersFileGivesM1ABreak)
     std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app) << "TIMETABLE M1hours M1\n";
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(Dates(run.out), "t = 20\ncut1 [0, 1]\nweld1 [2, 5]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), "t = 20\ncut1 [0, 1]\nweld1 [2, 5]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
 }
 
 // Each malformed layer statement, put at the head of the layer's file (so
@@ -532,7 +520,7 @@ TEST_F(WorkshopFiles, MAXWithItsReferenceClassRunsOnEveryKindOfSpecification)
         std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
         ProgramRun run = Run();
         ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
     }
 }
 
@@ -549,7 +537,7 @@ TEST_F(WorkshopFiles, AnEventPastTheEndIsWarnedOfAtItsEnd)
                                 "refusé par l'agenda (horloge 2147483647, fin 60) : supprimé\n";
     EXPECT_NE(warned.out.find(warning), std::string::npos) << warned.out;
     EXPECT_EQ(quiet.out.find("avertissement"), std::string::npos);
-    EXPECT_EQ(Dates(warned.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+    EXPECT_EQ(zk_test::WorkshopDates(warned.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
 }
 
 // The kernel's directive file does not take the layer's statements.
@@ -588,7 +576,7 @@ TEST_F(WorkshopFiles, TwelveGoalsKeepTheBaseDates)
     std::ofstream(Path("goals12.dir"), std::ios::binary) << "# the layer's directives are in goals12.layer\n";
     ProgramRun run = Run({}, true, "goals12.dir", "goals12.str");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(Dates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"))) << run.out;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"))) << run.out;
     EXPECT_NE(ChoquetLines(run.out).find("(but : cutGoal5)"), std::string::npos);
 }
 

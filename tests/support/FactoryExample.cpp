@@ -67,6 +67,16 @@ ProgramRun RunInDirectory(const std::string& dir, const std::string& program, co
     return run;
 }
 
+std::string WorkshopDates(const std::string& out)
+{
+    size_t from = out.find("\nt = ");
+    if (from == std::string::npos)
+        return "";
+    size_t to = out.find("\njobs ", from);
+    to = out.find('\n', to + 1);
+    return out.substr(from + 1, to - from);
+}
+
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix)
 {
     std::vector<std::string> lines;

@@ -42,6 +42,11 @@ struct ProgramRun {
 ProgramRun RunInDirectory(const std::string& dir, const std::string& program, const std::vector<std::string>& args,
                           bool leakChecks = true);
 
+// The lines the workshop program (examples/workshop_files) writes after its
+// run, from "t = <clock>" to the plan's line "jobs <situation>": the clock and
+// each step's [begDate, endDate]; "" when the run wrote none.
+std::string WorkshopDates(const std::string& out);
+
 // The lines of text that begin with prefix.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
 
