@@ -160,10 +160,12 @@ function(zk_add_packaging_tests)
   # add_subdirectory compiles the kernel on two cores: about 2 CPU-minutes,
   # which a loaded machine may stretch past the suite's usual limit.
   set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2 TIMEOUT 900)
-  # The loading recipes of docs/results.md, on the factory design's results.
+  # The loading recipes of docs/results.md, on the factory design's results,
+  # and the worked shop's Gantt chart, on the shop's.
   if(ZK_EXAMPLES)
     add_test(NAME docs.results_recipes
-      COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>)
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>
+              $<TARGET_FILE:workshop_files>)
     set_tests_properties(docs.results_recipes PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endfunction()

@@ -57,6 +57,7 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "parsers/LayerConditionStatements.h"
 #include "parsers/Parsers.h"
 
 namespace zk_parse {
@@ -69,7 +70,8 @@ public:
     // statements (SIMULATED, OPERATION, RESOURCES, PERFORMERS, OBJECTS,
     // READY; RESOURCE and NEXT in an EVENT block).
     DirectiveReader(InputReader& reader, Simulation* sim, bool layer)
-        : mReader(reader), mSim(sim), mLayer(layer), mLast{reader.Here().path, 1}
+        : mReader(reader), mSim(sim), mLayer(layer), mLast{reader.Here().path, 1},
+          mConditions(reader, sim, mSimulated)
     {
     }
     // Deletes an event left open by an error.
@@ -144,12 +146,19 @@ private:
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
+    LayerConditionStatements mConditions;        // the layer's CONDITION blocks and TIMETABLE
 };
 
 bool DirectiveReader::Statement(const std::vector<Word>& words)
 {
     const Word& k = words[0];
     mLast = mReader.Here();
+    if (mLayer && mEvent == nullptr) {
+        bool known = false;
+        bool ok = mConditions.Statement(words, known);
+        if (known)
+            return ok;
+    }
     if (mLayer) {
         bool known = false;
         bool ok = LayerStatement(words, known);
@@ -164,7 +173,8 @@ bool DirectiveReader::Statement(const std::vector<Word>& words)
         if (mLayer)
             return mReader.Fail("instruction inconnue " + Quoted(k.text) +
                                 " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE, SIMULATED, OPERATION, RESOURCES, "
-                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY)");
+                                "PERFORMERS, OBJECTS, READY, ELEMENTS, OBSERVE, GOALS, WEIGHT, STRATEGY, CONDITION, "
+                                "TIMETABLE)");
         return mReader.Fail("instruction inconnue " + Quoted(k.text) + " hors d'un bloc EVENT (PROCESS, EVENT, INCLUDE)");
     }
     if (Keyword(k, "AT"))
@@ -192,7 +202,7 @@ bool DirectiveReader::Finish()
 {
     if (mEvent != nullptr)
         return mReader.Fail(mEventWhere, "EVENT sans END");
-    return !mLayer || FinishLayer();
+    return !mLayer || (mConditions.Finish() && FinishLayer());
 }
 
 bool DirectiveReader::Repeated(const std::string& what, const Where& earlier)
@@ -497,6 +507,7 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 //   WEIGHT     <goal> <weight>
 //   STRATEGY   <strategy> <targetWeight> <antiTargetWeight>
 //   in an EVENT block: RESOURCE <resource>, NEXT <probability> <minDelay> <maxDelay>
+//   CONDITION blocks and TIMETABLE: LayerConditionStatements.h, asked first
 //
 // The structure file makes the entities, their nesting and their plain
 // attributes; these statements say what it cannot: which simulated system the

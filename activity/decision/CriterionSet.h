@@ -21,7 +21,7 @@
 // reference) re-extends a shared sub-node once per path that reaches it, so
 // a coalition of k criteria whose newest is the m-th exists as (m - k)!
 // nodes: 1, 3, 8, 24, 89, 415, 2372, 16072, 125673 ... nodes after n
-// criteria, about 112 MB at 8 and out of reach from 10 on.
+// criteria, 11 MB at 8, 144 MB at 9 and out of reach from 10 on.
 // ExtendLatticeWithCriterion extends each node of the previous lattice once
 // (a table from the old node to its extension) and makes the new criterion's
 // coalition of one once, so that every coalition is one node: 2^n - 1 nodes

@@ -25,6 +25,9 @@
 
 #include "kernel/attributes/Entity.h"
 
+// Class symbols of the resource tree's roots.
+enum ZA_ResourceClass : int { ZA_RESOURCE = 81, ZA_SINGLE_RESOURCE = 94, ZA_OPERATED_OBJECT = 105 };
+
 class Resource : public Entity {
 public:
     // --- construction, copy, destruction ----------------------------------------

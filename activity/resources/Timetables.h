@@ -52,6 +52,14 @@
 
 class SingleResource;
 
+enum ZA_TimetableClass : int { ZA_AVAILABILITY_TIME_SLOT = 130, ZA_RECURRENT_AVAILABILITY_TIMETABLE = 131 };
+
+enum ZA_TimetableAttribute : int {
+    ZA_AVAILABILITY_MODE = 31,
+    ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE = 32, // of a single resource: its timetable
+    ZA_DESCRIBED_RESOURCE = 41                // of a timetable: its resource
+};
+
 // 130: begDate (157) and endDate (166), methods 101, 102, 133, 134 and 135.
 // May be an element of a timetable.
 class AvailabilityTimeSlot : public Entity {

@@ -135,6 +135,67 @@ TEST_F(WorkshopFiles, GoalsOnTheShopCounterKeepTheBaseDatesAndGiveTheGoldenChoqu
     }
 }
 
+// Both jobs' steps on M1 (J2's moved from M2). Nothing makes M1 exclusive by
+// itself: it serves cut1 and cut2 at once, with the base dates. The sharing
+// condition "no singleTool engaged with more than one operation" makes M1
+// serve one step at a time: J2's steps run first (cut2 at 0 to 2, weld2 at 3
+// to 5), then J1's (cut1, open since 0, runs at 6 and 7, weld1 at 8 and 9);
+// "more than two" lets the two jobs share M1 again.
+TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
+{
+    std::string layer = ReadFile(Path("workshop.layer"));
+    for (const char* step : {"cut2", "weld2"}) {
+        std::string line = std::string("RESOURCES ") + step + " ANYONE 1 ";
+        size_t at = layer.find(line + "M2");
+        ASSERT_NE(at, std::string::npos) << step;
+        layer.replace(at, line.size() + 2, line + "M1");
+    }
+    size_t ready = layer.find("READY jobs");
+    ASSERT_NE(ready, std::string::npos);
+    const std::string shared = ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"));
+    struct Case {
+        const char* condition;
+        std::string dates;
+    };
+    const Case cases[] = {
+        {"", shared},
+        {"CONDITION oneJobPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n",
+         "t = 10\ncut1 [0, 7]\nweld1 [8, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n"},
+        {"CONDITION twoJobsPerMachine SHARING singleTool\n  COUNT operation > 2\nEND\n", shared},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        std::string text = layer;
+        text.insert(ready, c.condition);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(Dates(run.out), c.dates) << run.out;
+    }
+}
+
+// M1 attached to a timetable whose slots leave it out from 2 to 4: weld1,
+// open at 2, waits for the afternoon slot and runs at 4 and 5. The timetable
+// posted the decision at the slot's end, 20, which the run reaches.
+TEST_F(WorkshopFiles, ATimetableAttachedInTheLayersFileGivesM1ABreak)
+{
+    std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::app)
+        << "NEW recurrentAvailabilityTimetable M1hours\n"
+           "  ELEMENT availabilityTimeSlot morning\n"
+           "    SET begDate INT 0\n"
+           "    SET endDate INT 2\n"
+           "  END\n"
+           "  ELEMENT availabilityTimeSlot afternoon\n"
+           "    SET begDate INT 4\n"
+           "    SET endDate INT 20\n"
+           "  END\n"
+           "END\n";
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app) << "TIMETABLE M1hours M1\n";
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Dates(run.out), "t = 20\ncut1 [0, 1]\nweld1 [2, 5]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+}
+
 // Each malformed layer statement, put at the head of the layer's file (so
 // that no operation is given yet), ends the run at its line. The goals'
 // statements are put at the head of the goals variant's layer file, whose
@@ -146,6 +207,8 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         int line;          // the line named
         const char* words; // a part of the message
         bool goals = false; // in the goals variant
+        bool alone = false;      // the layer's file is the text alone
+        bool timetables = false; // the structure file also makes the timetables and the team below
     };
     const Case cases[] = {
         {"SIMULATED\n", 1, "SIMULATED attend un syst"},
@@ -227,12 +290,83 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          true},
         {"STRATEGY strategy 0.5\n", 1, "STRATEGY attend", true},
         {"STRATEGY blocks 0.5 0.5\n", 1, "n'est pas une strat", true},
+        // Conditions: after SIMULATED, a block of COUNT (or PART) lines up to END.
+        {"CONDITION c SHARING singleTool\n  COUNT operation > 1\nEND\n", 1, "CONDITION avant SIMULATED"},
+        {"SIMULATED workshop\nCONDITION\n", 2, "CONDITION attend un nom et une sorte"},
+        {"SIMULATED workshop\nCONDITION c\n", 2, "CONDITION attend un nom et une sorte"},
+        {"SIMULATED workshop\nCONDITION c SOMETIMES singleTool\n", 2, "sorte de condition inconnue \"SOMETIMES\""},
+        {"SIMULATED workshop\nCONDITION c SHARING\n", 2, "SHARING attend une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool M1\n", 2, "SHARING attend une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY\n", 2, "ACTIVITY attend une classe d'activit"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT now\n", 2, "mots en trop apr"},
+        {"SIMULATED workshop\nCONDITION c SHARING lathe\n", 2, "classe inconnue \"lathe\""},
+        {"SIMULATED workshop\nCONDITION c SHARING job\n", 2, "\"job\" n'est pas une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c SHARING resource\n", 2, "\"resource\" n'est pas une classe de ressources"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY primitiveActivity\n", 2,
+         "\"primitiveActivity\" n'est pas une classe d'activit"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY singleTool\n", 2, "\"singleTool\" n'est pas une classe d'activit"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "CONDITION c SHARING singleWorker\n",
+         5, "condition \"c\" d"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation >\n", 3, "COUNT attend une classe"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1 2\n", 3, "COUNT attend une classe"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT lathe > 1\n", 3, "classe inconnue \"lathe\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation => 1\n", 3, "rateur inconnu \"=>\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation GT 1\n", 3, "rateur inconnu \"GT\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > one\n", 3, "seuil"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1.5\n", 3, "seuil"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 99999999999\n", 3, "seuil"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  PART c\n", 3, "PART hors d'une condition COMMITMENT"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  READY jobs\n", 3,
+         "instruction inconnue \"READY\" dans un bloc CONDITION (COUNT, END)"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\nEND\n", 2, "SHARING sans COUNT"},
+        {"SIMULATED workshop\nCONDITION c ACTIVITY transferActivity\nEND\n", 2, "ACTIVITY sans COUNT"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\nEND now\n", 4, "mots en trop apr"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  COUNT operation > 1\n", 3,
+         "COUNT dans une condition COMMITMENT"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART\n", 3, "PART attend une condition"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART ghost\n", 3, "condition inconnue \"ghost\""},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART c\n", 3, "n'est pas une condition SHARING ou ACTIVITY"},
+        {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "CONDITION b COMMITMENT\n  PART a\n  PART a\n",
+         7, "\"a\" n'est pas seule dans la liste"},
+        {"SIMULATED workshop\nCONDITION c COMMITMENT\nEND\n", 2, "COMMITMENT sans PART"},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\n", 2, "CONDITION sans END", false,
+         true},
+        {"COUNT operation > 1\n", 1, "instruction inconnue \"COUNT\" hors"},
+        {"EVENT event\n  CONDITION c SHARING singleTool\nEND\n", 2, "instruction inconnue \"CONDITION\" dans un bloc EVENT"},
+        // Timetables: the structure file's hours and other (one slot each),
+        // empty (no slot) and the team (an aggregate).
+        {"TIMETABLE hours\n", 1, "TIMETABLE attend un calendrier et une ressource simple", false, false, true},
+        {"TIMETABLE hours M1 M2\n", 1, "TIMETABLE attend un calendrier et une ressource simple", false, false, true},
+        {"TIMETABLE ghost M1\n", 1, "inconnue \"ghost\"", false, false, true},
+        {"TIMETABLE M2 M1\n", 1, "\"M2\" de classe \"singleTool\" n'est pas un calendrier", false, false, true},
+        {"TIMETABLE hours ghost\n", 1, "inconnue \"ghost\"", false, false, true},
+        {"TIMETABLE hours J1\n", 1, "\"J1\" de classe \"job\" n'est pas une ressource simple", false, false, true},
+        {"TIMETABLE hours team\n", 1, "n'est pas une ressource simple", false, false, true},
+        {"TIMETABLE empty M1\n", 1, "\"empty\" n'a pas de cr", false, false, true},
+        {"TIMETABLE hours M1\nTIMETABLE hours M2\n", 2, "\"hours\" est d", false, false, true},
+        {"TIMETABLE hours M1\nTIMETABLE other M1\n", 2, "la ressource \"M1\" a d", false, false, true},
     };
+    const std::string timetables = "NEW recurrentAvailabilityTimetable hours\n"
+                                   "  ELEMENT availabilityTimeSlot morning\n  END\n"
+                                   "END\n"
+                                   "NEW recurrentAvailabilityTimetable other\n"
+                                   "  ELEMENT availabilityTimeSlot day\n  END\n"
+                                   "END\n"
+                                   "NEW recurrentAvailabilityTimetable empty\n"
+                                   "END\n"
+                                   "NEW homogeneousLaborTeam team\n"
+                                   "END\n";
+    const std::string structure = ReadFile(Path("workshop.str"));
     const std::string originals[] = {ReadFile(Path("workshop.layer")), ReadFile(Path("goals.layer"))};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string layer = c.goals ? "goals.layer" : "workshop.layer";
-        std::ofstream(Path(layer), std::ios::binary | std::ios::trunc) << c.text << originals[c.goals ? 1 : 0];
+        std::ofstream(Path(layer), std::ios::binary | std::ios::trunc)
+            << c.text << (c.alone ? std::string() : originals[c.goals ? 1 : 0]);
+        std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::trunc)
+            << structure << (c.timetables ? timetables : std::string());
         ProgramRun run = c.goals ? Run({}, false, "goals.dir", "goals.str") : Run({}, false);
         std::ofstream(Path(layer), std::ios::binary | std::ios::trunc) << originals[c.goals ? 1 : 0];
         EXPECT_EQ(run.status, 1) << run.out;

@@ -15,6 +15,7 @@
 #include "activity/decision/Operation.h"
 #include "activity/registry/ActivityLayer.h"
 #include "activity/registry/LayerFactories.h"
+#include "activity/registry/LayerOptions.h"
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/ResourceSet.h"
 #include "activity/resources/SingleResource.h"

@@ -1,0 +1,27 @@
+# What the shop records (docs/results.md, "The worked shop's files").
+#
+# operations.txt: every operation's begin and end dates and its situation, a
+# row each time one of them changes. An operation bears the name its step
+# gives it in shop.layer (here the step's own name).
+WRITER TEXT operation
+  COLUMN begDate 0
+  COLUMN endDate 0
+  COLUMN situation 0
+  FILE operations.txt
+END
+
+# steps.txt: every step's (primitive activity's) dates and situation, and the
+# clock of its operation's latest step of work: a row at each clock at which
+# the step's operation worked, so the rows say when each step was worked on.
+WRITER TEXT primitiveActivity
+  COLUMN begDate 0
+  COLUMN endDate 0
+  COLUMN situation 0
+  COLUMN lastProceedOperationDate 0
+  FILE steps.txt
+END
+
+# events.txt: every event taken from the agenda, with its clock: the
+# decision cycle's own (update situation, make and act the instruction
+# list), the operations' steps (proceed, continuation).
+EVENTS all_eventClasses FILE events.txt

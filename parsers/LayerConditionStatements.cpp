@@ -1,0 +1,300 @@
+#include "parsers/LayerConditionStatements.h"
+
+#include "activity/decision/DecisionStructure.h"
+#include "activity/decision/InconsistencyConditions.h"
+#include "activity/plans/PlanTypes.h"
+#include "activity/resources/Resource.h"
+#include "activity/resources/Timetables.h"
+#include "kernel/attributes/Entity.h"
+#include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/engine/Simulation.h"
+#include "kernel/io/ParserFunction.h"
+#include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/EntityLookup.h"
+#include "kernel/registry/FactoryHooks.h"
+#include "kernel/registry/MetaClass.h"
+
+namespace zk_parse {
+
+namespace {
+
+bool Keyword(const Word& w, const char* k) { return !w.quoted && w.text == k; }
+
+// The comparisons of an occurrence domain, by their binaryOperatorId.
+const std::pair<const char*, int> kOperators[] = {{"<", 1}, {"<=", 2}, {"==", 3}, {"!=", 4}, {">=", 5}, {">", 6}};
+
+// The first instance named n of class k or a class below it, in the order of
+// their instance tables (k first); null when there is none.
+BasicEntity* InstanceNamed(int k, const std::string& n)
+{
+    Tableau<int> classes = DescendantIdTab(k);
+    classes.push_front(k);
+    for (int i = 0; i < classes.size(); ++i) {
+        MetaClass* m = GetMetaClass(classes[i]);
+        if (m == nullptr || !m->ExistsInstanceTab())
+            continue;
+        const Tableau<BasicEntity*>& instances = m->Instances();
+        for (int j = 0; j < instances.size(); ++j)
+            if (instances[j] != nullptr && instances[j]->InstanceName() != nullptr && n == instances[j]->InstanceName())
+                return instances[j];
+    }
+    return nullptr;
+}
+
+// A condition of either family (a sharing or activity condition, or a
+// commitment) of that name, or null.
+Entity* ConditionNamed(const std::string& n)
+{
+    BasicEntity* e = InstanceNamed(ZA_INCONSISTENCY_CONDITION, n);
+    if (e == nullptr)
+        e = InstanceNamed(ZA_INCONSISTENT_COMMITMENT, n);
+    return static_cast<Entity*>(e);
+}
+
+// Whether class c lies strictly below class top (the condition's class
+// monitor refuses top itself).
+bool StrictlyBelow(int c, int top) { return DescendantIdTab(top).position(c) != -9; }
+
+// The instance name of e, quoted ("" for an entity without one).
+std::string NameOf(const BasicEntity* e) { return Quoted(e->InstanceName() != nullptr ? e->InstanceName() : ""); }
+
+bool InList(Entity* os, BasicEntity* e)
+{
+    Tableau<BasicEntity*>* list = os->GetEntityTabConstValue(ZA_RESOURCE_CONSTRAINT_LIST);
+    return list != nullptr && list->position(e) != -9;
+}
+
+} // namespace
+
+bool LayerConditionStatements::Statement(const std::vector<Word>& words, bool& known)
+{
+    const Word& k = words[0];
+    known = true;
+    if (mCondition != nullptr) {
+        if (Keyword(k, "COUNT"))
+            return Count(words);
+        if (Keyword(k, "PART"))
+            return Part(words);
+        if (Keyword(k, "END"))
+            return CloseCondition(words);
+        return mReader.Fail("instruction inconnue " + Quoted(k.text) + " dans un bloc CONDITION (" +
+                            (mKind == COMMITMENT ? "PART" : "COUNT") + ", END)");
+    }
+    if (Keyword(k, "CONDITION"))
+        return OpenCondition(words);
+    if (Keyword(k, "TIMETABLE"))
+        return Timetable(words);
+    known = false;
+    return true;
+}
+
+bool LayerConditionStatements::Finish()
+{
+    if (mCondition != nullptr)
+        return mReader.Fail(mWhere, "CONDITION sans END");
+    return true;
+}
+
+int LayerConditionStatements::ClassNamed(const Word& name)
+{
+    int c = GetClassSymbol(name.text.c_str());
+    if (c < 0 || GetMetaClass(c) == nullptr) {
+        mReader.Fail("classe inconnue " + Quoted(name.text));
+        return -1;
+    }
+    return c;
+}
+
+Entity* LayerConditionStatements::OperatingSystem()
+{
+    if (!mSimulated) {
+        mReader.Fail("CONDITION avant SIMULATED : les conditions vont au système d'exploitation du système simulé");
+        return nullptr;
+    }
+    Entity* ps = mSim->SimulatedEntity();
+    auto* os = static_cast<Entity*>(ps->GetBasicComponent(ZA_OPERATING_SYSTEM));
+    if (os == nullptr)
+        mReader.Fail("le système simulé " + NameOf(ps) + " n'a pas de système d'exploitation");
+    return os;
+}
+
+bool LayerConditionStatements::OpenCondition(const std::vector<Word>& words)
+{
+    if (words.size() < 3)
+        return mReader.Fail("CONDITION attend un nom et une sorte (SHARING <classe de ressources>, "
+                            "ACTIVITY <classe d'activités élémentaires>, COMMITMENT)");
+    const Word& name = words[1];
+    const Word& kind = words[2];
+    const char* className = nullptr;
+    if (Keyword(kind, "SHARING")) {
+        mKind = SHARING;
+        className = "resourceSharingViolationCondition";
+    } else if (Keyword(kind, "ACTIVITY")) {
+        mKind = ACTIVITY;
+        className = "activityInconsistencyCondition";
+    } else if (Keyword(kind, "COMMITMENT")) {
+        mKind = COMMITMENT;
+        className = "activitiesResourcesInconsistentCommitment";
+    } else {
+        return mReader.Fail("sorte de condition inconnue " + Quoted(kind.text) + " (SHARING, ACTIVITY, COMMITMENT)");
+    }
+    if (mKind == COMMITMENT && words.size() != 3)
+        return mReader.Fail("mots en trop après COMMITMENT");
+    if (mKind == SHARING && words.size() != 4)
+        return mReader.Fail("CONDITION " + name.text + " SHARING attend une classe de ressources, et rien d'autre");
+    if (mKind == ACTIVITY && words.size() != 4)
+        return mReader.Fail("CONDITION " + name.text +
+                            " ACTIVITY attend une classe d'activités élémentaires, et rien d'autre");
+    Entity* os = OperatingSystem();
+    if (os == nullptr)
+        return false;
+    if (ConditionNamed(name.text) != nullptr)
+        return mReader.Fail("condition " + Quoted(name.text) + " déjà déclarée");
+    int constrained = -1;
+    if (mKind != COMMITMENT) {
+        constrained = ClassNamed(words[3]);
+        if (constrained < 0)
+            return false;
+        if (mKind == SHARING && !StrictlyBelow(constrained, ZA_RESOURCE))
+            return mReader.Fail("la classe " + Quoted(words[3].text) +
+                                " n'est pas une classe de ressources (une classe sous resource)");
+        if (mKind == ACTIVITY && !StrictlyBelow(constrained, ZA_PRIMITIVE_ACTIVITY))
+            return mReader.Fail("la classe " + Quoted(words[3].text) +
+                                " n'est pas une classe d'activités élémentaires (une classe sous primitiveActivity, "
+                                "qui n'est pas elle-même prise)");
+    }
+    Entity* condition = zk_hooks::NewEntity(className);
+    if (condition == nullptr)
+        return mReader.Fail(std::string("la fabrique d'entités ne fait pas de ") + className);
+    Entity* cross = nullptr;
+    if (mKind != COMMITMENT && (cross = zk_hooks::NewEntity("occurrenceCrossDomain")) == nullptr)
+        return mReader.Fail("la fabrique d'entités ne fait pas d'occurrenceCrossDomain");
+    condition->SetInstanceName(name.text.c_str());
+    if (mKind != COMMITMENT) {
+        // The class monitor accepts it: its family was checked above.
+        condition->SetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID, constrained);
+        condition->SetEntityConstValue(ZA_OCCURRENCE_CROSS_DOMAIN_ATTRIBUTE, cross);
+    }
+    mCondition = condition;
+    mCross = cross;
+    mList = os;
+    mLines = 0;
+    mWhere = mReader.Here();
+    TLd(("\ncondition " + Quoted(name.text) + " " + kind.text).c_str());
+    return true;
+}
+
+bool LayerConditionStatements::Count(const std::vector<Word>& words)
+{
+    if (mKind == COMMITMENT)
+        return mReader.Fail("COUNT dans une condition COMMITMENT, qui ne prend que des PART");
+    if (words.size() != 4)
+        return mReader.Fail("COUNT attend une classe, un opérateur (< <= == != >= >) et un seuil entier");
+    int counted = ClassNamed(words[1]);
+    if (counted < 0)
+        return false;
+    int op = 0;
+    for (const auto& known : kOperators)
+        op = Keyword(words[2], known.first) ? known.second : op;
+    if (op == 0)
+        return mReader.Fail("opérateur inconnu " + Quoted(words[2].text) + " (< <= == != >= >)");
+    int threshold = 0;
+    std::string message;
+    if (!ReadInt(words[3], threshold, message))
+        return mReader.Fail("seuil : " + message);
+    Entity* domain = zk_hooks::NewEntity("occurrenceDomain");
+    if (domain == nullptr)
+        return mReader.Fail("la fabrique d'entités ne fait pas d'occurrenceDomain");
+    domain->SetIntConstValue(Z_ENTITY_ID_ATTRIBUTE, counted);
+    domain->SetIntConstValue(ZA_BINARY_OPERATOR_ID, op);
+    domain->SetIntConstValue(ZA_ACCEPTABILITY_THRESHOLD, threshold);
+    mCross->AddElement(domain);
+    ++mLines;
+    TLd(("\n  compte " + Quoted(words[1].text) + " " + words[2].text + " " + words[3].text).c_str());
+    return true;
+}
+
+bool LayerConditionStatements::Part(const std::vector<Word>& words)
+{
+    if (mKind != COMMITMENT)
+        return mReader.Fail("PART hors d'une condition COMMITMENT");
+    if (words.size() != 2)
+        return mReader.Fail("PART attend une condition");
+    Entity* part = ConditionNamed(words[1].text);
+    if (part == nullptr)
+        return mReader.Fail("condition inconnue " + Quoted(words[1].text));
+    if (!part->IsInstanceOf(ZA_INCONSISTENCY_CONDITION))
+        return mReader.Fail("la condition " + Quoted(words[1].text) +
+                            " n'est pas une condition SHARING ou ACTIVITY (un COMMITMENT ne se compose pas)");
+    if (!InList(mList, part))
+        return mReader.Fail("la condition " + Quoted(words[1].text) +
+                            " n'est pas seule dans la liste des conditions (déjà une partie, ou pas encore finie)");
+    mList->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, part);
+    mCondition->AddElement(part);
+    ++mLines;
+    TLd(("\n  partie " + Quoted(words[1].text)).c_str());
+    return true;
+}
+
+bool LayerConditionStatements::CloseCondition(const std::vector<Word>& words)
+{
+    if (words.size() != 1)
+        return mReader.Fail("mots en trop après END");
+    const std::string name = NameOf(mCondition);
+    if (mLines == 0 && mKind == COMMITMENT)
+        return mReader.Fail(mWhere, "CONDITION " + name + " COMMITMENT sans PART : elle refuserait toute allocation");
+    if (mLines == 0 && mKind == ACTIVITY)
+        return mReader.Fail(mWhere, "CONDITION " + name + " ACTIVITY sans COUNT : elle refuserait toute allocation");
+    if (mLines == 0)
+        return mReader.Fail(mWhere, "CONDITION " + name + " SHARING sans COUNT : son domaine serait vide");
+    mList->AddEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, mCondition);
+    mCondition = nullptr;
+    mCross = nullptr;
+    TLd("\n  listée");
+    return true;
+}
+
+bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
+{
+    if (words.size() != 3)
+        return mReader.Fail("TIMETABLE attend un calendrier et une ressource simple");
+    BasicEntity* t = GetNamedEntity(words[1].text.c_str());
+    if (BasicEntity* timetable = InstanceNamed(ZA_RECURRENT_AVAILABILITY_TIMETABLE, words[1].text))
+        t = timetable;
+    if (t == nullptr)
+        return mReader.Fail("entité inconnue " + Quoted(words[1].text));
+    if (!t->IsInstanceOf(ZA_RECURRENT_AVAILABILITY_TIMETABLE))
+        return mReader.Fail("l'entité " + Quoted(words[1].text) + " de classe " + Quoted(t->ClassName()) +
+                            " n'est pas un calendrier (recurrentAvailabilityTimetable)");
+    BasicEntity* r = GetNamedEntity(words[2].text.c_str());
+    if (BasicEntity* single = InstanceNamed(ZA_SINGLE_RESOURCE, words[2].text))
+        r = single;
+    if (r == nullptr)
+        return mReader.Fail("entité inconnue " + Quoted(words[2].text));
+    if (!r->IsInstanceOf(ZA_SINGLE_RESOURCE))
+        return mReader.Fail("l'entité " + Quoted(words[2].text) + " de classe " + Quoted(r->ClassName()) +
+                            " n'est pas une ressource simple (singleResource)");
+    auto* timetable = static_cast<Entity*>(t);
+    auto* resource = static_cast<Entity*>(r);
+    // The walk over the slots has nothing to stand on without them.
+    int slots = timetable->GetNumberOfElements();
+    if (slots == 0)
+        return mReader.Fail("le calendrier " + Quoted(words[1].text) + " n'a pas de créneau (availabilityTimeSlot)");
+    int index = timetable->GetIntVarValue(Z_CURRENT_ELEMENT_INDEX);
+    if (index < 0 || index >= slots)
+        return mReader.Fail("le créneau courant du calendrier " + Quoted(words[1].text) + " (" +
+                            std::to_string(index) + ") n'est pas un de ses créneaux");
+    if (BasicEntity* other = timetable->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE))
+        return mReader.Fail("le calendrier " + Quoted(words[1].text) + " est déjà attaché à " +
+                            NameOf(other));
+    if (BasicEntity* other = resource->GetBasicEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE))
+        return mReader.Fail("la ressource " + Quoted(words[2].text) + " a déjà le calendrier " +
+                            NameOf(other));
+    // What RecurrentAvailabilityTimetable::AttachToResource does.
+    resource->SetEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE, timetable);
+    timetable->SetEntityConstValue(ZA_DESCRIBED_RESOURCE, resource);
+    TLd(("\ncalendrier " + Quoted(words[1].text) + " de " + Quoted(words[2].text)).c_str());
+    return true;
+}
+
+} // namespace zk_parse

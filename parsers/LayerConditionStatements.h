@@ -1,0 +1,99 @@
+#ifndef ZK_LAYER_CONDITION_STATEMENTS_H
+#define ZK_LAYER_CONDITION_STATEMENTS_H
+
+// The statements of the activity layer's directive file that declare
+// inconsistency conditions and attach timetables:
+//
+//   CONDITION <name> SHARING <resourceClass>
+//     COUNT <class> <op> <threshold>     (op: < <= == != >= >)
+//     ...
+//   END
+//   CONDITION <name> ACTIVITY <primitiveActivityClass>
+//     COUNT <class> <op> <threshold>
+//     ...
+//   END
+//   CONDITION <name> COMMITMENT
+//     PART <condition>
+//     ...
+//   END
+//   TIMETABLE <timetable> <singleResource>
+//
+// A CONDITION makes, through the model's entity factory, a resource sharing
+// violation condition (constrainedEntityClassId: the resource class), an
+// activity inconsistency condition (the primitive-activity class) or an
+// inconsistent commitment, named <name>; each COUNT adds an occurrence
+// domain (class counted, operator, threshold) to the condition's cross
+// domain, in order; each PART moves a condition declared before out of the
+// operating system's resourceConstraintList into the commitment's elements.
+// At END the condition joins the list of the simulated production system's
+// operating system, after those before it. TIMETABLE sets the single
+// resource's availabilityTimetableAttribute to the timetable and the
+// timetable's describedResource to the resource, as the timetable's
+// AttachToResource does: the parsers do not link the layer, so they write
+// the two attributes by id.
+//
+// Everything that the layer would refuse later with a fatal report (a class
+// of the wrong family for its condition, an empty cross domain, a timetable
+// without slots) or that would make a condition refuse every candidate (an
+// activity condition or a commitment without lines) is refused here, at the
+// statement's line. The reader never ends the run itself.
+//
+// Ownership: the entities made here are listed by their classes' instance
+// tables, which delete them at teardown; a block left open by an error stays
+// out of the list.
+
+#include <string>
+#include <vector>
+
+#include "parsers/InputReader.h"
+
+class Entity;
+class Simulation;
+
+namespace zk_parse {
+
+class LayerConditionStatements {
+public:
+    // simulated: whether the file has named the simulated production system
+    // (SIMULATED), read at each CONDITION; the simulation's simulated entity
+    // is then that system.
+    LayerConditionStatements(InputReader& reader, Simulation* sim, const bool& simulated)
+        : mReader(reader), mSim(sim), mSimulated(simulated)
+    {
+    }
+
+    // known := whether the statement is one of these (or a line of an open
+    // CONDITION block, which takes every statement up to its END); false
+    // after an error (recorded in the reader).
+    bool Statement(const std::vector<Word>& words, bool& known);
+    // At the end of the file: an open CONDITION is an error at its line.
+    bool Finish();
+
+private:
+    enum Kind { SHARING, ACTIVITY, COMMITMENT };
+
+    bool OpenCondition(const std::vector<Word>& words);
+    bool Count(const std::vector<Word>& words);
+    bool Part(const std::vector<Word>& words);
+    bool CloseCondition(const std::vector<Word>& words);
+    bool Timetable(const std::vector<Word>& words);
+    // The symbol of the registered class of that name; -1 after an error.
+    int ClassNamed(const Word& name);
+    // The operating system of the simulated production system; null after
+    // an error.
+    Entity* OperatingSystem();
+
+    InputReader& mReader;
+    Simulation* mSim;
+    const bool& mSimulated;
+    Entity* mCondition = nullptr; // the open CONDITION's entity; null outside a block
+    Entity* mCross = nullptr;     // its cross domain (SHARING, ACTIVITY)
+    Entity* mList = nullptr;      // the operating system holding resourceConstraintList
+    Kind mKind = SHARING;         // the open block's kind
+    int mLines = 0;               // COUNT or PART lines read in the open block
+    Where mWhere;                 // the open CONDITION's line
+};
+
+} // namespace zk_parse
+
+#endif

@@ -1,0 +1,263 @@
+// The worked shop of docs/layer-guide.md (examples/shop, run by the
+// workshop's program): three jobs on three machines with two workers, the
+// machines and workers made exclusive by the conditions of its layer file,
+// the paint booth closed by its timetable from 2 to 4. The run gives the
+// guide's hand-derived dates and the golden result files; its decision log
+// gives, at each clock, the guide's chosen steps and workers; without the
+// conditions, two steps share the saw.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/FactoryExample.h"
+#include "support/Report.h"
+#include "support/TempDir.h"
+
+namespace shop_test {
+
+using zk_test::ProgramRun;
+using zk_test::ReadFile;
+
+const std::string kProgram = ZK_WORKSHOP_FILES_PROGRAM;
+const std::vector<std::string> kFiles = {"shop.param", "shop.simu", "shop.os", "shop.str", "shop.dir"};
+
+class Shop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::error_code error;
+        std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/shop/model", mDir.Path(),
+                              std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(std::filesystem::create_directory(mDir.Path() + "results", error)) << error.message();
+    }
+
+    ProgramRun Run(const std::vector<std::string>& options = {})
+    {
+        std::vector<std::string> args = kFiles;
+        args.insert(args.end(), options.begin(), options.end());
+        return zk_test::RunInDirectory(mDir.Path(), kProgram, args);
+    }
+    std::string Path(const std::string& file) const { return mDir.Path() + file; }
+
+    zk_test::TempDir mDir;
+};
+
+// The lines the program writes after the run: the clock, each step's
+// [begDate, endDate], the plan's situation.
+std::string Dates(const std::string& out)
+{
+    size_t from = out.find("\nt = ");
+    if (from == std::string::npos)
+        return "";
+    size_t to = out.find("\njobs ", from);
+    to = out.find('\n', to + 1);
+    return out.substr(from + 1, to - from);
+}
+
+// The guide's table "The dates": each step opens at its begDate and closes
+// at its endDate (the program's line); the booth's last edge ends the run at
+// 60.
+const char kGuideDates[] = "t = 60\n"
+                           "saw1 [0, 5]\n"
+                           "drill1 [6, 6]\n"
+                           "paint1 [7, 8]\n"
+                           "saw2 [0, 0]\n"
+                           "paint2 [1, 5]\n"
+                           "drill3 [0, 1]\n"
+                           "saw3 [2, 3]\n"
+                           "jobs CLOSED\n";
+
+TEST_F(Shop, TheRunGivesTheGuidesDatesAndTheGoldenFiles)
+{
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Dates(run.out), kGuideDates) << run.out;
+    std::string golden = zk_test::TestPath("examples/golden_shop/");
+    for (const char* file : {"operations.txt", "steps.txt", "events.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
+    }
+}
+
+// The rows of a table file (a text writer's), by instance: the rows' fields
+// after the label, tab-separated.
+std::map<std::string, std::vector<std::vector<std::string>>> Rows(const std::string& text)
+{
+    std::map<std::string, std::vector<std::vector<std::string>>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, '\t'))
+            fields.push_back(cell);
+        std::string name = fields[0].substr(0, fields[0].find(' '));
+        fields.erase(fields.begin());
+        rows[name].push_back(fields);
+    }
+    return rows;
+}
+
+// The guide's table "The dates", column by column: the operation's begDate
+// and endDate (its last row in operations.txt) and the clocks worked (the
+// rows of steps.txt whose lastProceedOperationDate is their clock).
+TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
+{
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    struct Case {
+        const char* step;
+        const char* begins; // the operation's begDate
+        const char* ends;   // the operation's endDate
+        const char* worked; // the clocks of its steps of work
+    };
+    const Case cases[] = {
+        {"saw1", "4", "5", "4 5"},  {"drill1", "6", "6", "6"},    {"paint1", "7", "8", "7 8"},
+        {"saw2", "0", "0", "0"},    {"paint2", "1", "5", "1 4 5"}, {"drill3", "0", "1", "0 1"},
+        {"saw3", "2", "3", "2 3"},
+    };
+    auto operations = Rows(ReadFile(Path("results/operations.txt")));
+    auto steps = Rows(ReadFile(Path("results/steps.txt")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_FALSE(operations[c.step].empty());
+        const std::vector<std::string>& last = operations[c.step].back(); // clock, begDate, endDate, situation
+        EXPECT_EQ(last[1], c.begins);
+        EXPECT_EQ(last[2], c.ends);
+        EXPECT_EQ(last[3], "TERMINATED");
+        std::string worked;
+        for (const std::vector<std::string>& row : steps[c.step]) // clock, begDate, endDate, situation, lastPro
+            if (row[4] == row[0])
+                worked += (worked.empty() ? "" : " ") + row[0];
+        EXPECT_EQ(worked, c.worked);
+    }
+    // paint2 is suspended at the booth's closing, and stays so in its
+    // situation until it ends.
+    ASSERT_EQ(operations["paint2"].size(), 3u);
+    EXPECT_EQ(operations["paint2"][1][0], "2");
+    EXPECT_EQ(operations["paint2"][1][3], "SUSPENDED");
+}
+
+// The sets of each decision that the "-LogMIL" log dumps after the line
+// beginning with marker: for each clock, "t: " and the sets, separated by
+// " | ", each set's steps with what each is given ("saw2 J2 SAW W2"),
+// separated by ", ", in the log's order.
+std::vector<std::string> DecisionSets(const std::string& out, const std::string& marker)
+{
+    std::vector<std::string> decisions;
+    std::istringstream lines(out);
+    std::string line;
+    std::string clock;
+    std::string sets;
+    std::string step;
+    bool inside = false;
+    bool firstStep = true;
+    while (std::getline(lines, line)) {
+        if (line.rfind(">> t = ", 0) == 0 && line.find("entree MakeInstructionList") != std::string::npos) {
+            clock = line.substr(7, line.find(' ', 7) - 7);
+            continue;
+        }
+        if (line.rfind(marker, 0) == 0) {
+            inside = true;
+            sets = clock + ":";
+            continue;
+        }
+        if (!inside)
+            continue;
+        size_t at = line.find_first_not_of(' ');
+        if (line.rfind("sortie InstructionSet::SpecialDisplay(0)", 0) == 0) {
+            decisions.push_back(sets);
+            inside = false;
+        } else if (at != std::string::npos && line.compare(at, 8, "Split : ") == 0) {
+            sets += sets.back() == ':' ? " " : " | ";
+            firstStep = true;
+        } else if (at != std::string::npos && line.compare(at, 8, "*prim : ") == 0) {
+            step = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
+        } else if (!step.empty() && line.rfind("\t\t", 0) == 0 && line.find("pV_alloc") == std::string::npos) {
+            std::string given = line.substr(2);
+            while (!given.empty() && given.back() == ' ')
+                given.pop_back();
+            sets += (firstStep ? "" : ", ") + step + " " + given;
+            firstStep = false;
+            step.clear();
+        }
+    }
+    return decisions;
+}
+
+// The guide's decisions, from the log: the consistent sets of each clock in
+// the search's order (section 7: the set without the earlier step first;
+// at 1 and 3 a set that would leave a running step out is there too), and
+// the chosen one, the first (section 11: ANYONE gives W2 first, paint2 gets
+// W1 when it resumes at 4). The decisions at 9 and 60 find nothing open;
+// the booth's edges ask for decisions of the second kind at 2, 4 and 60.
+TEST_F(Shop, EachDecisionHasTheGuidesSetsAndChoosesTheFirst)
+{
+    ProgramRun run = Run({"-LogMIL", "0"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(DecisionSets(run.out, "---------> fin MIL PHASE 2"),
+              (std::vector<std::string>{
+                  "0: saw2 J2 SAW W2, drill3 J3 DRILL W1 | saw1 J1 SAW W2, drill3 J3 DRILL W1",
+                  "1: paint2 J2 PAINT W2, drill3 J3 DRILL W1 | saw1 J1 SAW W2, drill3 J3 DRILL W1"
+                  " | saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                  "2: saw3 J3 SAW W2 | saw1 J1 SAW W2",
+                  "3: saw3 J3 SAW W2 | saw1 J1 SAW W2",
+                  "4: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                  "5: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                  "6: drill1 J1 DRILL W2",
+                  "7: paint1 J1 PAINT W2",
+                  "8: paint1 J1 PAINT W2",
+                  "9:",
+                  "60:",
+              }));
+    EXPECT_EQ(DecisionSets(run.out, "---------> fin MIL PHASE 3"), (std::vector<std::string>{
+                                                                       "0: saw2 J2 SAW W2, drill3 J3 DRILL W1",
+                                                                       "1: paint2 J2 PAINT W2, drill3 J3 DRILL W1",
+                                                                       "2: saw3 J3 SAW W2",
+                                                                       "3: saw3 J3 SAW W2",
+                                                                       "4: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                                                                       "5: saw1 J1 SAW W2, paint2 J2 PAINT W1",
+                                                                       "6: drill1 J1 DRILL W2",
+                                                                       "7: paint1 J1 PAINT W2",
+                                                                       "8: paint1 J1 PAINT W2",
+                                                                   }));
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 2 preambule MIL2").size(), 1u);
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 4 preambule MIL2").size(), 1u);
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = 60 preambule MIL2").size(), 1u);
+    EXPECT_EQ(zk_test::LinesStartingWith(run.out, ">> t = ").size(), 14u);
+    EXPECT_EQ(Dates(run.out), kGuideDates);
+}
+
+// Without the two conditions nothing is exclusive: saw1 and saw2 both work
+// on SAW at 0, and the three jobs' first steps run together.
+TEST_F(Shop, WithoutTheConditionsTwoStepsShareTheSaw)
+{
+    std::string layer = ReadFile(Path("shop.layer"));
+    size_t from = layer.find("CONDITION oneOperationPerMachine");
+    size_t to = layer.find("# The paint booth");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    layer.erase(from, to - from);
+    std::ofstream(Path("shop.layer"), std::ios::binary | std::ios::trunc) << layer;
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto operations = Rows(ReadFile(Path("results/operations.txt")));
+    for (const char* step : {"saw1", "saw2", "drill3"}) {
+        SCOPED_TRACE(step);
+        ASSERT_FALSE(operations[step].empty());
+        EXPECT_EQ(operations[step].front()[1], "0"); // its begDate: worked from 0
+    }
+}
+
+} // namespace shop_test
