@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
@@ -20,6 +21,7 @@
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/EntityTables.h"
 #include "kernel/registry/MetaClass.h"
+#include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -61,17 +63,14 @@ void DestroyItem(CoengagementItem* item)
 
 // Counts what a usage item made by a kernel copy engages: its entity and
 // the lists of its items not met yet (items may be shared between usage
-// items; a record holds a handful, so met is searched linearly).
-void CountCopiedUsageItem(UsageItem* u, std::vector<const BasicEntity*>& met)
+// items). met is a set: a record copied whole holds thousands of items.
+using MetItems = std::unordered_set<const BasicEntity*>;
+void CountCopiedUsageItem(UsageItem* u, MetItems& met)
 {
     Count(u->Used(nullptr, "Copy"), 1);
-    for (int i = 0; i < u->GetNumberOfElements(); ++i) {
-        const BasicEntity* item = u->Item(i);
-        if (std::find(met.begin(), met.end(), item) != met.end())
-            continue;
-        met.push_back(item);
-        CountList(u->Item(i), 1);
-    }
+    for (int i = 0; i < u->GetNumberOfElements(); ++i)
+        if (met.insert(u->Item(i)).second)
+            CountList(u->Item(i), 1);
 }
 
 // --- wrappers made by extensions ------------------------------------------------------------
@@ -291,6 +290,9 @@ int InstructionAllocation::IsBetterAllocatedThan(InstructionAllocation* other, E
     return (strict ? a > b : a >= b) ? 1 : 0;
 }
 
+// The entities of a new InstructionAllocation: the record and its five sets.
+constexpr int kEntitiesOfAnAllocation = 6;
+
 InstructionAllocation* ZA_NewInstructionAllocation()
 {
     auto* v = new InstructionAllocation();
@@ -335,7 +337,7 @@ UsageItem::UsageItem()
 
 UsageItem::UsageItem(UsageItem const& source) : DescriptedEntity(source)
 {
-    std::vector<const BasicEntity*> met;
+    MetItems met;
     if (ClassId() != ZA_USAGE_ITEM) {
         CountCopiedUsageItem(this, met);
         return;
@@ -445,7 +447,7 @@ CoengagementItem* CopyItem(CoengagementItem* e)
 UsageItem* CopyUsageItem(UsageItem* u)
 {
     auto* copy = static_cast<UsageItem*>(CopyEntity(u));
-    std::vector<const BasicEntity*> met;
+    MetItems met;
     CountCopiedUsageItem(copy, met);
     return copy;
 }
@@ -484,9 +486,14 @@ InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation cons
     if (g_ZK_TraceNewDelMode)
         std::printf("\n+Construction de la ISA %x %s <- %x %s", Low32(this), InstanceName(), Low32(&source),
                     source.InstanceName());
-    std::vector<const BasicEntity*> met;
+    MetItems met;
     for (int i = 0; i < GetNumberOfElements(); ++i)
         CountCopiedUsageItem(Item(i), met);
+}
+
+InstructionSetAllocation::InstructionSetAllocation(InstructionSetAllocation const& source, IdentityOnly)
+    : BasicEntity(source, 0)
+{
 }
 
 void InstructionSetAllocation::DeleteInDepth()
@@ -495,8 +502,18 @@ void InstructionSetAllocation::DeleteInDepth()
     Tableau<BasicEntity*> wrappers;
     for (int i = 0; i < GetNumberOfElements(); ++i)
         NoteExtensionWrapper(Item(i)->Used(this, "DeleteInDepth"), wrappers);
-    while (GetNumberOfElements() > 0)
-        Item(GetNumberOfElements() - 1)->DeleteInDepth();
+    while (GetNumberOfElements() > 0) {
+        int last = GetNumberOfElements() - 1;
+        UsageItem* u = Item(last);
+        if (u->GetNumberOfSuperSets() > 1) {
+            // Shared with another history record, which keeps it: the
+            // back-link goes first, so that the removal has none left to
+            // look for (it would otherwise scan this record for u).
+            u->RemoveSuperSetNoPropagate(this);
+            RemoveElement(last, 0);
+        } else
+            u->DeleteInDepth();
+    }
     DeleteEntity(this);
     DeleteUnheldWrappers(wrappers);
 }
@@ -575,14 +592,28 @@ InstructionAllocation* InstructionSetAllocation::ExtractVAlloc() const
 
 int InstructionSetAllocation::CheckActivityInconsistencyConditions(PrimitiveActivity* activity) const
 {
-    Tableau<BasicEntity*>* resources = ExtractRscSet();
     OperatingSystem* os = ZA_OperatingSystemOf(activity);
     Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetAICList();
+    // The first condition over the activity's class; each condition's class
+    // is read once, as the loop below would read it.
+    int first = -1;
+    for (int i = 0; i < all->size() && first < 0; ++i)
+        if (activity->IsInstanceOf(static_cast<Entity*>((*all)[i])->GetIntVarValue(161)))
+            first = i;
+    if (first < 0 && !EntityConstructionObserved()) {
+        // No condition over the activity: the allocation sorted for the
+        // conditions would be read by none; it is left unbuilt, its entities
+        // taking their instance numbers.
+        delete all;
+        BasicEntity::SkipInstanceNumbers(kEntitiesOfAnAllocation);
+        return 0;
+    }
+    Tableau<BasicEntity*>* resources = ExtractRscSet();
     InstructionAllocation* v = ExtractVAlloc();
     int result = 0;
-    for (int i = 0; i < all->size() && result == 0; ++i) {
+    for (int i = first < 0 ? all->size() : first; i < all->size() && result == 0; ++i) {
         auto* c = static_cast<ActivityInconsistencyCondition*>((*all)[i]);
-        if (!activity->IsInstanceOf(c->GetIntVarValue(161)))
+        if (i != first && !activity->IsInstanceOf(c->GetIntVarValue(161)))
             continue;
         c->SetEntityArgValue(132, 42, activity);
         c->SetEntityArgValue(132, 35, v);
@@ -695,16 +726,41 @@ namespace {
 // added to an existing item when inPlace.
 void Merge(InstructionSetAllocation* into, InstructionSetAllocation* from, bool inPlace, const char* operation)
 {
-    for (int i = 0; i < from->GetNumberOfElements(); ++i) {
+    // The keys of from's usage items, and into's first usage item of each,
+    // found in one walk of into (a conjunction's record holds thousands of
+    // usage items, from a handful); the copies appended below are found
+    // after into's own.
+    int n = from->GetNumberOfElements();
+    std::vector<BasicEntity*> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = from->Item(i)->Key(from, operation);
+    std::unordered_map<const BasicEntity*, UsageItem*> first;
+    for (BasicEntity* key : keys)
+        first.emplace(key, nullptr);
+    int wanted = static_cast<int>(first.size());
+    for (int i = 0; i < into->GetNumberOfElements() && wanted > 0; ++i) {
+        auto it = first.find(into->Item(i)->Key(into, "GetUsageItem"));
+        if (it != first.end() && it->second == nullptr) {
+            it->second = into->Item(i);
+            --wanted;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
         UsageItem* u = from->Item(i);
-        UsageItem* v = into->GetUsageItem(u->Key(from, operation));
+        UsageItem*& v = first[keys[i]];
         if (v == nullptr) {
-            into->AddElementNoCheckIfNew(CopyUsageItem(u));
+            v = CopyUsageItem(u);
+            into->AddElementNoCheckIfNew(v);
+            // A copy that into's monitor turned away or replaced: the key's
+            // first usage item is what into holds now.
+            int held = into->GetNumberOfElements();
+            if (held == 0 || into->Item(held - 1) != v)
+                v = into->GetUsageItem(keys[i]);
             continue;
         }
-        int n = u->GetNumberOfElements();
-        for (int k = 0; k < n; ++k) {
-            CoengagementItem* e = inPlace ? u->Item(n - 1 - k) : u->Item(k);
+        int m = u->GetNumberOfElements();
+        for (int k = 0; k < m; ++k) {
+            CoengagementItem* e = inPlace ? u->Item(m - 1 - k) : u->Item(k);
             if (CoengagementItem* same = v->GetCoengagementItem(e->ResourceId())) {
                 EngageAll(same, e);
                 if (inPlace)
@@ -728,6 +784,103 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithAlloc(Ins
 void InstructionSetAllocation::ExtendItWithAlloc(InstructionSetAllocation* a)
 {
     Merge(this, a, true, "ExtendItWithAlloc");
+}
+
+namespace {
+
+// Whether two usage items read alike: same class, same entity used, the same
+// items (class and listed entities, in order).
+bool SameContent(UsageItem* a, UsageItem* b)
+{
+    if (a->ClassId() != b->ClassId() || a->Used(nullptr, "Copy") != b->Used(nullptr, "Copy"))
+        return false;
+    int n = a->GetNumberOfElements();
+    if (b->GetNumberOfElements() != n)
+        return false;
+    for (int k = 0; k < n; ++k) {
+        CoengagementItem* x = a->Item(k);
+        CoengagementItem* y = b->Item(k);
+        if (x->ResourceId() != y->ResourceId())
+            return false;
+        Tableau<BasicEntity*>* lx = x->ResourceList();
+        Tableau<BasicEntity*>* ly = y->ResourceList();
+        int sx = lx != nullptr ? lx->size() : 0;
+        int sy = ly != nullptr ? ly->size() : 0;
+        if (sx != sy)
+            return false;
+        for (int i = 0; i < sx; ++i)
+            if ((*lx)[i] != (*ly)[i])
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current, InstructionSetAllocation* last)
+{
+    if (last == nullptr || last == current || EntityConstructionObserved() || current->MonitorsAdditions() ||
+        last->GetNumberOfElements() == 0)
+        return new InstructionSetAllocation(*current);
+    auto* record = new InstructionSetAllocation(*current, InstructionSetAllocation::IdentityOnly{});
+    MetItems met;
+    for (int i = 0; i < current->GetNumberOfElements(); ++i) {
+        UsageItem* u = current->Item(i);
+        UsageItem* shared = i < last->GetNumberOfElements() ? last->Item(i) : nullptr;
+        if (shared != nullptr && SameContent(u, shared)) {
+            BasicEntity::SkipInstanceNumbers(1 + u->GetNumberOfElements());
+            record->AddElementNoCheckIfNew(shared);
+            continue;
+        }
+        auto* copy = static_cast<UsageItem*>(CopyEntityOfKind(u, false, false));
+        record->AddElementNoCheckIfNew(copy);
+        CountCopiedUsageItem(copy, met);
+    }
+    return record;
+}
+
+UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1)
+{
+    int n = record->GetNumberOfElements();
+    mFirst.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        UsageItem* u = record->Item(i);
+        mFirst.emplace(u->Key(record, "GetUsageItem"), u);
+        mCopied += 1 + u->GetNumberOfElements();
+    }
+}
+
+int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a)
+{
+    // The item classes the merge adds to each usage item of the result, by
+    // the usage item it copies from the record (or, for one it appends, by
+    // the usage item of a it copies), and the usage items it appends by key.
+    std::unordered_map<const UsageItem*, std::vector<int>> added;
+    std::unordered_map<const BasicEntity*, const UsageItem*> appended;
+    int count = keys.CopiedEntities();
+    for (int i = 0; i < a->GetNumberOfElements(); ++i) {
+        UsageItem* u = a->Item(i);
+        BasicEntity* key = u->Key(a, "ReturnExtensionWithAlloc");
+        const UsageItem* v = keys.Find(key);
+        if (v == nullptr) {
+            auto it = appended.find(key);
+            if (it == appended.end()) {
+                appended.emplace(key, u);
+                count += 1 + u->GetNumberOfElements();
+                continue;
+            }
+            v = it->second;
+        }
+        std::vector<int>& classes = added[v];
+        for (int k = 0; k < u->GetNumberOfElements(); ++k) {
+            int c = u->Item(k)->ResourceId();
+            if (v->GetCoengagementItem(c) != nullptr || std::find(classes.begin(), classes.end(), c) != classes.end())
+                continue;
+            classes.push_back(c);
+            ++count;
+        }
+    }
+    return count;
 }
 
 void InstructionSetAllocation::SpecialDisplay() const

@@ -46,6 +46,8 @@
 // of a candidate set that is no resource) write their line and end the
 // process with status 1.
 
+#include <unordered_map>
+
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/registry/BasicEntity.h"
 
@@ -167,7 +169,13 @@ public:
     // The kernel's copy: copies of the usage items and of their items.
     InstructionSetAllocation(InstructionSetAllocation const& source);
     InstructionSetAllocation& operator=(InstructionSetAllocation const&) = delete;
-    // Deletes its usage items from the last to the first, then itself.
+    // The kernel's copy of the record's identity alone, without its usage
+    // items (the history record's start, ZA_NewHistoryRecord).
+    struct IdentityOnly {};
+    InstructionSetAllocation(InstructionSetAllocation const& source, IdentityOnly);
+    // Deletes its usage items from the last to the first, then itself; a
+    // usage item that another record shares (a history record, see
+    // ZA_NewHistoryRecord) is only taken out of this one.
     void DeleteInDepth();
 
     UsageItem* Item(int i) const { return static_cast<UsageItem*>(GetElement(i)); }
@@ -197,6 +205,60 @@ public:
     // A debugging dump on standard output.
     void SpecialDisplay() const;
 };
+
+// --- reading a record that does not change ------------------------------------------
+// The usage items of a record by key (the first item of each key, as
+// GetUsageItem finds it), taken once for a reading during which the record
+// does not change: the candidate development reads its conjunction's record
+// for every candidate of every stage, and a record holds four usage items per
+// activity already allocated. Also what a kernel copy of the record would
+// construct, for ZA_EntitiesOfExtensionWithAlloc.
+class UsageItemKeys {
+public:
+    explicit UsageItemKeys(const InstructionSetAllocation* record);
+    UsageItemKeys(const UsageItemKeys&) = delete;
+    UsageItemKeys& operator=(const UsageItemKeys&) = delete;
+
+    // The record's first usage item whose key is e, or null.
+    UsageItem* Find(const BasicEntity* e) const
+    {
+        auto it = mFirst.find(e);
+        return it == mFirst.end() ? nullptr : it->second;
+    }
+    // The entities a kernel copy of the record constructs: the record, each
+    // usage item and each item of each usage item (a copy copies a shared
+    // item once per holder).
+    int CopiedEntities() const { return mCopied; }
+
+private:
+    std::unordered_map<const BasicEntity*, UsageItem*> mFirst; // key: first usage item
+    int mCopied;                                               // entities of a copy
+};
+
+// The number of entities that record->ReturnExtensionWithAlloc(a) would
+// construct, keys being record's: its copy, then the copies of a's usage
+// items whose key the result does not hold yet and of a's items whose class
+// the result's usage item of that key has no item of. Nothing is built.
+int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a);
+
+// --- history records --------------------------------------------------------------------
+// A conjunction's history holds a copy of its set allocation after each
+// step of the allocation search: the j-th record repeats the j-1 usage items
+// of the one before it and adds one activity's. Made as kernel copies, a
+// history of k steps holds k^2/2 activities' usage items.
+//
+// ZA_NewHistoryRecord(current, last) answers the record of current, the
+// conjunction's set allocation, when last is the conjunction's latest
+// record: a usage item of current that has, at the same position in last, a
+// usage item of equal content (same class, same entity used, same items of
+// the same classes listing the same entities in the same order) is shared
+// with last instead of copied; the others are copied as the kernel copies
+// them. The record reads as a copy does, item by item, and each usage item
+// not built takes its instance numbers, so the entities made after it are
+// named as before. Sharing is used only while nothing observes constructions
+// (EntityConstructionObserved) and current has no monitor of its additions;
+// otherwise, or without last, the record is a kernel copy.
+InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current, InstructionSetAllocation* last);
 
 // --- engagement count --------------------------------------------------------------------
 // How many usage items use e and co-engagement lists hold it, now.

@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/InconsistencyConditions.h"
@@ -41,6 +42,7 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
 
 namespace {
@@ -95,6 +97,45 @@ void Warn(const char* format, PrimitiveActivity* activity)
     std::printf(format, t, t + 1, activity->InstanceName());
 }
 
+// The conjunction's record by key, shared by the stages of one development:
+// the stages run one after the other (each calls the one before it first)
+// and none changes the record, so the index taken by the first stage that
+// reads it serves the others. A KeysReading lives through each public stage
+// call; the index goes when the outermost one ends, and is taken again for
+// another record.
+struct SharedKeys {
+    int depth = 0;                                // KeysReading objects alive
+    const InstructionSetAllocation* record = nullptr; // the record indexed
+    std::unique_ptr<UsageItemKeys> keys;          // its index, or null
+};
+SharedKeys& Shared()
+{
+    static SharedKeys shared;
+    return shared;
+}
+class KeysReading {
+public:
+    KeysReading()
+    {
+        if (Shared().depth++ == 0)
+            Forget();
+    }
+    ~KeysReading()
+    {
+        if (--Shared().depth == 0)
+            Forget();
+    }
+    KeysReading(const KeysReading&) = delete;
+    KeysReading& operator=(const KeysReading&) = delete;
+
+private:
+    static void Forget()
+    {
+        Shared().record = nullptr;
+        Shared().keys.reset();
+    }
+};
+
 // One stage call: the single, its conjunction (named in fatal messages),
 // the conjunction's record, the activity, the commitments of its operating
 // system (read once) and what the stage's drops leave to delete.
@@ -105,6 +146,9 @@ public:
     {
         OperatingSystem* os = ZA_OperatingSystemOf(mActivity);
         mCommitments = os != nullptr ? os->GetARICList() : new Tableau<BasicEntity*>();
+        Tableau<BasicEntity*>* sharing = os != nullptr ? os->GetRSVCList() : nullptr;
+        mSharingConditions = sharing != nullptr && sharing->size() > 0;
+        delete sharing;
     }
     ~Stage()
     {
@@ -121,7 +165,11 @@ public:
     {
         InstructionSetAllocation* e = p->ReturnExtensionWithComb(x);
         bool rejected = e->CheckActivityInconsistencyConditions(mActivity) != 0;
-        if (!rejected) {
+        if (!rejected && !MergedRecordRead()) {
+            // F, the conjunction's record merged with e, is read by nothing:
+            // it is left unbuilt, its entities taking their instance numbers.
+            BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), e));
+        } else if (!rejected) {
             InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
             rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
             for (int i = 0; i < mCommitments->size() && !rejected; ++i) {
@@ -235,7 +283,7 @@ private:
                 EndProcess();
             }
             if (e->IsInstanceOf(kNonSpecialOperatedObject))
-                return mAll->GetUsageItem(e) != nullptr;
+                return Keys().Find(e) != nullptr;
             if (e->IsInstanceOf(kOperatedResource))
                 return UsesInvolved(static_cast<Entity*>(e)->GetBasicEntityConstValue(kResourceEntity));
             if (e->IsInstanceOf(kResourceClass))
@@ -243,6 +291,33 @@ private:
             return false;
         }
         return false;
+    }
+
+    // Whether the admission test reads F, the conjunction's record merged
+    // with a candidate: a sharing condition or a commitment reads it; the
+    // "-M" trace, an output specification or the front end would see it
+    // built; the record's monitor would be run by its copy.
+    bool MergedRecordRead() const
+    {
+        return mSharingConditions || mCommitments->size() > 0 || EntityConstructionObserved() ||
+               mAll->MonitorsAdditions();
+    }
+
+    // The conjunction's record by key, taken at the first reading: the
+    // record does not change while a stage runs.
+    const UsageItemKeys& Keys() const
+    {
+        SharedKeys& shared = Shared();
+        if (shared.depth > 0) {
+            if (shared.record != mAll || !shared.keys) {
+                shared.keys = std::make_unique<UsageItemKeys>(mAll);
+                shared.record = mAll;
+            }
+            return *shared.keys;
+        }
+        if (!mKeys)
+            mKeys = std::make_unique<UsageItemKeys>(mAll);
+        return *mKeys;
     }
 
     // Whether the record uses r or one of its member resources.
@@ -253,7 +328,7 @@ private:
         Tableau<BasicEntity*>* involved = static_cast<Resource*>(r)->GetInvolvedResourceTab();
         bool used = false;
         for (int i = 0; i < involved->size() && !used; ++i)
-            used = mAll->GetUsageItem((*involved)[i]) != nullptr;
+            used = Keys().Find((*involved)[i]) != nullptr;
         delete involved;
         return used;
     }
@@ -277,6 +352,8 @@ private:
     InstructionSetAllocation* mAll;       // the conjunction's record, read only
     PrimitiveActivity* mActivity;
     Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments
+    bool mSharingConditions;              // the operating system holds a resource-sharing condition
+    mutable std::unique_ptr<UsageItemKeys> mKeys; // mAll by key, from the first reading on
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
 };
 
@@ -334,6 +411,7 @@ Records* DevelopOperatedObjects(SingleInstructionSet* single, InstructionSetConj
 Tableau<BasicEntity*>* SingleInstructionSet::GetPerfSpecimens(InstructionSetConjunction* conjunction,
                                                              InstructionSetAllocation* all)
 {
+    KeysReading reading;
     auto* result = new Records();
     PrimitiveActivity* activity = GetAct();
     auto* p = static_cast<PerformerSpecification*>(activity->GetBasicEntityVarValue(kPerformerSpec));
@@ -378,6 +456,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetPerfSpecimens(InstructionSetConj
 Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetConjunction* conjunction,
                                                                 InstructionSetAllocation* all)
 {
+    KeysReading reading;
     Records* input = GetPerfSpecimens(conjunction, all);
     auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
@@ -456,6 +535,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetC
 Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSetConjunction* conjunction,
                                                                   InstructionSetAllocation* all)
 {
+    KeysReading reading;
     Records* input = GetRscPerfSpecimens(conjunction, all);
     auto* o = SpecificationToDevelop<OperationSpecification>(this, input, kOperationSpec);
     if (o == nullptr)
@@ -480,6 +560,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSe
 Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunction* conjunction,
                                                          InstructionSetAllocation* all)
 {
+    KeysReading reading;
     const char* unavailable = "\n!!! t:[%d %d[ L'activite '%s' demande des objets operes non disponibles.";
     return DevelopOperatedObjects(this, conjunction, all, GetOtRscPerfSpecimens(conjunction, all), unavailable,
                                   [&](Stage& stage, PrimitiveActivity* activity, OperatedObjectSpecification* s,
@@ -521,6 +602,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunct
 Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimensForTransfer(InstructionSetConjunction* conjunction,
                                                                     InstructionSetAllocation* all)
 {
+    KeysReading reading;
     const char* unavailable =
         "\n!!! t:[%d %d[ L'activite de transfert '%s' demande des objets operes non disponibles.";
     return DevelopOperatedObjects(this, conjunction, all, GetOtRscPerfSpecimens(conjunction, all), unavailable,

@@ -279,7 +279,13 @@ void InstructionSetConjunction::AugmentInstructionSetAllocation(InstructionSetAl
         SetEntityConstValue(98, current);
     }
     current->ExtendItWithAlloc(a);
-    AddEntityValueElement(99, new InstructionSetAllocation(*current));
+    // The new record shares with the latest one the usage items that did not
+    // change since.
+    Tableau<BasicEntity*>* history = GetEntityTabConstValue(99);
+    auto* last = history != nullptr && history->size() > 0
+                     ? static_cast<InstructionSetAllocation*>((*history)[history->size() - 1])
+                     : nullptr;
+    AddEntityValueElement(99, ZA_NewHistoryRecord(current, last));
 }
 
 void InstructionSetConjunction::AllocateInstruction(InstructionAllocation* v, PrimitiveActivity* a)

@@ -146,12 +146,17 @@ void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool
         if (OnDepthPath(x))
             continue;
         BasicEntity* copy = CopyEntityOfKind(x, withFlag, monitorFlag);
-        if (withFlag)
-            AddElement(copy, monitorFlag ? 1 : 0);
-        else
-            AddElement(copy);
-        // A copy that the set's monitor turned away belongs to nobody.
-        if (mElementTab.position(copy) == -9)
+        // AddElement(copy), or AddElement(copy, 0) without the monitor, but
+        // for the presence test: a copy just made is in no set yet, and the
+        // scan of the table would make copying a set of n elements cost n^2.
+        bool useMonitor = !withFlag || monitorFlag;
+        CheckElementCandidate(copy, useMonitor);
+        AddCheckedElement(copy, kAppend, false, useMonitor);
+        // A copy that the set's monitor turned away belongs to nobody; one
+        // that entered is last, unless the monitor itself changed the set.
+        int n = mElementTab.size();
+        bool entered = n > 0 && mElementTab[n - 1] == copy;
+        if (!entered && mElementTab.position(copy) == -9)
             copy->DeleteInDepth();
     }
     gDepthPath.remove(gDepthPath.size() - 1);

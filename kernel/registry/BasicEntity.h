@@ -274,6 +274,9 @@ public:
     // The attached monitor; reports DoNotHaveMonitorAttached when none is
     // active.
     StructureMonitor* GetMonitor() const;
+    // Whether the attached monitor's add hook is to be used (a copy of this
+    // entity shares it, so copying runs it).
+    bool MonitorsAdditions() const;
     EntityInstanceOS* GetEntityInstanceOS() const { return mpEntityInstanceOS; }
     void SetOutputFile(OutputFile* f) { mpOutputFile = f; }
     OutputFile* GetOutputFile() const { return mpOutputFile; }
@@ -284,6 +287,10 @@ public:
     // each new entity takes the next value, so numbers start at 1 and never
     // come back.
     static int mInstanceNumber;
+    // Takes the next n instance numbers for entities left unbuilt, so that
+    // the entities made after them get the numbers (and the default names)
+    // they would have had.
+    static void SkipInstanceNumbers(int n) { mInstanceNumber += n; }
 
 private:
     // Class checks of a candidate offered to this set; a refusal on the
@@ -297,9 +304,6 @@ private:
     // What follows an addition that grew the table: count, notice, back-link
     // and change record.
     void ElementAdded(BasicEntity* x);
-    // Whether the attached monitor's add, respectively remove, hook is to be
-    // used.
-    bool MonitorsAdditions() const;
     bool MonitorsRemovals() const;
     // Runs the monitor's hook methodId (48 add, 49 remove) with this set and
     // e as arguments 39 and 40; its answer.

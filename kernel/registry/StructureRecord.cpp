@@ -14,6 +14,7 @@
 #include "kernel/io/MultipleDescriptorOS.h"
 #include "kernel/io/OutputFileMDescOS.h"
 #include "kernel/registry/BasicEntity.h"
+#include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 
 ChangeStructureItem::ChangeStructureItem(const char* className, const char* instanceName, int clock,
@@ -125,6 +126,12 @@ void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEnt
     fflush(stdout);
     printf("%s%s%s%s%s}\n", openings[kind], owner->InstanceName(), minSep, item->InstanceName(), majSep);
     fflush(stdout);
+}
+
+bool EntityConstructionObserved()
+{
+    return g_ZK_TraceNewDelMode != 0 || EntityOutputSpec::AreOutputSpec() != 0 ||
+           (gZK_Interactive && pCurrentSim != nullptr && gZK_FrontEnd->isStructureUpdated(*pCurrentSim));
 }
 
 void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)

@@ -77,6 +77,12 @@ enum StructureNoticeKind : int { COMPADD, COMPREM, ELEMADD, ELEMREM };
 // for the additions "ANSWER STRUCTURE " and the item's structure word;
 // flushed after each line. libzk writes nothing.
 void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item);
+// Whether the construction of an entity leaves a trace now: the "-M" trace is
+// on, an entity output specification may record it, or the front end is
+// told of structure changes. A caller that builds entities only to read them
+// and delete them may leave them unbuilt when this answers false, taking
+// their instance numbers all the same (BasicEntity::SkipInstanceNumbers).
+bool EntityConstructionObserved();
 // The notice lines themselves, whatever the build and the front end's
 // request: a blank line, then the notice line, each flushed.
 void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item);

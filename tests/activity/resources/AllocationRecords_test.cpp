@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "activity/decision/Operation.h"
+#include "activity/plans/PrimitiveActivity.h"
 #include "activity/resources/AggregatedResource.h"
 #include "activity/resources/AllocationRecords.h"
 #include "activity/resources/OperatedObject.h"
@@ -206,6 +207,121 @@ TEST_F(Records, MergingAddsByKey)
     EXPECT_EQ(d->Item(0)->GetNumberOfElements(), 0);
     EXPECT_EQ(ItemsOf(a->GetUsageItem(w1)), (Items{{103, {m}}, {102, {w2}}}));
     EXPECT_EQ(a->GetNumberOfElements(), 3);
+}
+
+// What a merge would construct, counted without building it, is what
+// ReturnExtensionWithAlloc constructs: the instance numbers it takes. The
+// records cover keys absent and present, items of classes new and known to
+// a usage item, two usage items of one key (a worker and an operated object
+// wrapping it), and a record grown in place.
+TEST_F(Records, TheEntitiesOfAMergeAreCountedWithoutBuildingIt)
+{
+    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
+    team->AddElement(w1);
+    team->AddElement(w2);
+    auto* object = new OperatedResource();
+    object->SetEntityConstValue(89, team);
+    InstructionSetAllocation* grown = Extend(Empty(), Candidate({w1, m}));
+    grown->ExtendItWithAlloc(Extend(Empty(), Candidate({w2})));
+    struct Case {
+        const char* name;
+        InstructionSetAllocation* record;
+        InstructionSetAllocation* extension;
+    };
+    const Case cases[] = {
+        {"empty record", Empty(), Extend(Empty(), Candidate({w1, m}))},
+        {"one key known", Extend(Empty(), Candidate({w1, m})), Extend(Empty(), Candidate({w1, w2}))},
+        {"no key known", Extend(Empty(), Candidate({w1})), Extend(Empty(), Candidate({w2, m}))},
+        {"grown in place", grown, Extend(Empty(), Candidate({w1, w2, m}))},
+        {"every key known", Extend(Empty(), Candidate({w1, w2, m})), Extend(Empty(), Candidate({m, w2}))},
+        {"a wrapper shares a key", Extend(Empty(), Candidate({w2})), Extend(Extend(Empty(), Candidate({object})),
+                                                                             Candidate({w1}))},
+        {"empty extension", Extend(Empty(), Candidate({w1, m})), Empty()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsageItemKeys keys(c.record);
+        for (int i = 0; i < c.extension->GetNumberOfElements(); ++i) {
+            BasicEntity* key = c.extension->Item(i)->Key(c.extension, "test");
+            EXPECT_EQ(keys.Find(key), c.record->GetUsageItem(key));
+        }
+        int counted = ZA_EntitiesOfExtensionWithAlloc(keys, c.extension);
+        int before = BasicEntity::mInstanceNumber;
+        records.push_back(c.record->ReturnExtensionWithAlloc(c.extension));
+        EXPECT_EQ(counted, BasicEntity::mInstanceNumber - before);
+        EXPECT_GT(counted, 0);
+    }
+}
+
+// History records share with the latest record the usage items that did not
+// change: each reads as the kernel copy made at the same step would read,
+// takes as many instance numbers, and the records can be deleted in any
+// order, the shared usage items going with the last record that holds them.
+TEST_F(Records, HistoryRecordsReadAsCopiesAndShareWhatDidNotChange)
+{
+    SingleWorker* w3 = DecisionWorld::New<SingleWorker>("w3");
+    // Step by step: w1 and m, then w2, then w1 again with w3 (w1's usage item
+    // changes: it gains w3 in its items), then w3 alone.
+    std::vector<Entity*> steps = {Candidate({w1, m}), Candidate({w2}), Candidate({w1, w3}), Candidate({w3})};
+    for (bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst ? "deleted newest first" : "deleted oldest first");
+        int engagedBefore = ZA_EngagementCount(w1);
+        auto* current = new InstructionSetAllocation();
+        std::vector<InstructionSetAllocation*> history, copies;
+        for (Entity* step : steps) {
+            InstructionSetAllocation* a = Empty()->ReturnExtensionWithComb(step);
+            current->ExtendItWithAlloc(a);
+            a->DeleteInDepth();
+            int numbers = UsageItemKeys(current).CopiedEntities();
+            int before = BasicEntity::mInstanceNumber;
+            history.push_back(ZA_NewHistoryRecord(current, history.empty() ? nullptr : history.back()));
+            EXPECT_EQ(BasicEntity::mInstanceNumber - before, numbers);
+            copies.push_back(new InstructionSetAllocation(*current));
+        }
+        for (size_t j = 0; j < history.size(); ++j) {
+            SCOPED_TRACE(j);
+            ASSERT_EQ(history[j]->GetNumberOfElements(), copies[j]->GetNumberOfElements());
+            for (int i = 0; i < copies[j]->GetNumberOfElements(); ++i) {
+                EXPECT_EQ(history[j]->Item(i)->ClassId(), copies[j]->Item(i)->ClassId());
+                EXPECT_EQ(history[j]->Item(i)->Key(history[j], "test"), copies[j]->Item(i)->Key(copies[j], "test"));
+                EXPECT_EQ(ItemsOf(history[j]->Item(i)), ItemsOf(copies[j]->Item(i)));
+            }
+        }
+        // w2's usage item did not change from the second step on: shared;
+        // w1's changed at the third: the third record holds a copy of its own.
+        EXPECT_EQ(history[1]->Item(2), history[3]->Item(2));
+        EXPECT_NE(history[1]->Item(0), history[2]->Item(0));
+        EXPECT_EQ(history[2]->Item(0), history[3]->Item(0));
+        EXPECT_EQ(history[3]->Item(2)->GetNumberOfSuperSets(), 3);
+        for (InstructionSetAllocation* c : copies)
+            c->DeleteInDepth();
+        if (newestFirst)
+            for (size_t j = history.size(); j-- > 0;)
+                history[j]->DeleteInDepth();
+        else
+            for (InstructionSetAllocation* h : history)
+                h->DeleteInDepth();
+        // Only the current record engages w1 now (its usage item, m's and
+        // w3's items); once it goes, w1 is engaged as before.
+        EXPECT_EQ(ZA_EngagementCount(w1), engagedBefore + 3);
+        current->DeleteInDepth();
+        EXPECT_EQ(ZA_EngagementCount(w1), engagedBefore);
+    }
+}
+
+// An allocation sorted from a record is six entities, the number the
+// inconsistency check takes when no condition applies and it builds none.
+TEST_F(Records, AnAllocationIsSixEntitiesAndAnUncheckedOneTakesTheirNumbers)
+{
+    InstructionSetAllocation* r = Extend(Empty(), Candidate({w1, m}));
+    int before = BasicEntity::mInstanceNumber;
+    InstructionAllocation* v = r->ExtractVAlloc();
+    EXPECT_EQ(BasicEntity::mInstanceNumber - before, 6);
+    v->DeleteInDepth();
+    auto* activity = DecisionWorld::New<PrimitiveActivity>("a");
+    before = BasicEntity::mInstanceNumber;
+    EXPECT_EQ(r->CheckActivityInconsistencyConditions(activity), 0);
+    EXPECT_EQ(BasicEntity::mInstanceNumber - before, 6);
 }
 
 TEST_F(Records, TheGlobalListGathersOneItemPerClass)
