@@ -10,7 +10,8 @@ Usage: /usr/bin/python3 bench/scaled_compare.py BUILD_DIR [n ...] [--repeat R] [
               SimPy, greedy), and prints the median of each figure (default 1)
   --budget S  skips the layer at a size its smaller sizes say would take
               more than S CPU seconds (default 120): the last run time
-              scaled by the growth between the last two sizes
+              scaled by the growth between the last two sizes, or as
+              jobs^2 when only one size ran before it
 
 Each run is a process of its own (bench_activity_scaled_workshop_run n,
 bench/scaled_simpy.py n, bench_scaled_greedy n) that reports the CPU time of
@@ -57,7 +58,7 @@ def expected_layer(times, n):
     if not done:
         return 0.0
     last = done[-1]
-    growth = 1.0
+    growth = 2.0
     if len(done) > 1:
         before = done[-2]
         growth = max(1.0, math.log(times[last] / times[before]) / math.log(last / before))
