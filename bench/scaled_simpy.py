@@ -6,7 +6,9 @@ worker of its own, each a capacity-1 simpy.Resource. A step seizes its
 job's machine, then its worker, holds them for 2 units (even jobs, speed
 1/2 in the layer) or 3 units (odd jobs, speed 1/3), and releases both; the
 weld follows its cut. A ticking process stands for the layer's
-update-situation event: one tick per unit until every job is done.
+update-situation event: one tick per unit until every job is done (its
+last tick, at 7, sees the jobs that ended at 6 done: SimPy resumes a job
+after its step's end, behind the tick of the same date).
 
 Prints one line:
   simpy jobs=<n> cpu_s=<CPU seconds of env.run()> clock=<last clock>
