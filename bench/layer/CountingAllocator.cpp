@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/Pool.h"
+
 namespace {
 
 std::size_t gLive = 0;
@@ -14,8 +16,9 @@ std::size_t gAllocations = 0;
 void Counted(void* p)
 {
     gLive += malloc_usable_size(p);
-    if (gLive > gPeak)
-        gPeak = gLive;
+    std::size_t held = gLive + zk_pool::BytesInUse();
+    if (held > gPeak)
+        gPeak = held;
     ++gAllocations;
 }
 
@@ -82,9 +85,9 @@ void* TakeAlignedNoThrow(std::size_t n, std::align_val_t a) noexcept
 
 namespace zk_bench {
 
-std::size_t LiveBytes() { return gLive; }
-std::size_t PeakBytes() { return gPeak; }
-void ResetPeak() { gPeak = gLive; }
+std::size_t LiveBytes() { return gLive + zk_pool::BytesInUse(); }
+std::size_t PeakBytes() { return gPeak > LiveBytes() ? gPeak : LiveBytes(); }
+void ResetPeak() { gPeak = LiveBytes(); }
 std::size_t Allocations() { return gAllocations; }
 
 } // namespace zk_bench

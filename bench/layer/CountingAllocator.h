@@ -8,13 +8,21 @@
 // shared libraries as in the program, because the program's definitions
 // take the place of the C++ library's.
 //
-// What a count is: the usable size of each block as malloc reports it
-// (malloc_usable_size), added when the block is handed out and taken off
-// when it is given back, so that a block counts the same both ways. What is
-// not counted: memory obtained from malloc directly (the kernel's C strings:
-// instance names, copies made with strdup) and the blocks of the kernel's
-// small-object pool (zk_pool: method tables and arguments), which live in a
-// region the pool maps itself; the pool's own count is zk_pool::BytesInUse.
+// What a count is: the usable size of each block handed out by operator
+// new as malloc reports it (malloc_usable_size), added when the block is
+// handed out and taken off when it is given back, so that a block counts
+// the same both ways; plus the blocks of the kernel's small-object pool in
+// use (zk_pool::BytesInUse), where the kernel's entities, descriptors,
+// events, processes, methods and arguments live: the pool maps a region of
+// its own, so operator new never sees them (counting operator new alone
+// left out most of what a layer run holds).
+// The peak of the sum is taken whenever operator new hands out a block: a
+// rise of the pool alone between two such calls is seen at the next one, so
+// the peak may be low by what the pool took since the last operator new.
+// Not counted: memory obtained from malloc directly (the kernel's C
+// strings: instance names, copies made with strdup), malloc's block headers
+// and the pool's free blocks (its chunks stay mapped once taken): the
+// process's peak resident size is the figure that includes them.
 //
 // One thread: the counts are plain integers, as the kernel runs in the
 // calling thread. The benchmark runs its cases one after the other.
@@ -23,9 +31,10 @@
 
 namespace zk_bench {
 
-// Bytes held now through operator new.
+// Bytes held now: through operator new, and in the kernel's pool.
 std::size_t LiveBytes();
-// The most bytes held at once since the program started or since the last
+// The most bytes held at once (operator new's and the pool's, sampled at
+// each operator new) since the program started or since the last
 // ResetPeak.
 std::size_t PeakBytes();
 // Starts a new peak from the bytes held now.

@@ -4,7 +4,8 @@
 // What the cases of the layer benchmark share: the memory counters of one
 // case, the time budget, and the layer's start-up and teardown.
 //
-// Memory (CaseMemory, from the counting allocator): a case builds its model,
+// Memory (CaseMemory, from the counting allocator: operator new's blocks
+// and the kernel pool's, see CountingAllocator.h): a case builds its model,
 // runs its iterations and tears the model down, and reports per case
 //   model_bytes      bytes the model holds once built;
 //   iter_peak_bytes  the most bytes held at once during the timed

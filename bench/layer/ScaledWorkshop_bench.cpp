@@ -21,7 +21,8 @@
 //       activities, closed  the workshop's activities (3n + b) and those
 //                         CLOSED at the end: a run that leaves one open
 //                         fails the case;
-//       peak_bytes        the most bytes held at once through operator new,
+//       peak_bytes        the most bytes held at once through operator new
+//                         and in the kernel's pool (CountingAllocator.h),
 //                         from the installation to the end of the run,
 //                         above what was held before it;
 //       model_bytes       bytes held once the layer is installed and the

@@ -3,7 +3,8 @@
 //   - Lattice/Build: the lattice grown from the empty node by n extensions
 //     (timed), then freed by DeleteInDepth (not timed); counters "nodes"
 //     (distinct nodes, the root included), "lattice_bytes" (what the
-//     lattice holds: the counting allocator's bytes and the kernel pool's)
+//     lattice holds: the counting allocator's bytes, the kernel pool's
+//     included)
 //     and "rss_bytes" (the rise of the process's peak resident memory over
 //     the first build, from its resident memory before it: what the
 //     lattice costs the machine, the pool's blocks and malloc's headers
@@ -36,7 +37,6 @@
 #include "activity/decision/CriterionSet.h"
 #include "kernel/engine/Method.h"
 #include "kernel/registry/CoreTypes.h"
-#include "platform/Pool.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void ResetPeakResident()
     }
 }
 
-std::size_t HeldBytes() { return zk_bench::LiveBytes() + zk_pool::BytesInUse(); }
+std::size_t HeldBytes() { return zk_bench::LiveBytes(); }
 
 void Scores(int n)
 {
