@@ -33,6 +33,7 @@
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
@@ -199,14 +200,15 @@ bool Interrupted(Step& step)
 }
 
 // The achievement event of a longer step: process 8 on the operation, at
-// the step's last clock unit, degree 0; a refused one goes with its process.
+// the step's last clock unit (the largest clock when the step runs past
+// it), degree 0; a refused one goes with its process.
 void PostAchievement(Step& step)
 {
     auto* p = new AugmentOperationPercentAchievedProcess(step.operation);
     p->SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
     auto* e = new Event();
     e->AddProcessAction(p, EXEC);
-    if (pCurrentSim->InsertInAgendaEvents(e, 0, step.t + step.s - 1))
+    if (pCurrentSim->InsertInAgendaEvents(e, 0, ClockAfter(step.t, step.s - 1)))
         return;
     p->DeleteInDepth();
     e->DeleteInDepth();
@@ -617,7 +619,7 @@ void proceedOperationProcess_stopProcess_Body(ProcessMethod* m)
     auto* block = static_cast<Entity*>(o->GetActivitiesResourcesBlock());
     p->ToBeStopped(1);
     int d = o->GetIntVarValue(ZA_OPERATION_SITUATION) == TERMINATED ? 1 : p->Step();
-    int u = pCurrentSim->Clock();
-    if (C_ExistMakeInstructionListEventAtDate(u + d, block) == 0)
-        PostMakeInstructionListEvent(u + d, block, 0);
+    int next = ClockAfter(pCurrentSim->Clock(), d); // the largest clock at most
+    if (C_ExistMakeInstructionListEventAtDate(next, block) == 0)
+        PostMakeInstructionListEvent(next, block, 0);
 }

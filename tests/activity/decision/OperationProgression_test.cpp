@@ -164,6 +164,20 @@ TEST_F(OperationProgression, CompletionIsReachedWithinTheToleranceInDoublePrecis
     }
 }
 
+// A step as long as the largest clock, started after 0: its achievement
+// event is dated at the largest clock, not at a date that wrapped round.
+TEST_F(OperationProgression, AStepPastTheLargestClockIsDatedAtIt)
+{
+    UnitGranulatedOperation* o = UnitOperation(10, 10);
+    o->SetIntConstValue(102, Z_INTMAX);
+    pCurrentSim->SetEndClock(Z_INTMAX);
+    PostProceedOperationEvent(5, o);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(Agenda().rfind("(" + std::to_string(Z_INTMAX) + " -9 0)", 0), 0u) << Agenda();
+    for (Event* e : AgendaEvents())
+        EXPECT_GE(e->OccurrenceClockTime(), 5) << Agenda();
+}
+
 TEST_F(OperationProgression, TheOperationsStillRunningBelowANodeAreToldToStop)
 {
     auto* running = OperationWorld::New<PrimitiveActivity>("running");
