@@ -115,7 +115,7 @@ void BasicEntity::CopyIdentityOf(BasicEntity const& source)
     }
     mpMetaClass->AddInstance(this);
     EquipForOSAccount();
-    SetInstanceName(ClassName(), mThisInstanceNumber);
+    NameAfterClass();
 }
 
 void BasicEntity::CopyStructureOf(BasicEntity const& source, bool withFlag, bool monitorFlag, bool reportSteps)
@@ -197,7 +197,7 @@ BasicEntity::~BasicEntity()
 {
     if (g_ZK_TraceNewDelMode) {
         std::fputs("\n-Destruction de l'entité basique ", stdout);
-        std::fputs(mpInstanceName, stdout);
+        std::fputs(InstanceName(), stdout);
         std::fputs(" ", stdout);
         ReportAddress(this);
         std::fputs(" (pas de ses éléments)", stdout);
@@ -291,7 +291,7 @@ void BasicEntity::AddInstanceToClass()
 {
     mpMetaClass->AddInstance(this);
     EquipForOSAccount();
-    SetInstanceName(ClassName(), mThisInstanceNumber);
+    NameAfterClass();
 }
 
 void BasicEntity::EquipForOSAccount()
@@ -303,7 +303,7 @@ void BasicEntity::EquipForOSAccount()
 void BasicEntity::AddInstanceToClass(int)
 {
     mpMetaClass->AddInstance(this);
-    SetInstanceName(ClassName(), mThisInstanceNumber);
+    NameAfterClass();
 }
 
 void BasicEntity::RemoveInstanceFromClass(int symbol)
@@ -347,7 +347,7 @@ void BasicEntity::ClassName(char* name)
 
 void BasicEntity::ReleaseInstanceName()
 {
-    if (mpInstanceName != mInstanceNameBuffer)
+    if (mpInstanceName != mInstanceNameBuffer && mpInstanceName != nullptr)
         ReleasePooledText(mpInstanceName);
 }
 
@@ -363,8 +363,6 @@ void BasicEntity::StoreInstanceName(const char* text, std::size_t n)
         ReleaseInstanceName();
         mpInstanceName = copy;
     }
-    if (mpEntityInstanceOS != nullptr)
-        mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
 }
 
 void BasicEntity::SetInstanceName(const char* name)
@@ -372,14 +370,22 @@ void BasicEntity::SetInstanceName(const char* name)
     if (name == nullptr)
         name = "";
     StoreInstanceName(name, std::strlen(name) + 1);
+    if (mpEntityInstanceOS != nullptr)
+        mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
 }
 
 void BasicEntity::SetInstanceName(const char* prefix, int number)
 {
+    StoreDefaultName(prefix, number);
+    if (mpEntityInstanceOS != nullptr)
+        mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
+}
+
+void BasicEntity::StoreDefaultName(const char* prefix, int number)
+{
     // The default name is composed in gInstanceNameString ("%s%s%d" with
-    // gUnderscore). Every entity of every level of a class chain is named so,
-    // and printf's machinery costs more than the rest of the name: the
-    // pieces are copied and the number written here while the whole fits
+    // gUnderscore). printf's machinery costs more than the rest of the name:
+    // the pieces are copied and the number written here while the whole fits
     // the buffer, as printf would write them. A name longer than the buffer
     // is composed whole in a block of its own instead of being cut.
     char* to = gInstanceNameString;
@@ -400,8 +406,31 @@ void BasicEntity::SetInstanceName(const char* prefix, int number)
     std::snprintf(name, n + 1, "%s%s%d", prefix, gUnderscore, number);
     ReleaseInstanceName();
     mpInstanceName = name;
-    if (mpEntityInstanceOS != nullptr)
-        mpEntityInstanceOS->SetEntityInstanceName(mpInstanceName);
+}
+
+void BasicEntity::NameAfterClass()
+{
+    const char* prefix = ClassName();
+    if (mpEntityInstanceOS != nullptr) {
+        SetInstanceName(prefix, mThisInstanceNumber);
+        return;
+    }
+    ReleaseInstanceName();
+    std::memcpy(mInstanceNameBuffer, &prefix, sizeof prefix);
+    mpInstanceName = nullptr;
+}
+
+char* BasicEntity::ComposeDefaultName() const
+{
+    const char* prefix;
+    std::memcpy(&prefix, mInstanceNameBuffer, sizeof prefix);
+    // The entity is never a constant object: only its name's storage, which
+    // is mutable, changes. The name goes to no output record: a record
+    // equipped after the registration did not receive it then either.
+    BasicEntity* self = const_cast<BasicEntity*>(this);
+    self->mpInstanceName = self->mInstanceNameBuffer;
+    self->StoreDefaultName(prefix, mThisInstanceNumber);
+    return mpInstanceName;
 }
 
 Tableau<int> BasicEntity::ParentIds() const

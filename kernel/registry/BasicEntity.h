@@ -49,6 +49,17 @@
 // the next multiple of 16 took before (a basic entity is 288 bytes with its
 // name, where it took 280 and a block of 24 for a name such as
 // "basicEntity_1000000").
+//
+// Default names are composed when first read. Every level of a class chain
+// names the entity after its own class, and a search of the activity layer
+// copies and deletes entities by the million without reading one name: the
+// registration keeps the class name (the text itself, which the class's
+// owner keeps alive, so that a later renaming of the class changes nothing)
+// in the name's buffer and marks the name pending (mpInstanceName null);
+// InstanceName() composes it then, from that text and the instance number,
+// which never changes, so it reads byte for byte what the registration
+// would have written. An entity with an output record is named at once,
+// since the record takes the name when it is given.
 
 #include <cstddef>
 
@@ -101,7 +112,8 @@ public:
 
     // --- identity -----------------------------------------------------------
     int InstanceNumber() const { return mThisInstanceNumber; }
-    char* InstanceName() const { return mpInstanceName; }
+    // The name; a pending default name is composed here (never null).
+    char* InstanceName() const { return mpInstanceName != nullptr ? mpInstanceName : ComposeDefaultName(); }
     int EntityType() const { return mEntityType; }
     int ClassId() const;
     int ClassSymbol() const;
@@ -112,7 +124,8 @@ public:
     void ClassName(char* name);
     // Copies the name (and hands it to the output record, when there is one).
     void SetInstanceName(const char* name);
-    // Names the entity prefix + "_" + number.
+    // Names the entity prefix + "_" + number, composed now in
+    // gInstanceNameString.
     void SetInstanceName(const char* prefix, int number);
     Tableau<int> ParentIds() const;
     Tableau<int> AncestorIds() const;
@@ -350,10 +363,14 @@ protected:
 
 private:
     static constexpr std::size_t kInlineName = 28;
-    char mInstanceNameBuffer[kInlineName];   // the name while it is shorter than kInlineName bytes
+    // The name while it is shorter than kInlineName bytes; while the name is
+    // pending, the class name's address (the text to compose it from).
+    mutable char mInstanceNameBuffer[kInlineName];
 
 protected:
-    char* mpInstanceName;                    // owned: mInstanceNameBuffer, or a pooled block; never null after construction
+    // Owned: mInstanceNameBuffer, or a pooled block; null while a default
+    // name is pending (InstanceName composes it).
+    mutable char* mpInstanceName;
     Tableau<int> mComponentClassIdTab;       // declared class of each slot, in order
     Tableau<BasicEntity*> mComponentTab;     // the slots (null: empty); not owned
     Tableau<int> mSuperSetClassIdTab;        // classes of the sets allowed to hold this entity
@@ -372,6 +389,14 @@ private:
     void StoreInstanceName(const char* text, std::size_t n);
     // Releases the name when it is a pooled block.
     void ReleaseInstanceName();
+    // Composes prefix, "_" and number in gInstanceNameString (a name longer
+    // than the buffer whole in a pooled block) and stores it as the name.
+    void StoreDefaultName(const char* prefix, int number);
+    // The default name of a registration: after the class's name, composed
+    // now when the entity has an output record, otherwise left pending.
+    void NameAfterClass();
+    // Composes and stores the pending default name; answers it.
+    char* ComposeDefaultName() const;
 };
 
 // "_", between a class name and a number in default names.

@@ -111,18 +111,28 @@ void MetaClass::IndexRanks()
             mRanks->Set(mInstanceTab[i], i);
 }
 
+// The index follows the entities that move down, in place: rebuilt, it
+// would be emptied and filled again at every compaction, and an index sized
+// for the entities left would grow again, rehashing all of them, as the
+// class fills up once more.
 void MetaClass::Compact()
 {
     int kept = 0;
-    for (int i = mFront; i < mInstanceTab.size(); ++i)
-        if (mInstanceTab[i] != kHole)
-            mInstanceTab[kept++] = mInstanceTab[i];
+    for (int i = mFront; i < mInstanceTab.size(); ++i) {
+        BasicEntity* e = mInstanceTab[i];
+        if (e == kHole)
+            continue;
+        if (kept != i) {
+            mInstanceTab[kept] = e;
+            if (mRanks)
+                mRanks->Set(e, kept);
+        }
+        ++kept;
+    }
     while (mInstanceTab.size() > kept)
         mInstanceTab.remove(mInstanceTab.size() - 1);
     mHoles = 0;
     mFront = 0;
-    if (mRanks)
-        IndexRanks();
 }
 
 void MetaClass::RemoveInstance(BasicEntity* e)

@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,6 +134,187 @@ TEST_F(EntityWorldDeathTest, ClassSymbolAndClassNameSettersActOnTheClass)
     EXPECT_STREQ(b.ClassName(), "borer");
     EXPECT_EQ(GetClassName(DRILL), name);
     ZK_EXPECT_FATAL_REPORT(a.ClassSymbol(-3), "BadEntityClassSpecification", "'ClassSymbol' sur 'drill_1'");
+}
+
+// A default name is composed when it is first read; whenever that is, it
+// reads as the registration that gave it would have written it: after the
+// class of that registration, with the entity's own number.
+namespace {
+
+// Registers the entity level by level as Thing does, and reads its name
+// after each level.
+class ReadingThing : public BasicEntity {
+public:
+    ReadingThing(int symbol, std::vector<std::string>& names)
+    {
+        Tableau<int> chain = AncestorIdTab(symbol);
+        for (int i = chain.size() - 1; i >= -1; --i) {
+            int level = i >= 0 ? chain[i] : symbol;
+            if (level == 0)
+                continue;
+            SetMetaClass(level);
+            AddInstanceToClass();
+            names.push_back(InstanceName());
+        }
+    }
+};
+
+// The entities a test made, deleted last made first at its end.
+std::vector<BasicEntity*> gMade;
+
+BasicEntity* Made(BasicEntity* e)
+{
+    gMade.push_back(e);
+    return e;
+}
+
+void DeleteMade()
+{
+    for (auto it = gMade.rbegin(); it != gMade.rend(); ++it)
+        delete *it;
+    gMade.clear();
+}
+
+} // namespace
+
+TEST_F(EntityWorld, ADefaultNameReadsAsItsRegistrationWroteIt)
+{
+    static char borer[] = "borer";
+    static const std::string longName(40, 'k');
+    CreateMetaClass(40, longName.c_str())->SetParentClassId(0);
+    SetHierarchy();
+    struct Case {
+        const char* what;
+        std::function<std::string()> name; // makes entities and reads one name
+        std::string expected;
+    } cases[] = {
+        {"a basic entity", [] { return std::string(Made(new BasicEntity())->InstanceName()); }, "basicEntity_1"},
+        {"the end of a chain", [] { return std::string(Made(new Thing(MINI_LATHE))->InstanceName()); },
+         "miniLathe_2"},
+        {"a name longer than the inline buffer", [] { return std::string(Made(new Thing(40))->InstanceName()); },
+         longName + "_3"},
+        {"an entity read after later ones were made",
+         [] {
+             BasicEntity* first = Made(new Thing(LATHE));
+             Made(new Thing(DRILL));
+             return std::string(first->InstanceName());
+         },
+         "lathe_4"},
+        {"its class renamed after its registration",
+         [] {
+             BasicEntity* drill = Made(new Thing(DRILL));
+             GetMetaClass(DRILL)->ClassName(borer);
+             return std::string(drill->InstanceName());
+         },
+         "drill_6"},
+        {"an entity of the renamed class", [] { return std::string(Made(new Thing(DRILL))->InstanceName()); },
+         "borer_7"},
+        {"its class changed without registration",
+         [] {
+             BasicEntity* lathe = Made(new Thing(LATHE));
+             lathe->SetMetaClass(MACHINE);
+             std::string name = lathe->InstanceName();
+             lathe->SetMetaClass(LATHE); // as it was, for its deletion
+             return name;
+         },
+         "lathe_8"},
+        {"a copy", [] { return std::string(Made(new BasicEntity(*Made(new Thing(LATHE))))->InstanceName()); },
+         "lathe_10"},
+        {"the source of a copy",
+         [] {
+             BasicEntity* source = Made(new Thing(LATHE));
+             Made(new BasicEntity(*source));
+             return std::string(source->InstanceName());
+         },
+         "lathe_11"},
+        {"its own name given back",
+         [] {
+             BasicEntity* e = Made(new Thing(MACHINE));
+             e->SetInstanceName(e->InstanceName());
+             return std::string(e->InstanceName());
+         },
+         "machine_13"},
+        {"a name given before any reading",
+         [] {
+             BasicEntity* e = Made(new Thing(MACHINE));
+             e->SetInstanceName("press");
+             return std::string(e->InstanceName());
+         },
+         "press"},
+        {"a default name given before any reading",
+         [] {
+             BasicEntity* e = Made(new Thing(MACHINE));
+             e->SetInstanceName("station", 3);
+             return std::string(e->InstanceName());
+         },
+         "station_3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name(), c.expected) << c.what;
+    // The same text at the same place from one reading to the next.
+    BasicEntity* e = Made(new Thing(LATHE));
+    char* first = e->InstanceName();
+    EXPECT_EQ(e->InstanceName(), first);
+    EXPECT_STREQ(first, "lathe_16");
+    GetMetaClass(DRILL)->ClassName("drill");
+    DeleteMade();
+}
+
+TEST_F(EntityWorld, EachLevelOfAChainReadsItsOwnClassName)
+{
+    std::vector<std::string> names;
+    ReadingThing e(MINI_LATHE, names);
+    EXPECT_EQ(names, (std::vector<std::string>{"machine_1", "lathe_1", "miniLathe_1"}));
+    EXPECT_STREQ(e.InstanceName(), "miniLathe_1");
+}
+
+TEST_F(EntityWorld, ANameNeverReadIsFoundByNameAndTraced)
+{
+    Thing line(LINE);
+    line.ElementClassId(MACHINE);
+    Thing a(LATHE);
+    Thing b(DRILL);
+    line.AddElement(&a);
+    line.AddElement(&b);
+    EXPECT_EQ(line.GetNamedElement("drill_3"), &b);
+    BasicEntity* unread = new Thing(MACHINE);
+    g_ZK_TraceNewDelMode = 1;
+    std::string gone = CaptureStdout([&] { delete unread; });
+    g_ZK_TraceNewDelMode = 0;
+    EXPECT_NE(gone.find("\n-Destruction de l'entité basique machine_4 0x"), std::string::npos) << gone;
+}
+
+TEST_F(EntityWorld, AnEntityWithAnOutputRecordIsNamedAtItsRegistration)
+{
+    EntityInstanceOS record(0, nullptr);
+    BasicEntity e;
+    Peek::SetRecord(&e, &record);
+    e.SetMetaClass(STRANGER);
+    e.AddInstanceToClass(0);
+    EXPECT_STREQ(record.GetEntityInstanceName(), "stranger_1");
+    Peek::SetRecord(&e, nullptr);
+    // A record attached after the registration does not take the pending
+    // name when it is read, as it would not have taken the name given then.
+    BasicEntity f;
+    EntityInstanceOS late(0, nullptr);
+    Peek::SetRecord(&f, &late);
+    EXPECT_STREQ(f.InstanceName(), "basicEntity_2");
+    EXPECT_STREQ(late.GetEntityInstanceName(), "");
+    Peek::SetRecord(&f, nullptr);
+}
+
+TEST_F(EntityWorld, ALongDefaultNameTakesItsBlockWhenFirstRead)
+{
+    if (zk_pool::Bypassed())
+        GTEST_SKIP() << "the pool is bypassed";
+    const std::string longName(40, 'k');
+    CreateMetaClass(40, longName.c_str())->SetParentClassId(0);
+    SetHierarchy();
+    Thing* e = new Thing(40);
+    std::size_t before = zk_pool::BytesInUse();
+    EXPECT_EQ(std::string(e->InstanceName()), longName + "_1");
+    EXPECT_GT(zk_pool::BytesInUse(), before);
+    delete e;
 }
 
 TEST_F(EntityWorld, SetInstanceNameCopiesTheText)
