@@ -209,7 +209,7 @@ BasicEntity::~BasicEntity()
 
     Tableau<BasicEntity*> elements(mElementTab);
     for (int i = 0; i < elements.size(); ++i)
-        elements[i]->RemoveSuperSetNoPropagate(this);
+        elements[i]->DropDyingSuperSet(this);
 
     // The sets change mSuperSetTab as they let the entity go: they are read
     // from a copy, but for the one set most entities belong to, which needs
@@ -1036,6 +1036,18 @@ int BasicEntity::RemoveSuperSetNoPropagate(BasicEntity* s)
     mSuperSetTab.remove(i);
     --mNumberOfSuperSets;
     return 1;
+}
+
+void BasicEntity::DropDyingSuperSet(BasicEntity* s)
+{
+    for (int low = 0, high = mSuperSetTab.size() - 1; low <= high; ++low, --high) {
+        int at = mSuperSetTab[high] == s ? high : mSuperSetTab[low] == s ? low : -1;
+        if (at >= 0) {
+            mSuperSetTab.remove(at);
+            --mNumberOfSuperSets;
+            return;
+        }
+    }
 }
 
 // --- whole element table ------------------------------------------------------------------------

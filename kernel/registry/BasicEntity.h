@@ -327,6 +327,13 @@ private:
     // Removes e from this set because e is being destroyed: the monitor is
     // told but cannot refuse.
     void RemoveDyingElement(BasicEntity* e);
+    // Takes one occurrence of s out of the super-sets, whichever is met first
+    // from either end, for a set s that is being destroyed: each of its
+    // elements is told once per occurrence, so every occurrence goes and the
+    // sets left keep their order whichever went first. An element shared by
+    // thousands of sets (a worker in every alternative that allocates it)
+    // finds a set made late, or early, in a few steps.
+    void DropDyingSuperSet(BasicEntity* s);
     // Removes the item at rank, which holds x; propagate runs the back-link
     // removal (which removes further occurrences), notice writes ELEMREM.
     void RemoveElementAt(int rank, BasicEntity* x, bool propagate, bool notice);

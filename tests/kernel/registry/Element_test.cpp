@@ -325,6 +325,50 @@ TEST_F(Elements, ADyingElementLeavesEverySetThatHoldsIt)
     }
 }
 
+// A set that dies leaves every element that lists it, each occurrence once,
+// and each element's other sets keep their order, wherever the dying set
+// stands among them (an element's sets are searched from both ends).
+TEST_F(Elements, ADyingSetLeavesEveryElementThatListsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> joins;  // the sets that take the element, in order, by index in {s0, s1, s2, s3}
+        int dying;               // index of the set deleted
+        std::vector<int> after;  // the element's sets after the deletion
+    };
+    const Case cases[] = {
+        {"first of four", {0, 1, 2, 3}, 0, {1, 2, 3}},
+        {"last of four", {0, 1, 2, 3}, 3, {0, 1, 2}},
+        {"second of four", {0, 1, 2, 3}, 1, {0, 2, 3}},
+        {"third of four", {0, 1, 2, 3}, 2, {0, 1, 3}},
+        {"holding it twice", {1, 0, 2, 1, 3}, 1, {0, 2, 3}},
+        {"holding it three times around the middle", {1, 0, 1, 2, 1}, 1, {0, 2}},
+        {"its only set", {2}, 2, {}},
+    };
+    for (const Case& k : cases) {
+        std::vector<BasicEntity*> sets;
+        for (int i = 0; i < 4; ++i) {
+            sets.push_back(new Thing(LINE));
+            sets.back()->ElementClassId(MACHINE);
+        }
+        BasicEntity* x = new Thing(LATHE);
+        for (int i : k.joins)
+            sets[i]->AddElementNoCheckIfNew(x);
+        delete sets[k.dying];
+        std::vector<BasicEntity*> after;
+        for (int i : k.after)
+            after.push_back(sets[i]);
+        EXPECT_EQ(V(Peek::SuperSets(x)), after) << k.name;
+        sets.erase(sets.begin() + k.dying);
+        std::vector<BasicEntity*> alive = sets;
+        alive.push_back(x);
+        EXPECT_EQ(StructureViolation(alive), "") << k.name;
+        delete x;
+        for (BasicEntity* s : sets)
+            delete s;
+    }
+}
+
 // --- replacement -----------------------------------------------------------------------------------
 
 TEST_F(Elements, ReplaceElementPutsTheTableAtTheReplacedRank)
