@@ -63,7 +63,7 @@ int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
 #define ZK_BASIC_ENTITY_FIELDS                                                                     \
     mpMetaClass(nullptr), mEntityType(0), mThisInstanceNumber(++mInstanceNumber), mElementClassId(-9), \
         mNumberOfSuperSets(0), mNumberOfElements(0), mIsPlugged(0), mHasMonitor(0), mCreationClock(0),  \
-        mIsCreationSaved(0), mIsChangeComponentSaved(0), mIsChangeElementSaved(0),                     \
+        mIsCreationSaved(0), mIsChangeComponentSaved(0), mIsChangeElementSaved(0), mClassRank(-1),     \
         mInstanceNameBuffer{}, mpInstanceName(mInstanceNameBuffer), mpSuperEntity(nullptr),            \
         mpMonitor(nullptr), mpEntityInstanceOS(nullptr), mpOutputFile(nullptr), mpSimulation(nullptr)
 
@@ -111,9 +111,9 @@ void BasicEntity::CopyIdentityOf(BasicEntity const& source)
         MetaClass* m = GetMetaClass(ancestors[i]);
         if (m == nullptr)
             UnknownEntityClass(ancestors[i], "constructor BasicEntity", this);
-        m->AddInstance(this);
+        RegisterIn(m);
     }
-    mpMetaClass->AddInstance(this);
+    RegisterIn(mpMetaClass);
     EquipForOSAccount();
     NameAfterClass();
 }
@@ -287,9 +287,17 @@ void BasicEntity::SetMetaClass(int symbol)
     mpMetaClass = m;
 }
 
+void BasicEntity::RegisterIn(MetaClass* m)
+{
+    if (mClassRank < 0)
+        mClassRank = m->AddInstanceHoldingRank(this);
+    else
+        m->AddInstance(this);
+}
+
 void BasicEntity::AddInstanceToClass()
 {
-    mpMetaClass->AddInstance(this);
+    RegisterIn(mpMetaClass);
     EquipForOSAccount();
     NameAfterClass();
 }
@@ -302,7 +310,7 @@ void BasicEntity::EquipForOSAccount()
 
 void BasicEntity::AddInstanceToClass(int)
 {
-    mpMetaClass->AddInstance(this);
+    RegisterIn(mpMetaClass);
     NameAfterClass();
 }
 
@@ -313,7 +321,8 @@ void BasicEntity::RemoveInstanceFromClass(int symbol)
     MetaClass* m = GetMetaClass(symbol);
     if (m == nullptr)
         UnknownEntityClass(symbol, "RemoveInstanceFromClass", this);
-    m->RemoveInstance(this);
+    if (m->RemoveInstanceHoldingRank(this, mClassRank))
+        mClassRank = -1;
 }
 
 // --- identity --------------------------------------------------------------------

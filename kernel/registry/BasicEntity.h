@@ -48,7 +48,9 @@
 // and the buffer takes the bytes that padding between the fields and up to
 // the next multiple of 16 took before (a basic entity is 288 bytes with its
 // name, where it took 280 and a block of 24 for a name such as
-// "basicEntity_1000000").
+// "basicEntity_1000000"); since default names are composed only when read,
+// four of its bytes went to the entity's rank in a class (below), and names
+// of 24 bytes or more take a block.
 //
 // Default names are composed when first read. Every level of a class chain
 // names the entity after its own class, and a search of the activity layer
@@ -60,6 +62,19 @@
 // which never changes, so it reads byte for byte what the registration
 // would have written. An entity with an output record is named at once,
 // since the record takes the name when it is given.
+//
+// Rank in a class. A class that keeps an instance table finds the entity
+// there at its removal. The entity holds its rank in the table of the first
+// class that registered it and keeps one (mClassRank, which that class
+// updates when its table moves the entity), and gives it back at the
+// removal: the class reads its table at that rank. Only for the other
+// tables of an entity of several (a model's class below another that keeps
+// a table), or once a table was handed out to callers, does the class look
+// the entity up in its index by address or walk the table. The entities of
+// the activity layer belong to one table each (instruction sets, resource
+// sets) and are made and deleted by the million in a search: their removal
+// reads one slot of the table, where the index by address missed the cache
+// at the registration and again at the removal.
 
 #include <cstddef>
 
@@ -369,7 +384,12 @@ protected:
     int mIsChangeElementSaved;
 
 private:
-    static constexpr std::size_t kInlineName = 28;
+    // The class that holds the entity's rank updates it when it moves it.
+    friend class MetaClass;
+    // Rank of the entity in the instance table of the class that holds it
+    // (the first to register it that keeps a table), -1 when none does.
+    int mClassRank;
+    static constexpr std::size_t kInlineName = 24;
     // The name while it is shorter than kInlineName bytes; while the name is
     // pending, the class name's address (the text to compose it from).
     mutable char mInstanceNameBuffer[kInlineName];
@@ -396,6 +416,9 @@ private:
     void StoreInstanceName(const char* text, std::size_t n);
     // Releases the name when it is a pooled block.
     void ReleaseInstanceName();
+    // Registers the entity in m, claiming the rank it takes there when it
+    // holds none yet.
+    void RegisterIn(MetaClass* m);
     // Composes prefix, "_" and number in gInstanceNameString (a name longer
     // than the buffer whole in a pooled block) and stores it as the name.
     void StoreDefaultName(const char* prefix, int number);

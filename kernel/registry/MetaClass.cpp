@@ -46,6 +46,8 @@ MetaClass& MetaClass::operator=(MetaClass const& other)
     mHoles = other.mHoles;
     mFront = other.mFront;
     mExposed = other.mExposed;
+    // The entities of the other table hold no rank here.
+    mHeld.assign(mExposed ? 0 : static_cast<std::size_t>(mInstanceTab.size()), 0);
     mRanks.reset();
     mUserInstantiable = other.mUserInstantiable;
     mExistsInstanceTab = other.mExistsInstanceTab;
@@ -56,11 +58,26 @@ void MetaClass::AddInstance(BasicEntity* e)
 {
     if (mExistsInstanceTab) {
         mInstanceTab.push_back(e);
+        if (!mExposed)
+            mHeld.push_back(0);
         if (mRanks)
             mRanks->Set(e, mInstanceTab.size() - 1);
         ++mInstanceNumber;
     }
     ++mInstanceCreation;
+}
+
+int MetaClass::AddInstanceHoldingRank(BasicEntity* e)
+{
+    if (!mExistsInstanceTab || mExposed) {
+        AddInstance(e);
+        return -1;
+    }
+    mInstanceTab.push_back(e);
+    mHeld.push_back(1);
+    ++mInstanceNumber;
+    ++mInstanceCreation;
+    return mInstanceTab.size() - 1;
 }
 
 // A slot's mark once its entity is removed: an address that no entity has.
@@ -69,7 +86,9 @@ char gHoleMark;
 }
 BasicEntity* const MetaClass::kHole = reinterpret_cast<BasicEntity*>(&gHoleMark);
 
-// An entity is registered once, so any search order finds the same rank.
+// An entity that does not hold its rank here (see BasicEntity, "Rank in a
+// class") is looked for. It is registered once, so any search order finds
+// the same rank.
 // Entities are mostly deleted soon after their creation (temporary copies)
 // or oldest first (teardowns, products that replace their alternatives):
 // searching from both ends of the occupied slots at once finds either in a
@@ -107,14 +126,15 @@ void MetaClass::IndexRanks()
         mRanks.reset(new AddressIndex());
     mRanks->Clear(static_cast<std::size_t>(mInstanceTab.size()));
     for (int i = mFront; i < mInstanceTab.size(); ++i)
-        if (mInstanceTab[i] != kHole)
+        if (mInstanceTab[i] != kHole && !mHeld[i])
             mRanks->Set(mInstanceTab[i], i);
 }
 
-// The index follows the entities that move down, in place: rebuilt, it
-// would be emptied and filled again at every compaction, and an index sized
-// for the entities left would grow again, rehashing all of them, as the
-// class fills up once more.
+// The entities that move down take their new rank: in themselves when they
+// hold it, in the index otherwise. The index is updated in place: rebuilt,
+// it would be emptied and filled again at every compaction, and an index
+// sized for the entities left would grow again, rehashing all of them, as
+// the class fills up once more.
 void MetaClass::Compact()
 {
     int kept = 0;
@@ -124,18 +144,35 @@ void MetaClass::Compact()
             continue;
         if (kept != i) {
             mInstanceTab[kept] = e;
-            if (mRanks)
+            bool held = !mExposed && mHeld[i];
+            if (held)
+                e->mClassRank = kept;
+            else if (mRanks)
                 mRanks->Set(e, kept);
+            if (!mExposed)
+                mHeld[kept] = held;
         }
         ++kept;
     }
     while (mInstanceTab.size() > kept)
         mInstanceTab.remove(mInstanceTab.size() - 1);
+    if (!mExposed)
+        mHeld.resize(static_cast<std::size_t>(kept));
     mHoles = 0;
     mFront = 0;
 }
 
 void MetaClass::RemoveInstance(BasicEntity* e)
+{
+    Remove(e, -1);
+}
+
+bool MetaClass::RemoveInstanceHoldingRank(BasicEntity* e, int rank)
+{
+    return Remove(e, rank);
+}
+
+bool MetaClass::Remove(BasicEntity* e, int rank)
 {
     if (g_ZK_TraceNewDelMode) {
         fputs("\nMetaClass ", stdout);
@@ -144,12 +181,17 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         ReportAddress(e);
         fputs(" ", stdout);
     }
+    bool held = false;
     if (mExistsInstanceTab) {
-        int i = InstanceRank(e);
-        if (i == Z_INT_UNSIGNIFICANT)
-            InexistantInstance("MetaClass::RemoveInstance");
-        if (mRanks)
-            mRanks->Erase(e);
+        int i = rank;
+        held = !mExposed && i >= 0 && i < mInstanceTab.size() && mHeld[i] && mInstanceTab[i] == e;
+        if (!held) {
+            i = InstanceRank(e);
+            if (i == Z_INT_UNSIGNIFICANT)
+                InexistantInstance("MetaClass::RemoveInstance");
+            if (mRanks)
+                mRanks->Erase(e);
+        }
         if (mExposed) {
             // A caller may hold the table: the entity leaves it at once, and
             // the later ranks move down with it.
@@ -158,12 +200,15 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         } else if (i == mInstanceTab.size() - 1) {
             // The last slot goes, and the holes it leaves at the end.
             mInstanceTab.remove(i);
+            mHeld.pop_back();
             while (mInstanceTab.size() > mFront && mInstanceTab.back() == kHole) {
                 mInstanceTab.remove(mInstanceTab.size() - 1);
+                mHeld.pop_back();
                 --mHoles;
             }
         } else {
             mInstanceTab[i] = kHole;
+            mHeld[i] = 0;
             ++mHoles;
             while (mInstanceTab[mFront] == kHole)
                 ++mFront;
@@ -171,6 +216,7 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         if (mInstanceTab.size() == mFront) {
             // Nothing left but holes.
             mInstanceTab.erase();
+            mHeld.clear();
             mHoles = 0;
             mFront = 0;
         } else if (mHoles > 32 && 2 * mHoles > mInstanceTab.size()) {
@@ -184,6 +230,7 @@ void MetaClass::RemoveInstance(BasicEntity* e)
         ReportAddress(e);
         fputs(" ", stdout);
     }
+    return held;
 }
 
 BasicEntity* MetaClass::GetInstance(int rank)

@@ -20,7 +20,9 @@
 // SetHierarchy() once; until then children, ancestors and descendants are
 // empty and the queries on them answer accordingly.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Tableau.h"
 #include "platform/AddressIndex.h"
@@ -59,6 +61,7 @@ public:
     {
         CloseHoles();
         mExposed = true;
+        mHeld.clear(); // a caller may change the table: no rank is held in it from now on
         return mInstanceTab;
     }
     // The instance table for a reading made now, in order of registration:
@@ -85,6 +88,16 @@ public:
     // Removes e from the instance table (when the class keeps one; an absent
     // e reports InexistantInstance) and counts the deletion.
     void RemoveInstance(BasicEntity* e);
+    // The registration and removal of an entity that holds its own rank
+    // (BasicEntity, "Rank in a class"). AddInstanceHoldingRank adds e as
+    // AddInstance does and answers its rank, which e holds from then on and
+    // which the class keeps up to date in e (mClassRank) when the table moves
+    // it; -1 when the class keeps no table or has handed it out (e holds
+    // nothing then). RemoveInstanceHoldingRank removes e as RemoveInstance
+    // does, reading the table at rank first; it answers whether e held its
+    // rank here, which it no longer does.
+    int AddInstanceHoldingRank(BasicEntity* e);
+    bool RemoveInstanceHoldingRank(BasicEntity* e, int rank);
     // The instance of that rank; an empty table reports
     // EmptyInstanceListForMetaClass, a rank outside it TabIndexOutOfRange.
     BasicEntity* GetInstance(int rank);
@@ -131,8 +144,11 @@ private:
     // Rank of e in the instance table (holes counted), or
     // Z_INT_UNSIGNIFICANT.
     int InstanceRank(BasicEntity* e);
-    // Fills mRanks from the table.
+    // Fills mRanks from the table (the entities that hold no rank here).
     void IndexRanks();
+    // RemoveInstance, rank being the rank e may hold here (-1: none); answers
+    // whether it held it.
+    bool Remove(BasicEntity* e, int rank);
     // Removing an entity from the middle of the instance table leaves a hole
     // (the address kHole) in its slot instead of moving every later entity
     // down: a table of thousands of instances loses entities in any order
@@ -164,10 +180,16 @@ private:
     int mHoles;                          // holes in mInstanceTab
     int mFront;                          // slots before it are holes
     bool mExposed;                       // InstanceTab has handed the table out
-    // The rank of each entity of the table by its address, made the first
-    // time a search walks far (entities leaving from the middle of a large
-    // table) and kept up to date from then on; a rank is checked against
-    // the table before it is used, since callers may write into the table.
+    // 1 for each slot whose entity holds its rank (parallel to mInstanceTab
+    // until the table is handed out, empty from then on): the class writes
+    // only into those entities, and leaves them out of mRanks. Any other
+    // pointer a caller registers is only stored and compared.
+    std::vector<std::uint8_t> mHeld;
+    // The rank by address of each entity of the table that holds no rank
+    // here, made the first time a search walks far (entities leaving from
+    // the middle of a large table) and kept up to date from then on; a rank
+    // is checked against the table before it is used, since callers may
+    // write into the table.
     std::unique_ptr<AddressIndex> mRanks;
     int mUserInstantiable;               // may be described to the user and the front end
     int mExistsInstanceTab;              // 0: the class only counts its instances

@@ -98,6 +98,73 @@ TEST_F(EntityWorld, IsInstanceOfAnswersForTheClassAndItsAncestorsOnly)
     EXPECT_EQ(e.ParentIds()[0], MACHINE);
 }
 
+// An entity holds its rank in the first table that registered it; its
+// other tables, and tables handed out to callers, find it by address. Made
+// and deleted in every order (oldest first, newest first, at random, tables
+// handed out on the way, copies, which register their ancestors first), the
+// entities leave every table of their chain in order of registration.
+TEST_F(EntityWorld, EntitiesLeaveEveryTableOfTheirChainInOrderOfRegistration)
+{
+    const int classes[] = {STRANGER, MINI_LATHE, DRILL, MACHINE, LATHE};
+    const int tables[] = {MACHINE, LATHE, DRILL, MINI_LATHE, STRANGER};
+    struct Pattern {
+        const char* name;
+        int pick;       // 0 oldest, 1 newest, 2 at random
+        int handOutAt;  // round at which every table is handed out, -1 never
+        bool copies;    // every other entity a copy of the one before it
+    };
+    const Pattern patterns[] = {
+        {"oldest first", 0, -1, false}, {"newest first", 1, -1, false}, {"at random", 2, -1, false},
+        {"at random, with copies", 2, -1, true}, {"at random, tables handed out", 2, 3, false},
+        {"oldest first, with copies, tables handed out", 0, 5, true},
+    };
+    for (const Pattern& p : patterns) {
+        std::vector<BasicEntity*> alive; // in order of creation
+        unsigned seed = 2024;
+        auto random = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+        };
+        auto check = [&](const std::string& when) {
+            for (int t : tables) {
+                std::vector<BasicEntity*> expected;
+                for (BasicEntity* e : alive)
+                    if (e->IsInstanceOf(t))
+                        expected.push_back(e);
+                MetaClass* m = GetMetaClass(t);
+                ASSERT_EQ(m->InstanceNumber(), static_cast<int>(expected.size())) << p.name << when << t;
+                const Tableau<BasicEntity*>& held = m->Instances();
+                ASSERT_EQ(held.size(), static_cast<int>(expected.size())) << p.name << when << t;
+                for (int i = 0; i < held.size(); ++i)
+                    ASSERT_EQ(held[i], expected[i]) << p.name << when << " class " << t << " rank " << i;
+            }
+        };
+        int made = 0;
+        for (int round = 0; round < 8; ++round) {
+            if (round == p.handOutAt)
+                for (int t : tables)
+                    GetMetaClass(t)->InstanceTab();
+            for (int i = 0; i < 120; ++i, ++made) {
+                if (p.copies && made % 2 == 1)
+                    alive.push_back(new BasicEntity(*alive.back()));
+                else
+                    alive.push_back(new Thing(classes[made % 5]));
+            }
+            int removals = round < 6 ? 90 : static_cast<int>(alive.size()); // the last rounds empty the tables
+            for (int r = 0; r < removals && !alive.empty(); ++r) {
+                int n = static_cast<int>(alive.size());
+                int k = p.pick == 0 ? 0 : p.pick == 1 ? n - 1 : random(n);
+                delete alive[k];
+                alive.erase(alive.begin() + k);
+                if (r % 30 == 29)
+                    check(" round " + std::to_string(round));
+            }
+            check(" end of round " + std::to_string(round));
+        }
+        EXPECT_TRUE(alive.empty()) << p.name;
+    }
+}
+
 // The death tests of EntityWorld, run apart without leak checking.
 using EntityWorldDeathTest = EntityWorld;
 
