@@ -11,6 +11,7 @@
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/EntityInstanceOS.h"
+#include "kernel/io/EntityOutputSpec.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/DescriptorReporters.h"
@@ -207,9 +208,9 @@ BasicEntity::~BasicEntity()
     if (mpEntityInstanceOS != nullptr)
         mpEntityInstanceOS->SetDeletionClock(StructureRecordClock());
 
-    Tableau<BasicEntity*> elements(mElementTab);
-    for (int i = 0; i < elements.size(); ++i)
-        elements[i]->DropDyingSuperSet(this);
+    // Each element's super-sets change, not this table: it is read in place.
+    for (int i = 0; i < mElementTab.size(); ++i)
+        mElementTab[i]->DropDyingSuperSet(this);
 
     // The sets change mSuperSetTab as they let the entity go: they are read
     // from a copy, but for the one set most entities belong to, which needs
@@ -304,6 +305,10 @@ void BasicEntity::AddInstanceToClass()
 
 void BasicEntity::EquipForOSAccount()
 {
+    // Without entity output specifications there is nothing to equip: every
+    // registration asks, so the answer is read here before the call.
+    if (!EntityOutputSpec::AreOutputSpec())
+        return;
     EquipEntityForOutput(this, {&mpEntityInstanceOS, &mIsCreationSaved, &mIsChangeComponentSaved,
                                 &mIsChangeElementSaved});
 }

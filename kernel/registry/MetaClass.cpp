@@ -67,9 +67,9 @@ void MetaClass::AddInstance(BasicEntity* e)
     ++mInstanceCreation;
 }
 
-int MetaClass::AddInstanceHoldingRank(BasicEntity* e)
+int MetaClass::AddHeld(BasicEntity* e)
 {
-    if (!mExistsInstanceTab || mExposed) {
+    if (mExposed) {
         AddInstance(e);
         return -1;
     }
@@ -165,11 +165,6 @@ void MetaClass::Compact()
 void MetaClass::RemoveInstance(BasicEntity* e)
 {
     Remove(e, -1);
-}
-
-bool MetaClass::RemoveInstanceHoldingRank(BasicEntity* e, int rank)
-{
-    return Remove(e, rank);
 }
 
 bool MetaClass::Remove(BasicEntity* e, int rank)

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Tableau.h"
+#include "kernel/registry/CoreTypes.h"
 #include "platform/AddressIndex.h"
 
 class BasicEntity;
@@ -96,8 +97,24 @@ public:
     // nothing then). RemoveInstanceHoldingRank removes e as RemoveInstance
     // does, reading the table at rank first; it answers whether e held its
     // rank here, which it no longer does.
-    int AddInstanceHoldingRank(BasicEntity* e);
-    bool RemoveInstanceHoldingRank(BasicEntity* e, int rank);
+    // A class without a table (the kernel's three, most of the activity
+    // layer's) only counts: every entity passes through several of them.
+    int AddInstanceHoldingRank(BasicEntity* e)
+    {
+        if (!mExistsInstanceTab) {
+            ++mInstanceCreation;
+            return -1;
+        }
+        return AddHeld(e);
+    }
+    bool RemoveInstanceHoldingRank(BasicEntity* e, int rank)
+    {
+        if (!mExistsInstanceTab && !g_ZK_TraceNewDelMode) {
+            ++mInstanceDeletion;
+            return false;
+        }
+        return Remove(e, rank);
+    }
     // The instance of that rank; an empty table reports
     // EmptyInstanceListForMetaClass, a rank outside it TabIndexOutOfRange.
     BasicEntity* GetInstance(int rank);
@@ -149,6 +166,8 @@ private:
     // RemoveInstance, rank being the rank e may hold here (-1: none); answers
     // whether it held it.
     bool Remove(BasicEntity* e, int rank);
+    // AddInstanceHoldingRank in a class that keeps a table.
+    int AddHeld(BasicEntity* e);
     // Removing an entity from the middle of the instance table leaves a hole
     // (the address kHole) in its slot instead of moving every later entity
     // down: a table of thousands of instances loses entities in any order
