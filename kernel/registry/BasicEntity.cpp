@@ -48,6 +48,14 @@ bool OnDepthPath(const BasicEntity* e)
     return gDepthPath.position(e) != -9;
 }
 
+// GetMetaClass, inline: each level of every entity's registration, copy
+// and removal looks its class up.
+inline MetaClass* RegisteredClass(int symbol)
+{
+    Tableau<MetaClass*>& t = gMetaClassTab;
+    return symbol >= 0 && symbol < t.size() ? t[symbol] : nullptr;
+}
+
 int Occurrences(const Tableau<BasicEntity*>& t, const BasicEntity* e)
 {
     int n = 0;
@@ -109,7 +117,7 @@ void BasicEntity::CopyIdentityOf(BasicEntity const& source)
 
     Tableau<int> const& ancestors = source.mpMetaClass->AncestorIdsHeld();
     for (int i = 0; i < ancestors.size(); ++i) {
-        MetaClass* m = GetMetaClass(ancestors[i]);
+        MetaClass* m = RegisteredClass(ancestors[i]);
         if (m == nullptr)
             UnknownEntityClass(ancestors[i], "constructor BasicEntity", this);
         RegisterIn(m);
@@ -282,7 +290,7 @@ void BasicEntity::DeleteInDepth()
 
 void BasicEntity::SetMetaClass(int symbol)
 {
-    MetaClass* m = GetMetaClass(symbol);
+    MetaClass* m = RegisteredClass(symbol);
     if (m == nullptr)
         UnknownEntityClass(symbol, "SetMetaClass", this);
     mpMetaClass = m;
@@ -323,7 +331,7 @@ void BasicEntity::RemoveInstanceFromClass(int symbol)
 {
     if (symbol < 0)
         BadEntityClassSpecification("RemoveInstanceFromClass", this);
-    MetaClass* m = GetMetaClass(symbol);
+    MetaClass* m = RegisteredClass(symbol);
     if (m == nullptr)
         UnknownEntityClass(symbol, "RemoveInstanceFromClass", this);
     if (m->RemoveInstanceHoldingRank(this, mClassRank))
