@@ -19,37 +19,20 @@
 //
 // Usage: bench_activity_scaled_workshop_run n   (built with -DZK_BENCH=ON)
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/registry/ActivityLayer.h"
 #include "activity/registry/LayerTeardown.h"
+#include "bench/ProcessClock.h"
 #include "bench/layer/ScaledWorkshop.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 
-namespace {
-
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-long PeakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-} // namespace
+using bench_clock::CpuSeconds;
+using bench_clock::PeakRssKb;
 
 int main(int argc, char** argv)
 {

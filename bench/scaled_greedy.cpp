@@ -24,9 +24,6 @@
 //
 // Usage: bench_scaled_greedy n   (built with -DZK_BENCH=ON)
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -34,21 +31,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ProcessClock.h"
+
 namespace {
 
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-long PeakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench_clock::CpuSeconds;
+using bench_clock::PeakRssKb;
 
 struct Outcome {
     int clock = 0;

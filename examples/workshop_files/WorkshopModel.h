@@ -8,8 +8,16 @@
 //
 // The model's classes: the jobs, the objects the operations work on, and
 // the shop, which counts the steps (primitive activities) finished. Their
-// symbols and the counter's descriptor id are the first above the ids the
-// layer reserves, known once the layer is installed.
+// symbols and the model's descriptor ids (the counter, and each operation's
+// resourcesUsed) are the first above the ids the layer reserves, known once
+// the layer is installed.
+//
+// Who did what: the layer keeps a step's allocation only while the step is
+// open, so the model notes it on the operation. At each step of work (the
+// activity's lastProceedOperationDate set to the clock) a monitor writes
+// into the operation's resourcesUsed the names of the operation resources
+// and the performers the activity holds then, separated by a space, when
+// they differ from what it holds; an output specification records it.
 //
 // InstallWorkshopModel does a model program's installs (the kernel's
 // classes, the layer's, the model's, the hierarchy), its factory hooks and
@@ -17,18 +25,22 @@
 // C_DeleteAll); it may run again after C_DeleteAll.
 
 #include <cstring>
+#include <string>
 
 #include "activity/decision/Goal.h"
 #include "activity/decision/Operation.h"
 #include "activity/monitors/LayerMonitors.h"
+#include "activity/plans/PlanDynamics.h"
 #include "activity/plans/PlanTypes.h"
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/ActivityLayer.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerFactories.h"
+#include "activity/resources/AllocationRecords.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescValueMonitor.h"
+#include "kernel/attributes/StringDescriptor.h"
 #include "kernel/engine/Method.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
@@ -38,11 +50,14 @@ namespace workshop_model {
 inline int gJob = 0;
 inline int gShopClass = 0;
 inline int gFinishedSteps = 0;
+inline int gResourcesUsed = 0;
 
 // The shop made by the factory (at most one), or null: the counter.
 inline Entity* gShop = nullptr;
 // The model's monitor of the primitive activities' situation.
 inline IntDescValueMonitor* gFinishedStepMonitor = nullptr;
+// The model's monitor of the primitive activities' steps of work.
+inline IntDescValueMonitor* gWorkedStepMonitor = nullptr;
 
 // The model's state transition (method 115 of an operation): every step is
 // accepted.
@@ -60,6 +75,36 @@ inline int CountFinishedStep(MonitorMethod* m)
     return candidate;
 }
 
+// The names of the operation resources (55) and the performers (56) of an
+// allocation, in that order, separated by a space.
+inline std::string ResourceNames(const InstructionAllocation* allocation)
+{
+    std::string names;
+    for (Tableau<BasicEntity*>* set : {allocation->ExtractOtRscSet(), allocation->ExtractPerfSet()}) {
+        for (int i = 0; i < set->size(); ++i)
+            names += (names.empty() ? "" : " ") + std::string((*set)[i]->InstanceName());
+        delete set;
+    }
+    return names;
+}
+
+// A step of work of a primitive activity (when-set body of its
+// lastProceedOperationDate; the candidate date is stored as it is): its
+// operation's resourcesUsed names the resources the activity holds now.
+inline int NoteWhoWorks(MonitorMethod* m)
+{
+    auto* a = static_cast<PrimitiveActivity*>(m->GetDescriptorArgValue(Z_MONITORED_DESCRIPTOR_ARG)->DescribedEntity());
+    Entity* o = a->GetAllocatedOperation();
+    auto* allocation = static_cast<InstructionAllocation*>(a->GetBasicEntityConstValue(ZA_ALLOCATION));
+    if (o != nullptr && allocation != nullptr) {
+        std::string names = ResourceNames(allocation);
+        const char* held = o->GetStringVarValue(gResourcesUsed);
+        if (held == nullptr || names != held)
+            o->SetStringVarValue(gResourcesUsed, names.c_str());
+    }
+    return m->GetIntArgValue(31);
+}
+
 // An int goal's future value for one single of an alternative (method 140):
 // the counter once the single's step is finished.
 inline int FinishedOnceDone(EntityMethod*)
@@ -69,8 +114,9 @@ inline int FinishedOnceDone(EntityMethod*)
 
 // The model's entities: its jobs and its one shop, the machines (the layer's
 // factory makes no single tool by name), and the layer's classes with the
-// model's bodies: the state transition on every operation, the future value
-// on every int goal, the counter's monitor on every primitive activity.
+// model's bodies: the state transition and resourcesUsed on every
+// operation, the future value on every int goal, the counter's and the
+// worked steps' monitors on every primitive activity.
 inline Entity* NewEntityFromString(char* className)
 {
     if (std::strcmp(className, "job") == 0) {
@@ -89,12 +135,16 @@ inline Entity* NewEntityFromString(char* className)
     if (std::strcmp(className, "singleTool") == 0)
         return new SingleTool();
     Entity* e = C_NewEntityFromString(className);
-    if (e != nullptr && e->IsInstanceOf(ZA_OPERATION))
+    if (e != nullptr && e->IsInstanceOf(ZA_OPERATION)) {
         e->AssignBody(115, AcceptStep);
+        e->AddVariableDescriptor(new StringVariableDescriptor(gResourcesUsed, "resourcesUsed"));
+    }
     if (e != nullptr && e->IsInstanceOf(ZA_INT_GOAL_CLASS))
         e->AssignBody(140, FinishedOnceDone);
-    if (e != nullptr && e->IsInstanceOf(ZA_PRIMITIVE_ACTIVITY))
+    if (e != nullptr && e->IsInstanceOf(ZA_PRIMITIVE_ACTIVITY)) {
         gFinishedStepMonitor->AttachToDescriptor(e, ZA_SITUATION);
+        gWorkedStepMonitor->AttachToDescriptor(e, ZA_LAST_PROCEED_OPERATION_DATE);
+    }
     return e;
 }
 
@@ -106,6 +156,7 @@ inline void InstallWorkshopModel()
     gJob = g_ZK_ReservedUserClassId + 1;
     gShopClass = g_ZK_ReservedUserClassId + 2;
     gFinishedSteps = g_ZK_ReservedUserDescriptorId + 1;
+    gResourcesUsed = g_ZK_ReservedUserDescriptorId + 2;
     gShop = nullptr;
     CreateMetaClass(gJob, "job")->SetParentClassId(ZK_ENTITY);
     CreateMetaClass(gShopClass, "shop")->SetParentClassId(ZK_ENTITY);
@@ -118,6 +169,8 @@ inline void InstallWorkshopModel()
     C_DefineMonitors();
     gFinishedStepMonitor = new IntDescValueMonitor("finishedStepMonitor");
     gFinishedStepMonitor->AssignWhenSetIntMethod(CountFinishedStep);
+    gWorkedStepMonitor = new IntDescValueMonitor("workedStepMonitor");
+    gWorkedStepMonitor->AssignWhenSetIntMethod(NoteWhoWorks);
 }
 
 } // namespace workshop_model

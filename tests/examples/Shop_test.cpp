@@ -98,8 +98,10 @@ std::map<std::string, std::vector<std::vector<std::string>>> Rows(const std::str
 }
 
 // The guide's table "The dates", column by column: the operation's begDate
-// and endDate (its last row in operations.txt) and the clocks worked (the
-// rows of steps.txt whose lastProceedOperationDate is their clock).
+// and endDate (its last row in operations.txt), the clocks worked (the rows
+// of steps.txt whose lastProceedOperationDate is their clock), and who
+// worked from which clock (the rows of operations.txt whose resourcesUsed
+// differs from the row before: the machine, then the worker).
 TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
 {
     ProgramRun run = Run();
@@ -109,21 +111,35 @@ TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
         const char* begins; // the operation's begDate
         const char* ends;   // the operation's endDate
         const char* worked; // the clocks of its steps of work
+        const char* who;    // from which clock which machine and worker
     };
     const Case cases[] = {
-        {"saw1", "4", "5", "4 5"},  {"drill1", "6", "6", "6"},    {"paint1", "7", "8", "7 8"},
-        {"saw2", "0", "0", "0"},    {"paint2", "1", "5", "1 4 5"}, {"drill3", "0", "1", "0 1"},
-        {"saw3", "2", "3", "2 3"},
+        {"saw1", "4", "5", "4 5", "4: SAW W2"},
+        {"drill1", "6", "6", "6", "6: DRILL W2"},
+        {"paint1", "7", "8", "7 8", "7: PAINT W2"},
+        {"saw2", "0", "0", "0", "0: SAW W2"},
+        {"paint2", "1", "5", "1 4 5", "1: PAINT W2, 4: PAINT W1"},
+        {"drill3", "0", "1", "0 1", "0: DRILL W1"},
+        {"saw3", "2", "3", "2 3", "2: SAW W2"},
     };
     auto operations = Rows(ReadFile(Path("results/operations.txt")));
     auto steps = Rows(ReadFile(Path("results/steps.txt")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_FALSE(operations[c.step].empty());
-        const std::vector<std::string>& last = operations[c.step].back(); // clock, begDate, endDate, situation
+        // clock, begDate, endDate, situation, resourcesUsed
+        const std::vector<std::string>& last = operations[c.step].back();
         EXPECT_EQ(last[1], c.begins);
         EXPECT_EQ(last[2], c.ends);
         EXPECT_EQ(last[3], "TERMINATED");
+        std::string who;
+        std::string held;
+        for (const std::vector<std::string>& row : operations[c.step]) {
+            if (row[4] != held)
+                who += (who.empty() ? "" : ", ") + row[0] + ": " + row[4];
+            held = row[4];
+        }
+        EXPECT_EQ(who, c.who);
         std::string worked;
         for (const std::vector<std::string>& row : steps[c.step]) // clock, begDate, endDate, situation, lastPro
             if (row[4] == row[0])
@@ -131,10 +147,12 @@ TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
         EXPECT_EQ(worked, c.worked);
     }
     // paint2 is suspended at the booth's closing, and stays so in its
-    // situation until it ends.
-    ASSERT_EQ(operations["paint2"].size(), 3u);
+    // situation until it ends, through its resumption at 4 with W1.
+    ASSERT_EQ(operations["paint2"].size(), 4u);
     EXPECT_EQ(operations["paint2"][1][0], "2");
     EXPECT_EQ(operations["paint2"][1][3], "SUSPENDED");
+    EXPECT_EQ(operations["paint2"][2][0], "4");
+    EXPECT_EQ(operations["paint2"][2][3], "SUSPENDED");
 }
 
 // The sets of each decision that the "-LogMIL" log dumps after the line

@@ -1,12 +1,15 @@
 # What the shop records (docs/results.md, "The worked shop's files").
 #
-# operations.txt: every operation's begin and end dates and its situation, a
-# row each time one of them changes. An operation bears the name its step
-# gives it in shop.layer (here the step's own name).
+# operations.txt: every operation's begin and end dates, its situation and
+# who works on it (resourcesUsed: its machine and its worker, noted by the
+# model at each step of work), a row each time one of them changes. An
+# operation bears the name its step gives it in shop.layer (here the step's
+# own name).
 WRITER TEXT operation
   COLUMN begDate 0
   COLUMN endDate 0
   COLUMN situation 0
+  COLUMN resourcesUsed 0
   FILE operations.txt
 END
 
