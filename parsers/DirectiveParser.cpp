@@ -529,7 +529,6 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
-const int kOperatedObjectSpecClass = 61;
 const int kResourceClass = 81;
 const int kProductionSystemClass = 166;
 const int kManagerClass = 163;

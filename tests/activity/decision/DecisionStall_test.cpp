@@ -107,8 +107,9 @@ TEST(DecisionStall, TwoRoundsOfIdleDecisionsWithNothingToWaitForStallTheRun)
         EXPECT_FALSE(decide(1, w.other, false));
         EXPECT_FALSE(decide(1, w.block, row.operationToAct));
         row.between(w);
-        if (row.otherDecidesAgain)
+        if (row.otherDecidesAgain) {
             EXPECT_FALSE(decide(2, w.other, false));
+        }
         EXPECT_EQ(decide(2, w.block, row.operationToAct), row.stalled);
     }
 }
