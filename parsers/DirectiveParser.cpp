@@ -642,19 +642,7 @@ bool Holds(BasicEntity* outer, BasicEntity* inner)
 
 Entity* DirectiveReader::Named(const Word& name, int k, const char* what)
 {
-    if (k != 0)
-        if (BasicEntity* e = NamedOfClass(k, name.text))
-            return static_cast<Entity*>(e);
-    BasicEntity* e = GetNamedEntity(name.text.c_str());
-    if (e == nullptr) {
-        mReader.Fail("entité inconnue " + Quoted(name.text));
-        return nullptr;
-    }
-    if (k != 0) {
-        mReader.Fail("l'entité " + Quoted(name.text) + " de classe " + Quoted(e->ClassName()) + " n'est pas " + what);
-        return nullptr;
-    }
-    return static_cast<Entity*>(e);
+    return NamedEntity(mReader, name, k, what);
 }
 
 bool DirectiveReader::Simulated(const std::vector<Word>& words)

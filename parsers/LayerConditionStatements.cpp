@@ -32,6 +32,23 @@ BasicEntity* NamedOfClass(int k, const std::string& n)
     return nullptr;
 }
 
+Entity* NamedEntity(InputReader& reader, const Word& name, int k, const char* what)
+{
+    if (k != 0)
+        if (BasicEntity* e = NamedOfClass(k, name.text))
+            return static_cast<Entity*>(e);
+    BasicEntity* e = GetNamedEntity(name.text.c_str());
+    if (e == nullptr) {
+        reader.Fail("entité inconnue " + Quoted(name.text));
+        return nullptr;
+    }
+    if (k != 0) {
+        reader.Fail("l'entité " + Quoted(name.text) + " de classe " + Quoted(e->ClassName()) + " n'est pas " + what);
+        return nullptr;
+    }
+    return static_cast<Entity*>(e);
+}
+
 namespace {
 
 bool Keyword(const Word& w, const char* k) { return !w.quoted && w.text == k; }
@@ -256,24 +273,13 @@ bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
 {
     if (words.size() != 3)
         return mReader.Fail("TIMETABLE attend un calendrier et une ressource simple");
-    BasicEntity* t = GetNamedEntity(words[1].text.c_str());
-    if (BasicEntity* timetable = NamedOfClass(ZA_RECURRENT_AVAILABILITY_TIMETABLE, words[1].text))
-        t = timetable;
-    if (t == nullptr)
-        return mReader.Fail("entité inconnue " + Quoted(words[1].text));
-    if (!t->IsInstanceOf(ZA_RECURRENT_AVAILABILITY_TIMETABLE))
-        return mReader.Fail("l'entité " + Quoted(words[1].text) + " de classe " + Quoted(t->ClassName()) +
-                            " n'est pas un calendrier (recurrentAvailabilityTimetable)");
-    BasicEntity* r = GetNamedEntity(words[2].text.c_str());
-    if (BasicEntity* single = NamedOfClass(ZA_SINGLE_RESOURCE, words[2].text))
-        r = single;
-    if (r == nullptr)
-        return mReader.Fail("entité inconnue " + Quoted(words[2].text));
-    if (!r->IsInstanceOf(ZA_SINGLE_RESOURCE))
-        return mReader.Fail("l'entité " + Quoted(words[2].text) + " de classe " + Quoted(r->ClassName()) +
-                            " n'est pas une ressource simple (singleResource)");
-    auto* timetable = static_cast<Entity*>(t);
-    auto* resource = static_cast<Entity*>(r);
+    Entity* timetable = NamedEntity(mReader, words[1], ZA_RECURRENT_AVAILABILITY_TIMETABLE,
+                                    "un calendrier (recurrentAvailabilityTimetable)");
+    if (timetable == nullptr)
+        return false;
+    Entity* resource = NamedEntity(mReader, words[2], ZA_SINGLE_RESOURCE, "une ressource simple (singleResource)");
+    if (resource == nullptr)
+        return false;
     // The walk over the slots has nothing to stand on without them.
     int slots = timetable->GetNumberOfElements();
     if (slots == 0)

@@ -59,6 +59,12 @@ namespace zk_parse {
 // statements find every entity they name through it.
 BasicEntity* NamedOfClass(int k, const std::string& n);
 
+// The entity a statement names: the instance of that name in class k (and
+// its descendants; NamedOfClass), or with k 0 any named entity. Null after
+// an error recorded in reader at the statement's line: no entity of that
+// name, or one of another class ("... n'est pas " what).
+Entity* NamedEntity(InputReader& reader, const Word& name, int k, const char* what);
+
 class LayerConditionStatements {
 public:
     // simulated: whether the file has named the simulated production system

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -31,11 +30,7 @@ class Shop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::error_code error;
-        std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/shop/model", mDir.Path(),
-                              std::filesystem::copy_options::recursive, error);
-        ASSERT_FALSE(error) << error.message();
-        ASSERT_TRUE(std::filesystem::create_directory(mDir.Path() + "results", error)) << error.message();
+        ASSERT_TRUE(zk_test::CopyExampleModel("shop", mDir.Path()));
     }
 
     ProgramRun Run(const std::vector<std::string>& options = {})

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,11 +28,7 @@ class WorkshopFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::error_code error;
-        std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/workshop_files/model", mDir.Path(),
-                              std::filesystem::copy_options::recursive, error);
-        ASSERT_FALSE(error) << error.message();
-        ASSERT_TRUE(std::filesystem::create_directory(mDir.Path() + "results", error)) << error.message();
+        ASSERT_TRUE(zk_test::CopyExampleModel("workshop_files", mDir.Path()));
     }
 
     // The run on the base files, or with directives the kernel's directive

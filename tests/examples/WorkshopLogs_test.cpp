@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,7 @@ TEST_P(WorkshopLogs, EveryLogAndResultFileIsTheGoldenOne)
 {
     const Variant v = GetParam();
     zk_test::TempDir dir;
-    std::error_code error;
-    std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/workshop_files/model", dir.Path(),
-                          std::filesystem::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
-    ASSERT_TRUE(std::filesystem::create_directory(dir.Path() + "results", error)) << error.message();
+    ASSERT_TRUE(zk_test::CopyExampleModel("workshop_files", dir.Path()));
     std::vector<std::string> args = {"workshop.param", "workshop.simu", "workshop.os", v.structure, v.directives};
     if (v.newDelTrace)
         args.push_back("-M");

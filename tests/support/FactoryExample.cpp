@@ -28,10 +28,10 @@ const std::vector<std::string> kFactoryResultFiles = {"part_creations.txt", "buf
                                                       "events.txt",         "processes.txt",
                                                       "machines.txt",       "buffer_final.txt"};
 
-bool CopyFactoryModel(const std::string& dir)
+bool CopyExampleModel(const std::string& example, const std::string& dir)
 {
     std::error_code error;
-    std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/factory/model", dir,
+    std::filesystem::copy(std::string(ZK_SOURCE_DIR) + "/examples/" + example + "/model", dir,
                           std::filesystem::copy_options::recursive, error);
     return !error && std::filesystem::create_directory(dir + "results", error) && !error;
 }

@@ -18,9 +18,11 @@ namespace zk_test {
 // in the order of examples/factory/model/factory.os.
 extern const std::vector<std::string> kFactoryResultFiles;
 
-// Copies examples/factory/model into dir (ending with "/") and makes its
+// Copies examples/<example>/model into dir (ending with "/") and makes its
 // empty results/ folder; false when either fails.
-bool CopyFactoryModel(const std::string& dir);
+bool CopyExampleModel(const std::string& example, const std::string& dir);
+// The same for the factory example.
+inline bool CopyFactoryModel(const std::string& dir) { return CopyExampleModel("factory", dir); }
 
 // The command line of the factory programs after the program's name: the
 // five input files of the run directory (outputs: the output-specification
