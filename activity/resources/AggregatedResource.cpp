@@ -281,8 +281,11 @@ void HomogeneousAggregatedCapacitatedResource::CopyLastSummation(HomogeneousAggr
 void HomogeneousAggregatedCapacitatedResource::SetResourceCapacitySupplyFromElements()
 {
     auto* supply = static_cast<MultipleResourceCapacity*>(GetEntityConstValue(87));
-    // Only what the last call added is taken back: summing into it again
-    // would add the elements' capacities once more at every call, and the
+    // Only what the last call added is taken back. The loop below has each
+    // nested capacitated aggregate sum its own elements first; that
+    // aggregate is the model's and keeps its supply for the whole run, so
+    // without taking back, every capacity test reaching it (a transfer's,
+    // at every decision) would add its elements' capacities once more. The
     // capacities the model put in the supply by hand stay as it set them.
     UndoLastSummation(this, supply);
 

@@ -18,10 +18,14 @@
 //
 // Its supply is the sum of its elements' supplies, by capacity id
 // (SetResourceCapacitySupplyFromElements), added to what the model put in
-// it: each call first takes back what the previous one added, nested
-// capacitated aggregates are summed first, so that asking again (the
-// capacity test of a transfer asks at every decision) gives the same sums
-// and the model's own capacities stay.
+// it. Each call first takes back what the previous one added, then sums.
+// Why: a call first has every nested capacitated aggregate among the
+// elements sum its own elements, and such an aggregate is the model's, with
+// a supply that lasts the run. Summing into it again without taking back
+// would grow its supply at every capacity test that reaches it (the
+// capacity test of a transfer runs at every decision, over objects that may
+// be such aggregates). The transfer's own aggregate is not the cause: it is
+// made new for each test. The capacities the model put in by hand stay.
 //
 // Power: a homogeneous performer aggregate has the power the model set, or
 // else the sum of its members' powers; a heterogeneous one has its own.
