@@ -144,8 +144,9 @@ endfunction()
 
 # Checks of what a modeller uses outside the tree, in scripts of their own.
 # A model program built outside the tree (tests/packaging/check): from an
-# installed prefix through find_package, pkg-config and the README's compiler
-# lines, and from the sources through add_subdirectory. The first three
+# installed prefix through find_package (with the layer model of
+# docs/model-guide.md beside the kernel's), pkg-config and the README's
+# compiler lines, and from the sources through add_subdirectory. The first three
 # install this build into a temporary prefix; the fourth compiles the
 # libraries again, unoptimised. Only in a plain build: a model built
 # against the sanitized libraries would need their options too.
