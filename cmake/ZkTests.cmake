@@ -161,8 +161,12 @@ function(zk_add_packaging_tests)
   # add_subdirectory compiles the kernel on two cores: about 2 CPU-minutes,
   # which a loaded machine may stretch past the suite's usual limit.
   set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2 TIMEOUT 900)
+  # The layer model section of docs/model-guide.md against the workshop's
+  # program it describes: its calls, their order.
+  add_test(NAME docs.model_guide COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_model_guide ${PROJECT_SOURCE_DIR})
   # The loading recipes of docs/results.md, on the factory design's results,
-  # and the worked shop's Gantt chart, on the shop's.
+  # and its Gantt recipe on two layer models that the workshop's program runs,
+  # examples/shop and examples/hardening (the script finds them in the tree).
   if(ZK_EXAMPLES)
     add_test(NAME docs.results_recipes
       COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>
