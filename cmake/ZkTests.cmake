@@ -144,8 +144,9 @@ endfunction()
 
 # Checks of what a modeller uses outside the tree, in scripts of their own.
 # A model program built outside the tree (tests/packaging/check): from an
-# installed prefix through find_package, pkg-config and the README's compiler
-# lines, and from the sources through add_subdirectory. The first three
+# installed prefix through find_package (with the layer model of
+# docs/model-guide.md beside the kernel's), pkg-config and the README's
+# compiler lines, and from the sources through add_subdirectory. The first three
 # install this build into a temporary prefix; the fourth compiles the
 # libraries again, unoptimised. Only in a plain build: a model built
 # against the sanitized libraries would need their options too.
@@ -160,8 +161,12 @@ function(zk_add_packaging_tests)
   # add_subdirectory compiles the kernel on two cores: about 2 CPU-minutes,
   # which a loaded machine may stretch past the suite's usual limit.
   set_tests_properties(packaging.add_subdirectory PROPERTIES PROCESSORS 2 TIMEOUT 900)
+  # The layer model section of docs/model-guide.md against the workshop's
+  # program it describes: its calls, their order.
+  add_test(NAME docs.model_guide COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_model_guide ${PROJECT_SOURCE_DIR})
   # The loading recipes of docs/results.md, on the factory design's results,
-  # and the worked shop's Gantt chart, on the shop's.
+  # and its Gantt recipe on two layer models that the workshop's program runs,
+  # examples/shop and examples/hardening (the script finds them in the tree).
   if(ZK_EXAMPLES)
     add_test(NAME docs.results_recipes
       COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>
