@@ -42,8 +42,9 @@ using zk_test::Rows;
 const std::string kProgram = ZK_WORKSHOP_FILES_PROGRAM;
 const std::vector<std::string> kFiles = {"shop.param", "shop.simu", "shop.os", "shop.str", "shop.dir"};
 
-// The columns of operations.txt after the label: clock, begDate, endDate,
-// situation, resourcesUsed.
+// The columns of operations.txt and steps.txt after the label: clock,
+// begDate, endDate, situation, then resourcesUsed (operations.txt) or
+// lastProceedOperationDate (steps.txt).
 const size_t kBegDate = 1;
 const size_t kSituation = 3;
 const size_t kResourcesUsed = 4;
@@ -114,26 +115,25 @@ std::string Step(const std::string& step, const std::string& speed, const std::s
     return text;
 }
 
+// The end of a small model's layer file: the shop's two conditions (a
+// machine and a worker serve one operation at a time), the start at 0.
+const char kConditionsAndStart[] = "CONDITION oneOperationPerMachine SHARING singleTool\n"
+                                   "  COUNT operation > 1\n"
+                                   "END\n"
+                                   "CONDITION oneOperationPerWorker SHARING singleWorker\n"
+                                   "  COUNT operation > 1\n"
+                                   "END\n"
+                                   "READY jobs\n"
+                                   "EVENT updateSituationEvent\n"
+                                   "  CLOCK 0\n"
+                                   "END\n";
+
 // A small model's layer file: the block and its pool of the resources
-// named, the steps, the shop's two conditions (a machine and a worker serve
-// one operation at a time), the start at 0.
+// named, the steps, the conditions and the start.
 std::string Layer(const std::string& pool, const std::string& steps)
 {
-    return "SIMULATED shop\n"
-           "ELEMENTS blocks block\n"
-           "ELEMENTS pools pool\n"
-           "ELEMENTS pool " +
-           pool + "\n" + steps +
-           "CONDITION oneOperationPerMachine SHARING singleTool\n"
-           "  COUNT operation > 1\n"
-           "END\n"
-           "CONDITION oneOperationPerWorker SHARING singleWorker\n"
-           "  COUNT operation > 1\n"
-           "END\n"
-           "READY jobs\n"
-           "EVENT updateSituationEvent\n"
-           "  CLOCK 0\n"
-           "END\n";
+    return "SIMULATED shop\nELEMENTS blocks block\nELEMENTS pools pool\nELEMENTS pool " + pool + "\n" + steps +
+           kConditionsAndStart;
 }
 
 // The worked shop's files in a directory of the test's own, where the test
