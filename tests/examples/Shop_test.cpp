@@ -9,19 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/FactoryExample.h"
+#include "support/LayerResults.h"
 #include "support/Report.h"
 #include "support/TempDir.h"
 
 namespace shop_test {
 
+using zk_test::DecisionSets;
 using zk_test::ProgramRun;
 using zk_test::ReadFile;
+using zk_test::Rows;
 
 const std::string kProgram = ZK_WORKSHOP_FILES_PROGRAM;
 const std::vector<std::string> kFiles = {"shop.param", "shop.simu", "shop.os", "shop.str", "shop.dir"};
@@ -70,28 +71,6 @@ TEST_F(Shop, TheRunGivesTheGuidesDatesAndTheGoldenFiles)
     }
 }
 
-// The rows of a table file (a text writer's), by instance: the rows' fields
-// after the label, tab-separated.
-std::map<std::string, std::vector<std::vector<std::string>>> Rows(const std::string& text)
-{
-    std::map<std::string, std::vector<std::vector<std::string>>> rows;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        std::string cell;
-        while (std::getline(cells, cell, '\t'))
-            fields.push_back(cell);
-        std::string name = fields[0].substr(0, fields[0].find(' '));
-        fields.erase(fields.begin());
-        rows[name].push_back(fields);
-    }
-    return rows;
-}
-
 // The guide's table "The dates", column by column: the operation's begDate
 // and endDate (its last row in operations.txt), the clocks worked (the rows
 // of steps.txt whose lastProceedOperationDate is their clock), and who
@@ -127,19 +106,8 @@ TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
         EXPECT_EQ(last[1], c.begins);
         EXPECT_EQ(last[2], c.ends);
         EXPECT_EQ(last[3], "TERMINATED");
-        std::string who;
-        std::string held;
-        for (const std::vector<std::string>& row : operations[c.step]) {
-            if (row[4] != held)
-                who += (who.empty() ? "" : ", ") + row[0] + ": " + row[4];
-            held = row[4];
-        }
-        EXPECT_EQ(who, c.who);
-        std::string worked;
-        for (const std::vector<std::string>& row : steps[c.step]) // clock, begDate, endDate, situation, lastPro
-            if (row[4] == row[0])
-                worked += (worked.empty() ? "" : " ") + row[0];
-        EXPECT_EQ(worked, c.worked);
+        EXPECT_EQ(zk_test::ColumnChanges(operations[c.step], 4), c.who);
+        EXPECT_EQ(zk_test::ClocksWorked(steps[c.step]), c.worked);
     }
     // paint2 is suspended at the booth's closing, and stays so in its
     // situation until it ends, through its resumption at 4 with W1.
@@ -148,53 +116,6 @@ TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
     EXPECT_EQ(operations["paint2"][1][3], "SUSPENDED");
     EXPECT_EQ(operations["paint2"][2][0], "4");
     EXPECT_EQ(operations["paint2"][2][3], "SUSPENDED");
-}
-
-// The sets of each decision that the "-LogMIL" log dumps after the line
-// beginning with marker: for each clock, "t: " and the sets, separated by
-// " | ", each set's steps with what each is given ("saw2 J2 SAW W2"),
-// separated by ", ", in the log's order.
-std::vector<std::string> DecisionSets(const std::string& out, const std::string& marker)
-{
-    std::vector<std::string> decisions;
-    std::istringstream lines(out);
-    std::string line;
-    std::string clock;
-    std::string sets;
-    std::string step;
-    bool inside = false;
-    bool firstStep = true;
-    while (std::getline(lines, line)) {
-        if (line.rfind(">> t = ", 0) == 0 && line.find("entree MakeInstructionList") != std::string::npos) {
-            clock = line.substr(7, line.find(' ', 7) - 7);
-            continue;
-        }
-        if (line.rfind(marker, 0) == 0) {
-            inside = true;
-            sets = clock + ":";
-            continue;
-        }
-        if (!inside)
-            continue;
-        size_t at = line.find_first_not_of(' ');
-        if (line.rfind("sortie InstructionSet::SpecialDisplay(0)", 0) == 0) {
-            decisions.push_back(sets);
-            inside = false;
-        } else if (at != std::string::npos && line.compare(at, 8, "Split : ") == 0) {
-            sets += sets.back() == ':' ? " " : " | ";
-            firstStep = true;
-        } else if (at != std::string::npos && line.compare(at, 8, "*prim : ") == 0) {
-            step = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
-        } else if (!step.empty() && line.rfind("\t\t", 0) == 0 && line.find("pV_alloc") == std::string::npos) {
-            std::string given = line.substr(2);
-            while (!given.empty() && given.back() == ' ')
-                given.pop_back();
-            sets += (firstStep ? "" : ", ") + step + " " + given;
-            firstStep = false;
-            step.clear();
-        }
-    }
-    return decisions;
 }
 
 // The guide's decisions, from the log: the consistent sets of each clock in

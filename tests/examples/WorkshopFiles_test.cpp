@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "support/FactoryExample.h"
+#include "support/LayerResults.h"
 #include "support/Report.h"
 #include "support/TempDir.h"
 
 namespace workshop_files_test {
 
+using zk_test::ChoquetLines;
 using zk_test::ProgramRun;
 using zk_test::ReadFile;
 
@@ -179,23 +181,6 @@ TEST_F(WorkshopFiles, APlanFailureWritesTheOutputsRecordedSoFar)
     EXPECT_EQ(zk_test::LinesStartingWith(events, "updateSituationEvent").size(), 61u) << events;
     EXPECT_EQ(zk_test::LinesStartingWith(events, "actInstructionListEvent").size(), 60u) << events;
     EXPECT_EQ(zk_test::LinesStartingWith(ReadFile(Path("results/jobs.txt")), "cut").size(), 2u);
-}
-
-// The lines of the Choquet evaluations, which always print: each
-// criterion's score and the weights around it, each integral, and the
-// evaluations without criteria.
-std::string ChoquetLines(const std::string& out)
-{
-    std::istringstream lines(out);
-    std::string line;
-    std::string kept;
-    while (std::getline(lines, line))
-        for (const char* prefix : {"crit", "\tmu_k", "<------------ valeur", "Pas de crit"})
-            if (line.rfind(prefix, 0) == 0) {
-                kept += line + "\n";
-                break;
-            }
-    return kept;
 }
 
 // A target per step on the shop's counter of finished steps, with the final

@@ -1,0 +1,551 @@
+// The rules of docs/layer-guide.md that a shop relies on without seeing them
+// in the worked shop alone, each shown by a run of the workshop's program on
+// the worked shop edited, or on a small model written beside it (the shop's
+// parameter, simulation, output-specification and kernel directive files,
+// with a structure file and a layer file of its own):
+// - a running step chosen again takes the resources of the new choice, so it
+//   can move from one machine to another;
+// - ANYONE takes the first admitted lathe, DISJ tries each, in order;
+// - steps tied on one machine are served from the last job listed;
+// - a step without performers works at its speed on its machine alone, and
+//   a forgotten worker shows only in resourcesUsed;
+// - a pool decides which block a resource's events reach, not which
+//   resources serve;
+// - a plan still open at the end clock: the run's status and what it
+//   writes;
+// - the Choquet evaluation lines, at every decision, and how to keep them
+//   out of the rest of the output;
+// - the memory report's counts, with and without entity outputs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/FactoryExample.h"
+#include "support/LayerResults.h"
+#include "support/Report.h"
+#include "support/TempDir.h"
+
+namespace shop_rules_test {
+
+using zk_test::ClocksWorked;
+using zk_test::ColumnChanges;
+using zk_test::ProgramRun;
+using zk_test::ReadFile;
+using zk_test::Rows;
+
+const std::string kProgram = ZK_WORKSHOP_FILES_PROGRAM;
+const std::vector<std::string> kFiles = {"shop.param", "shop.simu", "shop.os", "shop.str", "shop.dir"};
+
+// The columns of operations.txt and steps.txt after the label: clock,
+// begDate, endDate, situation, then resourcesUsed (operations.txt) or
+// lastProceedOperationDate (steps.txt).
+const size_t kBegDate = 1;
+const size_t kSituation = 3;
+const size_t kResourcesUsed = 4;
+
+// The worked shop's dates, as the program writes them.
+const char kShopDates[] = "t = 60\n"
+                          "saw1 [0, 5]\n"
+                          "drill1 [6, 6]\n"
+                          "paint1 [7, 8]\n"
+                          "saw2 [0, 0]\n"
+                          "paint2 [1, 5]\n"
+                          "drill3 [0, 1]\n"
+                          "saw3 [2, 3]\n"
+                          "jobs CLOSED\n";
+
+// A job of a small model: a routing of steps (activityBefore).
+struct Job {
+    std::string name;
+    std::vector<std::string> steps;
+};
+
+// A small model's structure file: the shop's production system, the
+// machines (single tools) and the workers (single workers) named, separated
+// by blanks, and the block whose plan "jobs" is the conjunction of the
+// jobs, in their order, with its empty pool.
+std::string Structure(const std::string& machines, const std::string& workers, const std::vector<Job>& jobs)
+{
+    std::string text = "NEW productionSystem shop\n"
+                       "  COMPONENT manager manager\n"
+                       "    COMPONENT strategy strategy\n"
+                       "      COMPONENT activitiesResourcesBlockSet blocks\n"
+                       "      END\n"
+                       "    END\n"
+                       "  END\n"
+                       "  COMPONENT operatingSystem os\n"
+                       "    COMPONENT resourcePoolDisjunction pools\n"
+                       "    END\n"
+                       "  END\n"
+                       "  COMPONENT controlledSystem cs\n"
+                       "  END\n"
+                       "END\n";
+    for (const auto& [kind, names] : {std::pair{"singleTool", machines}, std::pair{"singleWorker", workers}}) {
+        std::istringstream words(names);
+        std::string name;
+        while (words >> name)
+            text += std::string("NEW ") + kind + " " + name + "\nEND\n";
+    }
+    text += "NEW activitiesResourcesBlock block\n  COMPONENT activityConjunction jobs\n";
+    for (const Job& job : jobs) {
+        text += "    ELEMENT activityBefore " + job.name + "\n";
+        for (const std::string& step : job.steps)
+            text += "      ELEMENT primitiveActivity " + step + "\n      END\n";
+        text += "    END\n";
+    }
+    return text + "  END\n  COMPONENT simpleResourcePool pool\n  END\nEND\n";
+}
+
+// A step's lines in a layer file: its time operation of one clock unit a
+// step at the given speed, its machines ("<mode> <count> <candidates>") and,
+// unless performers is empty, its performers.
+std::string Step(const std::string& step, const std::string& speed, const std::string& machines,
+                 const std::string& performers = "")
+{
+    std::string text = "OPERATION " + step + " timeGranulatedOperation " + step + " STEP 1 SPEED " + speed + "\n" +
+                       "RESOURCES " + step + " " + machines + "\n";
+    if (!performers.empty())
+        text += "PERFORMERS " + step + " " + performers + "\n";
+    return text;
+}
+
+// The end of a small model's layer file: the shop's two conditions (a
+// machine and a worker serve one operation at a time), the start at 0.
+const char kConditionsAndStart[] = "CONDITION oneOperationPerMachine SHARING singleTool\n"
+                                   "  COUNT operation > 1\n"
+                                   "END\n"
+                                   "CONDITION oneOperationPerWorker SHARING singleWorker\n"
+                                   "  COUNT operation > 1\n"
+                                   "END\n"
+                                   "READY jobs\n"
+                                   "EVENT updateSituationEvent\n"
+                                   "  CLOCK 0\n"
+                                   "END\n";
+
+// A small model's layer file: the block and its pool of the resources
+// named, the steps, the conditions and the start.
+std::string Layer(const std::string& pool, const std::string& steps)
+{
+    return "SIMULATED shop\nELEMENTS blocks block\nELEMENTS pools pool\nELEMENTS pool " + pool + "\n" + steps +
+           kConditionsAndStart;
+}
+
+// The worked shop's files in a directory of the test's own, where the test
+// edits them or writes a small model's structure and layer files over them.
+class ShopRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(zk_test::CopyExampleModel("shop", mDir.Path()));
+    }
+
+    ProgramRun Run(const std::vector<std::string>& options = {}, bool leakChecks = true)
+    {
+        std::vector<std::string> args = kFiles;
+        args.insert(args.end(), options.begin(), options.end());
+        return zk_test::RunInDirectory(mDir.Path(), kProgram, args, leakChecks);
+    }
+    std::string Path(const std::string& file) const { return mDir.Path() + file; }
+    void Write(const std::string& file, const std::string& text)
+    {
+        std::ofstream(Path(file), std::ios::binary | std::ios::trunc) << text;
+    }
+    // Replaces the first from of file by to; false when file has no from.
+    bool Replace(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::string text = ReadFile(Path(file));
+        size_t at = text.find(from);
+        if (at == std::string::npos)
+            return false;
+        Write(file, text.replace(at, from.size(), to));
+        return true;
+    }
+    // The rows of a result file, by instance.
+    std::map<std::string, std::vector<zk_test::TableRow>> Results(const std::string& file)
+    {
+        return Rows(ReadFile(Path("results/" + file)));
+    }
+
+    zk_test::TempDir mDir;
+};
+
+// Two lathes, a mill and two workers. job1 mills (one clock unit, on MILL),
+// then turns for two clock units; job2 turns for three, from 0. At 0 turn2
+// is the only step that wants a lathe; at 1 turn1 opens and comes before it
+// in the plan's order. Every decision installs the chosen set's allocations,
+// those of the running steps included: turn2, a third turned, moves to the
+// other lathe at 1 without being suspended, and still works at 0, 1 and 2.
+// Under ANYONE the step decided first takes the last unused lathe (LATHE2),
+// under DISJ the first (LATHE1).
+TEST_F(ShopRules, ARunningStepChosenAgainMovesToTheLatheOfTheNewChoice)
+{
+    struct Case {
+        const char* mode; // the lathes' selection mode
+        const char* turn1; // from which clock turn1 has which lathe and worker
+        const char* turn2;
+    };
+    const Case cases[] = {
+        {"ANYONE", "1: LATHE2 W2", "0: LATHE2 W1, 1: LATHE1 W1"},
+        {"DISJ", "1: LATHE1 W2", "0: LATHE1 W1, 1: LATHE2 W1"},
+    };
+    Write("shop.str", Structure("MILL LATHE1 LATHE2", "W1 W2", {{"job1", {"mill1", "turn1"}}, {"job2", {"turn2"}}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string lathes = std::string(c.mode) + " 1 LATHE1 LATHE2";
+        Write("shop.layer", Layer("MILL LATHE1 LATHE2 W1 W2", Step("mill1", "1", "ANYONE 1 MILL", "ANYONE 1 W1 W2") +
+                                                                  Step("turn1", "0.5", lathes, "ANYONE 1 W1 W2") +
+                                                                  Step("turn2", "0.333333333", lathes, "ANYONE 1 W1 W2")));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), "t = 3\nmill1 [0, 0]\nturn1 [1, 2]\nturn2 [0, 2]\njobs CLOSED\n");
+        auto operations = Results("operations.txt");
+        EXPECT_EQ(ColumnChanges(operations["turn1"], kResourcesUsed), c.turn1);
+        EXPECT_EQ(ColumnChanges(operations["turn2"], kResourcesUsed), c.turn2);
+        EXPECT_EQ(ColumnChanges(operations["turn2"], kSituation), "0: EXECUTING, 2: TERMINATED");
+        EXPECT_EQ(ClocksWorked(Results("steps.txt")["turn2"]), "0 1 2");
+    }
+}
+
+// Two lathes for turnA, which may use either, and turnB, which needs
+// LATHE2; both open at 0, turnA first in the plan's order, two clock units
+// each. Under ANYONE turnA takes the first admitted lathe, the last unused
+// one (LATHE2), and no other is tried: turnB finds none, the set of both
+// fails, and the set without turnA wins the tie. LATHE1 stays idle and turnA
+// waits for LATHE2 until 2. Under DISJ each lathe is tried for turnA: the
+// set that gives it LATHE1 serves both steps at 0.
+TEST_F(ShopRules, UnderANYONEAStepTakesTheLatheAnotherNeedsUnderDISJEachLatheIsTried)
+{
+    struct Case {
+        const char* mode; // turnA's selection mode
+        const char* dates;
+        const char* turnA; // from which clock turnA has which lathe
+    };
+    const Case cases[] = {
+        {"ANYONE", "t = 4\nturnA [0, 3]\nturnB [0, 1]\njobs CLOSED\n", "2: LATHE2"},
+        {"DISJ", "t = 2\nturnA [0, 1]\nturnB [0, 1]\njobs CLOSED\n", "0: LATHE1"},
+    };
+    Write("shop.str", Structure("LATHE1 LATHE2", "", {{"jobA", {"turnA"}}, {"jobB", {"turnB"}}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Write("shop.layer", Layer("LATHE1 LATHE2", Step("turnA", "0.5", std::string(c.mode) + " 1 LATHE1 LATHE2") +
+                                                       Step("turnB", "0.5", "ANYONE 1 LATHE2")));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), c.dates);
+        auto operations = Results("operations.txt");
+        EXPECT_EQ(ColumnChanges(operations["turnA"], kResourcesUsed), c.turnA);
+        EXPECT_EQ(ColumnChanges(operations["turnB"], kResourcesUsed), "0: LATHE2");
+    }
+}
+
+// n jobs of one step each, one clock unit on SAW, all open at 0: at each
+// decision the chosen set leaves out the earlier steps, so the saw serves
+// the jobs from the last listed in the structure file to the first.
+TEST_F(ShopRules, StepsTiedOnOneMachineAreServedFromTheLastJobListed)
+{
+    struct Case {
+        int jobs;
+        const char* starts; // each step's operation begDate
+    };
+    const Case cases[] = {
+        {3, "saw1 2, saw2 1, saw3 0"},
+        {4, "saw1 3, saw2 2, saw3 1, saw4 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jobs);
+        std::vector<Job> jobs;
+        std::string steps;
+        for (int i = 1; i <= c.jobs; ++i) {
+            std::string n = std::to_string(i);
+            jobs.push_back({"job" + n, {"saw" + n}});
+            steps += Step("saw" + n, "1", "ANYONE 1 SAW");
+        }
+        Write("shop.str", Structure("SAW", "", jobs));
+        Write("shop.layer", Layer("SAW", steps));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        auto operations = Results("operations.txt");
+        std::string starts;
+        for (const Job& job : jobs) {
+            const std::string& step = job.steps[0];
+            ASSERT_FALSE(operations[step].empty()) << step;
+            starts += (starts.empty() ? "" : ", ") + step + " " + operations[step].front()[kBegDate];
+        }
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
+// An oven needs no worker: a step without PERFORMERS is served by its
+// machine alone and works at its speed, as with one worker of power 1
+// (ceil(1 / SPEED) clock units). resourcesUsed names the oven alone.
+TEST_F(ShopRules, AStepWithoutPerformersWorksAtItsSpeedOnItsMachineAlone)
+{
+    struct Case {
+        const char* step;
+        const char* speed;
+        const char* oven;
+        const char* worked; // the clocks of its steps of work
+    };
+    const Case cases[] = {
+        {"bake1", "1", "OVEN1", "0"},
+        {"bake2", "0.5", "OVEN2", "0 1"},
+        {"bake3", "0.333333333", "OVEN3", "0 1 2"},
+    };
+    std::vector<Job> jobs;
+    std::string steps;
+    std::string ovens;
+    for (const Case& c : cases) {
+        jobs.push_back({std::string("job_") + c.step, {c.step}});
+        steps += Step(c.step, c.speed, std::string("ANYONE 1 ") + c.oven);
+        ovens += std::string(ovens.empty() ? "" : " ") + c.oven;
+    }
+    Write("shop.str", Structure(ovens, "", jobs));
+    Write("shop.layer", Layer(ovens, steps));
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto operations = Results("operations.txt");
+    auto activities = Results("steps.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(ClocksWorked(activities[c.step]), c.worked);
+        EXPECT_EQ(ColumnChanges(operations[c.step], kResourcesUsed), std::string("0: ") + c.oven);
+    }
+}
+
+// The shop without paint2's PERFORMERS line: the file is accepted and the
+// run says nothing of it (its output is the dates alone, once the Choquet
+// lines are left out); paint2 works without a worker, so the dates change,
+// and its resourcesUsed names the booth alone where every other step names
+// its machine and a worker.
+TEST_F(ShopRules, AForgottenWorkerIsAcceptedInSilenceAndShowsAsTheMachineAlone)
+{
+    ASSERT_TRUE(Replace("shop.layer", "PERFORMERS paint2 ANYONE 1 W1 W2\n", ""));
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(zk_test::WithoutChoquetLines(run.out), "t = 60\n"
+                                                     "saw1 [0, 4]\n"
+                                                     "drill1 [5, 5]\n"
+                                                     "paint1 [6, 7]\n"
+                                                     "saw2 [0, 0]\n"
+                                                     "paint2 [1, 5]\n"
+                                                     "drill3 [0, 1]\n"
+                                                     "saw3 [2, 3]\n"
+                                                     "jobs CLOSED\n");
+    auto operations = Results("operations.txt");
+    struct Case {
+        const char* step;
+        const char* used; // what resourcesUsed names, from which clock
+    };
+    const Case cases[] = {
+        {"saw1", "1: SAW W2"},   {"drill1", "5: DRILL W2"},  {"paint1", "6: PAINT W2"}, {"saw2", "0: SAW W2"},
+        {"paint2", "1: PAINT"}, {"drill3", "0: DRILL W1"}, {"saw3", "2: SAW W2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(ColumnChanges(operations[c.step], kResourcesUsed), c.used);
+    }
+}
+
+// The pool line of the shop's layer file, with machines or workers left
+// out: the candidates come from the steps' specifications, so every step
+// has the same machine, worker and dates (the golden files). What the pool
+// changes is which block a resource's events reach: without PAINT in the
+// pool, the booth's timetable asks for no decision at its edges (2, 4 and
+// 60, "preambule MIL2" in the log), and the run ends at 9, after the
+// plan's last update, instead of 60.
+TEST_F(ShopRules, AMachineOutOfThePoolStillServesButItsTimetableNoLongerAsksTheBlock)
+{
+    struct Case {
+        const char* pool; // the pool's line, or "" without one
+        const char* last; // the run's last clock
+        std::vector<std::string> edges;
+    };
+    const std::vector<std::string> edges = {">> t = 2 preambule MIL2", ">> t = 4 preambule MIL2",
+                                            ">> t = 60 preambule MIL2"};
+    const Case cases[] = {
+        {"ELEMENTS pool SAW DRILL PAINT W1 W2\n", "t = 60\n", edges},
+        {"ELEMENTS pool SAW DRILL PAINT\n", "t = 60\n", edges},
+        {"ELEMENTS pool SAW DRILL W1 W2\n", "t = 9\n", {}},
+        {"", "t = 9\n", {}},
+    };
+    std::string layer = ReadFile(Path("shop.layer"));
+    std::string golden = zk_test::TestPath("examples/golden_shop/");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pool);
+        Write("shop.layer", layer);
+        ASSERT_TRUE(Replace("shop.layer", "ELEMENTS pool SAW DRILL PAINT W1 W2\n", c.pool));
+        ProgramRun run = Run({"-LogMIL", "0"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string dates = std::string(kShopDates).replace(0, 7, c.last);
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), dates);
+        std::vector<std::string> found;
+        for (const std::string& line : zk_test::LinesStartingWith(run.out, ">> t = "))
+            if (line.find("preambule MIL2") != std::string::npos)
+                found.push_back(line.substr(0, line.find(" pour ")));
+        EXPECT_EQ(found, c.edges);
+        for (const char* file : {"operations.txt", "steps.txt"}) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(ReadFile(Path(std::string("results/") + file)), ReadFile(golden + file));
+        }
+    }
+}
+
+// A breakdown asks for a decision of the block whose pool holds the
+// machine: DRILL broken down at 1 and repaired at 3 delays drill3 and its
+// job; out of the pool, the breakdown finds no block and ends the run with
+// ResourceNotYetAttachedToARB, status 1.
+TEST_F(ShopRules, ABreakdownOfAMachineOutsideEveryPoolEndsTheRun)
+{
+    struct Case {
+        const char* pool;
+        int status;
+        const char* report; // what the output holds
+    };
+    const Case cases[] = {
+        {"ELEMENTS pool SAW DRILL PAINT W1 W2\n", 0, "\ndrill3 [0, 3]\nsaw3 [4, 5]\njobs CLOSED\n"},
+        {"ELEMENTS pool SAW PAINT W1 W2\n", 1,
+         "\n!!!============== ResourceNotYetAttachedToARB ==============\n"
+         "!!! On recherche le bloc activit\xc3\xa9s-ressources auquel est attach\xc3\xa9" "e\n"
+         "!!! la ressource 'DRILL',\n"},
+    };
+    std::string layer = ReadFile(Path("shop.layer")) + "EVENT resourceImmobilizationEvent\n"
+                                                       "  CLOCK 1\n"
+                                                       "  RESOURCE DRILL\n"
+                                                       "  NEXT 1.0 2 2\n"
+                                                       "END\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pool);
+        Write("shop.layer", layer);
+        ASSERT_TRUE(Replace("shop.layer", "ELEMENTS pool SAW DRILL PAINT W1 W2\n", c.pool));
+        ProgramRun run = Run({}, c.status == 0);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.report), std::string::npos) << run.out;
+    }
+}
+
+// The shop's end clock moved before the plan closes (at 8). At 5 the run
+// stops with status 0 and the plan IN_COURSE: drill1, WAITING since saw1
+// closed at 5, and paint1, asleep, have no dates (-9). At 4 saw1 is still
+// waiting for the saw, open and not started, when the clock reaches the end:
+// its job can no longer open and the plan fails (PlanFailure, status 1), the
+// results recorded so far written.
+TEST_F(ShopRules, APlanStillOpenAtTheEndClockEndsInCourseOrFailsOnAStepNotStarted)
+{
+    struct Case {
+        const char* end;    // the simulation file's END
+        int status;
+        const char* output; // what the output holds
+        const char* saw1;   // saw1's situations in steps.txt, from which clock
+        const char* drill1; // drill1's
+    };
+    const Case cases[] = {
+        {"08:05", 0,
+         "\nt = 5\nsaw1 [0, 5]\ndrill1 [-9, -9]\npaint1 [-9, -9]\nsaw2 [0, 0]\npaint2 [1, 5]\ndrill3 [0, 1]\n"
+         "saw3 [2, 3]\njobs IN_COURSE\n",
+         "0: OPEN, 4: IN_COURSE, 5: CLOSED", "4: SLEEPING, 5: WAITING"},
+        {"08:04", 1,
+         "\n!!!============== PlanFailure ==============\n"
+         "!!! t:[4 5[ : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 jobs (",
+         "0: OPEN", ""},
+    };
+    std::string simu = ReadFile(Path("shop.simu"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        Write("shop.simu", simu);
+        ASSERT_TRUE(Replace("shop.simu", "T09:00:00", std::string("T") + c.end + ":00"));
+        ProgramRun run = Run({}, c.status == 0);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.output), std::string::npos) << run.out;
+        auto activities = Results("steps.txt");
+        EXPECT_EQ(ColumnChanges(activities["saw1"], kSituation), c.saw1);
+        EXPECT_EQ(ColumnChanges(activities["drill1"], kSituation), c.drill1);
+    }
+}
+
+// The shop has no goal, and the program makes the final weight lattice: the
+// choice is by the Choquet integral all the same, and every consistent set
+// of every decision is evaluated (one integral line each), the evaluation
+// lines printing whatever the switches. Left out by their beginnings, they
+// leave the program's own lines, its dates.
+TEST_F(ShopRules, EveryConsistentSetOfEveryDecisionPrintsItsChoquetEvaluation)
+{
+    ProgramRun run = Run({"-LogMIL", "0"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // For each decision, "t: n": the number of its consistent sets, then
+    // that of the integrals printed before the next decision.
+    std::vector<std::string> sets;
+    for (const std::string& decision : zk_test::DecisionSets(run.out, "---------> fin MIL PHASE 2")) {
+        size_t colon = decision.find(':');
+        int n = colon + 1 == decision.size() ? 0 : 1 + zk_test::Occurrences(decision, " | ");
+        sets.push_back(decision.substr(0, colon) + ": " + std::to_string(n));
+    }
+    std::vector<std::string> integrals;
+    std::istringstream lines(run.out);
+    std::string line;
+    int n = 0;
+    std::string clock;
+    while (std::getline(lines, line)) {
+        if (line.rfind(">> t = ", 0) == 0 && line.find("entree MakeInstructionList") != std::string::npos) {
+            if (!clock.empty())
+                integrals.push_back(clock + ": " + std::to_string(n));
+            clock = line.substr(7, line.find(' ', 7) - 7);
+            n = 0;
+        } else if (line.rfind("<------------ valeur int\xe9grale de Choquet = ", 0) == 0) {
+            ++n;
+        }
+    }
+    integrals.push_back(clock + ": " + std::to_string(n));
+    EXPECT_EQ(integrals, sets);
+    EXPECT_EQ(zk_test::Occurrences(zk_test::ChoquetLines(run.out), "<------------ valeur"), 14);
+
+    ProgramRun quiet = Run();
+    ASSERT_EQ(quiet.status, 0) << quiet.out << quiet.err;
+    EXPECT_NE(zk_test::ChoquetLines(quiet.out), "");
+    EXPECT_EQ(zk_test::WithoutChoquetLines(quiet.out), kShopDates);
+}
+
+// The memory report's count of entities built, with the same run recorded
+// in five ways: an entity output specification (a writer or a structure
+// record, of any class) makes the layer build the allocation records that
+// it otherwise leaves unbuilt, nothing reading them; events and processes
+// alone, or nothing recorded, do not. The dates are the same.
+TEST_F(ShopRules, TheMemoryReportCountsMoreEntitiesWhenEntityOutputsAreRecorded)
+{
+    struct Case {
+        std::string outputs; // the output-specification file
+        bool entities;       // whether it records entities
+    };
+    const Case cases[] = {
+        {ReadFile(Path("shop.os")), true},
+        {"WRITER TEXT job\n  FILE jobs.txt\nEND\n", true},
+        {"STRUCTURE primitiveActivity CREATIONS steps.txt\n", true},
+        {"EVENTS all_eventClasses FILE events.txt\nPROCESSES all_processClasses FILE processes.txt\n", false},
+        {"# nothing recorded\n", false},
+    };
+    const std::string label = "\nnb const/dest Entity            : ";
+    long built[2] = {-1, -1}; // without, with entity outputs
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs);
+        Write("shop.os", c.outputs);
+        ProgramRun run = Run({"-MR"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(zk_test::WorkshopDates(run.out), kShopDates);
+        size_t at = run.out.find(label);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        long count = std::stol(run.out.substr(at + label.size()));
+        long& same = built[c.entities ? 1 : 0];
+        if (same < 0)
+            same = count;
+        EXPECT_EQ(count, same);
+    }
+    EXPECT_GT(built[1], built[0]);
+}
+
+} // namespace shop_rules_test
