@@ -6,6 +6,11 @@
 // that input only. A core never ends the run (it answers a diagnostic), so
 // an exit during fuzzing is a fault too. Each target leaves the kernel as it
 // found it, so a leak shows on the input that made it.
+//
+// libFuzzer takes an exit from the target for a crash: its exit handler
+// prints "fuzz target exited", keeps the input and ends the process with
+// _Exit, which flushes nothing. A fatal report printed on standard output
+// just before would be lost in a pipe or a file, hence ShowReportsOnExit.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +30,23 @@ inline void FixTimeZone()
     tzset();
 }
 
-// Runs core on the bytes as the file named name.
+// Once, from the first input on: an exit handler that flushes standard
+// output. libFuzzer installs its own before it runs the first input, and
+// handlers run last installed first, so whatever a report printed before an
+// exit is out before libFuzzer's handler ends the process. Standard output
+// keeps its buffer: the layer's run prints its Choquet evaluations.
+inline void ShowReportsOnExit()
+{
+    static const int installed = atexit([] { fflush(stdout); });
+    (void)installed;
+}
+
+// Runs core on the bytes as the file named name (every target calls it for
+// each input, so it also sees to ShowReportsOnExit).
 inline zk_parse::Diagnostic ReadBytes(const uint8_t* data, size_t size, const char* name,
                                       zk_parse::Diagnostic (*core)(LexicalInputFile*, FILE*))
 {
+    ShowReportsOnExit();
     // fmemopen refuses an empty buffer: an empty file reads from /dev/null.
     FILE* in = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : fopen("/dev/null", "r");
     LexicalInputFile* file = new LexicalInputFile();
