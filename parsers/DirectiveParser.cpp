@@ -706,6 +706,8 @@ bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
         return false;
     if (a->GetEntityValue(kOperationSpec) != nullptr)
         return mReader.Fail("l'activité " + Quoted(words[1].text) + " a déjà une opération");
+    if (!FreeName(mReader, words[3], a))
+        return false;
     int step = 1;
     double speed = 1.0;
     bool stepGiven = false;
@@ -872,7 +874,7 @@ bool DirectiveReader::Elements(const std::vector<Word>& words)
     if (words.size() < 3)
         return mReader.Fail("ELEMENTS attend un ensemble et au moins un élément");
     Entity* set = Named(words[1], 0, "");
-    if (set == nullptr)
+    if (set == nullptr || !TakesElements(mReader, set, words[1]))
         return false;
     std::vector<Entity*> elements;
     for (size_t at = 2; at < words.size(); ++at) {

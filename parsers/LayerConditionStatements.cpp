@@ -49,6 +49,32 @@ Entity* NamedEntity(InputReader& reader, const Word& name, int k, const char* wh
     return static_cast<Entity*>(e);
 }
 
+bool FreeName(InputReader& reader, const Word& name, const BasicEntity* own)
+{
+    // Every class that keeps its instances, as GetNamedEntity searches them.
+    for (int k = gMetaClassTab.size() - 1; k >= 3; --k) {
+        MetaClass* m = gMetaClassTab[k];
+        if (m == nullptr || !m->ExistsInstanceTab())
+            continue;
+        const Tableau<BasicEntity*>& instances = m->Instances();
+        for (int j = 0; j < instances.size(); ++j) {
+            BasicEntity* e = instances[j];
+            if (e != nullptr && e != own && e->InstanceName() != nullptr && name.text == e->InstanceName())
+                return reader.Fail("le nom " + Quoted(name.text) + " est déjà celui d'une entité de classe " +
+                                   Quoted(e->ClassName()));
+        }
+    }
+    return true;
+}
+
+bool TakesElements(InputReader& reader, Entity* set, const Word& name)
+{
+    if (GetMetaClass(ZA_INCONSISTENT_COMMITMENT) == nullptr || !set->IsInstanceOf(ZA_INCONSISTENT_COMMITMENT))
+        return true;
+    return reader.Fail("ELEMENTS : la condition " + Quoted(name.text) +
+                       " COMMITMENT ne prend que les PART de son bloc, qui quittent la liste des conditions");
+}
+
 namespace {
 
 bool Keyword(const Word& w, const char* k) { return !w.quoted && w.text == k; }
@@ -165,6 +191,8 @@ bool LayerConditionStatements::OpenCondition(const std::vector<Word>& words)
         return false;
     if (ConditionNamed(name.text) != nullptr)
         return mReader.Fail("condition " + Quoted(name.text) + " déjà déclarée");
+    if (!FreeName(mReader, name, nullptr))
+        return false;
     int constrained = -1;
     if (mKind != COMMITMENT) {
         constrained = ClassNamed(words[3]);
@@ -288,6 +316,8 @@ bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
     if (index < 0 || index >= slots)
         return mReader.Fail("le créneau courant du calendrier " + Quoted(words[1].text) + " (" +
                             std::to_string(index) + ") n'est pas un de ses créneaux");
+    if (!SlotsWork(timetable, words[1]))
+        return false;
     if (BasicEntity* other = timetable->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE))
         return mReader.Fail("le calendrier " + Quoted(words[1].text) + " est déjà attaché à " +
                             NameOf(other));
@@ -298,6 +328,67 @@ bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
     resource->SetEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE, timetable);
     timetable->SetEntityConstValue(ZA_DESCRIBED_RESOURCE, resource);
     TLd(("\ncalendrier " + Quoted(words[1].text) + " de " + Quoted(words[2].text)).c_str());
+    return true;
+}
+
+namespace {
+
+// Whether a body of the slot may move its dates or decide its edges: its
+// date-setting methods and its predicates, or any method a model's class
+// adds.
+bool HasAnyBody(Entity* slot)
+{
+    Tableau<Method*> methods = slot->MethodTab();
+    for (int i = 0; i < methods.size(); ++i)
+        if (methods[i]->HasBodyAssigned())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool LayerConditionStatements::SlotsWork(Entity* timetable, const Word& name)
+{
+    const std::string of = " du calendrier " + Quoted(name.text);
+    int mode = timetable->GetIntConstValue(ZA_AVAILABILITY_MODE);
+    if (mode != 0 && mode != 1)
+        return mReader.Fail("le mode de disponibilité" + of + " est " + std::to_string(mode) +
+                            " : 1 (disponible dans ses créneaux) ou 0 (entre eux) attendu");
+    int slots = timetable->GetNumberOfElements();
+    for (int i = 0; i < slots; ++i)
+        if (HasAnyBody(static_cast<Entity*>(timetable->GetElement(i))))
+            return true;
+    // Fixed dates: each slot holds the clocks from its begDate up to its
+    // endDate, not included, at least one, and begins once the slot before
+    // it in the cycle has ended. The walk reads the slots one after the
+    // other in that order: an empty or inverted slot never holds, and one
+    // that begins before its predecessor ends is passed unseen or taken for
+    // a part of it.
+    Entity* before = nullptr;
+    for (int i = 0; i < slots; ++i) {
+        auto* slot = static_cast<Entity*>(timetable->GetElement(i));
+        int beg = slot->GetIntVarValue(ZA_BEG_DATE);
+        int end = slot->GetIntVarValue(ZA_END_DATE);
+        const std::string which = "le créneau " + NameOf(slot) + of;
+        const std::string dates = " (begDate " + std::to_string(beg) + ", endDate " + std::to_string(end) + ")";
+        if (beg < 0 || end < 0)
+            return mReader.Fail(which + " a une date négative ou non donnée" + dates +
+                                ", et aucune méthode ne la fixe");
+        if (beg > end)
+            return mReader.Fail(which + " finit avant de commencer" + dates);
+        if (beg == end)
+            return mReader.Fail(which + " ne contient aucune horloge" + dates +
+                                " : il tient de begDate à endDate exclue");
+        if (before != nullptr && beg < before->GetIntVarValue(ZA_BEG_DATE))
+            return mReader.Fail(which + " commence (begDate " + std::to_string(beg) + ") avant le créneau " +
+                                NameOf(before) + " qui le précède dans le cycle (begDate " +
+                                std::to_string(before->GetIntVarValue(ZA_BEG_DATE)) + ")");
+        if (before != nullptr && beg < before->GetIntVarValue(ZA_END_DATE))
+            return mReader.Fail(which + " commence (begDate " + std::to_string(beg) + ") avant la fin du créneau " +
+                                NameOf(before) + " qui le précède (endDate " +
+                                std::to_string(before->GetIntVarValue(ZA_END_DATE)) + ") : ils se chevauchent");
+        before = slot;
+    }
     return true;
 }
 

@@ -38,6 +38,14 @@
 // activity condition or a commitment without lines) is refused here, at the
 // statement's line. The reader never ends the run itself.
 //
+// A condition's name is the name of no other entity: a lookup by name alone
+// (GetNamedEntity, which ELEMENTS and model programs use) finds the entity
+// of the highest class, and a condition would hide a plan or a pool of that
+// name. A timetable whose slots have fixed dates (no slot has a body that
+// moves or decides them) is checked as the walk will read it: slots that
+// begin at a clock and end later, one after the other in cycle order, and a
+// mode of 0 or 1.
+//
 // Ownership: the entities made here are listed by their classes' instance
 // tables, which delete them at teardown; a block left open by an error stays
 // out of the list.
@@ -65,6 +73,18 @@ BasicEntity* NamedOfClass(int k, const std::string& n);
 // name, or one of another class ("... n'est pas " what).
 Entity* NamedEntity(InputReader& reader, const Word& name, int k, const char* what);
 
+// Whether a statement may give name to the entity it makes: no entity bears
+// it yet but own (an operation may bear its activity's name: the statements
+// find an activity among the activities). False after an error recorded in
+// reader, naming the class of the entity that has the name.
+bool FreeName(InputReader& reader, const Word& name, const BasicEntity* own);
+
+// Whether ELEMENTS may add to set, named name: not to a commitment, whose
+// parts are the PART lines of its block (each taken out of the list of
+// conditions, so that it is asked only as a part). False after an error
+// recorded in reader.
+bool TakesElements(InputReader& reader, Entity* set, const Word& name);
+
 class LayerConditionStatements {
 public:
     // simulated: whether the file has named the simulated production system
@@ -90,6 +110,9 @@ private:
     bool Part(const std::vector<Word>& words);
     bool CloseCondition(const std::vector<Word>& words);
     bool Timetable(const std::vector<Word>& words);
+    // The checks of a timetable's mode and fixed slot dates (above); false
+    // after an error.
+    bool SlotsWork(Entity* timetable, const Word& name);
     // The symbol of the registered class of that name; -1 after an error.
     int ClassNamed(const Word& name);
     // The operating system of the simulated production system; null after

@@ -205,7 +205,10 @@ TEST_F(WorkshopFiles, GoalsOnTheShopCounterKeepTheBaseDatesAndGiveTheGoldenChoqu
 // condition "no singleTool engaged with more than one operation" makes M1
 // serve one step at a time: J2's steps run first (cut2 at 0 to 2, weld2 at 3
 // to 5), then J1's (cut1, open since 0, runs at 6 and 7, weld1 at 8 and 9);
-// "more than two" lets the two jobs share M1 again.
+// "more than two" lets the two jobs share M1 again. A count that holds at 0
+// ("== 0", "<= 0") holds around M1 at the stage of a candidate that gives it
+// M1, before the step's operation is engaged: every candidate is refused,
+// no step starts, and the plan fails at the end clock.
 TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
 {
     std::string layer = ReadFile(Path("workshop.layer"));
@@ -220,22 +223,32 @@ TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
     const std::string shared = ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"));
     struct Case {
         const char* condition;
-        std::string dates;
+        std::string dates; // "" for a plan that fails
     };
     const Case cases[] = {
         {"", shared},
         {"CONDITION oneJobPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n",
          "t = 10\ncut1 [0, 7]\nweld1 [8, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n"},
         {"CONDITION twoJobsPerMachine SHARING singleTool\n  COUNT operation > 2\nEND\n", shared},
+        {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n", ""},
+        {"CONDITION atMostNone SHARING singleTool\n  COUNT operation <= 0\nEND\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
         std::string text = layer;
         text.insert(ready, c.condition);
         std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << text;
-        ProgramRun run = Run();
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(zk_test::WorkshopDates(run.out), c.dates) << run.out;
+        ProgramRun run = Run({}, c.dates != "");
+        if (c.dates != "") {
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_EQ(zk_test::WorkshopDates(run.out), c.dates) << run.out;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(std::string(kPlanFailureBanner) + "!!! t:[60 61[ : "), std::string::npos) << run.out;
+        EXPECT_EQ(zk_test::LinesStartingWith(ReadFile(Path("results/jobs.txt")), "cut"),
+                  (std::vector<std::string>{"cut1             \t0\t0\t-9\tOPEN",
+                                            "cut2             \t0\t0\t-9\tOPEN"}));
     }
 }
 
@@ -396,12 +409,36 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          "CONDITION b COMMITMENT\n  PART a\n  PART a\n",
          7, "\"a\" n'est pas seule dans la liste"},
         {"SIMULATED workshop\nCONDITION c COMMITMENT\nEND\n", 2, "COMMITMENT sans PART"},
+        // A commitment's parts are the PART lines of its block: ELEMENTS adds
+        // neither a part of it nor a condition still in the list.
+        {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "CONDITION b COMMITMENT\n  PART a\nEND\nELEMENTS b a\n",
+         8, "ELEMENTS : la condition \"b\" COMMITMENT ne prend que les PART de son bloc"},
+        {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "CONDITION b COMMITMENT\n  PART a\nEND\nCONDITION c SHARING singleWorker\n  COUNT operation > 1\nEND\n"
+         "ELEMENTS b c\n",
+         11, "ELEMENTS : la condition \"b\" COMMITMENT ne prend que les PART de son bloc"},
+        // A name is one entity's: a condition does not take the plan's or a
+        // pool's, and no later operation takes a condition's or another
+        // entity's (an operation may take its own activity's name).
+        {"SIMULATED workshop\nCONDITION jobs SHARING singleTool\n", 2,
+         "le nom \"jobs\" est déjà celui d'une entité de classe \"activityConjunction\""},
+        {"SIMULATED workshop\nCONDITION pool SHARING singleTool\n", 2,
+         "le nom \"pool\" est déjà celui d'une entité de classe \"simpleResourcePool\""},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\nEND\n"
+         "OPERATION cut1 timeGranulatedOperation c\n",
+         5, "le nom \"c\" est déjà celui d'une entité de classe \"resourceSharingViolationCondition\""},
+        {"OPERATION cut1 timeGranulatedOperation pool\n", 1,
+         "le nom \"pool\" est déjà celui d'une entité de classe \"simpleResourcePool\""},
+        {"OPERATION cut1 timeGranulatedOperation cut1\nOPERATION weld1 timeGranulatedOperation cut1\n", 2,
+         "le nom \"cut1\" est déjà celui d'une entité de classe \"timeGranulatedOperation\""},
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\n", 2, "CONDITION sans END", false,
          true},
         {"COUNT operation > 1\n", 1, "instruction inconnue \"COUNT\" hors"},
         {"EVENT event\n  CONDITION c SHARING singleTool\nEND\n", 2, "instruction inconnue \"CONDITION\" dans un bloc EVENT"},
         // Timetables: the structure file's hours and other (one slot each),
-        // empty (no slot) and the team (an aggregate).
+        // empty (no slot), the team (an aggregate) and the timetables of
+        // fixed slots below.
         {"TIMETABLE hours\n", 1, "TIMETABLE attend un calendrier et une ressource simple", false, false, true},
         {"TIMETABLE hours M1 M2\n", 1, "TIMETABLE attend un calendrier et une ressource simple", false, false, true},
         {"TIMETABLE ghost M1\n", 1, "inconnue \"ghost\"", false, false, true},
@@ -412,17 +449,55 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"TIMETABLE empty M1\n", 1, "\"empty\" n'a pas de cr", false, false, true},
         {"TIMETABLE hours M1\nTIMETABLE hours M2\n", 2, "\"hours\" est d", false, false, true},
         {"TIMETABLE hours M1\nTIMETABLE other M1\n", 2, "la ressource \"M1\" a d", false, false, true},
+        {"TIMETABLE late M1\n", 1, "le créneau courant du calendrier \"late\" (1) n'est pas un de ses créneaux", false,
+         false, true},
+        {"TIMETABLE mode2 M1\n", 1, "le mode de disponibilité du calendrier \"mode2\" est 2", false, false, true},
+        {"TIMETABLE unset M1\n", 1,
+         "le créneau \"unset1\" du calendrier \"unset\" a une date négative ou non donnée (begDate -9, endDate -9)",
+         false, false, true},
+        {"TIMETABLE negative M1\n", 1, "a une date négative ou non donnée (begDate -5, endDate 30)", false, false,
+         true},
+        {"TIMETABLE inverted M1\n", 1,
+         "le créneau \"inverted1\" du calendrier \"inverted\" finit avant de commencer (begDate 20, endDate 10)",
+         false, false, true},
+        {"TIMETABLE instant M1\n", 1, "ne contient aucune horloge (begDate 10, endDate 10)", false, false, true},
+        {"TIMETABLE unordered M1\n", 1,
+         "le créneau \"unordered2\" du calendrier \"unordered\" commence (begDate 0) avant le créneau "
+         "\"unordered1\" qui le précède dans le cycle (begDate 20)",
+         false, false, true},
+        {"TIMETABLE overlapping M1\n", 1,
+         "le créneau \"overlapping2\" du calendrier \"overlapping\" commence (begDate 10) avant la fin du créneau "
+         "\"overlapping1\" qui le précède (endDate 20) : ils se chevauchent",
+         false, false, true},
     };
-    const std::string timetables = "NEW recurrentAvailabilityTimetable hours\n"
-                                   "  ELEMENT availabilityTimeSlot morning\n  END\n"
-                                   "END\n"
-                                   "NEW recurrentAvailabilityTimetable other\n"
-                                   "  ELEMENT availabilityTimeSlot day\n  END\n"
-                                   "END\n"
-                                   "NEW recurrentAvailabilityTimetable empty\n"
-                                   "END\n"
-                                   "NEW homogeneousLaborTeam team\n"
-                                   "END\n";
+    // Timetables of fixed slots: name, a setting of the timetable, the
+    // slots' dates (slot k of t is named t<k>).
+    struct Timetable {
+        const char* name;
+        const char* set;
+        std::vector<std::pair<int, int>> slots;
+    };
+    const Timetable fixed[] = {
+        {"hours", "", {{0, 30}}},
+        {"other", "", {{0, 30}}},
+        {"late", "SET currentElementIndex INT 1", {{0, 30}}},
+        {"mode2", "SET availabilityMode INT 2", {{0, 30}}},
+        {"unset", "", {{-9, -9}}},
+        {"negative", "", {{-5, 30}}},
+        {"inverted", "", {{20, 10}}},
+        {"instant", "", {{10, 10}}},
+        {"unordered", "", {{20, 30}, {0, 10}}},
+        {"overlapping", "", {{0, 20}, {10, 30}}},
+    };
+    std::string timetables = "NEW recurrentAvailabilityTimetable empty\nEND\nNEW homogeneousLaborTeam team\nEND\n";
+    for (const Timetable& t : fixed) {
+        timetables += std::string("NEW recurrentAvailabilityTimetable ") + t.name + "\n  " + t.set + "\n";
+        for (size_t k = 0; k < t.slots.size(); ++k)
+            timetables += std::string("  ELEMENT availabilityTimeSlot ") + t.name + std::to_string(k + 1) +
+                          "\n    SET begDate INT " + std::to_string(t.slots[k].first) +
+                          "\n    SET endDate INT " + std::to_string(t.slots[k].second) + "\n  END\n";
+        timetables += "END\n";
+    }
     const std::string structure = ReadFile(Path("workshop.str"));
     const std::string originals[] = {ReadFile(Path("workshop.layer")), ReadFile(Path("goals.layer"))};
     for (const Case& c : cases) {

@@ -3,12 +3,17 @@
 // C_ParseDirectiveFile on a decision structure, the conditions are entities
 // of their kinds, named, with their occurrence domains in order, listed by
 // the operating system (a commitment's parts only by the commitment), and a
-// timetable and its single resource name each other. The statements' errors
-// are in the workshop's malformed-line table (tests/examples).
+// timetable and its single resource name each other; slots that a body
+// moves are not judged by their dates. A sharing condition is asked at each
+// stage of a candidate's development, so a count that holds at 0 refuses a
+// resource before its operation is engaged. The statements' errors are in
+// the workshop's malformed-line table (tests/examples).
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activity/decision/DecisionStructure.h"
@@ -20,10 +25,13 @@
 #include "activity/resources/Resource.h"
 #include "activity/resources/SingleResource.h"
 #include "activity/resources/Timetables.h"
+#include "activity/plans/PlanTypes.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/io/LexicalInputFile.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
+#include "parsers/Parsers.h"
 #include "support/DecisionWorld.h"
 #include "support/PlainSets.h"
 #include "support/TempDir.h"
@@ -64,8 +72,16 @@ std::vector<std::string> Names(const Tableau<BasicEntity*>& t)
     return names;
 }
 
+// The slot's dates.
+void SetDates(Entity* slot, int beg, int end)
+{
+    slot->SetIntVarValue(ZA_BEG_DATE, beg);
+    slot->SetIntVarValue(ZA_END_DATE, end);
+}
+
 // The decision structure, a machine M1 and a worker W1, a timetable of two
-// slots, and a model's class of primitive activities, "inspection".
+// slots ([8, 12[ and [13, 17[), and a model's class of primitive activities,
+// "inspection".
 class LayerConditions : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,12 +91,27 @@ protected:
         SetHierarchy();
         Assign_App_NewEntityFromStringFunction(C_NewEntityFromString);
         m1 = DecisionWorld::New<SingleTool>("M1");
-        DecisionWorld::New<SingleWorker>("W1");
+        w1 = DecisionWorld::New<SingleWorker>("W1");
         hours = DecisionWorld::New<RecurrentAvailabilityTimetable>("hours");
-        hours->AddElement(DecisionWorld::New<AvailabilityTimeSlot>("morning"));
-        hours->AddElement(DecisionWorld::New<AvailabilityTimeSlot>("afternoon"));
+        for (const char* name : {"morning", "afternoon"})
+            hours->AddElement(DecisionWorld::New<AvailabilityTimeSlot>(name));
+        SetDates(static_cast<Entity*>(hours->GetElement(0)), 8, 12);
+        SetDates(static_cast<Entity*>(hours->GetElement(1)), 13, 17);
     }
     void Read(const std::string& text) { C_ParseDirectiveFile(mDir.Write("layer.dir", text).c_str()); }
+    // The text read as the layer's file by the parser's core, which answers
+    // its error instead of ending the run.
+    zk_parse::Diagnostic ReadCore(const std::string& text)
+    {
+        std::string path = mDir.Write("core.layer", text);
+        FILE* in = std::fopen(path.c_str(), "r");
+        auto* file = new LexicalInputFile();
+        file->AssignFullName(path.c_str());
+        zk_parse::Diagnostic d = zk_parse::ReadLayerDirectiveFile(file, in);
+        delete file;
+        std::fclose(in);
+        return d;
+    }
     Entity* Condition(const char* name)
     {
         for (int k : {ZA_RESOURCE_SHARING_VIOLATION_CONDITION, ZA_ACTIVITY_INCONSISTENCY_CONDITION,
@@ -98,6 +129,7 @@ protected:
     zk_test::TempDir mDir;
     int inspection = 0;
     SingleTool* m1 = nullptr;
+    SingleWorker* w1 = nullptr;
     RecurrentAvailabilityTimetable* hours = nullptr;
 };
 
@@ -216,6 +248,118 @@ TEST_F(LayerConditions, ATimetableAndItsResourceNameEachOther)
     Read("SIMULATED ps\nTIMETABLE hours M1\nREADY plan\n");
     EXPECT_EQ(m1->GetBasicEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE), hours);
     EXPECT_EQ(hours->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE), m1);
+}
+
+bool Holds(EntityMethod*) { return true; }
+int Twenty(EntityMethod*) { return 20; }
+
+// Dates alone are judged at the TIMETABLE line: a slot's body (a date
+// setter of the slot or of the one before it, or a predicate that decides
+// its edges) may move them during the run, so they are then left to the
+// walk; the mode is judged in every case.
+TEST_F(LayerConditions, FixedSlotDatesAreJudgedAtTheLineUnlessABodyMovesThem)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> slots; // the slots' dates, in cycle order
+        const char* body;                       // a method of the first slot given a body, or none
+        int mode;                               // availabilityMode
+        const char* error;                      // a part of the message, or "" when attached
+    };
+    const Case cases[] = {
+        {{{-9, -9}}, nullptr, 1, "a une date négative ou non donnée (begDate -9, endDate -9)"},
+        {{{-9, -9}}, "closingPredicate", 1, ""},
+        {{{-9, -9}}, "openingPredicate", 1, ""},
+        {{{20, 10}}, nullptr, 1, "finit avant de commencer (begDate 20, endDate 10)"},
+        {{{20, 10}}, "setThisTimeSlotEndValue", 1, ""},
+        {{{20, 30}, {0, 10}}, nullptr, 1, "commence (begDate 0) avant le créneau"},
+        {{{20, 30}, {0, 10}}, "setNextTimeSlotBegValue", 1, ""},
+        {{{20, 30}, {0, 10}}, "setThisTimeSlotBegValue", 1, ""},
+        {{{0, 4}, {4, 8}}, nullptr, 1, ""},
+        {{{0, 4}, {6, 8}}, nullptr, 0, ""},
+        {{{0, 4}}, "closingPredicate", 2, "le mode de disponibilité du calendrier \"t11\" est 2"},
+    };
+    ASSERT_FALSE(ReadCore("SIMULATED ps\nREADY plan\n").Failed());
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string name = "t" + std::to_string(++n);
+        SCOPED_TRACE(name);
+        auto* t = DecisionWorld::New<RecurrentAvailabilityTimetable>(name.c_str());
+        auto* r = DecisionWorld::New<SingleTool>(("R" + std::to_string(n)).c_str());
+        t->SetIntConstValue(ZA_AVAILABILITY_MODE, c.mode);
+        for (size_t k = 0; k < c.slots.size(); ++k) {
+            auto* slot = DecisionWorld::New<AvailabilityTimeSlot>((name + "_" + std::to_string(k + 1)).c_str());
+            SetDates(slot, c.slots[k].first, c.slots[k].second);
+            t->AddElement(slot);
+        }
+        if (c.body != nullptr) {
+            auto* first = static_cast<Entity*>(t->GetElement(0));
+            Method* m = first->GetMethod(c.body);
+            if (m->ClassType() == INT)
+                first->AssignBody(m->ClassSymbol(), Twenty);
+            else
+                first->AssignBody(m->ClassSymbol(), Holds);
+        }
+        zk_parse::Diagnostic d = ReadCore("SIMULATED ps\nTIMETABLE " + name + " R" + std::to_string(n) + "\n");
+        if (c.error[0] == '\0') {
+            EXPECT_FALSE(d.Failed()) << d.Text();
+            EXPECT_EQ(t->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE), r);
+        } else {
+            EXPECT_EQ(d.line, 2);
+            EXPECT_NE(d.message.find(c.error), std::string::npos) << d.message;
+            EXPECT_EQ(t->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE), nullptr);
+        }
+    }
+}
+
+// Why a sharing condition that holds on a count of 0 refuses every
+// candidate: the search asks the conditions at each stage of a candidate's
+// development, on what it holds so far (performers, then operation
+// resources, then the operation, then operated objects). At the stage that
+// gives a step its machine M1, the step's operation is not engaged yet, so
+// M1 is engaged with no operation: "COUNT operation == 0" (or "<= 0", "< 1")
+// holds around it, whatever happens next. Counting what is too many ("> 1")
+// holds only once a second operation is engaged with M1.
+TEST_F(LayerConditions, ASharingConditionIsAskedAtEachStageOfACandidate)
+{
+    struct Case {
+        const char* count;        // the COUNT line's comparison
+        int machineStage;         // violated once W1 and M1 are engaged
+        int operationStage;       // violated once the step's operation is too
+        int secondOperation;      // violated with another step's operation on M1
+    };
+    const Case cases[] = {
+        {"== 0", 1, 0, 0},
+        {"<= 0", 1, 0, 0},
+        {"< 1", 1, 0, 0},
+        {"> 1", 0, 0, 1},
+        {"> 2", 0, 0, 0},
+    };
+    auto* plain = static_cast<PrimitiveActivity*>(world.plan);
+    zk_test::PlainSets candidates;
+    auto* op1 = new UnitGranulatedOperation();
+    auto* op2 = new UnitGranulatedOperation();
+    auto* empty = new InstructionSetAllocation();
+    InstructionSetAllocation* performers = empty->ReturnExtensionWithComb(candidates.Make({w1}));
+    InstructionSetAllocation* machine = performers->ReturnExtensionWithComb(candidates.Make({m1}));
+    InstructionSetAllocation* operation = machine->ReturnExtensionWithComb(candidates.Make({op1}));
+    InstructionSetAllocation* other = empty->ReturnExtensionWithComb(candidates.Make({m1, op2}));
+    InstructionSetAllocation* both = operation->ReturnExtensionWithAlloc(other);
+    std::string ready = "READY plan\n";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::string name = "sharing" + std::to_string(++n);
+        Read("SIMULATED ps\nCONDITION " + name + " SHARING singleTool\n  COUNT operation " + c.count + "\nEND\n" +
+             ready);
+        ready.clear();
+        EXPECT_EQ(machine->CheckResourceSharingViolationConditions(plain), c.machineStage);
+        EXPECT_EQ(operation->CheckResourceSharingViolationConditions(plain), c.operationStage);
+        EXPECT_EQ(both->CheckResourceSharingViolationConditions(plain), c.secondOperation);
+        // The next case is asked alone.
+        world.os->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, Condition(name.c_str()));
+    }
+    for (InstructionSetAllocation* r : {empty, performers, machine, operation, other, both})
+        r->DeleteInDepth();
 }
 
 } // namespace zk_layer_conditions_test
