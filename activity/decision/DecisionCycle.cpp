@@ -83,10 +83,14 @@ void ForEachStepOfBlock(BasicEntity* block, F f)
     }
 }
 
-void SuspendIfExecuting(Operation* o)
+// A pending step's operation stops running: EXECUTING turns SUSPENDED
+// (its monitor ends the run), and the run of one resumed after an earlier
+// suspension ends here, its situation staying SUSPENDED.
+void Suspend(Operation* o)
 {
     if (o->GetIntValue(227) == kExecuting)
         o->SetIntValue(227, kSuspended);
+    o->EndRun(pCurrentSim->Clock());
 }
 
 // The resources with isPermanent 0 used by the resource usage items of a
@@ -295,7 +299,7 @@ void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
     Tableau<Event*> steps;
     Distinct<ContinuousProcess*> processes;
     ForEachStepOfBlock(block, [&](Event* e, ContinuousProcess* p, Operation* o) {
-        SuspendIfExecuting(o);
+        Suspend(o);
         processes.Add(p);
         steps.push_back(e);
     });
@@ -314,7 +318,7 @@ void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block)
 {
     ForEachStepOfBlock(block, [](Event*, ContinuousProcess* p, Operation* o) {
-        SuspendIfExecuting(o);
+        Suspend(o);
         p->ToBeStopped(1);
     });
 }
@@ -433,10 +437,9 @@ void actInstructionListProcess_execProcess_Body(ProcessMethod* m)
     }
     for (int i = 0; i < running.size(); ++i) {
         LogIf(g_ZA_logAIL, "\n\texecuting -> pOt : %s", running[i]->InstanceName());
-        if (running[i]->GetIntValue(227) == kExecuting) {
+        if (running[i]->GetIntValue(227) == kExecuting)
             LogIf(g_ZA_logAIL, "\t--> suspended");
-            running[i]->SetIntValue(227, kSuspended);
-        }
+        Suspend(running[i]);
         runningProcesses[i]->ToBeStopped(1);
     }
 

@@ -48,7 +48,8 @@ InstructionSetConjunction* ZA_ChooseAndAct(int t, ActivitiesResourcesBlock* bloc
 
 // Every EXECUTING operation of block with a pending step (a proceed event or
 // its continuation on the agenda) becomes SUSPENDED and its process is told
-// to stop; the events stay.
+// to stop; the events stay. Each of them stops running, a SUSPENDED one
+// that had resumed included (Operation.h, "Running time").
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block);
 
 #endif

@@ -3,6 +3,7 @@
 #include "activity/decision/DecisionEvents.h"
 #include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/Operation.h"
+#include "activity/registry/Enumerations.h"
 #include "activity/resources/InstructionSets.h"
 #include "kernel/engine/ContinuousProcess.h"
 #include "kernel/engine/Simulation.h"
@@ -11,14 +12,16 @@
 
 namespace {
 
-// Inserts e; a refused event goes at once with its process p.
+// Inserts e; a refused event goes at once with its process p. True when
+// the agenda took it.
 template <class P>
-void InsertOrDelete(Event* e, P* p)
+bool InsertOrDelete(Event* e, P* p)
 {
     if (pCurrentSim->InsertInAgendaEvents(e))
-        return;
+        return true;
     p->DeleteInDepth();
     e->DeleteInDepth();
+    return false;
 }
 
 // The events of the agenda that `keep` selects, in agenda order.
@@ -180,7 +183,13 @@ void PostProceedOperationEvent(int date, Operation* operation)
     int degree = operation->GetIntValue(82);
     if (degree <= 58 || (degree >= 61 && degree <= 98))
         e->SetPriorityDegree(static_cast<short>(degree));
-    InsertOrDelete(e, p);
+    if (!InsertOrDelete(e, p))
+        return;
+    // An operation that started and has not ended runs again from the
+    // event's date (its start begins the run of a fresh one).
+    int situation = operation->GetIntValue(ZA_OPERATION_SITUATION);
+    if (situation != SLEEPING && situation != TERMINATED)
+        operation->BeginRun(date);
 }
 
 void ZA_PurgeOperationSteps(Operation* operation)
@@ -191,10 +200,12 @@ void ZA_PurgeOperationSteps(Operation* operation)
         Process* p = e->FirstProcess();
         return p->ClassSymbol() == 7 && (operation == nullptr || p->ProcessedBasicEntity() == operation);
     });
-    // A process is deleted once, however many of its steps are pending.
+    // A process is deleted once, however many of its steps are pending;
+    // its operation stops running.
     Tableau<Process*> processes;
     for (int i = 0; i < steps.size(); ++i) {
         processes.push_back_ifnew(steps[i]->FirstProcess());
+        static_cast<Operation*>(steps[i]->FirstProcess()->ProcessedBasicEntity())->EndRun(pCurrentSim->Clock());
         pCurrentSim->RemoveFromAgendaEvents(steps[i]);
         steps[i]->DeleteInDepth();
     }

@@ -43,12 +43,15 @@ void PostActInstructionListEvent(int date, int priority, InstructionSetConjuncti
 
 // A proceed-operation event: INIT then PROCEED while the operation's
 // achievement (151) is below Z_float_EPS, else PROCEED; its priorityDegree
-// (82) replaces the class degree when at most 58 or from 61 to 98.
+// (82) replaces the class degree when at most 58 or from 61 to 98. An
+// operation that started and has not ended, once the agenda takes the
+// event, runs again from date (Operation.h, "Running time").
 void PostProceedOperationEvent(int date, Operation* operation);
 
 // Removes every pending step of every operation: events 14, and the
 // kernel's continuations (1), whose first process is a proceed-operation
-// process (7). Their processes go with them.
+// process (7). Their processes go with them, and their operations stop
+// running.
 void ZA_PurgeOperationSteps();
 // The same for the steps of that operation alone.
 void ZA_PurgeOperationSteps(Operation* operation);

@@ -124,6 +124,26 @@ float Operation::PerformersPower()
     return power;
 }
 
+int Operation::IsRunning()
+{
+    return GetIntVarValue(ZA_LAST_RESTARTING_DATE) >= -8 ? 1 : 0;
+}
+
+void Operation::BeginRun(int t)
+{
+    if (IsRunning() == 0)
+        SetIntVarValue(ZA_LAST_RESTARTING_DATE, t);
+}
+
+void Operation::EndRun(int t)
+{
+    if (IsRunning() == 0)
+        return;
+    int begun = GetIntVarValue(ZA_LAST_RESTARTING_DATE);
+    SetIntVarValue(ZA_NET_DURATION, GetIntVarValue(ZA_NET_DURATION) + (t > begun ? t - begun : 0));
+    SetIntVarValue(ZA_LAST_RESTARTING_DATE, Z_INT_UNSIGNIFICANT);
+}
+
 Operation* ZA_OperationOf(BasicEntity* activity)
 {
     return static_cast<Operation*>(static_cast<Entity*>(activity)->GetBasicEntityVarValue(155));

@@ -32,6 +32,17 @@
 // (227), the closing threshold (153), the achievement (151) and the
 // required resources (224) carry the layer's operation monitors.
 //
+// Running time: the operation runs from its start, or from the date its
+// steps are posted again after a suspension or a removal, until the
+// decision cycle suspends it, its pending steps are removed, or it ends. A
+// resumed operation stays SUSPENDED in its situation until it ends, and a
+// second suspension changes no situation, so the runs are not read from the
+// situation: lastRestartingDate (188) holds the beginning of the run in
+// course, -9 while none is (before the start, between a suspension and the
+// resumption, after the end), and netDuration (201) sums the runs that
+// ended; at the end it is the time spent running, duration (164) the time
+// from the start. Nothing of this is done per step.
+//
 // Ownership: the operation owns its attributes and methods; DeleteInDepth
 // also deletes the requirements of its requiredResources that its
 // operation specification does not list (the operation specification's own are the
@@ -119,6 +130,17 @@ public:
     // (217) of the allocated performers (set 56 of the activity's
     // allocation; none without an allocation); 1.0 without one.
     float PerformersPower();
+
+    // --- running time (see the header) ----------------------------------------------
+    // 1 while a run is in course (lastRestartingDate set), else 0.
+    int IsRunning();
+    // A run begins at clock t unless one is in course.
+    void BeginRun(int t);
+    // The run in course ends at clock t: t minus its beginning joins
+    // netDuration (nothing when it was to begin after t: steps posted for a
+    // later date and removed before it), and none is in course any more.
+    // Nothing when none is.
+    void EndRun(int t);
 };
 
 // The row of a granulated kind: class, progression mode, speed attribute

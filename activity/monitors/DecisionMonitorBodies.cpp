@@ -60,11 +60,13 @@ int operationSituation_whenSetInt_Body(MonitorMethod* m)
         if (o->IsPermanent())
             WakeFollowers(o);
     } else if (current == EXECUTING && candidate == SUSPENDED) {
-        int restarted = o->GetIntVarValue(ZA_LAST_RESTARTING_DATE);
-        o->SetIntVarValue(ZA_NET_DURATION, o->GetIntVarValue(ZA_NET_DURATION) + t - restarted);
+        o->EndRun(t);
     } else if ((current == EXECUTING || current == SUSPENDED || current == TO_STOP) && candidate == TERMINATED) {
+        // The run in course, if any, is the last one: netDuration is then
+        // the sum of the runs (Operation.h), equal to duration for an
+        // operation never suspended.
         o->SetIntVarValue(ZA_OPERATION_END_DATE, t);
-        o->SetIntVarValue(ZA_NET_DURATION, t - o->GetIntVarValue(ZA_LAST_RESTARTING_DATE));
+        o->EndRun(t);
         o->SetIntVarValue(ZA_DURATION, t - o->GetIntVarValue(ZA_OPERATION_BEG_DATE));
     }
     return candidate;

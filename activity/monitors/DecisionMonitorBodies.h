@@ -9,9 +9,13 @@
 //            then wakes the activities that follow its activity in
 //            sequences (each one that validates WAITING from above turns
 //            WAITING, the others are written of);
-//   11 -> 12: netDuration grows by t - lastRestartingDate;
-//   11, 12 or 13 -> 14: endDate := t, netDuration := t - lastRestartingDate,
-//            duration := t - begDate.
+//   11 -> 12: the run in course ends (netDuration grows by t -
+//            lastRestartingDate, which becomes -9);
+//   11, 12 or 13 -> 14: endDate := t, the run in course, if any, ends (a
+//            SUSPENDED operation may have resumed, or not), duration := t -
+//            begDate. netDuration is then the sum of the runs: the decision
+//            cycle and the posting of steps begin and end the runs that
+//            change no situation (Operation.h, "Running time").
 // Closing threshold (153): below 1.0 on an int-quantity, float-quantity or
 //   time operation is fatal (BadActivityClosingThreshold).
 // Achievement (151): strictly between the suspension threshold and 1, the

@@ -71,11 +71,13 @@ TEST_F(Shop, TheRunGivesTheGuidesDatesAndTheGoldenFiles)
     }
 }
 
-// The guide's table "The dates", column by column: the operation's begDate
-// and endDate (its last row in operations.txt), the clocks worked (the rows
-// of steps.txt whose lastProceedOperationDate is their clock), and who
-// worked from which clock (the rows of operations.txt whose resourcesUsed
-// differs from the row before: the machine, then the worker).
+// The guide's table "The dates", column by column: the operation's begDate,
+// endDate, netDuration and duration (its last row in operations.txt), the
+// clocks worked (the rows of steps.txt whose lastProceedOperationDate is
+// their clock), and who worked from which clock (the rows of operations.txt
+// whose resourcesUsed differs from the row before: the machine, then the
+// worker). Only paint2 was suspended: its time running leaves out the
+// booth's break, the others' equals their duration.
 TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
 {
     ProgramRun run = Run();
@@ -84,38 +86,47 @@ TEST_F(Shop, TheOperationsDatesAndTheClocksWorkedAreTheGuides)
         const char* step;
         const char* begins; // the operation's begDate
         const char* ends;   // the operation's endDate
+        const char* net;    // its netDuration: the time it spent running
+        const char* lasted; // its duration: endDate - begDate
         const char* worked; // the clocks of its steps of work
         const char* who;    // from which clock which machine and worker
     };
     const Case cases[] = {
-        {"saw1", "4", "5", "4 5", "4: SAW W2"},
-        {"drill1", "6", "6", "6", "6: DRILL W2"},
-        {"paint1", "7", "8", "7 8", "7: PAINT W2"},
-        {"saw2", "0", "0", "0", "0: SAW W2"},
-        {"paint2", "1", "5", "1 4 5", "1: PAINT W2, 4: PAINT W1"},
-        {"drill3", "0", "1", "0 1", "0: DRILL W1"},
-        {"saw3", "2", "3", "2 3", "2: SAW W2"},
+        {"saw1", "4", "5", "1", "1", "4 5", "4: SAW W2"},
+        {"drill1", "6", "6", "0", "0", "6", "6: DRILL W2"},
+        {"paint1", "7", "8", "1", "1", "7 8", "7: PAINT W2"},
+        {"saw2", "0", "0", "0", "0", "0", "0: SAW W2"},
+        {"paint2", "1", "5", "2", "4", "1 4 5", "1: PAINT W2, 4: PAINT W1"},
+        {"drill3", "0", "1", "1", "1", "0 1", "0: DRILL W1"},
+        {"saw3", "2", "3", "1", "1", "2 3", "2: SAW W2"},
     };
     auto operations = Rows(ReadFile(Path("results/operations.txt")));
     auto steps = Rows(ReadFile(Path("results/steps.txt")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_FALSE(operations[c.step].empty());
-        // clock, begDate, endDate, situation, resourcesUsed
+        // clock, begDate, endDate, situation, resourcesUsed, netDuration,
+        // duration
         const std::vector<std::string>& last = operations[c.step].back();
+        ASSERT_EQ(last.size(), 7u);
         EXPECT_EQ(last[1], c.begins);
         EXPECT_EQ(last[2], c.ends);
         EXPECT_EQ(last[3], "TERMINATED");
+        EXPECT_EQ(last[5], c.net);
+        EXPECT_EQ(last[6], c.lasted);
         EXPECT_EQ(zk_test::ColumnChanges(operations[c.step], 4), c.who);
         EXPECT_EQ(zk_test::ClocksWorked(steps[c.step]), c.worked);
     }
     // paint2 is suspended at the booth's closing, and stays so in its
-    // situation until it ends, through its resumption at 4 with W1.
+    // situation until it ends, through its resumption at 4 with W1; its run
+    // from 1 to 2 counts at the suspension, its run from 4 to 5 at its end.
     ASSERT_EQ(operations["paint2"].size(), 4u);
     EXPECT_EQ(operations["paint2"][1][0], "2");
     EXPECT_EQ(operations["paint2"][1][3], "SUSPENDED");
+    EXPECT_EQ(operations["paint2"][1][5], "1");
     EXPECT_EQ(operations["paint2"][2][0], "4");
     EXPECT_EQ(operations["paint2"][2][3], "SUSPENDED");
+    EXPECT_EQ(operations["paint2"][2][5], "1");
 }
 
 // The guide's decisions, from the log: the consistent sets of each clock in

@@ -1,15 +1,18 @@
 # What the shop records (docs/results.md, "The worked shop's files").
 #
-# operations.txt: every operation's begin and end dates, its situation and
+# operations.txt: every operation's begin and end dates, its situation,
 # who works on it (resourcesUsed: its machine and its worker, noted by the
-# model at each step of work), a row each time one of them changes. An
-# operation bears the name its step gives it in shop.layer (here the step's
-# own name).
+# model at each step of work), and its times: netDuration, the time it spent
+# running (its suspensions left out), and duration, from its begin to its
+# end; a row each time one of them changes. An operation bears the name its
+# step gives it in shop.layer (here the step's own name).
 WRITER TEXT operation
   COLUMN begDate 0
   COLUMN endDate 0
   COLUMN situation 0
   COLUMN resourcesUsed 0
+  COLUMN netDuration 0
+  COLUMN duration 0
   FILE operations.txt
 END
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "activity/decision/DecisionCycle.h"
 #include "activity/decision/DecisionPosting.h"
 #include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/Operation.h"
@@ -11,7 +14,10 @@
 #include "activity/registry/LayerOptions.h"
 #include "activity/resources/AllocationRecords.h"
 #include "activity/resources/AggregatedResource.h"
+#include "activity/resources/InstructionSets.h"
 #include "activity/resources/SingleResource.h"
+#include "kernel/engine/DiscreteProcess.h"
+#include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
@@ -348,6 +354,90 @@ TEST_F(FloatPerformers, ACompletionByAnAchievementEventLeavesThemOnTheClosedActi
     pCurrentSim->Run(1);
     EXPECT_EQ(world.activity->Situation(), CLOSED);
     EXPECT_EQ(worker->GetBasicEntityConstValue(81), world.activity);
+}
+
+// What a test does at a clock of a run, before the operations' steps at that
+// clock: an event of degree 50 whose discrete process calls it.
+std::map<int, std::function<void()>> gAtClock;
+void DoAtClock(ProcessMethod*)
+{
+    gAtClock[pCurrentSim->Clock()]();
+}
+void PostAtClock(int clock, std::function<void()> what)
+{
+    gAtClock[clock] = std::move(what);
+    auto* p = new DiscreteProcess(99);
+    p->SetExec(DoAtClock);
+    auto* e = new Event();
+    e->AddProcessAction(p, EXEC);
+    ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(e, 50, clock), 1);
+}
+
+bool NeverClosing(EntityMethod*)
+{
+    return false;
+}
+
+// A time operation of 8 steps of 1 runs from 0, stops at 2, runs again from
+// 5 (its steps posted again, as acting does), stops at 7, runs again from 10
+// and completes at its 8th step, 13. It spent 2 + 2 + 3 = 7 running, over a
+// duration of 13, by whichever road it stops: the second stop of an
+// operation the cycle suspended changes no situation, and removed steps
+// change none at all. (Its activity does not close, so that the operation
+// stays to be read.)
+TEST(OperationRunningTime, TheNetDurationIsTheSumOfTheRunsWhicheverWayTheyStop)
+{
+    struct Row {
+        const char* road;
+        std::function<void(OperationWorld&, Operation*)> stop;
+        int situationStopped; // the situation while it is stopped
+    };
+    const Row rows[] = {
+        {"the block's decision chooses nothing",
+         [](OperationWorld& w, Operation*) { ZA_SuspendRunningOperations(w.block); }, SUSPENDED},
+        {"acting leaves it out of the chosen set",
+         [](OperationWorld& w, Operation*) {
+             auto* chosen = new SplittableInstructionSet();
+             chosen->SetEntityConstValue(29, w.block);
+             auto* act = new ActInstructionListProcess(chosen);
+             act->ExecVoidCoreMethod(3);
+             act->DeleteInDepth();
+         },
+         SUSPENDED},
+        {"its pending steps are removed", [](OperationWorld&, Operation* o) { ZA_PurgeOperationSteps(o); },
+         EXECUTING},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.road);
+        OperationWorld local;
+        local.activity->SetEntityVarValue(209, nullptr); // progress by the share per step alone
+        local.activity->AssignBody(102, NeverClosing);
+        auto* o = local.Operate<TimeGranulatedOperation>();
+        o->SetFloatConstValue(106, 0.125f);
+        pCurrentSim->SetEndClock(13); // the decision the completion posts is refused
+        PostProceedOperationEvent(0, o);
+        // The situation and netDuration seen when it runs again.
+        std::vector<std::pair<int, int>> seen;
+        auto stop = [&] { row.stop(local, o); };
+        auto resume = [&] {
+            seen.push_back({o->GetIntVarValue(227), o->GetIntVarValue(201)});
+            PostProceedOperationEvent(pCurrentSim->Clock(), o);
+        };
+        PostAtClock(2, stop);
+        PostAtClock(5, resume);
+        PostAtClock(7, stop);
+        PostAtClock(10, resume);
+        pCurrentSim->Run();
+        EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{row.situationStopped, 2}, {row.situationStopped, 4}}));
+        EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 1.0f);
+        EXPECT_EQ(o->GetIntVarValue(227), TERMINATED);
+        EXPECT_EQ(o->GetIntVarValue(157), 0);
+        EXPECT_EQ(o->GetIntVarValue(166), 13);
+        EXPECT_EQ(o->GetIntVarValue(201), 7);
+        EXPECT_EQ(o->GetIntVarValue(164), 13);
+        ClearAgenda();
+        gAtClock.clear();
+    }
 }
 
 } // namespace operation_progression_test
