@@ -335,13 +335,20 @@ TEST(UpdatePass, ARelationCarriesOnlyTheMethodsItsClassAdds)
         const char* methods; // 106 to 111: '1' where the class adds it
     };
     const Row rows[] = {
-        {Relation<ActivityBefore>, "010101"},     {Relation<ActivityMeeting>, "010000"},
-        {Relation<ActivityBeforeAny>, "010000"},  {Relation<ActivityMeetingAny>, "010000"},
-        {Relation<ActivityOverlapping>, "011101"}, {Relation<ActivityInclusion>, "010110"},
-        {Relation<ActivityEquality>, "010000"},   {Relation<ActivityCostarting>, "010000"},
-        {Relation<ActivityCoending>, "010000"},   {Relation<ActivityDisjunction>, "010000"},
-        {Relation<ActivityConjunction>, "010000"}, {Relation<ActivityIteration>, "100000"},
-        {Relation<ActivityOptional>, "000000"},   {Relation<ActivityRequired>, "000000"},
+        {Relation<ActivityBefore>, "010101"},
+        {Relation<ActivityMeeting>, "010000"},
+        {Relation<ActivityBeforeAny>, "010000"},
+        {Relation<ActivityMeetingAny>, "010000"},
+        {Relation<ActivityOverlapping>, "011101"},
+        {Relation<ActivityInclusion>, "010110"},
+        {Relation<ActivityEquality>, "010000"},
+        {Relation<ActivityCostarting>, "010000"},
+        {Relation<ActivityCoending>, "010000"},
+        {Relation<ActivityDisjunction>, "010000"},
+        {Relation<ActivityConjunction>, "010000"},
+        {Relation<ActivityIteration>, "100000"},
+        {Relation<ActivityOptional>, "000000"},
+        {Relation<ActivityRequired>, "000000"},
     };
     for (const Row& row : rows) {
         zk_test::CycleWorld w;
