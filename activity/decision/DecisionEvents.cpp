@@ -8,9 +8,11 @@
 #include "activity/registry/LayerReporters.h"
 #include "activity/resources/Resource.h"
 #include "kernel/attributes/Entity.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Process.h"
 #include "kernel/engine/Simulation.h"
+#include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
 
 short PRIORITY_MOBIL = 35;
@@ -117,13 +119,20 @@ bool updateSituationEvent_generateNextEvent_Body(EventMethod* m)
     }
     if (!open)
         return false;
+    // As the kernel's own events: when even the shortest delay leads past
+    // the largest clock, hence past every end clock, no successor is made,
+    // and the run ends once nothing else is pending, as at an end clock.
+    int clock = pCurrentSim->Clock();
+    if (static_cast<long long>(clock) + e->MinDelayNextEvent() > Z_INTMAX)
+        return false;
     Event* next = e->RawCopy();
     e->SetNextEvent(next);
-    // The delay is drawn even when the two bounds are equal.
+    // The delay is drawn even when the two bounds are equal; a longer delay
+    // than the clocks left is held at the largest clock.
     Method* draw = next->GetMethod(15);
     draw->SetArgValue(11, e->MinDelayNextEvent());
     draw->SetArgValue(12, e->MaxDelayNextEvent());
-    next->SetOccurrenceClockTime(pCurrentSim->Clock() + static_cast<IntEventMethod*>(draw)->Exec());
+    next->SetOccurrenceClockTime(ClockAfter(clock, static_cast<IntEventMethod*>(draw)->Exec()));
     return true;
 }
 
@@ -139,8 +148,8 @@ bool GenerateResourceSuccessor(EventMethod* m)
         e->SetNextEvent(nullptr);
         return false;
     }
-    next->SetMinOccurrenceClockTime(e->OccurrenceClockTime() + e->MinDelayNextEvent());
-    next->SetMaxOccurrenceClockTime(e->OccurrenceClockTime() + e->MaxDelayNextEvent());
+    next->SetMinOccurrenceClockTime(ClockAfter(e->OccurrenceClockTime(), e->MinDelayNextEvent()));
+    next->SetMaxOccurrenceClockTime(ClockAfter(e->OccurrenceClockTime(), e->MaxDelayNextEvent()));
     next->SetOccurrenceProbability(e->NextEventOccurrenceProbability());
     next->FirstProcess()->ProcessedEntity(e->FirstProcess()->ProcessedBasicEntity());
     e->SetNextEvent(next);

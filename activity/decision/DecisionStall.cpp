@@ -8,12 +8,15 @@
 #include "activity/decision/InconsistencyConditions.h"
 #include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
+#include "activity/plans/NonPrimitiveActivity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/resources/AvailabilityConstraint.h"
 #include "activity/resources/InstructionSets.h"
+#include "activity/resources/Resource.h"
 #include "activity/resources/ResourceKinds.h"
 #include "activity/resources/Specifications.h"
+#include "activity/resources/Timetables.h"
 #include "kernel/engine/CoreMethod.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
@@ -107,10 +110,53 @@ bool HasModelPredicate(Entity* e, int id)
     return body != static_cast<bool (*)(EntityMethod*)>(gAlwaysTrue);
 }
 
-// 3, beside the plans: a time constraint or a timetable, or a state or
-// capacity constraint or an inconsistency condition with a model body, in
-// any class that is one of them.
-bool ResourcesMayFollowTheClock()
+// Whether a slot edge of timetable lies ahead of t: a beginning or an end
+// after t (the largest clock counts as none, as for an activity's dates),
+// or a slot with a body of the model (its opening and closing predicates
+// and its date-setting methods decide or compute its edges), which may
+// come at any clock. Fixed dates all passed leave the availability as it
+// is for good.
+bool HasAnEdgeAhead(Entity* timetable, int t)
+{
+    for (int i = 0; i < timetable->GetNumberOfElements(); ++i) {
+        auto* slot = static_cast<Entity*>(timetable->GetElement(i));
+        Tableau<Method*> methods = slot->MethodTab();
+        for (int k = 0; k < methods.size(); ++k)
+            if (methods[k]->HasBodyAssigned())
+                return true;
+        for (int date : {slot->GetIntValue(ZA_BEG_DATE), slot->GetIntValue(ZA_END_DATE)})
+            if (date > t && date < Z_INTMAX)
+                return true;
+    }
+    return false;
+}
+
+// Whether a single resource of a block reads a timetable with an edge
+// ahead of t: its availability may change with the clock. A timetable that
+// no such resource uses (attached to nothing, or to a resource in no
+// block's pool) changes no decision. An operated object does not read its
+// own timetable.
+bool ABlocksResourceFollowsATimetable(int t)
+{
+    MetaClass* singles = GetMetaClass(ZA_SINGLE_RESOURCE);
+    if (singles == nullptr)
+        return false;
+    const Tableau<BasicEntity*>& resources = singles->Instances();
+    for (int i = 0; i < resources.size(); ++i) {
+        auto* r = static_cast<Resource*>(resources[i]);
+        auto* timetable = static_cast<Entity*>(r->GetEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE));
+        if (timetable == nullptr || (C_KindsOf(r) & C_KIND_OPERATED_OBJECT) != 0)
+            continue;
+        if (r->GetARBResourcePool() != nullptr && HasAnEdgeAhead(timetable, t))
+            return true;
+    }
+    return false;
+}
+
+// 3, beside the plans: a time constraint, a timetable of a block's resource
+// with an edge ahead, or a state or capacity constraint or an inconsistency
+// condition with a model body, in any class that is one of them.
+bool ResourcesMayFollowTheClock(int t)
 {
     for (int c = 0; c < gMetaClassTab.size(); ++c) {
         MetaClass* m = gMetaClassTab[c];
@@ -119,7 +165,7 @@ bool ResourcesMayFollowTheClock()
         int symbol = m->ClassId();
         std::uint32_t kinds = C_KindsOfClass(symbol);
         auto is = [&](int ancestor) { return symbol == ancestor || m->IsDescendantOf(ancestor); };
-        if ((kinds & C_KIND_TIME_CONSTRAINT) != 0 || is(ZA_RECURRENT_AVAILABILITY_TIMETABLE))
+        if ((kinds & C_KIND_TIME_CONSTRAINT) != 0)
             return true;
         int predicate = 0;
         if ((kinds & C_KIND_STATE_CONSTRAINT) != 0)
@@ -133,7 +179,7 @@ bool ResourcesMayFollowTheClock()
             if (HasModelPredicate(static_cast<Entity*>(instances[i]), predicate))
                 return true;
     }
-    return false;
+    return ABlocksResourceFollowsATimetable(t);
 }
 
 // The operation that a primitive activity runs or is to run, or null.
@@ -155,9 +201,11 @@ bool MayChangeWithTheClock(Activity* a, int t)
     for (int id : {ZA_OPENING_PREDICATE, ZA_CLOSING_PREDICATE, ZA_MIN_BEG_STATE_PREDICATE, ZA_MAX_BEG_STATE_PREDICATE})
         if (a->HasBody(id))
             return true;
-    // A relation's own: the model may keep it going while open.
+    // A relation's own: the model may keep it going while open. Asked
+    // through the relation lookup, which answers "no body" for a class that
+    // does not add the method (an optional, required or iteration).
     if (!a->IsPrimitive())
-        return a->HasBody(ZA_MODIFY_IN_OPEN_SITUATION) != 0;
+        return static_cast<NonPrimitiveActivity*>(a)->RelationMethodWithBody(ZA_MODIFY_IN_OPEN_SITUATION) != nullptr;
     Entity* o = OperationOf(a);
     return o != nullptr && o->HasBody(ZA_FEASIBILITY_CONDITION) != 0;
 }
@@ -202,7 +250,7 @@ bool IsIdle(int t, ActivitiesResourcesBlock* block, InstructionSetDisjunction* c
         return false;
     Entity* manager = static_cast<Entity*>(block->GetSuperSet()->GetSuperEntity()->GetSuperEntity());
     if (block->HasBody(ZA_LOCAL_CANDIDATE_ACTIVITY_SET_SORT_METHOD) ||
-        manager->HasBody(ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD) || ResourcesMayFollowTheClock())
+        manager->HasBody(ZA_CANDIDATE_ACTIVITY_SET_SORT_METHOD) || ResourcesMayFollowTheClock(t))
         return false;
     return !WalkPlan(static_cast<Activity*>(block->Plan()), t, signature);
 }

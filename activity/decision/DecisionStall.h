@@ -27,11 +27,15 @@
 //      finish has a body for its opening, closing, state or
 //      modify-in-open-situation predicates (101 to 104, 107), no operation
 //      of theirs a feasibility condition (116), no block or manager a sort
-//      method (148, 147); no time availability constraint and no recurrent
-//      availability timetable exists, nor a state or capacity constraint
-//      or an inconsistency condition whose predicate (130, 131, 132) is the
-//      model's (not the layer's default, always true, nor the standard
-//      capacity comparison);
+//      method (148, 147); no time availability constraint exists, nor a
+//      state or capacity constraint or an inconsistency condition whose
+//      predicate (130, 131, 132) is the model's (not the layer's default,
+//      always true, nor the standard capacity comparison); no single
+//      resource of a block's pool reads a recurrent availability timetable
+//      with an edge ahead (a slot beginning or end after t, or a slot with a
+//      body of the model, which may decide or compute its edges at any
+//      clock). A timetable attached to nothing, or to a resource in no
+//      block, or whose fixed dates have all passed, changes no decision;
 //   4. every plan is as it was at its block's previous decision, itself
 //      idle under 1 to 3 at an earlier clock: the update pass in between
 //      changed no situation (nor an iteration's replication counter).

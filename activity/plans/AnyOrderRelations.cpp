@@ -28,6 +28,7 @@
 #include "activity/plans/RelationHooks.h"
 #include "activity/registry/LayerReporters.h"
 #include "activity/registry/LayerTeardown.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -227,7 +228,7 @@ void PassLevel(NonPrimitiveActivity* s, Activity* c, NonPrimitiveActivity* n)
     n->RemoveElements();
     next->TurnToWaiting(FROM_UP, s);
     next->TurnToOpen(FROM_UP, s);
-    next->SetIntVarValue(ZA_MIN_BEG_DATE, pCurrentSim->Clock() + 1);
+    next->SetIntVarValue(ZA_MIN_BEG_DATE, ClockAfter(pCurrentSim->Clock(), 1));
     next->SetIntVarValue(ZA_MAX_BEG_DATE, Z_INTMAX);
     s->AddElement(next);
     if (rest != nullptr)

@@ -22,6 +22,7 @@
 #include "activity/plans/RelationActivities.h"
 #include "activity/plans/RelationHooks.h"
 #include "activity/registry/LayerReporters.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -59,9 +60,9 @@ bool BeginWindow(NonPrimitiveActivity* r, Activity* next, int rank, int base, co
 void EndWindow(NonPrimitiveActivity* r, Activity* a, int id, int k, int base, const char* hook)
 {
     NonPrimitiveActivity::Delays d = ChainDelays(r, id, k, hook);
-    a->NarrowDateBound(ZA_MIN_END_DATE, base + d.lo);
+    a->NarrowDateBound(ZA_MIN_END_DATE, ClockAfter(base, d.lo));
     if (d.hi != Z_INTMAX)
-        a->NarrowDateBound(ZA_MAX_END_DATE, base + d.hi);
+        a->NarrowDateBound(ZA_MAX_END_DATE, ClockAfter(base, d.hi));
 }
 
 // next is cleaned, validated WAITING from above and turned so when it agrees.

@@ -21,6 +21,7 @@
 #include "activity/plans/RelationHooks.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerReporters.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -32,8 +33,8 @@ const char* const kMaximumBeforeEarliestEnd =
     "le nombre maximum d'it\xc3\xa9rations est atteint avant la fin au plut t\xc3\xb4t.\nV\xc3\xa9rifier la "
     "sp\xc3\xa9" "cification.";
 
-// base + delay, unbounded when the delay is.
-int After(int base, int delay) { return delay == Z_INTMAX ? Z_INTMAX : base + delay; }
+// base + delay, unbounded when the delay is, held at the largest clock.
+int After(int base, int delay) { return delay == Z_INTMAX ? Z_INTMAX : ClockAfter(base, delay); }
 
 // The default begin window of the next replication of son: at least one
 // tick after the last update of the one that ended (closeToOpenDelays,
@@ -48,7 +49,7 @@ void NextReplicationWindow(NonPrimitiveActivity* r, Activity* son)
     int last = son->LastActivityUpdatingDate();
     int begin = son->GetIntVarValue(ZA_BEG_DATE);
     son->SetIntVarValue(ZA_MAX_BEG_DATE, std::min(After(last, close.hi), After(begin, open.hi)));
-    son->SetIntVarValue(ZA_MIN_BEG_DATE, std::max(last + close.lo, begin + open.lo));
+    son->SetIntVarValue(ZA_MIN_BEG_DATE, std::max(ClockAfter(last, close.lo), ClockAfter(begin, open.lo)));
 }
 
 // Whether the iteration has an end window: an earliest or a latest end that
@@ -115,8 +116,8 @@ void ActivityIteration::Iterate(NonPrimitiveActivity* r)
     int t0 = pCurrentSim->Clock();
     if (son == nullptr) {
         if (gTraceActivityWarnings == 1)
-            printf("\nATTENTION ! En [%d %d[, activité itérative %s non munie d'un élément.\n", t0, t0 + 1,
-                   r->InstanceName());
+            printf("\nATTENTION ! En [%d %d[, activité itérative %s non munie d'un élément.\n", t0,
+                   ClockAfter(t0, 1), r->InstanceName());
         return;
     }
     son->TurnToSleeping();

@@ -5,6 +5,7 @@
 #include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerOptions.h"
 #include "kernel/attributes/Interval.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -116,8 +117,8 @@ NonPrimitiveActivity::Delays NonPrimitiveActivity::DelaysOf(int id, int k, const
 void NonPrimitiveActivity::NarrowBeginWindow(Activity* next, int base, Delays d, int extra)
 {
     if (d.hi != Z_INTMAX)
-        next->NarrowDateBound(ZA_MAX_BEG_DATE, base + d.hi + extra);
-    next->NarrowDateBound(ZA_MIN_BEG_DATE, base + d.lo);
+        next->NarrowDateBound(ZA_MAX_BEG_DATE, ClockAfter(ClockAfter(base, d.hi), extra));
+    next->NarrowDateBound(ZA_MIN_BEG_DATE, ClockAfter(base, d.lo));
 }
 
 void NonPrimitiveActivity::WindowAfterOpening(Activity* next, int rank, int base, int extra, const char* hook)

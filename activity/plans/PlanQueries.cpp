@@ -20,6 +20,7 @@
 #include "activity/registry/Comparisons.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/Interval.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 
@@ -379,7 +380,7 @@ IntInterval* Activity::AllPrimitivesUpdatedAtSameClock()
             return new IntInterval(-9, -9);
         int last = GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
         int step = operation->GetStep();
-        return new IntInterval(last - step + 1, last + step - 1);
+        return new IntInterval(ClockAfter(last, 1 - step), ClockAfter(last, step - 1));
     }
     List* inCourse = InCoursePrimitiveList();
     int low = 0;

@@ -29,6 +29,7 @@
 #include "activity/plans/RelationActivities.h"
 #include "activity/plans/RelationHooks.h"
 #include "activity/registry/LayerReporters.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 
 namespace {
@@ -247,8 +248,9 @@ void ActivityMeeting::UpdateIfSonClosed(NonPrimitiveActivity* r, Activity* son)
     // update; its window is [d, d + 1].
     Activity* next = r->Son(p + 1);
     next->TurnToWaiting(FROM_UP, r);
-    int d = son->AreLastOperationsPermanent() ? son->GetIntVarValue(ZA_END_DATE) : son->LastActivityUpdatingDate() + 1;
-    next->NarrowDateBound(ZA_MAX_BEG_DATE, d + 1);
+    int d = son->AreLastOperationsPermanent() ? son->GetIntVarValue(ZA_END_DATE)
+                                              : ClockAfter(son->LastActivityUpdatingDate(), 1);
+    next->NarrowDateBound(ZA_MAX_BEG_DATE, ClockAfter(d, 1));
     next->NarrowDateBound(ZA_MIN_BEG_DATE, d);
     // The situations are updated at the meeting date, once.
     if (d >= pCurrentSim->Clock() && C_ExistUpdateSituationEventAtDate(d) == 0)

@@ -10,6 +10,7 @@
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/EntitySpec.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/io/File.h"
 #include "kernel/io/OutputSpec.h"
@@ -154,7 +155,8 @@ bool ResourceWarnings()
 {
     Banner("PlanFailure");
     int t = pCurrentSim->Clock();
-    printf("\n!!! t:[%d %d[ : échec du plan sur l'activité ", t, t + 1);
+    // The window of the clock, held at the largest clock.
+    printf("\n!!! t:[%d %d[ : échec du plan sur l'activité ", t, ClockAfter(t, 1));
     Put(Name(activity));
     Put(" (");
     ReportAddress(activity);

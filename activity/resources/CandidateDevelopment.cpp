@@ -39,6 +39,7 @@
 #include "activity/resources/ResourceSet.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/EntitySpec.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -94,7 +95,7 @@ void Warn(const char* format, PrimitiveActivity* activity)
     if (gTraceResourceWarnings != 1)
         return;
     int t = pCurrentSim != nullptr ? pCurrentSim->Clock() : 0;
-    std::printf(format, t, t + 1, activity->InstanceName());
+    std::printf(format, t, ClockAfter(t, 1), activity->InstanceName());
 }
 
 // The conjunction's record by key, shared by the stages of one development:

@@ -21,6 +21,7 @@
 #include "activity/resources/TransferInformation.h"
 #include "kernel/attributes/EntitySpec.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/engine/CoreSimTime.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/EngineReporters.h"
@@ -388,8 +389,10 @@ void PerformerSpecification::Develop(SingleInstructionSet* single)
     // order. A performer held back by its state alone (its time window
     // holds) makes its block decide again at the next clock, when its state
     // may have changed: one make-instruction-list event of the second kind
-    // per block at t + 1, whatever the number of such performers.
-    int next = pCurrentSim->Clock() + 1;
+    // per block at t + 1, whatever the number of such performers. The
+    // largest clock has no next one: nothing is posted there.
+    int next = ClockAfter(pCurrentSim->Clock(), 1);
+    bool hasNext = next > pCurrentSim->Clock();
     Tableau<BasicEntity*> available;
     for (int i = l - 1; i >= 0; --i) {
         auto* p = static_cast<Resource*>(listed[i]);
@@ -402,7 +405,7 @@ void PerformerSpecification::Develop(SingleInstructionSet* single)
         if (inTime) {
             Entity* pool = p->GetARBResourcePool();
             auto* block = pool == nullptr ? nullptr : static_cast<Entity*>(pool->GetSuperEntity());
-            if (block != nullptr && C_ExistMakeInstructionListEventAtDate(next, block) == 0)
+            if (hasNext && block != nullptr && C_ExistMakeInstructionListEventAtDate(next, block) == 0)
                 PostMakeInstructionListEvent2(next, block, 0);
         }
         if (p->GetIntValue(kIsPermanent) == 0)

@@ -169,6 +169,90 @@ TEST_F(WorkshopFilesWithoutEnd, APlanWaitingForAnEventIsNotFailed)
     }
 }
 
+// Runs without an end clock that nothing can move any more end by
+// themselves. A plan that holds a relation adding no method of its own
+// (job2 made optional) fails as stalled under "-ActSet 0"; so does a plan
+// whose M1 is out for good (its one-slot timetable has passed at 1, once
+// J2 is done), and one whose every candidate a condition refuses, beside a
+// timetable attached to nothing. Near the largest clock the update-situation
+// event has no successor past it: the run ends there with the plan as it
+// is, and a plan failure there gives the largest clock as both ends of its
+// window.
+TEST_F(WorkshopFilesWithoutEnd, RunsThatNothingMovesAnyMoreEndByThemselves)
+{
+    struct Edit {
+        const char* file;
+        const char* from; // "": the text goes at the end
+        const char* to;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Edit> edits;
+        std::vector<std::string> options;
+        int status;
+        std::vector<std::string> texts; // each found in the output
+    };
+    const char* const timetable = "NEW recurrentAvailabilityTimetable M1hours\n"
+                                  "  ELEMENT availabilityTimeSlot morning\n"
+                                  "    SET begDate INT 0\n"
+                                  "    SET endDate INT 1\n"
+                                  "  END\n"
+                                  "END\n";
+    const std::string failure = std::string(kPlanFailureBanner) + "!!! t:[";
+    const std::string onJobs = " : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 jobs (";
+    const Case cases[] = {
+        {"job2 optional",
+         {{"workshop.str", "    ELEMENT activityBefore job2\n",
+           "    ELEMENT activityOptional maybe2\n    ELEMENT activityBefore job2\n"},
+          {"workshop.str", "    END\n  END\n  COMPONENT simpleResourcePool",
+           "    END\n    END\n  END\n  COMPONENT simpleResourcePool"}},
+         {"-ActSet", "0"},
+         1,
+         {failure + "1 2[" + onJobs, kStalled}},
+        {"M1 out for good",
+         {{"workshop.str", "", timetable}, {"workshop.layer", "", "TIMETABLE M1hours M1\n"}},
+         {},
+         1,
+         {failure + "7 8[" + onJobs, kStalled}},
+        {"every candidate refused, a timetable attached to nothing",
+         {{"workshop.str", "", timetable},
+          {"workshop.layer", "READY jobs\n",
+           "CONDITION never SHARING singleTool\n  COUNT operation >= 0\nEND\nREADY jobs\n"}},
+         {},
+         1,
+         {failure + "1 2[" + onJobs, kStalled}},
+        {"the largest clock reached",
+         {{"workshop.layer", "  CLOCK 0\n", "  CLOCK 2147483645\n"}},
+         {},
+         0,
+         {"\nt = 2147483647\ncut1 [2147483645, 2147483646]\nweld1 [2147483647, -9]\n"
+          "cut2 [2147483645, 2147483647]\nweld2 [-9, -9]\njobs IN_COURSE\n"}},
+        {"a plan failure at the largest clock",
+         {{"workshop.layer", "  CLOCK 0\n", "  CLOCK 2147483646\n"}},
+         {"-ActSet", "0"},
+         1,
+         {failure + "2147483647 2147483647[" + onJobs, "cause : activit\xc3\xa9 plus jamais op\xc3\xa9rable\n"}},
+    };
+    const std::string structure = ReadFile(Path("workshop.str"));
+    const std::string layer = ReadFile(Path("workshop.layer"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string texts[] = {structure, layer};
+        for (const Edit& e : c.edits) {
+            std::string& text = texts[std::string(e.file) == "workshop.str" ? 0 : 1];
+            size_t at = *e.from == '\0' ? text.size() : text.find(e.from);
+            ASSERT_NE(at, std::string::npos) << e.from;
+            text.replace(at, std::string(e.from).size(), e.to);
+        }
+        std::ofstream(Path("workshop.str"), std::ios::binary | std::ios::trunc) << texts[0];
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << texts[1];
+        ProgramRun run = RunLimited(c.options);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        for (const std::string& text : c.texts)
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    }
+}
+
 // A plan failure writes the outputs recorded so far, as the end of a run
 // does: with the end clock at 60, the plan that -ActSet 0 leaves without
 // work fails there, after 61 update passes.

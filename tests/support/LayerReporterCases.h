@@ -173,6 +173,14 @@ inline std::vector<ReportCase> LayerFatalReportCases(LayerReportWorld& w)
         {"PlanFailure(a, origin, cause)", [=] { PlanFailure(leaf, middle, const_cast<char*>("délai dépassé")); },
          Banner14("PlanFailure") + "\n!!! t:[12 13[ : échec du plan sur l'activité leaf (" + L +
              "),\n    cause : délai dépassé (middle).\n outer middle"},
+        // The clock's window held at the largest clock.
+        {"PlanFailure at the largest clock",
+         [=] {
+             pCurrentSim->Clock(Z_INTMAX);
+             PlanFailure(leaf, const_cast<char*>("pas de ressource"));
+         },
+         Banner14("PlanFailure") + "\n!!! t:[2147483647 2147483647[ : échec du plan sur l'activité leaf (" + L +
+             "),\n    cause : pas de ressource\n outer middle"},
         {"TransferActivityAssignedWithNotTransferOperation",
          [=] { TransferActivityAssignedWithNotTransferOperation(leaf, 72); },
          Banner14("TransferActivityAssignedWithNotTransferOperation") +

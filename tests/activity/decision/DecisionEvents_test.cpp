@@ -204,6 +204,46 @@ TEST_F(UpdateSituationChain, DelaysTwoToFiveDrawWithinThem)
     EXPECT_LE(left[0]->OccurrenceClockTime(), 8);
 }
 
+// Near the largest clock the successor stays within it: none when even the
+// shortest delay leads past it (the run then ends as at an end clock), the
+// largest clock itself when a longer drawn delay would pass it.
+TEST_F(UpdateSituationChain, NearTheLargestClockTheSuccessorStaysWithinIt)
+{
+    struct Row {
+        int clock;
+        int minDelay;
+        int maxDelay;
+        bool successor;
+        int earliest; // the successor's clock is at least this (no int lies past Z_INTMAX)
+    };
+    const Row rows[] = {
+        {Z_INTMAX - 1, 1, 1, true, Z_INTMAX},
+        {Z_INTMAX - 1, 1, 1000000, true, Z_INTMAX},
+        {Z_INTMAX - 3, 2, 1000000, true, Z_INTMAX - 1},
+        {Z_INTMAX, 1, 1, false, 0},
+        {Z_INTMAX - 1, 2, 3, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clock);
+        if (event == nullptr) {
+            event = new UpdateSituationEvent();
+            static_cast<DiscreteProcess*>(event->FirstProcess())->SetExec(NoBody);
+        }
+        pCurrentSim->Clock(row.clock);
+        event->SetOccurrenceClockTime(row.clock);
+        event->SetMinDelayNextEvent(row.minDelay);
+        event->SetMaxDelayNextEvent(row.maxDelay);
+        std::vector<Event*> left = Apply();
+        event = nullptr; // applied and deleted by the run loop
+        ASSERT_EQ(left.size(), row.successor ? 1u : 0u);
+        if (row.successor) {
+            EXPECT_EQ(left[0]->ClassSymbol(), 11);
+            EXPECT_GE(left[0]->OccurrenceClockTime(), row.earliest);
+        }
+        zk_test::ClearAgenda();
+    }
+}
+
 // A resource of the world's block, available, immobilised at 10.
 class ResourcePair : public DecisionEvents {
 protected:

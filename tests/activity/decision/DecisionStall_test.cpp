@@ -13,6 +13,7 @@
 #include "activity/decision/DecisionProcesses.h"
 #include "activity/decision/DecisionStall.h"
 #include "activity/resources/AvailabilityConstraint.h"
+#include "activity/resources/SingleResource.h"
 #include "activity/resources/Timetables.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
@@ -25,6 +26,30 @@ using zk_test::CycleWorld;
 
 bool Yes(EntityMethod*) { return true; }
 void Nothing(EntityMethod*) {}
+int Later(EntityMethod*) { return 100; }
+
+// A tool, in the cycle world's block when a world is given.
+SingleTool* Tool(CycleWorld* w)
+{
+    SingleTool* tool = CycleWorld::New<SingleTool>("press");
+    if (w != nullptr)
+        w->pool->AddElement(tool);
+    return tool;
+}
+
+// A timetable of one slot [beg, end], attached to r when one is given;
+// answers the slot.
+AvailabilityTimeSlot* OneSlotTimetable(SingleResource* r, int beg, int end)
+{
+    auto* t = new RecurrentAvailabilityTimetable();
+    auto* slot = new AvailabilityTimeSlot();
+    slot->SetIntValue(157, beg);
+    slot->SetIntValue(166, end);
+    t->AddElement(slot);
+    if (r != nullptr)
+        t->AttachToResource(r);
+    return slot;
+}
 
 struct Row {
     const char* label;
@@ -75,7 +100,21 @@ TEST(DecisionStall, TwoRoundsOfIdleDecisionsWithNothingToWaitForStallTheRun)
         {"a feasibility condition", [](CycleWorld& w) { w.Op('C')->AssignBody(116, Yes); }, none, false},
         {"the manager's sort method", [](CycleWorld& w) { w.manager->AssignBody(147, Nothing); }, none, false},
         {"a time availability constraint", [](CycleWorld&) { new TimeAvailabilityConstraint(); }, none, false},
-        {"a recurrent timetable", [](CycleWorld&) { new RecurrentAvailabilityTimetable(); }, none, false},
+        // A timetable counts when a resource of a block reads it and an
+        // edge of it lies ahead (the rounds are at 1 and 2).
+        {"a timetable attached to nothing", [](CycleWorld&) { OneSlotTimetable(nullptr, 5, 10); }, none, true},
+        {"a timetable of a resource in no block", [](CycleWorld&) { OneSlotTimetable(Tool(nullptr), 5, 10); }, none,
+         true},
+        {"a timetable of a block's resource with an edge ahead",
+         [](CycleWorld& w) { OneSlotTimetable(Tool(&w), 0, 10); }, none, false},
+        {"a timetable of a block's resource whose edges have passed",
+         [](CycleWorld& w) { OneSlotTimetable(Tool(&w), 0, 1); }, none, true},
+        {"a timetable of a block's resource ending at the largest clock",
+         [](CycleWorld& w) { OneSlotTimetable(Tool(&w), 0, Z_INTMAX); }, none, true},
+        {"a timetable of a block's resource whose slot a model body closes",
+         [](CycleWorld& w) { OneSlotTimetable(Tool(&w), 0, 1)->AssignBody(102, Yes); }, none, false},
+        {"a timetable of a block's resource whose slot a model body dates",
+         [](CycleWorld& w) { OneSlotTimetable(Tool(&w), 0, 1)->AssignBody(134, Later); }, none, false},
         {"a state constraint without model body", [](CycleWorld&) { new StateAvailabilityConstraint(); }, none,
          true},
         {"a state constraint with a model body",

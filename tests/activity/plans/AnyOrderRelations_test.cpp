@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activity/plans/Activity.h"
@@ -86,49 +87,54 @@ TEST_F(AnyOrder, OperandsJoinTheCandidatesByEarliestBegin)
 
 TEST_F(AnyOrder, TheFirstToStartComesFirstAndTheLevelPassesWhenItCloses)
 {
-    PrimitiveActivity* a = Operand("a", 5);
-    PrimitiveActivity* b = Operand("b", 3);
-    PrimitiveActivity* c = Operand("c", 3);
-    ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a, b, c});
-    Activity* candidates = s->Son(0);
-    Activity* rest = s->Son(1);
-    pCurrentSim->Clock(6);
-    zk_test::CaptureStdout([&] {
-        s->MakeReadyToRun();
-        s->UpdateStatus();
-    });
-    ASSERT_EQ(b->Situation(), OPEN);
-    EXPECT_EQ(s->Situation(), OPEN);
+    // b ends at 10, or at the largest clock, where the next tick is held.
+    const std::pair<int, int> ends[] = {{10, 11}, {MAX, MAX}};
+    for (auto [end, nextTick] : ends) {
+        SCOPED_TRACE(end);
+        PrimitiveActivity* a = Operand("a", 5);
+        PrimitiveActivity* b = Operand("b", 3);
+        PrimitiveActivity* c = Operand("c", 3);
+        ActivityBeforeAny* s = Sequence<ActivityBeforeAny>("s", {a, b, c});
+        Activity* candidates = s->Son(0);
+        Activity* rest = s->Son(1);
+        pCurrentSim->Clock(6);
+        zk_test::CaptureStdout([&] {
+            s->MakeReadyToRun();
+            s->UpdateStatus();
+        });
+        ASSERT_EQ(b->Situation(), OPEN);
+        EXPECT_EQ(s->Situation(), OPEN);
 
-    // b starts: the other candidates go to the rest, asleep, sorted again.
-    zk_test::CaptureStdout([&] { b->TurnToInCourse(); });
-    EXPECT_EQ(Sons(candidates), "b");
-    EXPECT_EQ(Sons(rest->Son(0)), "ca");
-    EXPECT_EQ(a->Situation(), SLEEPING);
-    EXPECT_EQ(c->Situation(), SLEEPING);
-    EXPECT_EQ(a->Disjunction(), nullptr);
-    EXPECT_EQ(Operands(s), "bca");
-    EXPECT_EQ(s->GetOperandPosition(b), 0);
-    EXPECT_EQ(s->GetOperandPosition(c), 1);
-    EXPECT_EQ(s->Situation(), IN_COURSE);
+        // b starts: the other candidates go to the rest, asleep, sorted again.
+        zk_test::CaptureStdout([&] { b->TurnToInCourse(); });
+        EXPECT_EQ(Sons(candidates), "b");
+        EXPECT_EQ(Sons(rest->Son(0)), "ca");
+        EXPECT_EQ(a->Situation(), SLEEPING);
+        EXPECT_EQ(c->Situation(), SLEEPING);
+        EXPECT_EQ(a->Disjunction(), nullptr);
+        EXPECT_EQ(Operands(s), "bca");
+        EXPECT_EQ(s->GetOperandPosition(b), 0);
+        EXPECT_EQ(s->GetOperandPosition(c), 1);
+        EXPECT_EQ(s->Situation(), IN_COURSE);
 
-    // b ends, its candidate set closes: the next level's candidates move up,
-    // WAITING then OPEN, from the next tick on.
-    pCurrentSim->Clock(10);
-    zk_test::CaptureStdout([&] { b->TurnToClosed(FROM_DOWN, nullptr); });
-    EXPECT_EQ(candidates->Situation(), CLOSED);
-    Activity* next = s->Son(0);
-    EXPECT_EQ(Sons(next), "ca");
-    EXPECT_EQ(next->Situation(), OPEN);
-    EXPECT_EQ(next->GetIntVarValue(ZA_MIN_BEG_DATE), 11);
-    EXPECT_EQ(next->GetIntVarValue(ZA_MAX_BEG_DATE), MAX);
-    EXPECT_EQ(s->GetIntVarValue(ZA_MAX_BEG_DATE), MAX);
-    EXPECT_EQ(s->NumberOfSons(), 2);
-    EXPECT_EQ(Operands(s), "ca");
-    // The passed level is out of the plan.
-    EXPECT_EQ(candidates->GetNumberOfSuperSets(), 0);
-    EXPECT_EQ(rest->GetNumberOfSuperSets(), 0);
-    EXPECT_EQ(rest->NumberOfSons(), 0);
+        // b ends, its candidate set closes: the next level's candidates move
+        // up, WAITING then OPEN, from the next tick on.
+        pCurrentSim->Clock(end);
+        zk_test::CaptureStdout([&] { b->TurnToClosed(FROM_DOWN, nullptr); });
+        EXPECT_EQ(candidates->Situation(), CLOSED);
+        Activity* next = s->Son(0);
+        EXPECT_EQ(Sons(next), "ca");
+        EXPECT_EQ(next->Situation(), OPEN);
+        EXPECT_EQ(next->GetIntVarValue(ZA_MIN_BEG_DATE), nextTick);
+        EXPECT_EQ(next->GetIntVarValue(ZA_MAX_BEG_DATE), MAX);
+        EXPECT_EQ(s->GetIntVarValue(ZA_MAX_BEG_DATE), MAX);
+        EXPECT_EQ(s->NumberOfSons(), 2);
+        EXPECT_EQ(Operands(s), "ca");
+        // The passed level is out of the plan.
+        EXPECT_EQ(candidates->GetNumberOfSuperSets(), 0);
+        EXPECT_EQ(rest->GetNumberOfSuperSets(), 0);
+        EXPECT_EQ(rest->NumberOfSons(), 0);
+    }
 }
 
 TEST_F(AnyOrder, LateOperandsGoToTheRest)

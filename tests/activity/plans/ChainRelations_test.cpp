@@ -106,6 +106,19 @@ TEST_F(Chains, TheDelayTablesGiveTheWindowsAroundAPair)
              *w = EndWindow(chain->Son(1));
          },
          {23, 25}},
+        {"overlapping closeToCloseDelays [[3, 5]]: s0 last updated just before the largest clock, s1's end held there",
+         [](Chains* t, std::vector<int>* w) {
+             ActivityOverlapping* chain = t->Chain<ActivityOverlapping>("chain", 2);
+             chain->AddIntDomainValueElement(ZA_CLOSE_TO_CLOSE_DELAYS, 3, 5);
+             Set(chain, IN_COURSE);
+             Set(chain->Son(0), IN_COURSE);
+             Set(chain->Son(1), OPEN);
+             chain->Son(0)->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, MAX - 1);
+             pCurrentSim->Clock(MAX);
+             zk_test::CaptureStdout([&] { chain->Son(0)->TurnToClosed(FROM_DOWN, nullptr); });
+             *w = EndWindow(chain->Son(1));
+         },
+         {MAX, MAX}},
         {"inclusion closeToCloseDelays [[1, 3]]: s1 last updated at 20, s0 ends in [21, 23]",
          [](Chains* t, std::vector<int>* w) {
              ActivityInclusion* chain = t->Chain<ActivityInclusion>("chain", 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activity/plans/Activity.h"
@@ -73,17 +74,21 @@ TEST_F(Iterations, TheSonIsReplayedUntilTheMinimumThenWhileTimeRemainsUpToTheMax
 
 TEST_F(Iterations, TheNextReplicationBeginsAfterTheDelays)
 {
-    // A replication that began at 35, last updated at 40.
+    // A replication that began at 35, last updated at 40 (the clock), unless
+    // a case says otherwise.
     struct Case {
         const char* name;
         std::vector<int> closeToOpen; // [lo, hi], or none
         std::vector<int> openToOpen;
         std::vector<int> window;
+        int begun = 35;
+        int last = 40;
     };
     const Case cases[] = {
         {"closeToOpenDelays [[0, 0]], raised", {0, 0}, {}, {41, 41}},
         {"openToOpenDelays [[5, 8]]", {}, {5, 8}, {41, 43}},
         {"none: one tick after, no latest", {}, {}, {41, MAX}},
+        {"both, held at the largest clock", {3, 7}, {5, 8}, {MAX, MAX}, MAX - 2, MAX - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,9 +100,9 @@ TEST_F(Iterations, TheNextReplicationBeginsAfterTheDelays)
             iteration->AddIntDomainValueElement(ZA_OPEN_TO_OPEN_DELAYS, c.openToOpen[0], c.openToOpen[1]);
         Set(iteration, IN_COURSE);
         Set(son, IN_COURSE);
-        son->SetIntVarValue(ZA_BEG_DATE, 35);
-        son->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, 40);
-        pCurrentSim->Clock(40);
+        son->SetIntVarValue(ZA_BEG_DATE, c.begun);
+        son->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, c.last);
+        pCurrentSim->Clock(c.last);
         zk_test::CaptureStdout([&] { son->TurnToClosed(FROM_DOWN, nullptr); });
         EXPECT_EQ(son->Situation(), WAITING);
         EXPECT_EQ(BeginWindow(son), c.window);
@@ -178,12 +183,17 @@ TEST_F(Iterations, ASonThatCanNeverOpenIsReplayedUncounted)
 TEST_F(Iterations, AnIterationWithoutSonWarnsWhenItShouldReplay)
 {
     ActivityIteration* empty = PlanWorld::New<ActivityIteration>("empty");
-    pCurrentSim->Clock(4);
-    gTraceActivityWarnings = 1;
-    std::string out = zk_test::CaptureStdout([&] { ActivityIteration::Iterate(empty); });
-    gTraceActivityWarnings = 0;
-    EXPECT_EQ(out, "\nATTENTION ! En [4 5[, activit\xe9 it\xe9rative empty non munie d'un \xe9l\xe9ment.\n");
-    EXPECT_EQ(zk_test::CaptureStdout([&] { ActivityIteration::Iterate(empty); }), "");
+    // The clock's window, held at the largest clock.
+    const std::pair<int, const char*> cases[] = {{4, "[4 5["}, {MAX, "[2147483647 2147483647["}};
+    for (auto [clock, window] : cases) {
+        pCurrentSim->Clock(clock);
+        gTraceActivityWarnings = 1;
+        std::string out = zk_test::CaptureStdout([&] { ActivityIteration::Iterate(empty); });
+        gTraceActivityWarnings = 0;
+        EXPECT_EQ(out, std::string("\nATTENTION ! En ") + window +
+                           ", activit\xe9 it\xe9rative empty non munie d'un \xe9l\xe9ment.\n");
+        EXPECT_EQ(zk_test::CaptureStdout([&] { ActivityIteration::Iterate(empty); }), "");
+    }
 }
 
 TEST_F(Iterations, ItsSonsMayMoveOnlyWhileItIsOpen)

@@ -165,6 +165,13 @@ TEST_F(PlanOperations, TheProgressOfThePrimitivesReadsTheirOperations)
     EXPECT_EQ(same->low, 8);
     EXPECT_EQ(same->high, 14);
     delete same;
+    // The window of a last step near the largest clock is held there.
+    b->SetIntVarValue(187, Z_INTMAX - 1);
+    IntInterval* held = b->AllPrimitivesUpdatedAtSameClock();
+    EXPECT_EQ(held->low, Z_INTMAX - 5);
+    EXPECT_EQ(held->high, Z_INTMAX);
+    delete held;
+    b->SetIntVarValue(187, 12);
     // Executing: the date lies in the last step.
     EXPECT_TRUE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(14));
     EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(15));

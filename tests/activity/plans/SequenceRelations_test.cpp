@@ -122,15 +122,18 @@ TEST_F(Sequences, AClosingSonOpensTheNextSonsWindowFromItsLastUpdate)
         const char* name;
         std::vector<int> delays; // closeToOpenDelays [[lo, hi]], or none
         std::vector<int> next;
+        int last = 20;  // the closed son's last update
+        int clock = 24; // the clock of its closing
     };
     const Case cases[] = {
         {"[0, 0] is raised to [1, 1]", {0, 0}, {21, 22}},
         {"[3, 7]", {3, 7}, {23, 28}},
         {"no table: one tick at least, no latest", {}, {21, MAX}},
+        {"[3, 7] held at the largest clock", {3, 7}, {MAX, MAX}, MAX - 1, MAX},
     };
-    pCurrentSim->Clock(24);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        pCurrentSim->Clock(c.clock);
         PrimitiveActivity* a = Primitive("a");
         PrimitiveActivity* b = Primitive("b");
         ActivityBefore* seq = Sequence<ActivityBefore>("seq", {a, b});
@@ -139,7 +142,7 @@ TEST_F(Sequences, AClosingSonOpensTheNextSonsWindowFromItsLastUpdate)
         Window(b, 0, MAX);
         Set(seq, OPEN);
         Set(a, IN_COURSE);
-        a->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, 20);
+        a->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, c.last);
         zk_test::CaptureStdout([&] { a->TurnToClosed(FROM_DOWN, nullptr); });
         EXPECT_EQ(a->Situation(), CLOSED);
         EXPECT_EQ(b->Situation(), WAITING);
@@ -186,19 +189,23 @@ TEST_F(Sequences, AMeetingSonWithPermanentOperationsMeetsAtItsEnd)
 {
     // a, last updated at 20, closes at 25: without permanent operations the
     // next son meets at the tick after the last update, with them at the end.
+    // At the largest clock the meeting date and the window are held there.
     struct Case {
         const char* name;
         int operation; // none (-1), permanent (1) or not (0)
         std::vector<int> next;
+        int last = 20;  // a's last update
+        int clock = 25; // the clock of its closing
     };
     const Case cases[] = {
         {"no operation", -1, {21, 22}},
         {"an operation that ends", 0, {21, 22}},
         {"a permanent operation: at its end date", 1, {25, 26}},
+        {"at the largest clock", -1, {MAX, MAX}, MAX, MAX},
     };
-    pCurrentSim->Clock(25);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        pCurrentSim->Clock(c.clock);
         PrimitiveActivity* a = Primitive("a");
         PrimitiveActivity* b = Primitive("b");
         ActivityMeeting* meet = Sequence<ActivityMeeting>("meet", {a, b});
@@ -207,7 +214,7 @@ TEST_F(Sequences, AMeetingSonWithPermanentOperationsMeetsAtItsEnd)
         Set(a, IN_COURSE);
         if (c.operation >= 0)
             Run(a, c.operation == 1, EXECUTING);
-        a->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, 20);
+        a->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, c.last);
         zk_test::CaptureStdout([&] { a->TurnToClosed(FROM_DOWN, nullptr); });
         EXPECT_EQ(a->Situation(), CLOSED);
         EXPECT_EQ(b->Situation(), WAITING);

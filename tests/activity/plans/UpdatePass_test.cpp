@@ -1,17 +1,21 @@
 // The update pass on plans of primitive activities: opening at the earliest
 // begin, dropping at a missed beginning, closing past the latest end, the
-// model's method 104, the roots left asleep, and the "-LogUPS" window.
+// model's method 104, the roots left asleep, and the "-LogUPS" window; the
+// open relations whose closing is refused, and the relation methods by id on
+// every path that fetches one.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "activity/decision/DecisionStall.h"
 #include "activity/methods/PredefinedMethods.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/registry/LayerTeardown.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/MetaClass.h"
+#include "support/CycleWorld.h"
 #include "support/LayerReporterCases.h"
 #include "support/PlanWorld.h"
 #include "support/Report.h"
@@ -305,37 +309,91 @@ bool CountedModify(EntityMethod*)
     return true;
 }
 
-// The methods a relation's class adds, by kind: the update methods (106,
-// 108 to 111) and 107; an ActivityOptional and an ActivityRequired add none.
-// A method the class does not add has no body, and asking for it ends
-// nothing.
+int gUpdateAsked = 0;
+void CountedUpdate(EntityMethod*) { ++gUpdateAsked; }
+
+// A relation of class T, named r.
+template <class T>
+NonPrimitiveActivity* Relation()
+{
+    return PlanWorld::New<T>("r");
+}
+
+// Each relation class, by the methods 106 to 111 its class adds, through
+// every path that fetches one of them by id: the lookup itself, the hooks'
+// offer of an update method (106, 108 to 111), the stall check of the
+// decision cycle (107, whose body may keep the relation going) and the
+// update pass (107, asked of an open relation whose closing is refused).
+// Each added method has a body that counts its calls. A method the class
+// does not add answers "no body" on every path, and nothing is fetched
+// beyond the relation's method table. The relation is a son of the cycle
+// world's plan, where nothing else may change with the clock.
 TEST(UpdatePass, ARelationCarriesOnlyTheMethodsItsClassAdds)
 {
-    PlanWorld w;
     struct Row {
-        NonPrimitiveActivity* r;
+        NonPrimitiveActivity* (*make)();
         const char* methods; // 106 to 111: '1' where the class adds it
     };
     const Row rows[] = {
-        {PlanWorld::New<ActivityBefore>("before"), "010101"},
-        {PlanWorld::New<ActivityMeeting>("meeting"), "010000"},
-        {PlanWorld::New<ActivityOverlapping>("overlapping"), "011101"},
-        {PlanWorld::New<ActivityInclusion>("inclusion"), "010110"},
-        {PlanWorld::New<ActivityIteration>("iteration"), "100000"},
-        {PlanWorld::New<ActivityOptional>("optional"), "000000"},
-        {PlanWorld::New<ActivityRequired>("required"), "000000"},
+        {Relation<ActivityBefore>, "010101"},
+        {Relation<ActivityMeeting>, "010000"},
+        {Relation<ActivityBeforeAny>, "010000"},
+        {Relation<ActivityMeetingAny>, "010000"},
+        {Relation<ActivityOverlapping>, "011101"},
+        {Relation<ActivityInclusion>, "010110"},
+        {Relation<ActivityEquality>, "010000"},
+        {Relation<ActivityCostarting>, "010000"},
+        {Relation<ActivityCoending>, "010000"},
+        {Relation<ActivityDisjunction>, "010000"},
+        {Relation<ActivityConjunction>, "010000"},
+        {Relation<ActivityIteration>, "100000"},
+        {Relation<ActivityOptional>, "000000"},
+        {Relation<ActivityRequired>, "000000"},
     };
     for (const Row& row : rows) {
+        zk_test::CycleWorld w;
+        NonPrimitiveActivity* r = row.make();
+        SCOPED_TRACE(r->ClassName());
+        auto adds = [&](int id) { return row.methods[id - ZA_UPDATE_REACTIVATED_SON] == '1'; };
+        w.plan->AddElement(r);
+        Open({r});
         for (int id = ZA_UPDATE_REACTIVATED_SON; id <= ZA_UPDATE_NEXT_WHEN_SON_CLOSED; ++id) {
-            bool adds = row.methods[id - ZA_UPDATE_REACTIVATED_SON] == '1';
-            const char* name = row.r->InstanceName();
-            EXPECT_EQ(ZA_RelationClassAddsMethod(row.r->Type(), id), adds) << name << " " << id;
-            EXPECT_EQ(row.r->RelationMethodWithBody(id), nullptr) << name << " " << id;
+            EXPECT_EQ(ZA_RelationClassAddsMethod(r->Type(), id), adds(id)) << id;
+            EXPECT_EQ(r->RelationMethodWithBody(id), nullptr) << id;
+            if (id == ZA_MODIFY_IN_OPEN_SITUATION && adds(id))
+                r->AssignBody(id, CountedModify);
+            else if (adds(id))
+                r->AssignBody(id, CountedUpdate);
         }
+        // The lookup, and the offers of the update methods.
+        for (int id = ZA_UPDATE_REACTIVATED_SON; id <= ZA_UPDATE_NEXT_WHEN_SON_CLOSED; ++id) {
+            EXPECT_EQ(r->RelationMethodWithBody(id) != nullptr, adds(id)) << id;
+            if (id == ZA_MODIFY_IN_OPEN_SITUATION)
+                continue;
+            gUpdateAsked = 0;
+            EXPECT_EQ(r->OfferUpdateMethod(id, 0), adds(id)) << id;
+            EXPECT_EQ(gUpdateAsked, adds(id) ? 1 : 0) << id;
+        }
+        // The stall check: two rounds of idle decisions of both blocks; a
+        // body of 107 keeps the run going, and is not asked.
+        auto decide = [](int t, ActivitiesResourcesBlock* b) {
+            auto* c = new InstructionSetDisjunction();
+            bool stalled = ZA_IsDecisionStalled(t, b, c);
+            c->DeleteInDepth();
+            return stalled;
+        };
+        gModifyAsked = 0;
+        for (int t : {1, 2}) {
+            EXPECT_FALSE(decide(t, w.other)) << t;
+            EXPECT_EQ(decide(t, w.block), t == 2 && !adds(ZA_MODIFY_IN_OPEN_SITUATION)) << t;
+        }
+        EXPECT_EQ(gModifyAsked, 0);
+        // The update pass, the relation's closing refused.
+        pCurrentSim->Clock(5);
+        r->SetIntVarValue(ZA_DYNAMIC_ACTIVITY_TO_CONTINUE, 1);
+        r->UpdateStatus();
+        EXPECT_EQ(gModifyAsked, adds(ZA_MODIFY_IN_OPEN_SITUATION) ? 1 : 0);
     }
-    // A body makes an added method answer.
-    rows[1].r->AssignBody(ZA_MODIFY_IN_OPEN_SITUATION, CountedModify);
-    EXPECT_NE(rows[1].r->RelationMethodWithBody(ZA_MODIFY_IN_OPEN_SITUATION), nullptr);
 }
 
 // A model program's class above the required relation that adds the method

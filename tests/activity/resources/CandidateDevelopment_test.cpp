@@ -215,6 +215,10 @@ TEST_F(CandidateStages, EachStageThatAdmitsNothingSaysSoOnce)
     Objects(MAX, 1, {t});
     out = CaptureStdout([&] { EXPECT_EQ(Specimens_(), Specimens{}); });
     EXPECT_EQ(out, "\n!!! t:[3 4[ L'activite 'plan' demande des objets operes non disponibles.");
+    // The clock's window held at the largest clock.
+    pCurrentSim->Clock(Z_INTMAX);
+    out = CaptureStdout([&] { EXPECT_EQ(Specimens_(), Specimens{}); });
+    EXPECT_EQ(out, "\n!!! t:[2147483647 2147483647[ L'activite 'plan' demande des objets operes non disponibles.");
 }
 
 TEST_F(CandidateStages, AnyoneOffersFirstTheSetsThatUseNothingOfTheConjunction)

@@ -288,9 +288,10 @@ TEST_F(SpecificationDevelopments, PerformerContinuationsScreenThePreviousSets)
 
 // --- performers held back by their state ----------------------------------------------------
 
-// How a candidate performer stands at the clock 3: available, refused by a
-// state constraint alone, refused by its time window (8 to 17) and by its
-// state, or marked unavailable (and refused by its state).
+// How a candidate performer stands at the clock (3 unless a case says
+// otherwise): available, refused by a state constraint alone, refused by its
+// time window (8 to 17) and by its state, or marked unavailable (and refused
+// by its state).
 enum PerformerStanding { AVAILABLE, STATE_REFUSED, TIME_REFUSED, STATUS_ZERO };
 
 bool StateRefuses(EntityMethod*) { return false; }
@@ -315,6 +316,7 @@ struct StateRefusalCase {
     // one already there.
     std::vector<std::pair<std::string, int>> events;
     Names developed;
+    int clock = 3; // the clock of the development; the events are at the next one
 };
 
 const StateRefusalCase kStateRefusalCases[] = {
@@ -328,6 +330,8 @@ const StateRefusalCase kStateRefusalCases[] = {
      {{STATE_REFUSED, FIRST_BLOCK}, {STATE_REFUSED, SECOND_BLOCK}}, false, {{"second", 4}, {"block", 4}}, {}},
     {"APerformerOfNoBlockPostsNothing", DISJ, {{STATE_REFUSED, NO_BLOCK}}, false, {}, {}},
     {"AnEventAlreadyThereIsNotDoubled", DISJ, {{STATE_REFUSED, FIRST_BLOCK}}, true, {{"block", 3}}, {}},
+    // The largest clock has no next clock.
+    {"AtTheLargestClockNothingIsPosted", DISJ, {{STATE_REFUSED, FIRST_BLOCK}}, false, {}, {}, Z_INTMAX},
 };
 
 class PerformerStateRefusals : public ::testing::TestWithParam<StateRefusalCase> {};
@@ -337,7 +341,7 @@ TEST_P(PerformerStateRefusals, PostAtTheNextClockOncePerBlock)
     const StateRefusalCase& c = GetParam();
     zk_test::DecisionWorld world;
     ActivitiesResourcesBlock* second = world.AddBlock(PlanWorld::New<PrimitiveActivity>("plan2"), "second");
-    pCurrentSim->Clock(3);
+    pCurrentSim->Clock(c.clock);
     auto* hours = new TimeAvailabilityConstraint();
     hours->AddIntDomainValueElement(Z_TIME_DOMAIN_ATTRIBUTE, 8, 17);
     auto* refusal = new StateAvailabilityConstraint();
@@ -372,7 +376,7 @@ TEST_P(PerformerStateRefusals, PostAtTheNextClockOncePerBlock)
     std::vector<std::pair<std::string, int>> events;
     for (Event* e : zk_test::AgendaEvents()) {
         EXPECT_EQ(e->ClassSymbol(), 12);
-        EXPECT_EQ(e->OccurrenceClockTime(), 4);
+        EXPECT_EQ(e->OccurrenceClockTime(), static_cast<long long>(c.clock) + 1);
         events.emplace_back(e->FirstProcess()->ProcessedBasicEntity()->InstanceName(), e->FirstProcess()->ClassSymbol());
     }
     EXPECT_EQ(events, c.events);
