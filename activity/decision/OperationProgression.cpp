@@ -236,7 +236,7 @@ Moved MoveUnits(Step& step)
     if (n < 1) {
         std::printf("\n\tt:[%d %d[ il n'y a pas d'unités impliquées dans les objets à opérer \n\t\t          par "
                     "l'activité %s",
-                    step.t, step.t + 1, a->InstanceName());
+                    step.t, ClockAfter(step.t, 1), a->InstanceName());
         return {false, 0.0f};
     }
     OperatedObjectSpecification* spec = ObjectSpecOf(a);
