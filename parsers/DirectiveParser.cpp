@@ -36,6 +36,8 @@
 #include <memory>
 #include <set>
 
+#include "activity/decision/Criterion.h"
+#include "activity/decision/DecisionStructure.h"
 #include "activity/plans/PlanTypes.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerParserFunction.h"
@@ -146,6 +148,13 @@ private:
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
+    // A resource event posted: its class, its resource and its EVENT line.
+    struct PostedResourceEvent {
+        std::string eventClass;
+        BasicEntity* resource;
+        Where where;
+    };
+    std::vector<PostedResourceEvent> mResourceEvents; // in the order of the file
     LayerConditionStatements mConditions;        // the layer's CONDITION blocks and TIMETABLE
 };
 
@@ -414,6 +423,15 @@ bool DirectiveReader::Recorded(const std::vector<Word>& words)
     return true;
 }
 
+// The layer's resource events (immobilisation, mobilisation) work on the
+// resource of their one process.
+const int kImmobilizationEvent = 15;
+const int kMobilizationEvent = 16;
+bool IsResourceEvent(Event* e)
+{
+    return e->ClassSymbol() == kImmobilizationEvent || e->ClassSymbol() == kMobilizationEvent;
+}
+
 // Why the kernel would refuse to append (p, a) after the event's last pair,
 // or null.
 const char* PairOutOfOrder(Event* e, ::Process* p, ActionType a)
@@ -478,6 +496,8 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
         return false;
     Event* e = mEvent;
     mEvent = nullptr;
+    // Its resource, checked against the pools at the end of the file.
+    BasicEntity* resource = mLayer && IsResourceEvent(e) ? e->FirstProcess()->ProcessedBasicEntity() : nullptr;
     if (mSim->InsertInAgendaEvents(e) == 0) {
         std::string refused = "refusé par l'agenda (horloge " + std::to_string(e->OccurrenceClockTime()) + ", fin " +
                               std::to_string(mSim->EndClock()) + ") : supprimé";
@@ -488,6 +508,8 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
         e->DeleteInDepth();
         return true;
     }
+    if (resource != nullptr)
+        mResourceEvents.push_back({e->ClassName(), resource, mEventWhere});
     TLd("\n  posté");
     return true;
 }
@@ -522,10 +544,12 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // is refused here at its line: a set inside itself, a statement given twice
 // where the last would silently win, an operation, a specification or a
 // readiness where the activity cannot take it, a performer that is not one,
-// a count that selects nothing, a step, speed or delay that its holder
-// cannot hold, a resource event without its resource; at the file's end, a
-// file without the simulated system or without a ready plan for each block
-// of the decision cycle.
+// a count that selects nothing or more than its candidates, a step, speed
+// or delay that its holder cannot hold, a speed too small to move anything,
+// a resource event without its resource, goals past the weight lattice's
+// reach; at the file's end, a file without the simulated system, without a
+// block or without a ready plan for each block of the decision cycle, and a
+// resource event (at its line) whose resource no block's pool holds.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
@@ -544,8 +568,6 @@ const int kReadyToRun = 220;
 const int kRequiredResources = 224;
 const int kSpecOperationClassId = 213;
 const int kSpecifiedOperation = 228;
-const int kImmobilizationEvent = 15;
-const int kMobilizationEvent = 16;
 const int kPrimitiveActivityClass = 12;
 const int kStrategyClass = 171;
 const int kGoalClass = 181;
@@ -562,6 +584,11 @@ const int kTargetWeight = 104;
 const int kAntiTargetWeight = 28;
 // The performers' classes: single, homogeneous and heterogeneous aggregated.
 const int kPerformerClasses[] = {101, 89, 92};
+
+// The layer's progression tolerance (gFloatingPointEqualityTolerance, which
+// lives in the layer, out of the parsers' reach): a step moves a float
+// amount only above it.
+const float kProgressionTolerance = 1e-5f;
 
 // The granulated operations: class symbol and speed attribute, int or float.
 struct OperationKind {
@@ -620,9 +647,10 @@ bool IsPerformer(Entity* e)
     return false;
 }
 
-// Whether outer holds inner, directly or through sets of sets: outer is met
-// going up inner's sets, each visited once.
-bool Holds(BasicEntity* outer, BasicEntity* inner)
+// Whether one of the sets that hold inner, directly or through sets of
+// sets, answers found: the walk goes up inner's sets, each visited once.
+template <class Found>
+bool AnySetAbove(BasicEntity* inner, Found found)
 {
     std::vector<BasicEntity*> todo = {inner};
     std::set<BasicEntity*> seen = {inner};
@@ -631,13 +659,30 @@ bool Holds(BasicEntity* outer, BasicEntity* inner)
         todo.pop_back();
         for (int i = 0; i < e->GetNumberOfSuperSets(); ++i) {
             BasicEntity* s = e->GetSuperSet(i);
-            if (s == outer)
+            if (found(s))
                 return true;
             if (seen.insert(s).second)
                 todo.push_back(s);
         }
     }
     return false;
+}
+
+// Whether outer holds inner, directly or through sets of sets.
+bool Holds(BasicEntity* outer, BasicEntity* inner)
+{
+    return AnySetAbove(inner, [outer](BasicEntity* s) { return s == outer; });
+}
+
+// Whether a block's pool holds the resource, at any depth: the pool in
+// which a resource event looks for the block that decides again at its
+// date. A block's components are its plan and its pool, and a plan holds
+// no resource, so the set held by a block is its pool.
+bool InABlocksPool(BasicEntity* resource)
+{
+    return AnySetAbove(resource, [](BasicEntity* s) {
+        return s->GetSuperEntity() != nullptr && s->GetSuperEntity()->IsInstanceOf(ZA_BLOCK);
+    });
 }
 
 Entity* DirectiveReader::Named(const Word& name, int k, const char* what)
@@ -662,11 +707,16 @@ bool DirectiveReader::Simulated(const std::vector<Word>& words)
 }
 
 // With the layer's classes installed, the run needs from the file its
-// simulated system, and the decision cycle the plan of each block of the
-// strategy's block set of the system's manager, made ready: without them it
-// would end in a report that names no line. (Without the layer's classes,
-// the file only posts the kernel's events.) The error names the file's last
-// statement.
+// simulated system, and the decision cycle at least one block in the
+// strategy's block set of the system's manager, each with its plan made
+// ready: without them it would end in a report that names no line, or do
+// nothing. (Without the layer's classes, the file only posts the kernel's
+// events.) The error names the file's last statement.
+//
+// A resource event asks the block whose pool holds its resource to decide
+// again at its date. Pools are filled by ELEMENTS anywhere in the file, so
+// its resource is looked for in the pools here, once the whole file is
+// read, and the error names the event's line.
 bool DirectiveReader::FinishLayer()
 {
     if (GetMetaClass(kProductionSystemClass) == nullptr)
@@ -684,6 +734,10 @@ bool DirectiveReader::FinishLayer()
                                            " : le cycle de décision n'y trouve pas ses plans");
         blocks = next;
     }
+    std::string blockSet = Quoted(blocks->InstanceName() ? blocks->InstanceName() : "");
+    if (blocks->GetNumberOfElements() == 0)
+        return mReader.Fail(mLast, "l'ensemble de blocs " + blockSet + " est vide : le cycle de décision n'a aucun " +
+                                       "plan à faire avancer (ELEMENTS " + blockSet + " <bloc>)");
     for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
         BasicEntity* block = blocks->GetBasicElement(i);
         BasicEntity* plan = block->GetBasicComponent(kActivityClass, 0);
@@ -694,6 +748,12 @@ bool DirectiveReader::FinishLayer()
             return mReader.Fail(mLast, "le plan " + Quoted(plan->InstanceName() ? plan->InstanceName() : "") +
                                            " du bloc " + name + " n'est pas prêt : aucun READY ne le fait démarrer");
     }
+    for (const PostedResourceEvent& event : mResourceEvents)
+        if (!InABlocksPool(event.resource))
+            return mReader.Fail(event.where, "la ressource " + Quoted(event.resource->InstanceName() ?
+                                                                          event.resource->InstanceName() : "") +
+                                                 " de l'événement " + Quoted(event.eventClass) +
+                                                 " n'est dans le pool d'aucun bloc : aucun bloc ne décide à sa date");
     return true;
 }
 
@@ -759,6 +819,16 @@ bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
         o->DeleteInDepth();
         return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " au-delà du plus grand flottant");
     }
+    // A step moves only an amount above the progression tolerance: a float
+    // speed at or below it never moves the operation, and one below twice
+    // the smallest normal float would even make it permanent.
+    if (speedGiven && kind->floatSpeed && static_cast<float>(speed) <= kProgressionTolerance) {
+        o->DeleteInDepth();
+        char bound[32];
+        snprintf(bound, sizeof bound, "%g", static_cast<double>(kProgressionTolerance));
+        return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " : au-dessus de la tolérance de " +
+                            "progression (" + bound + ") attendue au lieu de " + Quoted(speedWord->text));
+    }
     Entity* spec = zk_hooks::NewEntity("operationSpecification");
     o->SetInstanceName(words[3].text.c_str());
     o->SetIntConstValue(kStep, step);
@@ -806,10 +876,17 @@ bool DirectiveReader::Candidates(const std::vector<Word>& words)
         return mReader.Fail(message);
     if (count < 0)
         return mReader.Fail("le nombre à sélectionner doit être positif ou nul");
-    // ANYONE and SETS choose that many candidates: with none, the activity
-    // never finds its allocation and its plan fails.
-    if (count == 0 && (mode == kAnyoneMode || mode == kSetsMode))
+    // ANYONE and SETS choose that many of the candidates listed: with none,
+    // or more than are listed, the activity never finds its allocation and
+    // its plan fails.
+    bool choosesCount = mode == kAnyoneMode || mode == kSetsMode;
+    if (count == 0 && choosesCount)
         return mReader.Fail(words[2].text + " choisit au moins 1 candidat");
+    size_t listed = words.size() - at - 1;
+    if (choosesCount && static_cast<size_t>(count) > listed)
+        return mReader.Fail(words[2].text + " " + words[at].text + " : " + std::to_string(listed) +
+                            (listed > 1 ? " candidats donnés" : " candidat donné") +
+                            ", moins que le nombre à choisir");
     bool objects = keyword == "OBJECTS";
     std::vector<Entity*> candidates;
     for (++at; at < words.size(); ++at) {
@@ -900,8 +977,7 @@ bool DirectiveReader::EventResource(const std::vector<Word>& words)
 {
     if (words.size() != 2)
         return mReader.Fail("RESOURCE attend une ressource");
-    if ((mEvent->ClassSymbol() != kImmobilizationEvent && mEvent->ClassSymbol() != kMobilizationEvent) ||
-        mEvent->LengthListProcessAction() != 1)
+    if (!IsResourceEvent(mEvent) || mEvent->LengthListProcessAction() != 1)
         return mReader.Fail("RESOURCE : l'événement " + Quoted(mEvent->ClassName()) + " n'est pas un événement de ressource");
     if (mResourceWhere.line != 0)
         return Repeated("RESOURCE", mResourceWhere);
@@ -938,8 +1014,8 @@ bool DirectiveReader::EventNext(const std::vector<Word>& words)
 
 bool DirectiveReader::LayerEventComplete()
 {
-    bool resourceEvent = mEvent->ClassSymbol() == kImmobilizationEvent || mEvent->ClassSymbol() == kMobilizationEvent;
-    if (resourceEvent && mEvent->LengthListProcessAction() == 1 && !mEvent->FirstProcess()->HasProcessedEntity())
+    if (IsResourceEvent(mEvent) && mEvent->LengthListProcessAction() == 1 &&
+        !mEvent->FirstProcess()->HasProcessedEntity())
         return mReader.Fail("l'événement de ressource " + Quoted(mEvent->ClassName()) + " sans RESOURCE");
     long long latest = static_cast<long long>(mEvent->OccurrenceClockTime()) + mEvent->MaxDelayNextEvent();
     if (mNextWhere.line != 0 && latest > Z_INTMAX)
@@ -972,6 +1048,45 @@ Descriptor* DescriptorNamed(DescriptedEntity* e, const std::string& name)
         if (constants[i]->ClassName() != nullptr && name == constants[i]->ClassName())
             return constants[i];
     return nullptr;
+}
+
+// Whether the goal observes something (OBSERVE, or the model's code): its
+// observed-entity specification names a class.
+bool Observes(Entity* goal)
+{
+    EntitySpec* observed = goal->GetEntitySpecConstValue(kGoalObserved);
+    return observed != nullptr && (observed->ReferenceClassId() >= 0 || observed->ReferenceClassName()[0] != '\0');
+}
+
+// The weight lattice holds a node per coalition of its criteria, 2^n - 1 for
+// n criteria: the layer refuses a lattice above 1 GiB, 20 criteria or more
+// (CriterionSet::kMaxLatticeBytes), but only once it has built the lattice of
+// 19 (half a gigabyte, a second and more). The statements that would lead
+// past it are refused before.
+const int kMaxLatticeCriteria = 19;
+
+// The criteria of the weight lattice: the goals' utility criteria, one per
+// attached goal.
+int LatticeCriteria()
+{
+    MetaClass* m = GetMetaClass(ZA_UTILITY_CRITERION_CLASS);
+    return m == nullptr ? 0 : static_cast<int>(m->Instances().size());
+}
+
+// The goals that observe something and have no criterion yet: GOALS will
+// attach them, each adding its criterion to the lattice.
+int GoalsAwaitingAttachment()
+{
+    MetaClass* m = GetMetaClass(kGoalClass);
+    if (m == nullptr)
+        return 0;
+    const Tableau<BasicEntity*>& goals = m->Instances();
+    int n = 0;
+    for (int i = 0; i < goals.size(); ++i) {
+        auto* g = static_cast<Entity*>(goals[i]);
+        n += g->GetBasicEntityConstValue(kGoalCriterion) == nullptr && Observes(g) ? 1 : 0;
+    }
+    return n;
 }
 
 bool DirectiveReader::ReadWeight(const Word& w, float& weight)
@@ -1013,6 +1128,15 @@ bool DirectiveReader::Observe(const std::vector<Word>& words)
                             (intGoal ? "entier, comme le but" : "flottant, comme le but"));
     if (GetMetaClass(observed->ClassId()) == nullptr || !GetMetaClass(observed->ClassId())->ExistsInstanceTab())
         return mReader.Fail("la classe de l'entité " + Quoted(words[2].text) + " ne garde pas ses instances");
+    // An observed goal is there to be attached: counted with the criteria
+    // already in the lattice, the goals observed past the lattice's reach
+    // are refused here, before any of their criteria is built.
+    bool counted = goal->GetBasicEntityConstValue(kGoalCriterion) != nullptr || Observes(goal);
+    int criteria = LatticeCriteria() + GoalsAwaitingAttachment() + (counted ? 0 : 1);
+    if (criteria > kMaxLatticeCriteria)
+        return mReader.Fail("OBSERVE du but " + Quoted(words[1].text) + " : " + std::to_string(criteria) +
+                            " buts observés ou attachés, plus que les " + std::to_string(kMaxLatticeCriteria) +
+                            " critères que le treillis des poids peut tenir");
     // Kept in the kernel's table of specifications, which deletes it at the end.
     auto* spec = new EntitySpec(observed->ClassId(), NFIRST, 1, IsReferent, nullptr, observed);
     goal->SetEntitySpecConstValue(kGoalObserved, spec);
@@ -1044,14 +1168,19 @@ bool DirectiveReader::Goals(const std::vector<Word>& words)
             return mReader.Fail("le but " + Quoted(words[at].text) + " n'est ni une cible ni une anti-cible");
         if (g->GetBasicEntityConstValue(kGoalCriterion) != nullptr)
             return mReader.Fail("le but " + Quoted(words[at].text) + " est déjà attaché à une activité");
-        EntitySpec* observed = g->GetEntitySpecConstValue(kGoalObserved);
-        if (observed == nullptr || (observed->ReferenceClassId() < 0 && observed->ReferenceClassName()[0] == '\0'))
+        if (!Observes(g))
             return mReader.Fail("le but " + Quoted(words[at].text) + " n'observe rien (OBSERVE avant GOALS)");
         for (Entity* other : goals)
             if (other == g)
                 return mReader.Fail("le but " + Quoted(words[at].text) + " est nommé deux fois");
         goals.push_back(g);
     }
+    // A goal that the model's code made observe meets no OBSERVE line: the
+    // lattice is counted again before it grows.
+    int criteria = LatticeCriteria() + static_cast<int>(goals.size());
+    if (criteria > kMaxLatticeCriteria)
+        return mReader.Fail("GOALS : le treillis des poids aurait " + std::to_string(criteria) +
+                            " critères, plus que les " + std::to_string(kMaxLatticeCriteria) + " qu'il peut tenir");
     for (Entity* g : goals)
         a->AddEntityValueElement(kGoalList, g);
     TLd(("\nbuts de l'activité " + Quoted(words[1].text)).c_str());

@@ -86,6 +86,45 @@ TEST_F(WorkshopFiles, ABreakdownOfM2DelaysJ2ByTheRepairTime)
     }
 }
 
+// A resource event's resource is looked for in the blocks' pools once the
+// whole file is read: the breakdown given ahead of the statements that fill
+// the pool (before the INCLUDE of the workshop) runs as the breakdown does;
+// with M2 left out of the pool, the event is refused at its EVENT line.
+TEST_F(WorkshopFiles, AResourceEventFindsItsPoolAtTheEndOfTheFile)
+{
+    const std::string event = "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 2 2\nEND\n";
+    const std::string workshop = ReadFile(Path("workshop.layer"));
+    const std::string pool = "ELEMENTS pool M1 M2 W1 W2\n";
+    std::string withoutM2 = workshop;
+    ASSERT_NE(withoutM2.find(pool), std::string::npos);
+    withoutM2.replace(withoutM2.find(pool), pool.size(), "ELEMENTS pool M1 W1 W2\n");
+    struct Case {
+        const char* what;
+        std::string breakdown; // breakdown.layer
+        std::string workshop;  // workshop.layer, which it includes
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"the event first", event + "INCLUDE \"workshop.layer\"\n", workshop, 0, ""},
+        {"M2 in no pool", ReadFile(Path("breakdown.layer")), withoutM2, 1,
+         "breakdown.layer:5: la ressource \"M2\" de l'événement \"resourceImmobilizationEvent\" n'est dans le pool "
+         "d'aucun bloc : aucun bloc ne décide à sa date\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Path("breakdown.layer"), std::ios::binary | std::ios::trunc) << c.breakdown;
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << c.workshop;
+        ProgramRun run = Run({}, c.status == 0, "breakdown.dir");
+        ASSERT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_EQ(run.err, c.err);
+        if (c.status == 0) {
+            EXPECT_EQ(zk_test::WorkshopDates(run.out),
+                      ReadFile(zk_test::TestPath("examples/golden_workshop_files/breakdown_dates.txt")));
+        }
+    }
+}
+
 // The base files without their end clock: the run goes on as long as the
 // plan does.
 class WorkshopFilesWithoutEnd : public WorkshopFiles {
@@ -399,6 +438,13 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"OPERATION cut1 unitGranulatedOperation op SPEED 0.5 STEP 2\n", 1, "attendu au lieu de \"0.5\""},
         {"OPERATION cut1 intQuantityGranulatedOperation op SPEED 2.5\n", 1, "attendu au lieu de \"2.5\""},
         {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 1e39\n", 1, "au-delà du plus grand flottant"},
+        // A float speed that moves nothing (at or below the progression
+        // tolerance), or that would make the operation permanent.
+        {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 0.00001\n", 1,
+         "SPEED d'une opération \"floatQuantityGranulatedOperation\" : au-dessus de la tolérance de progression "
+         "(1e-05) attendue au lieu de \"0.00001\""},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 1e-40\n", 1,
+         "au-dessus de la tolérance de progression (1e-05) attendue au lieu de \"1e-40\""},
         {"OPERATION cut1 timeGranulatedOperation op\nOPERATION cut1 timeGranulatedOperation op2\n", 2,
          "\"cut1\" a d"},
         {"RESOURCES cut1 ANYONE 1 M1\n", 1, "RESOURCES avant l'OPERATION"},
@@ -411,6 +457,10 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         // ANYONE and SETS choose at least one candidate.
         {"PERFORMERS cut1 ANYONE 0 W1\n", 1, "ANYONE choisit au moins 1 candidat"},
         {"OBJECTS cut1 SETS 0 J1\n", 1, "SETS choisit au moins 1 candidat"},
+        // ... and no more than the candidates listed.
+        {"OPERATION cut1 timeGranulatedOperation op\nRESOURCES cut1 ANYONE 2 M1\n", 2,
+         "ANYONE 2 : 1 candidat donné, moins que le nombre à choisir"},
+        {"PERFORMERS cut1 SETS 3 W1 W2\n", 1, "SETS 3 : 2 candidats donnés, moins que le nombre à choisir"},
         // MAX names its reference class, which takes the candidates.
         {"PERFORMERS cut1 MAX 1 W1\n", 1, "MAX attend sa classe de référence avant le nombre : classe inconnue \"1\""},
         {"PERFORMERS cut1 MAX singleWorker W1\n", 1, "attend un nombre et au moins une entit"},
@@ -436,6 +486,12 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"EVENT resourceMobilizationEvent\n  NEXT 1 1 1\nEND\n", 3, "sans RESOURCE"},
         {"EVENT resourceImmobilizationEvent\n  RESOURCE M2\n  RESOURCE M1\nEND\n", 3, "RESOURCE déjà donné ligne 2"},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1 1 1\n  NEXT 1 2 2\nEND\n", 3, "NEXT déjà donné ligne 2"},
+        // A resource that no block's pool holds once the file is read (the
+        // team of the structure file below).
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE team\nEND\n", 1,
+         "la ressource \"team\" de l'événement \"resourceImmobilizationEvent\" n'est dans le pool d'aucun bloc : "
+         "aucun bloc ne décide à sa date",
+         false, false, true},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1.0 2147483647 2147483647\n  CLOCK 1\n  RESOURCE M2\nEND\n", 2,
          "NEXT : l'horloge de l'événement (1) plus le délai maximal mène au-delà de la plus grande horloge"},
         {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
@@ -600,10 +656,11 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
     }
 }
 
-// The run needs from the layer's file its simulated system and its block's
-// plan made ready: without them (an empty file, comments only, line ends
-// that are carriage returns, which make the file one comment line; no
-// READY, or one on a part of the plan only) the error names the file's last
+// The run needs from the layer's file its simulated system, a block for the
+// decision cycle and the block's plan made ready: without them (an empty
+// file, comments only, line ends that are carriage returns, which make the
+// file one comment line; no block in the strategy's blocks; no READY, or
+// one on a part of the plan only) the error names the file's last
 // statement.
 TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStatement)
 {
@@ -615,6 +672,8 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
     notReady.erase(notReady.find("READY jobs\n"), 11);
     std::string partReady = original;
     partReady.replace(partReady.find("READY jobs\n"), 11, "READY job1\n");
+    std::string noBlock = original;
+    noBlock.erase(noBlock.find("ELEMENTS blocks block\n"), 22);
     struct Case {
         std::string text;
         std::string error; // after "workshop.layer:"
@@ -623,6 +682,8 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
         {"", "1: aucun SIMULATED : le système simulé n'est pas donné"},
         {"# nothing\n\n# yet\n", "1: aucun SIMULATED : le système simulé n'est pas donné"},
         {carriageReturns, "1: aucun SIMULATED : le système simulé n'est pas donné"},
+        {noBlock, "40: l'ensemble de blocs \"blocks\" est vide : le cycle de décision n'a aucun plan à faire "
+                  "avancer (ELEMENTS \"blocks\" <bloc>)"},
         {notReady, "40: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
         {partReady, "41: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
     };
@@ -717,6 +778,57 @@ TEST_F(WorkshopFiles, TwelveGoalsKeepTheBaseDates)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(zk_test::WorkshopDates(run.out), ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"))) << run.out;
     EXPECT_NE(ChoquetLines(run.out).find("(but : cutGoal5)"), std::string::npos);
+}
+
+// Twenty targets on the shop's counter, ten for each kind of step. The weight
+// lattice holds 19 criteria at most; a goal observed is there to be
+// attached, so the OBSERVE that takes the goals attached and observed past
+// 19 is refused at its line, before anything of that size is built. Nineteen
+// observed goals run with the base dates.
+TEST_F(WorkshopFiles, AnObserveBeyondTheWeightLatticesReachIsRefusedAtItsLine)
+{
+    std::string structure = "INCLUDE \"workshop.str\"\nNEW shop shop\nEND\nFOR 1 10\n";
+    for (const char* kind : {"cut", "weld"})
+        structure += std::string("  NEW intTarget ") + kind +
+                     "Goal$\n    SET intInfSupport INT 0\n    SET intInfCore INT 4\n    SET intSupCore INT 4\n"
+                     "    SET intSupSupport INT 4\n  END\n";
+    structure += "ENDFOR\n";
+    std::ofstream(Path("goals20.str"), std::ios::binary) << structure;
+    std::ofstream(Path("goals20.dir"), std::ios::binary) << "# the layer's directives are in goals20.layer\n";
+    // The OBSERVE lines of the goals first to last (cutGoal1 to cutGoal10,
+    // then weldGoal1 to weldGoal10).
+    auto observe = [](int first, int last) {
+        std::string lines;
+        for (int k = first; k <= last; ++k)
+            lines += std::string("OBSERVE ") + (k <= 10 ? "cut" : "weld") + "Goal" + std::to_string((k - 1) % 10 + 1) +
+                     " shop finishedSteps\n";
+        return lines;
+    };
+    const std::string refused = "OBSERVE du but \"weldGoal10\" : 20 buts observés ou attachés, plus que les 19 "
+                                "critères que le treillis des poids peut tenir\n";
+    struct Case {
+        const char* what;
+        std::string statements; // after the INCLUDE of the workshop
+        std::string err;
+    };
+    const Case cases[] = {
+        {"19 observed", observe(1, 19), ""},
+        {"20 observed", observe(1, 20), "goals20.layer:21: " + refused},
+        {"4 attached, 16 observed", observe(1, 4) + "GOALS cut1 cutGoal1 cutGoal2 cutGoal3 cutGoal4\n" + observe(5, 20),
+         "goals20.layer:22: " + refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Path("goals20.layer"), std::ios::binary | std::ios::trunc)
+            << "INCLUDE \"workshop.layer\"\n" + c.statements;
+        ProgramRun run = Run({}, c.err.empty(), "goals20.dir", "goals20.str");
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << run.out;
+        EXPECT_EQ(run.err, c.err);
+        if (c.err.empty()) {
+            EXPECT_EQ(zk_test::WorkshopDates(run.out),
+                      ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt")));
+        }
+    }
 }
 
 } // namespace workshop_files_test

@@ -309,6 +309,39 @@ TEST_F(Records, HistoryRecordsReadAsCopiesAndShareWhatDidNotChange)
     }
 }
 
+// A history record takes over a usage item of the latest record only when
+// it reads the same as the current one: same entity used, same items of the
+// same classes listing the same entities. The current record engages w1
+// with w2; each latest record differs from it in one of these (or not).
+TEST_F(Records, AHistoryRecordSharesOnlyAUsageItemThatReadsTheSame)
+{
+    SingleWorker* w3 = DecisionWorld::New<SingleWorker>("w3");
+    InstructionSetAllocation* current = Extend(Empty(), Candidate({w1, w2}));
+    struct Case {
+        const char* what;
+        InstructionSetAllocation* last;
+        bool shared; // w1's usage item taken over from last
+    };
+    // The same items, but the class of w1's item said to be any resource's.
+    InstructionSetAllocation* otherClass = Extend(Empty(), Candidate({w1, w2}));
+    otherClass->Item(0)->Item(0)->SetIntVarValue(ZA_RESOURCE_ID, 81, 0);
+    const Case cases[] = {
+        {"the same", Extend(Empty(), Candidate({w1, w2})), true},
+        {"another class of item", otherClass, false},
+        {"another entity used", Extend(Empty(), Candidate({w3, w2})), false},
+        {"another entity listed", Extend(Empty(), Candidate({w1, w3})), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records.push_back(ZA_NewHistoryRecord(current, c.last));
+        InstructionSetAllocation* record = records.back();
+        ASSERT_EQ(record->GetNumberOfElements(), 2);
+        EXPECT_EQ(record->Item(0) == c.last->Item(0), c.shared);
+        EXPECT_EQ(record->Item(0)->Key(record, "test"), w1);
+        EXPECT_EQ(ItemsOf(record->Item(0)), (Items{{102, {w2}}}));
+    }
+}
+
 // An allocation sorted from a record is six entities, the number the
 // inconsistency check takes when no condition applies and it builds none.
 TEST_F(Records, AnAllocationIsSixEntitiesAndAnUncheckedOneTakesTheirNumbers)
