@@ -399,21 +399,20 @@ TEST_F(ShopRules, AMachineOutOfThePoolStillServesButItsTimetableNoLongerAsksTheB
 
 // A breakdown asks for a decision of the block whose pool holds the
 // machine: DRILL broken down at 1 and repaired at 3 delays drill3 and its
-// job; out of the pool, the breakdown finds no block and ends the run with
-// ResourceNotYetAttachedToARB, status 1.
-TEST_F(ShopRules, ABreakdownOfAMachineOutsideEveryPoolEndsTheRun)
+// job; out of every pool, the breakdown would find no block to decide, so
+// the layer's file is refused at the breakdown's EVENT line, status 1.
+TEST_F(ShopRules, ABreakdownOfAMachineOutsideEveryPoolIsRefusedAtItsEventLine)
 {
     struct Case {
         const char* pool;
         int status;
-        const char* report; // what the output holds
+        const char* report; // what the output (or, refused, the error) holds
     };
     const Case cases[] = {
         {"ELEMENTS pool SAW DRILL PAINT W1 W2\n", 0, "\ndrill3 [0, 3]\nsaw3 [4, 5]\njobs CLOSED\n"},
         {"ELEMENTS pool SAW PAINT W1 W2\n", 1,
-         "\n!!!============== ResourceNotYetAttachedToARB ==============\n"
-         "!!! On recherche le bloc activit\xc3\xa9s-ressources auquel est attach\xc3\xa9" "e\n"
-         "!!! la ressource 'DRILL',\n"},
+         "shop.layer:72: la ressource \"DRILL\" de l'événement \"resourceImmobilizationEvent\" n'est dans le pool "
+         "d'aucun bloc : aucun bloc ne décide à sa date\n"},
     };
     std::string layer = ReadFile(Path("shop.layer")) + "EVENT resourceImmobilizationEvent\n"
                                                        "  CLOCK 1\n"
@@ -426,7 +425,8 @@ TEST_F(ShopRules, ABreakdownOfAMachineOutsideEveryPoolEndsTheRun)
         ASSERT_TRUE(Replace("shop.layer", "ELEMENTS pool SAW DRILL PAINT W1 W2\n", c.pool));
         ProgramRun run = Run({}, c.status == 0);
         EXPECT_EQ(run.status, c.status) << run.out;
-        EXPECT_NE(run.out.find(c.report), std::string::npos) << run.out;
+        const std::string& where = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(where.find(c.report), std::string::npos) << run.out << run.err;
     }
 }
 

@@ -58,8 +58,9 @@ TEST_F(LayerStatements, TheLargestStepThatEndsAtAClockIsTaken)
         SCOPED_TRACE(c.endClock);
         auto* activity = DecisionWorld::New<PrimitiveActivity>(c.activity);
         pCurrentSim->SetEndClock(c.endClock);
-        C_ParseDirectiveFile(Write(std::string("OPERATION ") + c.activity + " timeGranulatedOperation op STEP " +
-                                   std::to_string(c.step) + "\n")
+        // Each operation a name of its own: an entity's name is taken once.
+        C_ParseDirectiveFile(Write(std::string("OPERATION ") + c.activity + " timeGranulatedOperation " +
+                                   c.activity + "Op STEP " + std::to_string(c.step) + "\n")
                                  .c_str());
         auto* spec = static_cast<Entity*>(activity->GetEntityValue(ZA_OPERATION_SPEC));
         ASSERT_NE(spec, nullptr);
