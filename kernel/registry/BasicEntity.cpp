@@ -432,20 +432,22 @@ void BasicEntity::StoreDefaultName(const char* prefix, int number)
 
 void BasicEntity::NameAfterClass()
 {
-    const char* prefix = ClassName();
     if (mpEntityInstanceOS != nullptr) {
-        SetInstanceName(prefix, mThisInstanceNumber);
+        SetInstanceName(ClassName(), mThisInstanceNumber);
         return;
     }
+    const ClassNameSlot* slot = mpMetaClass->NameSlot();
+    static_assert(sizeof slot <= kInlineName, "the buffer holds the slot's address");
     ReleaseInstanceName();
-    std::memcpy(mInstanceNameBuffer, &prefix, sizeof prefix);
+    std::memcpy(mInstanceNameBuffer, &slot, sizeof slot);
     mpInstanceName = nullptr;
 }
 
 char* BasicEntity::ComposeDefaultName() const
 {
-    const char* prefix;
-    std::memcpy(&prefix, mInstanceNameBuffer, sizeof prefix);
+    const ClassNameSlot* slot;
+    std::memcpy(&slot, mInstanceNameBuffer, sizeof slot);
+    const char* prefix = slot->text;
     // The entity is never a constant object: only its name's storage, which
     // is mutable, changes. The name goes to no output record: a record
     // equipped after the registration did not receive it then either.

@@ -55,13 +55,16 @@
 // Default names are composed when first read. Every level of a class chain
 // names the entity after its own class, and a search of the activity layer
 // copies and deletes entities by the million without reading one name: the
-// registration keeps the class name (the text itself, which the class's
-// owner keeps alive, so that a later renaming of the class changes nothing)
-// in the name's buffer and marks the name pending (mpInstanceName null);
-// InstanceName() composes it then, from that text and the instance number,
-// which never changes, so it reads byte for byte what the registration
-// would have written. An entity with an output record is named at once,
-// since the record takes the name when it is given.
+// registration keeps in the name's buffer the address of its class's name
+// slot (MetaClass.h, ClassNameSlot) and marks the name pending
+// (mpInstanceName null); InstanceName() composes it then, from the slot's
+// text and the instance number, which never changes. The slot reads the
+// class's name while the class holds it, and a copy kept by the kernel once
+// the class gives it up (renamed, deleted, dropped by a new installation),
+// so that the model may change or free its old text: a name read at any
+// time is byte for byte what the registration would have written. An
+// entity with an output record is named at once, since the record takes the
+// name when it is given.
 //
 // Rank in a class. A class that keeps an instance table finds the entity
 // there at its removal. The entity holds its rank in the table of the first
@@ -134,7 +137,8 @@ public:
     int ClassSymbol() const;
     char* ClassName() const;
     // Set the symbol, respectively the name (pointer stored), of the entity's
-    // class: they change for every instance of the class.
+    // class: they change for every instance of the class, but for the
+    // default names left pending, which keep the former name.
     void ClassSymbol(int symbol);
     void ClassName(char* name);
     // Copies the name (and hands it to the output record, when there is one).
@@ -391,7 +395,8 @@ private:
     int mClassRank;
     static constexpr std::size_t kInlineName = 24;
     // The name while it is shorter than kInlineName bytes; while the name is
-    // pending, the class name's address (the text to compose it from).
+    // pending, the address of the class's name slot (the text to compose it
+    // from).
     mutable char mInstanceNameBuffer[kInlineName];
 
 protected:
@@ -423,7 +428,8 @@ private:
     // than the buffer whole in a pooled block) and stores it as the name.
     void StoreDefaultName(const char* prefix, int number);
     // The default name of a registration: after the class's name, composed
-    // now when the entity has an output record, otherwise left pending.
+    // now when the entity has an output record, otherwise left pending on
+    // the class's name slot.
     void NameAfterClass();
     // Composes and stores the pending default name; answers it.
     char* ComposeDefaultName() const;
@@ -431,7 +437,14 @@ private:
 
 // "_", between a class name and a number in default names.
 extern const char* gUnderscore;
-// Buffer of 80 characters in which default names are composed.
+// Buffer of 80 characters in which default names are composed before they
+// are copied into their entity. It holds the last name composed, not the
+// last one registered: a registration leaves its default name pending and
+// writes nothing here unless the entity has an output record; the name is
+// composed here when first read (or by SetInstanceName(prefix, number)).
+// Nothing reads the buffer after a registration, and composing a name at
+// every level of every registration took 19% of the instructions of an
+// allocation search: it stays so.
 extern char gInstanceNameString[80];
 
 #endif

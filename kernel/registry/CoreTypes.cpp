@@ -292,7 +292,12 @@ void Z_InstallMetaClasses()
     Z_MakeShortMonthNameToCharTab();
     Z_MakeShortMonthNameToCharTab2();
 
-    // 3. Empty the registry; the metaclasses it held are not deleted.
+    // 3. Empty the registry; the metaclasses it held are not deleted. Their
+    //    model may free their names from now on: the default names still
+    //    pending on them read copies.
+    for (int i = 0; i < gMetaClassTab.size(); ++i)
+        if (gMetaClassTab[i] != nullptr)
+            gMetaClassTab[i]->GiveUpName();
     gMetaClassTab.erase(100);
     gMetaClassIdTab.erase(100);
 

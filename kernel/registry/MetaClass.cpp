@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <unordered_set>
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -15,6 +17,57 @@
 Tableau<MetaClass*>& gMetaClassTab = *new Tableau<MetaClass*>();
 Tableau<int>& gMetaClassIdTab = *new Tableau<int>();
 
+// --- names left pending -----------------------------------------------------------
+
+namespace {
+
+// The slots of every class created or renamed in the process, at fixed
+// addresses; never destroyed, so that an entity deleted at the end of the
+// process may still read its name.
+std::deque<ClassNameSlot>& Slots()
+{
+    static auto* slots = new std::deque<ClassNameSlot>();
+    return *slots;
+}
+
+ClassNameSlot* NewSlot(const char* name)
+{
+    Slots().push_back(ClassNameSlot{name, false});
+    return &Slots().back();
+}
+
+// The kernel's copy of a name given up, one per distinct text (a registry
+// installed run after run gives up the same names each time). The texts
+// stay where they are while the set grows.
+const char* KeptText(const char* text)
+{
+    static auto* kept = new std::unordered_set<std::string>();
+    if (text == nullptr)
+        return nullptr;
+    return kept->insert(text).first->c_str();
+}
+
+} // namespace
+
+void MetaClass::GiveUpName()
+{
+    if (mpNameSlot->kept)
+        return;
+    mpNameSlot->text = KeptText(mpNameSlot->text);
+    mpNameSlot->kept = true;
+}
+
+void MetaClass::ClassName(const char* name)
+{
+    // The same text again: the names pending on it read it already (and it
+    // cannot have been freed, since the class still held it).
+    if (name == mpClassName)
+        return;
+    GiveUpName();
+    mpClassName = const_cast<char*>(name);
+    mpNameSlot = NewSlot(name);
+}
+
 // --- MetaClass ---------------------------------------------------------------------
 
 MetaClass::MetaClass() : MetaClass(Z_INT_UNSIGNIFICANT, "") {}
@@ -22,6 +75,7 @@ MetaClass::MetaClass() : MetaClass(Z_INT_UNSIGNIFICANT, "") {}
 MetaClass::MetaClass(int symbol, const char* name)
     : mClassId(symbol),
       mpClassName(const_cast<char*>(name)),
+      mpNameSlot(NewSlot(name)),
       mHierarchyDone(false),
       mInstanceNumber(0),
       mInstanceCreation(0),
@@ -33,6 +87,8 @@ MetaClass::MetaClass(int symbol, const char* name)
       mExistsInstanceTab(1)
 {
 }
+
+MetaClass::~MetaClass() { GiveUpName(); }
 
 MetaClass& MetaClass::operator=(MetaClass const& other)
 {

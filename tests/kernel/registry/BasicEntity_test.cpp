@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "kernel/attributes/StructureMonitor.h"
 #include "kernel/io/EntityInstanceOS.h"
 #include "kernel/registry/BasicEntityFixture_test.h"
+#include "kernel/registry/Teardown.h"
 #include "platform/Pool.h"
 
 using namespace zk_test;
@@ -382,6 +384,68 @@ TEST_F(EntityWorld, ALongDefaultNameTakesItsBlockWhenFirstRead)
     EXPECT_EQ(std::string(e->InstanceName()), longName + "_1");
     EXPECT_GT(zk_pool::BytesInUse(), before);
     delete e;
+}
+
+// A class gives up the text of its name: it takes another, it is deleted, or
+// a new installation of the classes drops the whole registry. Its model may
+// then scribble over the old text and free it; a default name that an
+// earlier registration left pending still reads as that registration
+// composed it.
+TEST_F(EntityWorld, APendingNameOutlivesTheTextItsClassGaveUp)
+{
+    const int press = 40;
+    // The classes a new installation dropped: nobody else deletes them.
+    std::vector<MetaClass*> dropped;
+    struct Case {
+        const char* what;
+        std::function<void(BasicEntity*)> giveUp;
+    } cases[] = {
+        {"renamed", [](BasicEntity*) { GetMetaClass(press)->ClassName("tool"); }},
+        {"renamed through one of its entities",
+         [](BasicEntity* e) { e->ClassName(const_cast<char*>("tool")); }},
+        {"renamed twice",
+         [](BasicEntity*) {
+             GetMetaClass(press)->ClassName("tool");
+             GetMetaClass(press)->ClassName("gear");
+         }},
+        {"deleted alone", [](BasicEntity*) { DeleteEntityClasses(press); }},
+        {"deleted with every class", [](BasicEntity*) { DeleteEntityClasses(); }},
+        {"deleted at the teardown of a run", [](BasicEntity*) { DeleteAll(); }},
+        {"dropped by a new installation",
+         [&dropped](BasicEntity*) {
+             for (int i = 0; i < gMetaClassTab.size(); ++i)
+                 if (gMetaClassTab[i] != nullptr)
+                     dropped.push_back(gMetaClassTab[i]);
+             Z_InstallMetaClasses();
+         }},
+    };
+    for (const Case& c : cases) {
+        DeleteEntityClasses();
+        Z_InstallMetaClasses();
+        char* text = static_cast<char*>(std::malloc(6));
+        std::memcpy(text, "press", 6);
+        // A class that keeps no instance table: its entities outlive the
+        // teardown of a run.
+        CreateMetaClass(press, text, 1, 0)->SetParentClassId(0);
+        BasicEntity* e = new BasicEntity();
+        e->SetMetaClass(press);
+        e->AddInstanceToClass();
+        const std::string expected = "press_" + std::to_string(e->InstanceNumber());
+        c.giveUp(e);
+        std::memset(text, 'x', 5);
+        std::free(text);
+        EXPECT_EQ(std::string(e->InstanceName()), expected) << c.what;
+        // The entity leaves through a class that is still there.
+        if (GetMetaClass(0) == nullptr)
+            Z_InstallMetaClasses();
+        if (pCurrentSim == nullptr)
+            pCurrentSim = new Simulation();
+        e->SetMetaClass(0);
+        delete e;
+        for (MetaClass* m : dropped)
+            delete m;
+        dropped.clear();
+    }
 }
 
 TEST_F(EntityWorld, SetInstanceNameCopiesTheText)
