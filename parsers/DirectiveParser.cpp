@@ -554,9 +554,12 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // a count that selects nothing or more than its candidates, a step, speed
 // or delay that its holder cannot hold, a speed too small to move anything,
 // a resource event without its resource, goals past the weight lattice's
-// reach; at the file's end, a file without the simulated system, without a
-// block or without a ready plan for each block of the decision cycle, and a
-// resource event (at its line) whose resource no block's pool holds.
+// reach, update-situation delays that never move the clock; at the file's
+// end, a file without the simulated system, without a block or without a
+// ready plan for each block of the decision cycle, a primitive of a ready
+// plan without its operation, a sharing condition that refuses every
+// candidate, and a resource event (at its line) whose resource no block's
+// pool holds.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
@@ -724,6 +727,11 @@ bool DirectiveReader::Simulated(const std::vector<Word>& words)
 // again at its date. Pools are filled by ELEMENTS anywhere in the file, so
 // its resource is looked for in the pools here, once the whole file is
 // read, and the error names the event's line.
+//
+// Each primitive activity of a ready plan needs its operation's
+// specification, or the run opens it and never operates it; the error
+// names the plan's READY line (the last statement when the model made the
+// plan ready).
 bool DirectiveReader::FinishLayer()
 {
     if (GetMetaClass(kProductionSystemClass) == nullptr)
