@@ -117,6 +117,9 @@ private:
     bool Strategy(const std::vector<Word>& words);
     // At the end of the layer's file: what the run needs from it.
     bool FinishLayer();
+    // The first primitive activity of the plan that has no operation
+    // specification; null if none.
+    Entity* PrimitiveWithoutOperation(Entity* plan);
     // A refusal naming the line of the earlier statement that this one repeats.
     bool Repeated(const std::string& what, const Where& earlier);
     // The goal of that name, attached to an activity (it has its criterion);
@@ -143,6 +146,7 @@ private:
     Where mSimulatedWhere;
     std::map<Entity*, Where> mObserved;          // the goals given their OBSERVE, with its line
     std::map<Entity*, Where> mStrategies;        // the strategies given their STRATEGY, with its line
+    std::map<Entity*, Where> mReadyWhere;        // the activities made ready by READY, with its line
     Where mResourceWhere;                        // the open EVENT's RESOURCE line (line 0: none yet)
     Where mNextWhere;                            // its NEXT line (line 0: none yet)
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
@@ -427,6 +431,9 @@ bool DirectiveReader::Recorded(const std::vector<Word>& words)
 // resource of their one process.
 const int kImmobilizationEvent = 15;
 const int kMobilizationEvent = 16;
+// The update-situation event, which posts its successor at its clock plus a
+// delay drawn from its NEXT delays.
+const int kUpdateSituationEvent = 11;
 bool IsResourceEvent(Event* e)
 {
     return e->ClassSymbol() == kImmobilizationEvent || e->ClassSymbol() == kMobilizationEvent;
@@ -547,9 +554,12 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // a count that selects nothing or more than its candidates, a step, speed
 // or delay that its holder cannot hold, a speed too small to move anything,
 // a resource event without its resource, goals past the weight lattice's
-// reach; at the file's end, a file without the simulated system, without a
-// block or without a ready plan for each block of the decision cycle, and a
-// resource event (at its line) whose resource no block's pool holds.
+// reach, update-situation delays that never move the clock; at the file's
+// end, a file without the simulated system, without a block or without a
+// ready plan for each block of the decision cycle, a primitive of a ready
+// plan without its operation, a sharing condition that refuses every
+// candidate, and a resource event (at its line) whose resource no block's
+// pool holds.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
@@ -717,6 +727,11 @@ bool DirectiveReader::Simulated(const std::vector<Word>& words)
 // again at its date. Pools are filled by ELEMENTS anywhere in the file, so
 // its resource is looked for in the pools here, once the whole file is
 // read, and the error names the event's line.
+//
+// Each primitive activity of a ready plan needs its operation's
+// specification, or the run opens it and never operates it; the error
+// names the plan's READY line (the last statement when the model made the
+// plan ready).
 bool DirectiveReader::FinishLayer()
 {
     if (GetMetaClass(kProductionSystemClass) == nullptr)
@@ -747,6 +762,14 @@ bool DirectiveReader::FinishLayer()
         if (static_cast<Entity*>(plan)->GetIntVarValue(kReadyToRun) < 1)
             return mReader.Fail(mLast, "le plan " + Quoted(plan->InstanceName() ? plan->InstanceName() : "") +
                                            " du bloc " + name + " n'est pas prêt : aucun READY ne le fait démarrer");
+        if (Entity* bare = PrimitiveWithoutOperation(static_cast<Entity*>(plan))) {
+            auto ready = mReadyWhere.find(static_cast<Entity*>(plan));
+            return mReader.Fail(ready != mReadyWhere.end() ? ready->second : mLast,
+                                "l'activité élémentaire " + Quoted(bare->InstanceName() ? bare->InstanceName() : "") +
+                                    " du plan " + Quoted(plan->InstanceName() ? plan->InstanceName() : "") +
+                                    " n'a pas d'opération : elle ne sera jamais opérable (OPERATION " +
+                                    (bare->InstanceName() ? bare->InstanceName() : "") + " <classe> <nom>)");
+        }
     }
     for (const PostedResourceEvent& event : mResourceEvents)
         if (!InABlocksPool(event.resource))
@@ -755,6 +778,36 @@ bool DirectiveReader::FinishLayer()
                                                  " de l'événement " + Quoted(event.eventClass) +
                                                  " n'est dans le pool d'aucun bloc : aucun bloc ne décide à sa date");
     return true;
+}
+
+// A primitive activity of the plan (the plan itself, or a son, at any
+// depth, of its non-primitive activities) without an operation
+// specification, which the run would open and never operate; null when each
+// has one. The specification is what counts, whoever gave it (the file's
+// OPERATION or the model before the file): an iterated primitive keeps it
+// from one replication to the next and gets each replication's operation
+// from the model's factory through it. A primitive that the model marks as
+// needing none (noOperationSpec 1) is left to the model.
+Entity* DirectiveReader::PrimitiveWithoutOperation(Entity* plan)
+{
+    std::set<BasicEntity*> seen;
+    std::vector<BasicEntity*> ahead{plan};
+    while (!ahead.empty()) {
+        auto* a = static_cast<Entity*>(ahead.back());
+        ahead.pop_back();
+        if (!seen.insert(a).second)
+            continue;
+        if (a->IsInstanceOf(ZA_PRIMITIVE_ACTIVITY)) {
+            if (a->GetEntityValue(ZA_OPERATION_SPEC) == nullptr && a->GetIntConstValue(ZA_NO_OPERATION_SPEC) != 1)
+                return a;
+            continue;
+        }
+        // The sons in reverse, so that the first son is looked at first.
+        for (int i = a->GetNumberOfElements() - 1; i >= 0; --i)
+            if (a->GetBasicElement(i)->IsInstanceOf(ZA_ACTIVITY))
+                ahead.push_back(a->GetBasicElement(i));
+    }
+    return nullptr;
 }
 
 bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
@@ -942,6 +995,7 @@ bool DirectiveReader::Ready(const std::vector<Word>& words)
     if (a->GetIntVarValue(ZA_SITUATION) != SLEEPING)
         return mReader.Fail("l'activité " + Quoted(words[1].text) + " n'est plus en sommeil : son plan a déjà démarré");
     a->SetIntVarValue(kReadyToRun, 1);
+    mReadyWhere[a] = mReader.Here();
     TLd(("\nprête : " + Quoted(words[1].text)).c_str());
     return true;
 }
@@ -1005,6 +1059,20 @@ bool DirectiveReader::EventNext(const std::vector<Word>& words)
         return mReader.Fail("probabilité hors de 0..1");
     if (lo < 0 || hi < lo)
         return mReader.Fail("délais attendus : 0 <= min <= max");
+    // The update-situation event draws its successor's delay as min plus a
+    // draw among the max - min + 1 values of the range, every time (even
+    // when min is max). With max 0 every successor comes at the same clock,
+    // and with the whole range of clocks (0 to the largest) the count of
+    // values is past the largest int and the draw gives no delay above 0:
+    // either way the clock never moves, and the run decides at the same
+    // clock for ever.
+    if (mEvent->ClassSymbol() == kUpdateSituationEvent && hi == 0)
+        return mReader.Fail("NEXT : avec les délais 0 0, le successeur de \"updateSituationEvent\" vient à la même "
+                            "horloge, sans fin (délai maximal d'au moins 1 attendu)");
+    if (mEvent->ClassSymbol() == kUpdateSituationEvent && hi - lo == Z_INTMAX)
+        return mReader.Fail("NEXT : les délais 0 à " + std::to_string(Z_INTMAX) + " de \"updateSituationEvent\" " +
+                            "dépassent le tirage, qui ne fait plus avancer l'horloge (max - min d'au plus " +
+                            std::to_string(Z_INTMAX - 1) + " attendu)");
     mEvent->SetNextEventOccurrenceProbability(static_cast<float>(p));
     mEvent->SetMinDelayNextEvent(lo);
     mEvent->SetMaxDelayNextEvent(hi);

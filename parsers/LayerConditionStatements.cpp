@@ -1,6 +1,7 @@
 #include "parsers/LayerConditionStatements.h"
 
 #include "activity/decision/DecisionStructure.h"
+#include "activity/decision/Operation.h"
 #include "activity/decision/InconsistencyConditions.h"
 #include "activity/plans/PlanTypes.h"
 #include "activity/resources/Resource.h"
@@ -129,10 +130,30 @@ bool LayerConditionStatements::Statement(const std::vector<Word>& words, bool& k
     return true;
 }
 
+// A sharing condition is asked at each stage of a candidate: around a
+// resource of its class engaged by a step, first without the step's
+// operation (the performers', then the operation resources' stage: no
+// operation is counted), then with it (every operation that the resource
+// serves). A condition whose every COUNT counts operations and holds at 0
+// therefore refuses every candidate that engages a resource of its class,
+// and so does one whose every COUNT counts all operations and holds at any
+// count from 1 on, and so does one whose every COUNT, of any class, holds
+// at every count: no step on such a resource ever starts, and the plan
+// fails at the end clock. Such a condition is refused at its line once the
+// file is read, unless it became a part of a commitment, which asks it
+// only together with its other parts.
 bool LayerConditionStatements::Finish()
 {
     if (mCondition != nullptr)
         return mReader.Fail(mWhere, "CONDITION sans END");
+    for (const RefusingAll& c : mRefusingAll) {
+        if (!InList(mList, c.condition))
+            continue;
+        const char* resourceClass = GetClassName(c.condition->GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID));
+        return mReader.Fail(c.where, "la condition " + NameOf(c.condition) + " refuse toute allocation qui engage " +
+                                         "une ressource de classe " + Quoted(resourceClass ? resourceClass : "") +
+                                         " : ses COUNT tiennent " + c.when + ", aucune étape sur une telle ressource ne démarrerait");
+    }
     return true;
 }
 
@@ -223,6 +244,9 @@ bool LayerConditionStatements::OpenCondition(const std::vector<Word>& words)
     mList = os;
     mLines = 0;
     mWhere = mReader.Here();
+    mHoldsIdle = true;
+    mHoldsBusy = true;
+    mHoldsAlways = true;
     TLd(("\ncondition " + Quoted(name.text) + " " + kind.text).c_str());
     return true;
 }
@@ -253,6 +277,16 @@ bool LayerConditionStatements::Count(const std::vector<Word>& words)
     domain->SetIntConstValue(ZA_ACCEPTABILITY_THRESHOLD, threshold);
     mCross->AddElement(domain);
     ++mLines;
+    // Whether the line holds on a count of 0 operations, and on every count
+    // of all operations from 1 on (see Finish).
+    bool operations = counted == ZA_OPERATION || StrictlyBelow(counted, ZA_OPERATION);
+    bool atZero = (op == 1 && 0 < threshold) || (op == 2 && 0 <= threshold) || (op == 3 && threshold == 0) ||
+                  (op == 4 && threshold != 0) || (op == 5 && threshold <= 0) || (op == 6 && threshold < 0);
+    bool fromOne = (op == 4 && threshold < 1) || (op == 5 && threshold <= 1) || (op == 6 && threshold < 1);
+    bool always = atZero && (fromOne || (op == 2 && threshold == Z_INTMAX));
+    mHoldsIdle = mHoldsIdle && operations && atZero;
+    mHoldsBusy = mHoldsBusy && counted == ZA_OPERATION && fromOne;
+    mHoldsAlways = mHoldsAlways && always;
     TLd(("\n  compte " + Quoted(words[1].text) + " " + words[2].text + " " + words[3].text).c_str());
     return true;
 }
@@ -291,6 +325,9 @@ bool LayerConditionStatements::CloseCondition(const std::vector<Word>& words)
     if (mLines == 0)
         return mReader.Fail(mWhere, "CONDITION " + name + " SHARING sans COUNT : son domaine serait vide");
     mList->AddEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, mCondition);
+    if (mKind == SHARING && (mHoldsIdle || mHoldsBusy || mHoldsAlways))
+        mRefusingAll.push_back({mCondition, mWhere, mHoldsIdle ? "à 0 opération" :
+                                                    mHoldsBusy ? "dès 1 opération" : "pour tout compte"});
     mCondition = nullptr;
     mCross = nullptr;
     TLd("\n  listée");

@@ -99,7 +99,9 @@ public:
     // CONDITION block, which takes every statement up to its END); false
     // after an error (recorded in the reader).
     bool Statement(const std::vector<Word>& words, bool& known);
-    // At the end of the file: an open CONDITION is an error at its line.
+    // At the end of the file: an open CONDITION is an error at its line, and
+    // so is a SHARING condition, still in the list on its own, that refuses
+    // every candidate engaging a resource of its class (below).
     bool Finish();
 
 private:
@@ -128,6 +130,22 @@ private:
     Kind mKind = SHARING;         // the open block's kind
     int mLines = 0;               // COUNT or PART lines read in the open block
     Where mWhere;                 // the open CONDITION's line
+    // Whether each COUNT line of the open block counts operations and holds
+    // at a count of 0; whether each counts every operation (the class
+    // operation itself) and holds at every count from 1 on; whether each,
+    // of any class, holds at every count.
+    bool mHoldsIdle = true;
+    bool mHoldsBusy = true;
+    bool mHoldsAlways = true;
+    // A SHARING condition whose lines all hold on an idle resource of its
+    // class, on one that serves any operation, or always: the condition,
+    // its CONDITION line, and when its lines hold (for the message).
+    struct RefusingAll {
+        Entity* condition;
+        Where where;
+        const char* when;
+    };
+    std::vector<RefusingAll> mRefusingAll;
 };
 
 } // namespace zk_parse

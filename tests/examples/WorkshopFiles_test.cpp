@@ -256,7 +256,7 @@ TEST_F(WorkshopFilesWithoutEnd, RunsThatNothingMovesAnyMoreEndByThemselves)
         {"every candidate refused, a timetable attached to nothing",
          {{"workshop.str", "", timetable},
           {"workshop.layer", "READY jobs\n",
-           "CONDITION never SHARING singleTool\n  COUNT operation >= 0\nEND\nREADY jobs\n"}},
+           "CONDITION never SHARING singleTool\n  COUNT singleWorker > 0\nEND\nREADY jobs\n"}},
          {},
          1,
          {failure + "1 2[" + onJobs, kStalled}},
@@ -329,9 +329,13 @@ TEST_F(WorkshopFiles, GoalsOnTheShopCounterKeepTheBaseDatesAndGiveTheGoldenChoqu
 // serve one step at a time: J2's steps run first (cut2 at 0 to 2, weld2 at 3
 // to 5), then J1's (cut1, open since 0, runs at 6 and 7, weld1 at 8 and 9);
 // "more than two" lets the two jobs share M1 again. A count that holds at 0
-// ("== 0", "<= 0") holds around M1 at the stage of a candidate that gives it
-// M1, before the step's operation is engaged: every candidate is refused,
-// no step starts, and the plan fails at the end clock.
+// ("== 0", "<= 0") would hold around M1 at the stage of a candidate that
+// gives it M1, before the step's operation is engaged, and one of every
+// operation that holds from 1 on ("> 0") around a worker as soon as its
+// step's operation is: every candidate would be refused and the plan fail
+// at the end clock, so the file is refused at the condition's line. As a
+// part of a commitment whose other part never holds (no transfer activity
+// here), such a condition refuses nothing.
 TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
 {
     std::string layer = ReadFile(Path("workshop.layer"));
@@ -346,15 +350,27 @@ TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
     const std::string shared = ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"));
     struct Case {
         const char* condition;
-        std::string dates; // "" for a plan that fails
+        std::string dates; // "" for a file refused at the condition's line
+        const char* error = "";
     };
     const Case cases[] = {
         {"", shared},
         {"CONDITION oneJobPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n",
          "t = 10\ncut1 [0, 7]\nweld1 [8, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n"},
         {"CONDITION twoJobsPerMachine SHARING singleTool\n  COUNT operation > 2\nEND\n", shared},
-        {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n", ""},
-        {"CONDITION atMostNone SHARING singleTool\n  COUNT operation <= 0\nEND\n", ""},
+        {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n", "",
+         "la condition \"idleMachine\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : "
+         "ses COUNT tiennent à 0 opération, aucune étape sur une telle ressource ne démarrerait"},
+        {"CONDITION atMostNone SHARING singleTool\n  COUNT operation <= 0\nEND\n", "",
+         "la condition \"atMostNone\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : "
+         "ses COUNT tiennent à 0 opération"},
+        {"CONDITION busyWorker SHARING singleWorker\n  COUNT operation > 0\nEND\n", "",
+         "la condition \"busyWorker\" refuse toute allocation qui engage une ressource de classe \"singleWorker\" : "
+         "ses COUNT tiennent dès 1 opération"},
+        {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n"
+         "CONDITION toolOnTransfer ACTIVITY transferActivity\n  COUNT singleTool >= 1\nEND\n"
+         "CONDITION both COMMITMENT\n  PART idleMachine\n  PART toolOnTransfer\nEND\n",
+         shared},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -368,10 +384,8 @@ TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
             continue;
         }
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.out.find(std::string(kPlanFailureBanner) + "!!! t:[60 61[ : "), std::string::npos) << run.out;
-        EXPECT_EQ(zk_test::LinesStartingWith(ReadFile(Path("results/jobs.txt")), "cut"),
-                  (std::vector<std::string>{"cut1             \t0\t0\t-9\tOPEN",
-                                            "cut2             \t0\t0\t-9\tOPEN"}));
+        EXPECT_EQ(run.err.rfind("workshop.layer:35: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
 }
 
@@ -495,6 +509,14 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"EVENT resourceImmobilizationEvent\n  NEXT 1.0 2147483647 2147483647\n  CLOCK 1\n  RESOURCE M2\nEND\n", 2,
          "NEXT : l'horloge de l'événement (1) plus le délai maximal mène au-delà de la plus grande horloge"},
         {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
+        // Update-situation delays that never move the clock: none at all,
+        // and the whole range of clocks, which the draw cannot hold.
+        {"SIMULATED workshop\nEVENT updateSituationEvent\n  NEXT 1 0 0\n", 3,
+         "NEXT : avec les délais 0 0, le successeur de \"updateSituationEvent\" vient à la même horloge, sans fin "
+         "(délai maximal d'au moins 1 attendu)"},
+        {"SIMULATED workshop\nEVENT updateSituationEvent\n  NEXT 0.5 0 2147483647\n", 3,
+         "NEXT : les délais 0 à 2147483647 de \"updateSituationEvent\" dépassent le tirage, qui ne fait plus avancer "
+         "l'horloge (max - min d'au plus 2147483646 attendu)"},
         {"OBSERVE cutGoal1 shop\n", 1, "OBSERVE attend", true},
         {"OBSERVE J1 shop finishedSteps\n", 1, "\"J1\" de classe \"job\" n'est pas un but", true},
         {"OBSERVE cutGoal1 shop size\n", 1, "\"shop\" n'a pas d'attribut \"size\"", true},
@@ -574,6 +596,20 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          "le nom \"cut1\" est déjà celui d'une entité de classe \"timeGranulatedOperation\""},
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation > 1\n", 2, "CONDITION sans END", false,
          true},
+        // A sharing condition that would refuse every candidate engaging a
+        // resource of its class, refused at its line once the file is read:
+        // each line counts operations and holds at 0, or each counts every
+        // operation and holds from 1 on, or each holds at every count.
+        {"SIMULATED workshop\nCONDITION c SHARING singleWorker\n  COUNT timeGranulatedOperation < 1\nEND\n", 2,
+         "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleWorker\" : ses COUNT "
+         "tiennent à 0 opération", false, true},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation >= 0\n  COUNT operation != 0\nEND\n",
+         2, "ses COUNT tiennent dès 1 opération", false, true},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation >= 1\nEND\n", 2,
+         "ses COUNT tiennent dès 1 opération", false, true},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT singleWorker >= 0\n  COUNT job <= 2147483647\n"
+         "END\n",
+         2, "ses COUNT tiennent pour tout compte", false, true},
         {"COUNT operation > 1\n", 1, "instruction inconnue \"COUNT\" hors"},
         {"EVENT event\n  CONDITION c SHARING singleTool\nEND\n", 2, "instruction inconnue \"CONDITION\" dans un bloc EVENT"},
         // Timetables: the structure file's hours and other (one slot each),
@@ -661,7 +697,8 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
 // file, comments only, line ends that are carriage returns, which make the
 // file one comment line; no block in the strategy's blocks; no READY, or
 // one on a part of the plan only) the error names the file's last
-// statement.
+// statement; a primitive of the ready plan without its operation, the
+// plan's READY line.
 TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStatement)
 {
     std::string original = ReadFile(Path("workshop.layer"));
@@ -674,6 +711,12 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
     partReady.replace(partReady.find("READY jobs\n"), 11, "READY job1\n");
     std::string noBlock = original;
     noBlock.erase(noBlock.find("ELEMENTS blocks block\n"), 22);
+    // A primitive of the plan without its operation (its resources go too).
+    std::string noOperation = original;
+    for (const char* line : {"OPERATION cut1 ", "RESOURCES cut1 "}) {
+        size_t at = noOperation.find(line);
+        noOperation.erase(at, noOperation.find('\n', at) + 1 - at);
+    }
     struct Case {
         std::string text;
         std::string error; // after "workshop.layer:"
@@ -686,6 +729,8 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
                   "avancer (ELEMENTS \"blocks\" <bloc>)"},
         {notReady, "40: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
         {partReady, "41: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
+        {noOperation, "33: l'activité élémentaire \"cut1\" du plan \"jobs\" n'a pas d'opération : elle ne sera "
+                      "jamais opérable (OPERATION cut1 <classe> <nom>)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -24,6 +24,7 @@
 #include "activity/resources/AllocationRecords.h"
 #include "activity/resources/Resource.h"
 #include "activity/resources/SingleResource.h"
+#include "activity/resources/Specifications.h"
 #include "activity/resources/Timetables.h"
 #include "activity/plans/PlanTypes.h"
 #include "kernel/attributes/PredefinedAttributes.h"
@@ -81,7 +82,9 @@ void SetDates(Entity* slot, int beg, int end)
 
 // The decision structure, a machine M1 and a worker W1, a timetable of two
 // slots ([8, 12[ and [13, 17[), and a model's class of primitive activities,
-// "inspection".
+// "inspection". The plan, one primitive activity, has its operation's
+// specification from the model, before the file is read (a primitive of a
+// ready plan without one is refused at the file's end).
 class LayerConditions : public ::testing::Test {
 protected:
     void SetUp() override
@@ -97,6 +100,9 @@ protected:
             hours->AddElement(DecisionWorld::New<AvailabilityTimeSlot>(name));
         SetDates(static_cast<Entity*>(hours->GetElement(0)), 8, 12);
         SetDates(static_cast<Entity*>(hours->GetElement(1)), 13, 17);
+        auto* spec = new OperationSpecification();
+        spec->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, ZA_TIME_OPERATION);
+        world.plan->SetEntityVarValue(ZA_OPERATION_SPEC, spec);
     }
     void Read(const std::string& text) { C_ParseDirectiveFile(mDir.Write("layer.dir", text).c_str()); }
     // The text read as the layer's file by the parser's core, which answers
@@ -317,22 +323,26 @@ TEST_F(LayerConditions, FixedSlotDatesAreJudgedAtTheLineUnlessABodyMovesThem)
 // resources, then the operation, then operated objects). At the stage that
 // gives a step its machine M1, the step's operation is not engaged yet, so
 // M1 is engaged with no operation: "COUNT operation == 0" (or "<= 0", "< 1")
-// holds around it, whatever happens next. Counting what is too many ("> 1")
-// holds only once a second operation is engaged with M1.
+// holds around it, whatever happens next; "> 0" holds as soon as the step's
+// operation is engaged. Counting what is too many ("> 1") holds only once a
+// second operation is engaged with M1. (The file refuses the conditions
+// that refuse everything, so these are made as a model program would.)
 TEST_F(LayerConditions, ASharingConditionIsAskedAtEachStageOfACandidate)
 {
     struct Case {
         const char* count;        // the COUNT line's comparison
+        int op, threshold;        // its operator (1 to 6: < <= == != >= >) and threshold
         int machineStage;         // violated once W1 and M1 are engaged
         int operationStage;       // violated once the step's operation is too
         int secondOperation;      // violated with another step's operation on M1
     };
     const Case cases[] = {
-        {"== 0", 1, 0, 0},
-        {"<= 0", 1, 0, 0},
-        {"< 1", 1, 0, 0},
-        {"> 1", 0, 0, 1},
-        {"> 2", 0, 0, 0},
+        {"== 0", 3, 0, 1, 0, 0},
+        {"<= 0", 2, 0, 1, 0, 0},
+        {"< 1", 1, 1, 1, 0, 0},
+        {"> 0", 6, 0, 0, 1, 1},
+        {"> 1", 6, 1, 0, 0, 1},
+        {"> 2", 6, 2, 0, 0, 0},
     };
     auto* plain = static_cast<PrimitiveActivity*>(world.plan);
     zk_test::PlainSets candidates;
@@ -344,19 +354,24 @@ TEST_F(LayerConditions, ASharingConditionIsAskedAtEachStageOfACandidate)
     InstructionSetAllocation* operation = machine->ReturnExtensionWithComb(candidates.Make({op1}));
     InstructionSetAllocation* other = empty->ReturnExtensionWithComb(candidates.Make({m1, op2}));
     InstructionSetAllocation* both = operation->ReturnExtensionWithAlloc(other);
-    std::string ready = "READY plan\n";
-    int n = 0;
+    Read("SIMULATED ps\nREADY plan\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
-        std::string name = "sharing" + std::to_string(++n);
-        Read("SIMULATED ps\nCONDITION " + name + " SHARING singleTool\n  COUNT operation " + c.count + "\nEND\n" +
-             ready);
-        ready.clear();
+        Entity* condition = zk_hooks::NewEntity("resourceSharingViolationCondition");
+        Entity* cross = zk_hooks::NewEntity("occurrenceCrossDomain");
+        Entity* domain = zk_hooks::NewEntity("occurrenceDomain");
+        condition->SetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID, m1->ClassId());
+        condition->SetEntityConstValue(ZA_OCCURRENCE_CROSS_DOMAIN_ATTRIBUTE, cross);
+        domain->SetIntConstValue(Z_ENTITY_ID_ATTRIBUTE, ZA_OPERATION);
+        domain->SetIntConstValue(ZA_BINARY_OPERATOR_ID, c.op);
+        domain->SetIntConstValue(ZA_ACCEPTABILITY_THRESHOLD, c.threshold);
+        cross->AddElement(domain);
+        world.os->AddEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, condition);
         EXPECT_EQ(machine->CheckResourceSharingViolationConditions(plain), c.machineStage);
         EXPECT_EQ(operation->CheckResourceSharingViolationConditions(plain), c.operationStage);
         EXPECT_EQ(both->CheckResourceSharingViolationConditions(plain), c.secondOperation);
         // The next case is asked alone.
-        world.os->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, Condition(name.c_str()));
+        world.os->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, condition);
     }
     for (InstructionSetAllocation* r : {empty, performers, machine, operation, other, both})
         r->DeleteInDepth();

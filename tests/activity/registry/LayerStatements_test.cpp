@@ -11,6 +11,7 @@
 
 #include "activity/decision/Goal.h"
 #include "activity/decision/Operation.h"
+#include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerFactories.h"
 #include "activity/registry/LayerParserFunction.h"
 #include "activity/resources/Specifications.h"
@@ -27,14 +28,22 @@ namespace zk_layer_statements_test {
 using zk_test::DecisionWorld;
 
 // The decision structure of DecisionWorld, whose plan, the primitive
-// activity "plan", is ready; a file read here ends by naming the system, as
-// the end of the file asks.
+// activity "plan", is ready and has its operation's specification from the
+// model; a file read here ends by naming the system, as the end of the file
+// asks.
 class LayerStatements : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Assign_App_NewEntityFromStringFunction(C_NewEntityFromString);
         world.plan->SetIntVarValue(ZA_READY_TO_RUN, 1);
+        world.plan->SetEntityVarValue(ZA_OPERATION_SPEC, TimeOperationSpec());
+    }
+    static Entity* TimeOperationSpec()
+    {
+        auto* spec = new OperationSpecification();
+        spec->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, ZA_TIME_OPERATION);
+        return spec;
     }
     std::string Write(const std::string& statements) { return mDir.Write("layer.dir", statements + "SIMULATED ps\n"); }
 
@@ -109,6 +118,70 @@ TEST_F(LayerStatementsDeathTest, GoalsPastTheWeightLatticesReachAreRefusedAtGOAL
     std::string path = Write("GOALS plan" + goals + "\n");
     ZK_EXPECT_FATAL(C_ParseDirectiveFile(path.c_str()),
                     path + ":1: GOALS : le treillis des poids aurait 20 critères, plus que les 19 qu'il peut tenir\n");
+}
+
+// Each primitive of a ready plan needs its operation's specification, whoever
+// gave it: the file's end walks the plan's sons at any depth. A second
+// block's plan made in code, one per row; the accepted rows come first, as
+// their blocks stay in the strategy's blocks. The model's specification
+// counts without an OPERATION line, an iterated primitive keeps its
+// specification while its operation, made anew at each replication by the
+// model's factory, is not there yet, and a primitive that the model marks as
+// needing none is left to it. A primitive without one, deep in the plan, is
+// refused at the last statement (no READY line: the plan is made ready in
+// code).
+TEST_F(LayerStatementsDeathTest, APrimitiveOfAReadyPlanWithoutItsOperationIsRefused)
+{
+    struct Case {
+        const char* label;
+        Activity* (*plan)();
+        const char* error; // "" when the file is accepted
+    };
+    const Case cases[] = {
+        {"the model's specification",
+         [] {
+             auto* p = DecisionWorld::New<PrimitiveActivity>("given");
+             p->SetEntityVarValue(ZA_OPERATION_SPEC, TimeOperationSpec());
+             return static_cast<Activity*>(DecisionWorld::Holding<ActivityConjunction>("modelPlan", {p}));
+         },
+         ""},
+        {"an iterated primitive between replications",
+         [] {
+             auto* p = DecisionWorld::New<PrimitiveActivity>("replicated");
+             p->SetEntityVarValue(ZA_OPERATION_SPEC, TimeOperationSpec());
+             return static_cast<Activity*>(DecisionWorld::Holding<ActivityIteration>("iteration", {p}));
+         },
+         ""},
+        {"a primitive that needs none",
+         [] {
+             auto* p = DecisionWorld::New<PrimitiveActivity>("bare");
+             p->SetIntConstValue(ZA_NO_OPERATION_SPEC, 1);
+             return static_cast<Activity*>(DecisionWorld::Holding<ActivityBefore>("noneNeeded", {p}));
+         },
+         ""},
+        {"a primitive without one, two levels down",
+         [] {
+             auto* given = DecisionWorld::New<PrimitiveActivity>("first");
+             given->SetEntityVarValue(ZA_OPERATION_SPEC, TimeOperationSpec());
+             auto* missing = DecisionWorld::New<PrimitiveActivity>("second");
+             auto* inner = DecisionWorld::Holding<ActivityBefore>("inner", {given, missing});
+             return static_cast<Activity*>(DecisionWorld::Holding<ActivityConjunction>("outer", {inner}));
+         },
+         "l'activité élémentaire \"second\" du plan \"outer\" n'a pas d'opération : elle ne sera jamais opérable "
+         "(OPERATION second <classe> <nom>)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Activity* plan = c.plan();
+        plan->SetIntVarValue(ZA_READY_TO_RUN, 1);
+        world.AddBlock(plan, ("block" + std::to_string(++n)).c_str());
+        std::string path = Write("");
+        if (c.error[0] == '\0')
+            C_ParseDirectiveFile(path.c_str());
+        else
+            ZK_EXPECT_FATAL(C_ParseDirectiveFile(path.c_str()), path + ":1: " + c.error + "\n");
+    }
 }
 
 } // namespace zk_layer_statements_test
