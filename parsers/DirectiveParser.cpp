@@ -783,10 +783,10 @@ bool DirectiveReader::FinishLayer()
 // A primitive activity of the plan (the plan itself, or a son, at any
 // depth, of its non-primitive activities) without an operation
 // specification, which the run would open and never operate; null when each
-// has one. The specification is what counts, whoever gave it (the file's
-// OPERATION or the model before the file): an iterated primitive keeps it
-// from one replication to the next and gets each replication's operation
-// from the model's factory through it. A primitive that the model marks as
+// has one. The operation specification is what counts, whoever gave it
+// (the file's OPERATION or the model before the file): an iterated primitive
+// keeps it from one replication to the next and gets each replication's
+// operation from the model's factory through it. A primitive that the model marks as
 // needing none (noOperationSpec 1) is left to the model.
 Entity* DirectiveReader::PrimitiveWithoutOperation(Entity* plan)
 {

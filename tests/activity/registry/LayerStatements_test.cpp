@@ -123,11 +123,11 @@ TEST_F(LayerStatementsDeathTest, GoalsPastTheWeightLatticesReachAreRefusedAtGOAL
 // Each primitive of a ready plan needs its operation's specification, whoever
 // gave it: the file's end walks the plan's sons at any depth. A second
 // block's plan made in code, one per row; the accepted rows come first, as
-// their blocks stay in the strategy's blocks. The model's specification
-// counts without an OPERATION line, an iterated primitive keeps its
-// specification while its operation, made anew at each replication by the
-// model's factory, is not there yet, and a primitive that the model marks as
-// needing none is left to it. A primitive without one, deep in the plan, is
+// their blocks stay in the strategy's blocks. The model's operation
+// specification counts without an OPERATION line, an iterated primitive keeps
+// its operation specification while its operation, made anew at each
+// replication by the model's factory, is not there yet, and a primitive that
+// the model marks as needing none is left to it. A primitive without one, deep in the plan, is
 // refused at the last statement (no READY line: the plan is made ready in
 // code).
 TEST_F(LayerStatementsDeathTest, APrimitiveOfAReadyPlanWithoutItsOperationIsRefused)
