@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ExampleModelRun.h"
 #include "support/FactoryExample.h"
 #include "support/LayerResults.h"
 #include "support/Report.h"
@@ -24,26 +25,7 @@ using zk_test::ProgramRun;
 using zk_test::ReadFile;
 using zk_test::Rows;
 
-const std::string kProgram = ZK_WORKSHOP_FILES_PROGRAM;
-const std::vector<std::string> kFiles = {"shop.param", "shop.simu", "shop.os", "shop.str", "shop.dir"};
-
-class Shop : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(zk_test::CopyExampleModel("shop", mDir.Path()));
-    }
-
-    ProgramRun Run(const std::vector<std::string>& options = {})
-    {
-        std::vector<std::string> args = kFiles;
-        args.insert(args.end(), options.begin(), options.end());
-        return zk_test::RunInDirectory(mDir.Path(), kProgram, args);
-    }
-    std::string Path(const std::string& file) const { return mDir.Path() + file; }
-
-    zk_test::TempDir mDir;
-};
+class Shop : public zk_test::ShopRun {};
 
 // The guide's table "The dates": each step opens at its begDate and closes
 // at its endDate (the program's line); the booth's last edge ends the run at
