@@ -59,10 +59,11 @@ int main(int argc, char** argv)
     ParseStructureFile(argv[4]);
     ParseDirectiveFile(argv[5]);
     C_ParseDirectiveFile(const_cast<char*>(LayerFile(argv[5]).c_str()));
+    // 8. the final weight lattice, from the strategy's weights
     MakeFinalWeightLattice();
-    // 8. the run
+    // 9. the run
     pCurrentSim->Run();
-    // 9. the outputs
+    // 10. the outputs
     std::printf("\n\nt = %d", pCurrentSim->Clock());
     const Tableau<BasicEntity*>& primitives = GetMetaClass(ZA_PRIMITIVE_ACTIVITY)->Instances();
     for (int i = 0; i < static_cast<int>(primitives.size()); ++i) {
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
                     C_StateIdToString(static_cast<C_StateId>(root->GetIntVarValue(ZA_SITUATION))));
     std::printf("\n");
     DisplayAllOutputSpecs();
-    // 10. teardown: the lattices, the memory report under "-MR", the rest
+    // 11. teardown: the lattices, the memory report under "-MR", the rest
     DeleteFinalWeightLattice();
     DeleteWeightLattice();
     C_MemoryReport(0);
