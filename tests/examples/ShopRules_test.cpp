@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -276,6 +277,168 @@ TEST_F(ShopRules, StepsTiedOnOneMachineAreServedFromTheLastJobListed)
             const std::string& step = job.steps[0];
             ASSERT_FALSE(operations[step].empty()) << step;
             starts += (starts.empty() ? "" : ", ") + step + " " + operations[step].front()[kBegDate];
+        }
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
+// The search's list of sets as docs/layer-guide.md (section 7) has a reader
+// follow it, for steps of one clock unit that each need one machine and no
+// worker (machine[step]): the list starts with the open steps; the first set
+// with a step not served is served in order; a step whose machine an earlier
+// step of its set holds fails its set, which leaves the list for its subsets
+// without one step (without the last first), less those that begin like the
+// failure and those whose steps a set already on the list holds, served at
+// least as far; the new ones go at the end. Read from the end, a set whose
+// steps another set also holds is dropped. The answer: the sets as the
+// "-LogMIL" log lists them ("saw3 SAW | saw2 SAW"), the chosen one first.
+std::vector<std::vector<std::string>> GuideTieSets(const std::vector<std::string>& open,
+                                                   const std::map<std::string, std::string>& machine)
+{
+    struct Set {
+        std::vector<std::string> steps;
+        size_t served; // its first steps served, the others not yet
+    };
+    auto servedIn = [](const Set& set, const std::string& step) {
+        for (size_t i = 0; i < set.steps.size(); ++i)
+            if (set.steps[i] == step)
+                return static_cast<int>(i < set.served);
+        return -1; // not in the set
+    };
+    // Every step of a is in b, and served there when it is served in a.
+    auto heldBy = [&](const Set& a, const Set& b) {
+        for (const std::string& step : a.steps) {
+            int inB = servedIn(b, step);
+            if (inB < 0 || (servedIn(a, step) == 1 && inB == 0))
+                return false;
+        }
+        return true;
+    };
+    std::vector<Set> list = {{open, 0}};
+    for (;;) {
+        size_t at = 0;
+        while (at < list.size() && list[at].served == list[at].steps.size())
+            ++at;
+        if (at == list.size())
+            break;
+        Set failed = list[at];
+        size_t k = failed.served;
+        for (; k < failed.steps.size(); ++k) {
+            bool taken = false;
+            for (size_t i = 0; i < k; ++i)
+                taken = taken || machine.at(failed.steps[i]) == machine.at(failed.steps[k]);
+            if (taken)
+                break;
+        }
+        list[at].served = k;
+        if (k == failed.steps.size())
+            continue;
+        list.erase(list.begin() + static_cast<long>(at));
+        std::vector<std::string> prefix(failed.steps.begin(), failed.steps.begin() + static_cast<long>(k) + 1);
+        size_t present = list.size();
+        for (size_t left = failed.steps.size(); left-- > 0;) {
+            Set subset{failed.steps, 0};
+            subset.steps.erase(subset.steps.begin() + static_cast<long>(left));
+            while (subset.served < k && subset.steps[subset.served] == prefix[subset.served])
+                ++subset.served;
+            if (subset.steps.size() > k && subset.served == k && subset.steps[k] == prefix[k])
+                continue; // begins like the failure
+            list.push_back(subset);
+        }
+        // Drop a new set held by a set already there, and a set already there
+        // held by a new one.
+        std::vector<bool> dropped(list.size(), false);
+        for (size_t j = list.size(); j-- > 0;)
+            for (size_t i = list.size(); i-- > 0;)
+                if (i != j && !dropped[i] && (i < present) != (j < present) && heldBy(list[j], list[i])) {
+                    dropped[j] = true;
+                    break;
+                }
+        std::vector<Set> kept;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!dropped[i])
+                kept.push_back(list[i]);
+        list = kept;
+    }
+    std::vector<std::vector<std::string>> read;
+    for (size_t j = list.size(); j-- > 0;) {
+        bool held = false;
+        for (size_t i = 0; i < list.size() && !held; ++i)
+            held = i != j && heldBy({list[j].steps, 0}, {list[i].steps, 0});
+        if (held)
+            list.erase(list.begin() + static_cast<long>(j));
+        else
+            read.push_back(list[j].steps);
+    }
+    return read;
+}
+
+// Jobs of one step on SAW or DRILL, one clock unit each, listed in the
+// structure file in the order given; every step is open at 0. At each
+// decision the procedure of section 7 gives the sets of the "-LogMIL" log
+// and the chosen one, which runs and closes; the rest are open at the next
+// clock. Three jobs on SAW are served job3, job2, job1; read depth first,
+// keeping the first of the sets that serve the same steps, the procedure
+// would serve job2 first.
+TEST_F(ShopRules, FollowingTheTieProcedureGivesTheProgramsSetsAndOrder)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> steps; // in the plan's order, with their machine
+        const char* starts;                                     // each step's operation begDate
+    };
+    const Case cases[] = {
+        {{{"saw1", "SAW"}, {"saw2", "SAW"}, {"saw3", "SAW"}}, "saw1 2, saw2 1, saw3 0"},
+        {{{"saw1", "SAW"}, {"saw2", "SAW"}, {"saw3", "SAW"}, {"saw4", "SAW"}}, "saw1 3, saw2 2, saw3 1, saw4 0"},
+        {{{"sawA", "SAW"}, {"drillB", "DRILL"}, {"sawC", "SAW"}, {"drillD", "DRILL"}},
+         "sawA 1, drillB 1, sawC 0, drillD 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starts);
+        std::vector<Job> jobs;
+        std::vector<std::string> open;
+        std::map<std::string, std::string> machine;
+        std::string steps;
+        for (const auto& [step, on] : c.steps) {
+            jobs.push_back({"job_" + step, {step}});
+            open.push_back(step);
+            machine[step] = on;
+            steps += Step(step, "1", "ANYONE 1 " + on);
+        }
+        Write("shop.str", Structure("SAW DRILL", "", jobs));
+        Write("shop.layer", Layer("SAW DRILL", steps));
+        // The procedure, decision by decision, as the log writes its sets.
+        std::vector<std::string> guide;
+        std::map<std::string, int> start;
+        for (int t = 0; !open.empty(); ++t) {
+            std::string line = std::to_string(t) + ":";
+            auto sets = GuideTieSets(open, machine);
+            for (size_t i = 0; i < sets.size(); ++i) {
+                line += i == 0 ? " " : " | ";
+                for (size_t s = 0; s < sets[i].size(); ++s)
+                    line += (s == 0 ? "" : ", ") + sets[i][s] + " " + machine[sets[i][s]];
+            }
+            guide.push_back(line);
+            for (const std::string& step : sets.front()) {
+                start[step] = t;
+                open.erase(std::find(open.begin(), open.end(), step));
+            }
+        }
+        std::string predicted;
+        for (const auto& step : c.steps)
+            predicted += (predicted.empty() ? "" : ", ") + step.first + " " + std::to_string(start[step.first]);
+        EXPECT_EQ(predicted, c.starts);
+
+        ProgramRun run = Run({"-LogMIL", "0"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        std::vector<std::string> logged = zk_test::DecisionSets(run.out, "---------> fin MIL PHASE 2");
+        ASSERT_GE(logged.size(), guide.size());
+        logged.resize(guide.size());
+        EXPECT_EQ(logged, guide);
+        auto operations = Results("operations.txt");
+        std::string starts;
+        for (const auto& step : c.steps) {
+            ASSERT_FALSE(operations[step.first].empty()) << step.first;
+            starts += (starts.empty() ? "" : ", ") + step.first + " " + operations[step.first].front()[kBegDate];
         }
         EXPECT_EQ(starts, c.starts);
     }
