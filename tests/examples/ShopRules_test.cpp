@@ -444,6 +444,242 @@ TEST_F(ShopRules, FollowingTheTieProcedureGivesTheProgramsSetsAndOrder)
     }
 }
 
+// A mill and a lathe; the lathe works by a timetable that stops it at 2
+// and takes it back at 3. mill1 mills for four clock units from 0; turn2,
+// on the lathe, is done at 1. The decision at the lathe's edge at 2 first
+// suspends every running operation of the block, mill1's included, then
+// chooses again: mill1 goes on at 2 and 3 without a gap, and its operation
+// reads SUSPENDED from 2 to its end. Without the timetable it reads
+// EXECUTING to its end.
+TEST_F(ShopRules, ATimetablesEdgeSuspendsEveryRunningStepBeforeChoosingAgain)
+{
+    struct Case {
+        const char* name;
+        bool timetable;
+        const char* mill1; // its operation's situations, from which clock
+    };
+    const Case cases[] = {
+        {"with the lathe's timetable", true, "0: EXECUTING, 2: SUSPENDED, 3: TERMINATED"},
+        {"without", false, "0: EXECUTING, 3: TERMINATED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string structure = Structure("MILL LATHE", "", {{"job1", {"mill1"}}, {"job2", {"turn2"}}});
+        std::string steps = Step("mill1", "0.25", "ANYONE 1 MILL") + Step("turn2", "0.5", "ANYONE 1 LATHE");
+        if (c.timetable) {
+            structure += "NEW recurrentAvailabilityTimetable latheHours\n"
+                         "  ELEMENT availabilityTimeSlot morning\n    SET begDate INT 0\n    SET endDate INT 2\n  END\n"
+                         "  ELEMENT availabilityTimeSlot afternoon\n    SET begDate INT 3\n    SET endDate INT 60\n  END\n"
+                         "END\n";
+            steps += "TIMETABLE latheHours LATHE\n";
+        }
+        Write("shop.str", structure);
+        Write("shop.layer", Layer("MILL LATHE", steps));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("\nmill1 [0, 3]\nturn2 [0, 1]\njobs CLOSED\n"), std::string::npos) << run.out;
+        EXPECT_EQ(ColumnChanges(Results("operations.txt")["mill1"], kSituation), c.mill1);
+        EXPECT_EQ(ClocksWorked(Results("steps.txt")["mill1"]), "0 1 2 3");
+    }
+}
+
+// A team: saw2 needs n of the workers W1, W2 and W3 (ANYONE n), at SPEED
+// 0.25, and works at the sum of their powers (1 each): ceil(1 / (n * 0.25))
+// steps of work. mill1, decided first, takes one worker, the last unused
+// (W3); saw2's sets of n workers that use nothing already given are tried
+// from the last (W1 W2 before W1 W3 before W2 W3), then the others. So at 0
+// saw2 gets W2 alone, or the pair W1 W2; from 1, mill1 done, W3 alone or
+// the pair W2 W3. Three workers cannot run with mill1: saw2, later in the
+// plan, takes all three at 0 and mill1 waits until 2.
+TEST_F(ShopRules, ATeamWorksAtTheSumOfItsPowersItsSetsTriedFromTheLast)
+{
+    struct Case {
+        int n;
+        const char* worked; // saw2's clocks of work
+        const char* saw2;   // from which clock saw2 has which machine and workers
+        const char* mill1;
+    };
+    const Case cases[] = {
+        {1, "0 1 2 3", "0: SAW W2, 1: SAW W3", "0: MILL W3"},
+        {2, "0 1", "0: SAW W1 W2, 1: SAW W2 W3", "0: MILL W3"},
+        {3, "0 1", "0: SAW W1 W2 W3", "2: MILL W3"},
+    };
+    Write("shop.str", Structure("MILL SAW", "W1 W2 W3", {{"job1", {"mill1"}}, {"job2", {"saw2"}}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        Write("shop.layer", Layer("MILL SAW W1 W2 W3",
+                                  Step("mill1", "1", "ANYONE 1 MILL", "ANYONE 1 W1 W2 W3") +
+                                      Step("saw2", "0.25", "ANYONE 1 SAW", "ANYONE " + std::to_string(c.n) + " W1 W2 W3")));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(ClocksWorked(Results("steps.txt")["saw2"]), c.worked);
+        auto operations = Results("operations.txt");
+        EXPECT_EQ(ColumnChanges(operations["saw2"], kResourcesUsed), c.saw2);
+        EXPECT_EQ(ColumnChanges(operations["mill1"], kResourcesUsed), c.mill1);
+    }
+}
+
+// Parts, then their assembly: product1 is a routing of parts1, the
+// conjunction of part A (saw1, then drill1) and part B (turn1), and of
+// assemble1. A routing closes with its last step, the conjunction with the
+// last of its sons to close, at the same clock; the mother's next son,
+// assemble1, turns WAITING then and OPEN at the next update. With turn1 of
+// four clock units, part B closes last (3); of one, part A does (2).
+TEST_F(ShopRules, ANestedRelationClosesWithItsLastSonAndItsMothersNextSonOpensAtTheNextUpdate)
+{
+    struct Case {
+        const char* turn1;     // its speed
+        const char* closed;    // when each relation closed (the sequences, then the conjunction)
+        const char* assemble1; // its situations in steps.txt
+        const char* dates;
+    };
+    const Case cases[] = {
+        {"0.25", "partA1 2, partB1 3, product1 4, parts1 3, ", "0: SLEEPING, 3: WAITING, 4: CLOSED",
+         "saw1 [0, 1]\ndrill1 [2, 2]\nturn1 [0, 3]\nassemble1 [4, 4]\njobs CLOSED\n"},
+        {"1", "partA1 2, partB1 0, product1 3, parts1 2, ", "0: SLEEPING, 2: WAITING, 3: CLOSED",
+         "saw1 [0, 1]\ndrill1 [2, 2]\nturn1 [0, 0]\nassemble1 [3, 3]\njobs CLOSED\n"},
+    };
+    std::string structure = Structure("SAW DRILL LATHE BENCH", "", {});
+    const std::string root = "  COMPONENT activityConjunction jobs\n";
+    structure.replace(structure.find(root) + root.size(), 0,
+                      "    ELEMENT activityBefore product1\n"
+                      "      ELEMENT activityConjunction parts1\n"
+                      "        ELEMENT activityBefore partA1\n"
+                      "          ELEMENT primitiveActivity saw1\n          END\n"
+                      "          ELEMENT primitiveActivity drill1\n          END\n"
+                      "        END\n"
+                      "        ELEMENT activityBefore partB1\n"
+                      "          ELEMENT primitiveActivity turn1\n          END\n"
+                      "        END\n"
+                      "      END\n"
+                      "      ELEMENT primitiveActivity assemble1\n      END\n"
+                      "    END\n");
+    Write("shop.str", structure);
+    std::string os;
+    for (const auto& [kind, file] : {std::pair{"primitiveActivity", "steps.txt"}, {"activityBefore", "sequences.txt"},
+                                     {"activityConjunction", "conjunctions.txt"}})
+        os += std::string("WRITER TEXT ") + kind + "\n  COLUMN begDate 0\n  COLUMN endDate 0\n  COLUMN situation 0\n" +
+              (std::string(kind) == "primitiveActivity" ? "  COLUMN lastProceedOperationDate 0\n" : "") + "  FILE " +
+              file + "\nEND\n";
+    Write("shop.os", os);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn1);
+        Write("shop.layer", Layer("SAW DRILL LATHE BENCH",
+                                  Step("saw1", "0.5", "ANYONE 1 SAW") + Step("drill1", "1", "ANYONE 1 DRILL") +
+                                      Step("turn1", c.turn1, "ANYONE 1 LATHE") + Step("assemble1", "1", "ANYONE 1 BENCH")));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.dates), std::string::npos) << run.out;
+        // Each relation's endDate, the clock at which it closed.
+        std::string closed;
+        for (const char* file : {"sequences.txt", "conjunctions.txt"})
+            for (const auto& [relation, rows] : Results(file))
+                if (relation != "jobs")
+                    closed += relation + " " + rows.back()[2] + ", ";
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(ColumnChanges(Results("steps.txt")["assemble1"], kSituation), c.assemble1);
+    }
+}
+
+// Delays between the steps of the shop's job1 (saw1, drill1, paint1), one
+// interval per pair of steps. closeToOpenDelays [lo, hi]: the next step
+// opens lo after its predecessor closes, and must begin by hi + 1 after it,
+// or the plan fails; [3, 5] holds drill1 from 6 to 8. The upper bound of
+// openToOpenDelays is not kept: the next step has no latest begin yet when
+// its predecessor opens; nor is a meeting's (the next step's latest begin
+// is set before its earliest, which then makes it no limit): drill1 may
+// begin late. With DRILL broken from 5 to 9, a closeToOpenDelays [1, 2]
+// fails the plan at 9; a meeting's drill1, open at 6, begins at 9.
+TEST_F(ShopRules, DelaysBetweenStepsKeepTheirLowerBoundsAndOnlyTheCloseToOpenUpperBound)
+{
+    struct Case {
+        const char* job1;      // its element line and its delays
+        bool breakdown;        // DRILL broken from 5 to 9
+        int status;
+        const char* output;    // what the output holds
+        const char* drill1;    // its earliest and latest begin from which clock ("": no results written)
+    };
+    const char kBefore[] = "    ELEMENT activityBefore job1\n";
+    const Case cases[] = {
+        {"    ELEMENT activityBefore job1\n      SET closeToOpenDelays INTDOMAIN 3 5\n"
+         "      SET closeToOpenDelays INTDOMAIN 1 1\n",
+         false, 0, "\nsaw1 [0, 5]\ndrill1 [8, 8]\npaint1 [9, 10]\n", "0: 0 2147483647, 5: 8 11"},
+        {"    ELEMENT activityBefore job1\n      SET openToOpenDelays INTDOMAIN 0 2\n"
+         "      SET openToOpenDelays INTDOMAIN 0 2\n",
+         false, 0, "\nsaw1 [0, 5]\ndrill1 [6, 6]\npaint1 [7, 8]\n", "0: 0 2147483647, 5: 6 2147483647"},
+        {"    ELEMENT activityMeeting job1\n", false, 0, "\nsaw1 [0, 5]\ndrill1 [6, 6]\npaint1 [7, 8]\n",
+         "5: 6 2147483647"},
+        {"    ELEMENT activityBefore job1\n      SET closeToOpenDelays INTDOMAIN 1 2\n"
+         "      SET closeToOpenDelays INTDOMAIN 1 1\n",
+         true, 1,
+         "cause : activit\xc3\xa9 plus jamais ouvrable (\xc3\xa9l\xc3\xa9ment non initial plus jamais ouvrable) "
+         "(drill1)",
+         "0: 0 2147483647, 5: 6 8"},
+        {"    ELEMENT activityMeeting job1\n", true, 0, "\nsaw1 [0, 5]\ndrill1 [6, 9]\npaint1 [10, 11]\n",
+         "5: 6 2147483647"},
+        {"    ELEMENT activityBefore job1\n      SET closeToOpenDelays INTDOMAIN 3 5\n", false, 1,
+         "acc\xe8s \xe0 l'indice 1 d'un tableau de 1 \xe9l\xe9ment(s)", ""},
+    };
+    std::string structure = ReadFile(Path("shop.str"));
+    std::string layer = ReadFile(Path("shop.layer"));
+    Write("shop.os", "WRITER TEXT primitiveActivity\n  COLUMN minBegDate 0\n  COLUMN maxBegDate 0\n"
+                     "  FILE bounds.txt\nEND\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job1);
+        Write("shop.str", structure);
+        ASSERT_TRUE(Replace("shop.str", kBefore, c.job1));
+        Write("shop.layer", layer + (c.breakdown ? "EVENT resourceImmobilizationEvent\n  CLOCK 5\n  RESOURCE DRILL\n"
+                                                   "  NEXT 1.0 4 4\nEND\n"
+                                                 : ""));
+        ProgramRun run = Run({}, c.status == 0);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.output), std::string::npos) << run.out;
+        // Each row's two bounds, from the clock they take them on.
+        std::string bounds;
+        std::string last;
+        auto rows = Results("bounds.txt");
+        for (const zk_test::TableRow& row : rows["drill1"]) {
+            ASSERT_EQ(row.size(), 3u);
+            std::string pair = row[1] + " " + row[2];
+            if (pair != last && row[1] != "_")
+                bounds += (bounds.empty() ? "" : ", ") + row[0] + ": " + pair;
+            last = pair;
+        }
+        EXPECT_EQ(bounds, c.drill1);
+    }
+}
+
+// -ActWarn on the worked shop, a correct plan: the update pass asks each
+// open job whether it may close, the job asks its last step, which refuses
+// while it is not closed, and the same question asked again of the same
+// step by the same job is a warning. 14 warnings, 13 of them on paint1
+// asked by job1; the dates are the shop's.
+TEST_F(ShopRules, ActivityWarningsComeOnACorrectPlanWhenALastStepIsAskedAgainToClose)
+{
+    ProgramRun run = Run({"-ActWarn"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out), kShopDates);
+    EXPECT_EQ(zk_test::Occurrences(run.out, "La sp\xc3\xa9" "cification du plan est peut-\xc3\xaatre incoh\xc3\xa9rente ou "
+                                            "simplifiable."),
+              14);
+    std::map<std::string, int> asked; // "step by job": how many warnings
+    std::istringstream lines(run.out);
+    std::string line;
+    std::string step;
+    const std::string level = "au niveau de l'activit\xc3\xa9 '";
+    while (std::getline(lines, line)) {
+        size_t at = line.find(level);
+        if (at != std::string::npos)
+            step = line.substr(at + level.size(), line.find('\'', at + level.size()) - at - level.size());
+        at = line.find("Test : CLOSED    Direction : up    Origine : ");
+        if (at != std::string::npos)
+            ++asked[step + " by " + line.substr(at + 45)];
+    }
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"paint1 by job1", 13}, {"saw3 by job3", 1}}));
+    ProgramRun quiet = Run();
+    EXPECT_EQ(zk_test::Occurrences(quiet.out, "incoh\xc3\xa9rente"), 0);
+}
+
 // An oven needs no worker: a step without PERFORMERS is served by its
 // machine alone and works at its speed, as with one worker of power 1
 // (ceil(1 / SPEED) clock units). resourcesUsed names the oven alone.
