@@ -46,9 +46,11 @@ inline int TurnEnd(EntityMethod* m)
 
 // Makes every slot made so far recur every `cycle` clock units: called
 // after the structure file and before the layer's file, which judges fixed
-// dates only.
+// dates only. A cycle of 0 or less leaves the slots' dates fixed.
 inline void RecurEvery(int cycle)
 {
+    if (cycle <= 0)
+        return;
     gCycle = cycle;
     const Tableau<BasicEntity*>& slots = GetMetaClass(ZA_AVAILABILITY_TIME_SLOT)->Instances();
     for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
