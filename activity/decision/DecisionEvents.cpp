@@ -122,8 +122,11 @@ bool updateSituationEvent_generateNextEvent_Body(EventMethod* m)
     // As the kernel's own events: when even the shortest delay leads past
     // the largest clock, hence past every end clock, no successor is made,
     // and the run ends once nothing else is pending, as at an end clock.
+    // At the largest clock itself there is none whatever the delay: a delay
+    // of 0 would come back at the same clock, and a longer one is held
+    // there, so the event would repeat at that clock for ever.
     int clock = pCurrentSim->Clock();
-    if (static_cast<long long>(clock) + e->MinDelayNextEvent() > Z_INTMAX)
+    if (clock == Z_INTMAX || static_cast<long long>(clock) + e->MinDelayNextEvent() > Z_INTMAX)
         return false;
     Event* next = e->RawCopy();
     e->SetNextEvent(next);

@@ -79,7 +79,12 @@ bool HoldsOperationToAct(const InstructionSet* x)
 }
 
 // 1: every pending event is an update-situation event, a make-instruction
-// list event of the first kind, or an act event that acts nothing.
+// list event of the first kind, or an act event that acts nothing. A
+// make-instruction-list event of the second kind at the largest clock (a
+// timetable's edge or a performer's return there) is not waited for
+// either, as a slot edge or a date bound there is none: waiting would mean
+// an idle update pass and decision at every clock up to the largest, some
+// two thousand million of them, so the run would not end.
 bool AgendaHoldsOnlyDecisionRepeats()
 {
     for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda()) {
@@ -90,7 +95,7 @@ bool AgendaHoldsOnlyDecisionRepeats()
         if (e->LengthListProcessAction() == 0)
             return false;
         Process* p = e->FirstProcess();
-        if (kind == 12 && p->ClassSymbol() == 3)
+        if (kind == 12 && (p->ClassSymbol() == 3 || (p->ClassSymbol() == 4 && e->OccurrenceClockTime() == Z_INTMAX)))
             continue;
         if (kind == 13 && p->ClassSymbol() == 5 &&
             !HoldsOperationToAct(static_cast<InstructionSet*>(p->ProcessedBasicEntity())))
@@ -131,12 +136,13 @@ bool HasAnEdgeAhead(Entity* timetable, int t)
     return false;
 }
 
-// Whether a single resource of a block reads a timetable with an edge
-// ahead of t: its availability may change with the clock. A timetable that
-// no such resource uses (attached to nothing, or to a resource in no
-// block's pool) changes no decision. An operated object does not read its
-// own timetable.
-bool ABlocksResourceFollowsATimetable(int t)
+// Whether a single resource reads a timetable with an edge ahead of t: its
+// availability may change with the clock. Pool or no pool: a resource left
+// out of every pool still serves the steps that name it, and the decisions
+// at every clock read its timetable (only the edge events are not posted
+// for it). A timetable attached to nothing changes no decision. An operated
+// object does not read its own timetable.
+bool AResourceFollowsATimetable(int t)
 {
     MetaClass* singles = GetMetaClass(ZA_SINGLE_RESOURCE);
     if (singles == nullptr)
@@ -147,14 +153,14 @@ bool ABlocksResourceFollowsATimetable(int t)
         auto* timetable = static_cast<Entity*>(r->GetEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE));
         if (timetable == nullptr || (C_KindsOf(r) & C_KIND_OPERATED_OBJECT) != 0)
             continue;
-        if (r->GetARBResourcePool() != nullptr && HasAnEdgeAhead(timetable, t))
+        if (HasAnEdgeAhead(timetable, t))
             return true;
     }
     return false;
 }
 
-// 3, beside the plans: a time constraint, a timetable of a block's resource
-// with an edge ahead, or a state or capacity constraint or an inconsistency
+// 3, beside the plans: a time constraint, a resource's timetable with an
+// edge ahead, or a state or capacity constraint or an inconsistency
 // condition with a model body, in any class that is one of them.
 bool ResourcesMayFollowTheClock(int t)
 {
@@ -179,7 +185,7 @@ bool ResourcesMayFollowTheClock(int t)
             if (HasModelPredicate(static_cast<Entity*>(instances[i]), predicate))
                 return true;
     }
-    return ABlocksResourceFollowsATimetable(t);
+    return AResourceFollowsATimetable(t);
 }
 
 // The operation that a primitive activity runs or is to run, or null.

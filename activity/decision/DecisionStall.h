@@ -17,9 +17,9 @@
 //      update-situation events (11), make-instruction-list events of the
 //      first kind (12 with process 3) and act events (13) whose chosen set
 //      holds no operation to act. A resource event, a make-instruction-list
-//      event of the second kind (a timetable edge, a performer's return), a
-//      proceed step or its continuation, an achievement event, any kernel or
-//      model event is a reason to wait;
+//      event of the second kind (a timetable edge, a performer's return)
+//      before the largest clock, a proceed step or its continuation, an
+//      achievement event, any kernel or model event is a reason to wait;
 //   2. no date lies ahead: the end clock is unbounded (Z_INTMAX; with an end
 //      clock the run ends there, as before) and no activity still to finish
 //      has a date bound (earliest or latest beginning or end) after t;
@@ -31,14 +31,22 @@
 //      state or capacity constraint or an inconsistency condition whose
 //      predicate (130, 131, 132) is the model's (not the layer's default,
 //      always true, nor the standard capacity comparison); no single
-//      resource of a block's pool reads a recurrent availability timetable
-//      with an edge ahead (a slot beginning or end after t, or a slot with a
-//      body of the model, which may decide or compute its edges at any
-//      clock). A timetable attached to nothing, or to a resource in no
-//      block, or whose fixed dates have all passed, changes no decision;
+//      resource reads a recurrent availability timetable with an edge ahead
+//      (a slot beginning or end after t, or a slot with a body of the
+//      model, which may decide or compute its edges at any clock), whether
+//      or not the resource is in a block's pool: one left out of every pool
+//      still serves the steps that name it, and every decision reads its
+//      timetable (its edges only post no decision of their own). A
+//      timetable attached to nothing, or whose fixed dates have all passed,
+//      changes no decision;
 //   4. every plan is as it was at its block's previous decision, itself
 //      idle under 1 to 3 at an earlier clock: the update pass in between
 //      changed no situation (nor an iteration's replication counter).
+//
+// The largest clock (Z_INTMAX) is the one date not waited for: a date bound
+// or a slot edge there counts as none under 2 and 3, and a
+// make-instruction-list event of the second kind there as none under 1, as
+// reaching it would take an idle pass at every clock before it.
 //
 // Each block's latest idle decision is remembered (its clock and its plan's
 // signature); any decision that is not idle under 1 to 3 forgets it. Under

@@ -206,7 +206,8 @@ TEST_F(UpdateSituationChain, DelaysTwoToFiveDrawWithinThem)
 
 // Near the largest clock the successor stays within it: none when even the
 // shortest delay leads past it (the run then ends as at an end clock), the
-// largest clock itself when a longer drawn delay would pass it.
+// largest clock itself when a longer drawn delay would pass it; none at the
+// largest clock, whatever the delays (0 would come back at that clock).
 TEST_F(UpdateSituationChain, NearTheLargestClockTheSuccessorStaysWithinIt)
 {
     struct Row {
@@ -221,6 +222,8 @@ TEST_F(UpdateSituationChain, NearTheLargestClockTheSuccessorStaysWithinIt)
         {Z_INTMAX - 1, 1, 1000000, true, Z_INTMAX},
         {Z_INTMAX - 3, 2, 1000000, true, Z_INTMAX - 1},
         {Z_INTMAX, 1, 1, false, 0},
+        {Z_INTMAX, 0, 1, false, 0},
+        {Z_INTMAX, 0, 0, false, 0},
         {Z_INTMAX - 1, 2, 3, false, 0},
     };
     for (const Row& row : rows) {

@@ -84,6 +84,8 @@ TEST(DecisionStall, TwoRoundsOfIdleDecisionsWithNothingToWaitForStallTheRun)
          none, false},
         {"a make-instruction-list event of the second kind",
          [](CycleWorld& w) { PostMakeInstructionListEvent2(5, w.block, 0); }, none, false},
+        {"a make-instruction-list event of the second kind at the largest clock",
+         [](CycleWorld& w) { PostMakeInstructionListEvent2(Z_INTMAX, w.block, 0); }, none, true},
         {"a model event", [](CycleWorld&) { pCurrentSim->InsertInAgendaEvents(new Event(), 99, 5); }, none, false},
         {"an end clock", [](CycleWorld&) { pCurrentSim->SetEndClock(1000); }, none, false},
         {"an earliest beginning ahead", [](CycleWorld& w) { w.Act('A')->SetIntVarValue(197, 10); }, none, false},
@@ -100,11 +102,14 @@ TEST(DecisionStall, TwoRoundsOfIdleDecisionsWithNothingToWaitForStallTheRun)
         {"a feasibility condition", [](CycleWorld& w) { w.Op('C')->AssignBody(116, Yes); }, none, false},
         {"the manager's sort method", [](CycleWorld& w) { w.manager->AssignBody(147, Nothing); }, none, false},
         {"a time availability constraint", [](CycleWorld&) { new TimeAvailabilityConstraint(); }, none, false},
-        // A timetable counts when a resource of a block reads it and an
-        // edge of it lies ahead (the rounds are at 1 and 2).
+        // A timetable counts when a resource reads it, in a block's pool or
+        // not (a step may name a resource of no pool), and an edge of it
+        // lies ahead (the rounds are at 1 and 2).
         {"a timetable attached to nothing", [](CycleWorld&) { OneSlotTimetable(nullptr, 5, 10); }, none, true},
-        {"a timetable of a resource in no block", [](CycleWorld&) { OneSlotTimetable(Tool(nullptr), 5, 10); }, none,
-         true},
+        {"a timetable of a resource in no block with an edge ahead",
+         [](CycleWorld&) { OneSlotTimetable(Tool(nullptr), 5, 10); }, none, false},
+        {"a timetable of a resource in no block whose edges have passed",
+         [](CycleWorld&) { OneSlotTimetable(Tool(nullptr), 0, 1); }, none, true},
         {"a timetable of a block's resource with an edge ahead",
          [](CycleWorld& w) { OneSlotTimetable(Tool(&w), 0, 10); }, none, false},
         {"a timetable of a block's resource whose edges have passed",
