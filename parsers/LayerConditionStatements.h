@@ -104,6 +104,19 @@ public:
     // every candidate engaging a resource of its class (below).
     bool Finish();
 
+    // A timetable attached by TIMETABLE: its resource and its line.
+    struct Attachment {
+        Entity* timetable;
+        Entity* resource;
+        Where where;
+    };
+    // The timetables attached by the file, in its order.
+    const std::vector<Attachment>& Attachments() const { return mAttachments; }
+    // After ELEMENTS added to set, named name: a timetable already attached
+    // has its slots checked again, as at its TIMETABLE line (the walk reads
+    // the slots added); false after an error at the ELEMENTS line.
+    bool ElementsAdded(Entity* set, const Word& name);
+
 private:
     enum Kind { SHARING, ACTIVITY, COMMITMENT };
 
@@ -132,13 +145,13 @@ private:
     Where mWhere;                 // the open CONDITION's line
     // Whether each COUNT line of the open block counts operations and holds
     // at a count of 0; whether each counts every operation (the class
-    // operation itself) and holds at every count from 1 on; whether each,
-    // of any class, holds at every count.
+    // operation itself) and holds at a count of 1; whether each, of any
+    // class, holds at every count.
     bool mHoldsIdle = true;
     bool mHoldsBusy = true;
     bool mHoldsAlways = true;
     // A SHARING condition whose lines all hold on an idle resource of its
-    // class, on one that serves any operation, or always: the condition,
+    // class, on one that serves its first operation, or always: the condition,
     // its CONDITION line, and when its lines hold (for the message).
     struct RefusingAll {
         Entity* condition;
@@ -146,6 +159,13 @@ private:
         const char* when;
     };
     std::vector<RefusingAll> mRefusingAll;
+    // A COMMITMENT read, with its CONDITION line.
+    struct Commitment {
+        Entity* commitment;
+        Where where;
+    };
+    std::vector<Commitment> mCommitments;
+    std::vector<Attachment> mAttachments; // the TIMETABLE statements read
 };
 
 } // namespace zk_parse
