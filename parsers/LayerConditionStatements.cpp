@@ -317,10 +317,14 @@ bool LayerConditionStatements::Part(const std::vector<Word>& words)
     if (!part->IsInstanceOf(ZA_INCONSISTENCY_CONDITION))
         return mReader.Fail("la condition " + Quoted(words[1].text) +
                             " n'est pas une condition SHARING ou ACTIVITY (un COMMITMENT ne se compose pas)");
-    if (!InList(mList, part))
-        return mReader.Fail("la condition " + Quoted(words[1].text) +
-                            " n'est pas seule dans la liste des conditions (déjà une partie, ou pas encore finie)");
-    mList->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, part);
+    // A condition is a part of several commitments as well: each asks it
+    // with its own other parts. Twice in one commitment it adds nothing.
+    for (int i = 0; i < mCondition->GetNumberOfElements(); ++i)
+        if (mCondition->GetElement(i) == part)
+            return mReader.Fail("la condition " + Quoted(words[1].text) + " est déjà une partie de " +
+                                NameOf(mCondition));
+    if (InList(mList, part))
+        mList->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, part);
     mCondition->AddElement(part);
     ++mLines;
     TLd(("\n  partie " + Quoted(words[1].text)).c_str());

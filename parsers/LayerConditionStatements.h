@@ -24,7 +24,8 @@
 // inconsistent commitment, named <name>; each COUNT adds an occurrence
 // domain (class counted, operator, threshold) to the condition's cross
 // domain, in order; each PART moves a condition declared before out of the
-// operating system's resourceConstraintList into the commitment's elements.
+// operating system's resourceConstraintList into the commitment's elements
+// (a condition already a part of another commitment joins this one too).
 // At END the condition joins the list of the simulated production system's
 // operating system, after those before it. TIMETABLE sets the single
 // resource's availabilityTimetableAttribute to the timetable and the

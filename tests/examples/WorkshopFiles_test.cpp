@@ -371,6 +371,13 @@ TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
          "CONDITION toolOnTransfer ACTIVITY transferActivity\n  COUNT singleTool >= 1\nEND\n"
          "CONDITION both COMMITMENT\n  PART idleMachine\n  PART toolOnTransfer\nEND\n",
          shared},
+        // A condition may be a part of two commitments.
+        {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n"
+         "CONDITION toolOnTransfer ACTIVITY transferActivity\n  COUNT singleTool >= 1\nEND\n"
+         "CONDITION workerOnTransfer ACTIVITY transferActivity\n  COUNT singleWorker >= 1\nEND\n"
+         "CONDITION both COMMITMENT\n  PART idleMachine\n  PART toolOnTransfer\nEND\n"
+         "CONDITION again COMMITMENT\n  PART workerOnTransfer\n  PART idleMachine\nEND\n",
+         shared},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -586,7 +593,7 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART c\n", 3, "n'est pas une condition SHARING ou ACTIVITY"},
         {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
          "CONDITION b COMMITMENT\n  PART a\n  PART a\n",
-         7, "\"a\" n'est pas seule dans la liste"},
+         7, "la condition \"a\" est déjà une partie de \"b\""},
         {"SIMULATED workshop\nCONDITION c COMMITMENT\nEND\n", 2, "COMMITMENT sans PART"},
         // A commitment's parts are the PART lines of its block: ELEMENTS adds
         // neither a part of it nor a condition still in the list.
