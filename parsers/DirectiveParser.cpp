@@ -551,15 +551,18 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // is refused here at its line: a set inside itself, a statement given twice
 // where the last would silently win, an operation, a specification or a
 // readiness where the activity cannot take it, a performer that is not one,
-// a count that selects nothing or more than its candidates, a step, speed
-// or delay that its holder cannot hold, a speed too small to move anything,
-// a resource event without its resource, goals past the weight lattice's
-// reach, update-situation delays that never move the clock; at the file's
-// end, a file without the simulated system, without a block or without a
-// ready plan for each block of the decision cycle, a primitive of a ready
-// plan without its operation, a sharing condition that refuses every
-// candidate, and a resource event (at its line) whose resource no block's
-// pool holds.
+// a count that selects nothing or more than its distinct candidates, a
+// step, speed or delay that its holder cannot hold, a speed too small to
+// move anything (above the marker of a permanent operation), a quantity
+// operation (its quantity descriptor cannot be given here), a resource
+// event without its resource, goals past the weight lattice's reach,
+// update-situation delays that never move the clock; at the file's end, a
+// file without the simulated system, without a block or without a ready
+// plan for each block of the decision cycle, a primitive of a ready plan
+// without its operation, a sharing condition that refuses every candidate,
+// a resource event (at its line) whose resource no block's pool holds, and
+// a resource event or a timetable (at its line) whose resource's block is
+// not one of the decision cycle's.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;

@@ -44,8 +44,9 @@
 // of the highest class, and a condition would hide a plan or a pool of that
 // name. A timetable whose slots have fixed dates (no slot has a body that
 // moves or decides them) is checked as the walk will read it: slots that
-// begin at a clock and end later, one after the other in cycle order, and a
-// mode of 0 or 1.
+// begin at a clock and end later, one after the other in cycle order from
+// the current slot (currentElementIndex), and a mode of 0 or 1; again when
+// ELEMENTS adds slots to it once attached.
 //
 // Ownership: the entities made here are listed by their classes' instance
 // tables, which delete them at teardown; a block left open by an error stays
