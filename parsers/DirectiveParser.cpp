@@ -551,15 +551,18 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // is refused here at its line: a set inside itself, a statement given twice
 // where the last would silently win, an operation, a specification or a
 // readiness where the activity cannot take it, a performer that is not one,
-// a count that selects nothing or more than its candidates, a step, speed
-// or delay that its holder cannot hold, a speed too small to move anything,
-// a resource event without its resource, goals past the weight lattice's
-// reach, update-situation delays that never move the clock; at the file's
-// end, a file without the simulated system, without a block or without a
-// ready plan for each block of the decision cycle, a primitive of a ready
-// plan without its operation, a sharing condition that refuses every
-// candidate, and a resource event (at its line) whose resource no block's
-// pool holds.
+// a count that selects nothing or more than its distinct candidates, a
+// step, speed or delay that its holder cannot hold, a speed too small to
+// move anything (above the marker of a permanent operation), a quantity
+// operation (its quantity descriptor cannot be given here), a resource
+// event without its resource, goals past the weight lattice's reach,
+// update-situation delays that never move the clock; at the file's end, a
+// file without the simulated system, without a block or without a ready
+// plan for each block of the decision cycle, a primitive of a ready plan
+// without its operation, a sharing condition that refuses every candidate,
+// a resource event (at its line) whose resource no block's pool holds, and
+// a resource event or a timetable (at its line) whose resource's block is
+// not one of the decision cycle's.
 
 // Class symbols and attribute ids of the layer that the statements use.
 const int kActivityClass = 11;
@@ -600,13 +603,16 @@ const int kPerformerClasses[] = {101, 89, 92};
 // amount only above it.
 const float kProgressionTolerance = 1e-5f;
 
-// The granulated operations: class symbol and speed attribute, int or float.
+// The granulated operations: class symbol, speed attribute, int or float,
+// and whether the operation counts a quantity.
 struct OperationKind {
     int symbol;
     int speedId;
     bool floatSpeed;
+    bool quantity;
 };
-const OperationKind kOperationKinds[] = {{72, 113, false}, {73, 59, false}, {74, 47, true}, {75, 106, true}};
+const OperationKind kOperationKinds[] = {
+    {72, 113, false, false}, {73, 59, false, true}, {74, 47, true, true}, {75, 106, true, false}};
 
 // The selection modes of a specification.
 const int kAnyoneMode = 1;
@@ -649,6 +655,9 @@ bool DirectiveReader::LayerStatement(const std::vector<Word>& words, bool& known
     return true;
 }
 
+// The instance name of e, quoted ("" for an entity without one).
+std::string NameOf(const BasicEntity* e) { return Quoted(e->InstanceName() != nullptr ? e->InstanceName() : ""); }
+
 bool IsPerformer(Entity* e)
 {
     for (int k : kPerformerClasses)
@@ -684,15 +693,35 @@ bool Holds(BasicEntity* outer, BasicEntity* inner)
     return AnySetAbove(inner, [outer](BasicEntity* s) { return s == outer; });
 }
 
-// Whether a block's pool holds the resource, at any depth: the pool in
-// which a resource event looks for the block that decides again at its
-// date. A block's components are its plan and its pool, and a plan holds
-// no resource, so the set held by a block is its pool.
-bool InABlocksPool(BasicEntity* resource)
+// The resource pool conjunctions, the class of a block's pool.
+const int kPoolConjunctionClass = 49;
+
+// The pool in which the run looks for the block that decides again when the
+// resource changes (a resource event at its date, a timetable at its slots'
+// edges): the first pool, in the instances of the pool class, that a block
+// holds as its component and that holds the resource at any depth. Null
+// when none does (a pool of no block is not one).
+BasicEntity* BlocksPoolOf(BasicEntity* resource)
 {
-    return AnySetAbove(resource, [](BasicEntity* s) {
-        return s->GetSuperEntity() != nullptr && s->GetSuperEntity()->IsInstanceOf(ZA_BLOCK);
-    });
+    MetaClass* m = GetMetaClass(kPoolConjunctionClass);
+    if (m == nullptr)
+        return nullptr;
+    const Tableau<BasicEntity*>& pools = m->Instances();
+    for (int i = 0; i < pools.size(); ++i) {
+        BasicEntity* owner = pools[i]->GetSuperEntity();
+        if (owner != nullptr && owner->IsInstanceOf(ZA_BLOCK) && pools[i]->HasAsElement(resource) != nullptr)
+            return pools[i];
+    }
+    return nullptr;
+}
+
+// Whether the block set holds the block among its elements.
+bool InBlockSet(BasicEntity* blocks, BasicEntity* block)
+{
+    for (int i = 0; i < blocks->GetNumberOfElements(); ++i)
+        if (blocks->GetBasicElement(i) == block)
+            return true;
+    return false;
 }
 
 Entity* DirectiveReader::Named(const Word& name, int k, const char* what)
@@ -768,15 +797,38 @@ bool DirectiveReader::FinishLayer()
                                 "l'activité élémentaire " + Quoted(bare->InstanceName() ? bare->InstanceName() : "") +
                                     " du plan " + Quoted(plan->InstanceName() ? plan->InstanceName() : "") +
                                     " n'a pas d'opération : elle ne sera jamais opérable (OPERATION " +
-                                    (bare->InstanceName() ? bare->InstanceName() : "") + " <classe> <nom>)");
+                                    (bare->InstanceName() ? bare->InstanceName() : "") + " <classe> <nom>, ou, " +
+                                    "si le modèle s'en charge, SET noOperationSpec INT 1 dans le fichier de structure)");
         }
     }
-    for (const PostedResourceEvent& event : mResourceEvents)
-        if (!InABlocksPool(event.resource))
-            return mReader.Fail(event.where, "la ressource " + Quoted(event.resource->InstanceName() ?
-                                                                          event.resource->InstanceName() : "") +
-                                                 " de l'événement " + Quoted(event.eventClass) +
-                                                 " n'est dans le pool d'aucun bloc : aucun bloc ne décide à sa date");
+    // The block that a resource's change asks to decide must be one of the
+    // cycle's: the run reaches the manager through the block's set.
+    auto outsideTheCycle = [&](BasicEntity* pool) {
+        BasicEntity* block = pool->GetSuperEntity();
+        return InBlockSet(blocks, block) ? std::string()
+                                         : " est dans le pool " + NameOf(pool) + " du bloc " + NameOf(block) +
+                                               ", qui n'est pas dans l'ensemble de blocs " + blockSet +
+                                               " du cycle de décision";
+    };
+    for (const PostedResourceEvent& event : mResourceEvents) {
+        const std::string which = "la ressource " + NameOf(event.resource) + " de l'événement " + Quoted(event.eventClass);
+        BasicEntity* pool = BlocksPoolOf(event.resource);
+        if (pool == nullptr)
+            return mReader.Fail(event.where, which + " n'est dans le pool d'aucun bloc : aucun bloc ne décide à sa date");
+        std::string outside = outsideTheCycle(pool);
+        if (!outside.empty())
+            return mReader.Fail(event.where, which + outside + " : ce bloc ne peut décider à sa date");
+    }
+    // A timetable asks the block of its resource's pool to decide at its
+    // slots' edges; a resource in no block's pool asks none.
+    for (const LayerConditionStatements::Attachment& attached : mConditions.Attachments()) {
+        BasicEntity* pool = BlocksPoolOf(attached.resource);
+        std::string outside = pool == nullptr ? std::string() : outsideTheCycle(pool);
+        if (!outside.empty())
+            return mReader.Fail(attached.where, "la ressource " + NameOf(attached.resource) + " du calendrier " +
+                                                    NameOf(attached.timetable) + outside +
+                                                    " : ce bloc ne peut décider aux bords de ses créneaux");
+    }
     return true;
 }
 
@@ -859,34 +911,52 @@ bool DirectiveReader::OperationStatement(const std::vector<Word>& words)
         return mReader.Fail("la classe " + Quoted(words[2].text) +
                             " n'est pas une opération granulée (unité, quantité entière ou réelle, temps)");
     }
-    // The speed is held as an int (unit and int quantity operations) or a
-    // float (the others): a value it cannot hold, or that it would truncate
-    // to another, is refused.
+    // A quantity operation measures its quantity on the operated resources
+    // by a descriptor (its quantityDescriptorId) that this statement cannot
+    // give: its start would end the run without a line.
+    if (kind->quantity) {
+        o->DeleteInDepth();
+        return mReader.Fail("l'opération " + Quoted(words[3].text) + " de classe " + Quoted(words[2].text) +
+                            " compte une quantité par un descripteur des ressources opérées (quantityDescriptorId) " +
+                            "que le fichier ne donne pas : son démarrage arrêterait l'exécution " +
+                            "(unitGranulatedOperation ou timeGranulatedOperation attendue)");
+    }
+    const std::string ofOperation = "SPEED de l'opération " + Quoted(words[3].text) + " (" + words[2].text + ")";
+    // The speed is held as an int (unit operations) or a float (time
+    // operations): a value it cannot hold, or that it would truncate to
+    // another, is refused.
     bool whole = speed <= Z_INTMAX && speed == static_cast<double>(static_cast<long long>(speed));
     if (speedGiven && !kind->floatSpeed && !whole) {
         o->DeleteInDepth();
-        return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " : entier de 1 à " +
-                            std::to_string(Z_INTMAX) + " attendu au lieu de " + Quoted(speedWord->text));
+        return mReader.Fail(ofOperation + " : entier de 1 à " + std::to_string(Z_INTMAX) + " attendu au lieu de " +
+                            Quoted(speedWord->text));
     }
     if (speedGiven && kind->floatSpeed && speed > FLT_MAX) {
         o->DeleteInDepth();
-        return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " au-delà du plus grand flottant");
+        return mReader.Fail(ofOperation + " au-delà du plus grand flottant");
     }
-    // A step moves only an amount above the progression tolerance: a float
-    // speed at or below it never moves the operation, and one below twice
-    // the smallest normal float would even make it permanent.
-    if (speedGiven && kind->floatSpeed && static_cast<float>(speed) <= kProgressionTolerance) {
+    // A float speed that is positive and below twice the smallest normal
+    // float marks the operation permanent: it works at each step without
+    // progressing, and its activity closes as soon as the plan lets it.
+    // Above the marker, a step moves only an amount above the progression
+    // tolerance: a speed at or below it never moves the operation.
+    float held = static_cast<float>(speed);
+    bool permanent = held > 0.0f && static_cast<double>(held) < 2.0 * static_cast<double>(FLT_MIN);
+    if (speedGiven && kind->floatSpeed && !permanent && held <= kProgressionTolerance) {
         o->DeleteInDepth();
-        char bound[32];
-        snprintf(bound, sizeof bound, "%g", static_cast<double>(kProgressionTolerance));
-        return mReader.Fail("SPEED d'une opération " + Quoted(words[2].text) + " : au-dessus de la tolérance de " +
-                            "progression (" + bound + ") attendue au lieu de " + Quoted(speedWord->text));
+        char tolerance[32];
+        char marker[32];
+        snprintf(tolerance, sizeof tolerance, "%g", static_cast<double>(kProgressionTolerance));
+        snprintf(marker, sizeof marker, "%g", 2.0 * static_cast<double>(FLT_MIN));
+        return mReader.Fail(ofOperation + " " + Quoted(speedWord->text) + " : l'opération n'avancerait jamais " +
+                            "(au-dessus de la tolérance de progression, " + tolerance + ", attendue, ou, pour " +
+                            "une opération permanente, une vitesse positive sous " + marker + ")");
     }
     Entity* spec = zk_hooks::NewEntity("operationSpecification");
     o->SetInstanceName(words[3].text.c_str());
     o->SetIntConstValue(kStep, step);
     if (speedGiven && kind->floatSpeed)
-        o->SetFloatConstValue(kind->speedId, static_cast<float>(speed));
+        o->SetFloatConstValue(kind->speedId, held);
     else if (speedGiven)
         o->SetIntConstValue(kind->speedId, static_cast<int>(speed));
     spec->SetIntVarValue(kSpecOperationClassId, kind->symbol);
@@ -929,19 +999,17 @@ bool DirectiveReader::Candidates(const std::vector<Word>& words)
         return mReader.Fail(message);
     if (count < 0)
         return mReader.Fail("le nombre à sélectionner doit être positif ou nul");
-    // ANYONE and SETS choose that many of the candidates listed: with none,
-    // or more than are listed, the activity never finds its allocation and
-    // its plan fails.
+    // ANYONE and SETS choose that many distinct candidates among those
+    // listed: with none, or more than there are (a candidate named twice is
+    // one candidate), the activity never finds its allocation and its plan
+    // fails.
     bool choosesCount = mode == kAnyoneMode || mode == kSetsMode;
     if (count == 0 && choosesCount)
         return mReader.Fail(words[2].text + " choisit au moins 1 candidat");
-    size_t listed = words.size() - at - 1;
-    if (choosesCount && static_cast<size_t>(count) > listed)
-        return mReader.Fail(words[2].text + " " + words[at].text + " : " + std::to_string(listed) +
-                            (listed > 1 ? " candidats donnés" : " candidat donné") +
-                            ", moins que le nombre à choisir");
+    const size_t countAt = at;
     bool objects = keyword == "OBJECTS";
     std::vector<Entity*> candidates;
+    std::set<Entity*> distinct;
     for (++at; at < words.size(); ++at) {
         Entity* e = objects ? Named(words[at], 0, "une entité") : Named(words[at], kResourceClass, "une ressource");
         if (e == nullptr)
@@ -954,6 +1022,14 @@ bool DirectiveReader::Candidates(const std::vector<Word>& words)
                                 " n'est pas un exécutant (singlePerformer, homogeneousAggregatedPerformer, "
                                 "heterogeneousAggregatedPerformer)");
         candidates.push_back(e);
+        distinct.insert(e);
+    }
+    if (choosesCount && static_cast<size_t>(count) > distinct.size()) {
+        size_t n = distinct.size();
+        return mReader.Fail(words[2].text + " " + words[countAt].text + " : " + std::to_string(n) +
+                            (n > 1 ? " candidats distincts donnés" : " candidat distinct donné") +
+                            (candidates.size() > n ? " (" + std::to_string(candidates.size()) + " noms)" : "") +
+                            ", moins que le nombre à choisir");
     }
     Entity* holder = a;
     int slot = objects ? kObjectsSpec : kPerformersSpec;
@@ -1023,7 +1099,7 @@ bool DirectiveReader::Elements(const std::vector<Word>& words)
     for (Entity* e : elements)
         set->AddElement(e);
     TLd(("\néléments de " + Quoted(words[1].text)).c_str());
-    return true;
+    return mConditions.ElementsAdded(set, words[1]);
 }
 
 // The resource events work on the resource of their one process.

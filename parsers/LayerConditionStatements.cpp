@@ -72,8 +72,8 @@ bool TakesElements(InputReader& reader, Entity* set, const Word& name)
 {
     if (GetMetaClass(ZA_INCONSISTENT_COMMITMENT) == nullptr || !set->IsInstanceOf(ZA_INCONSISTENT_COMMITMENT))
         return true;
-    return reader.Fail("ELEMENTS : la condition " + Quoted(name.text) +
-                       " COMMITMENT ne prend que les PART de son bloc, qui quittent la liste des conditions");
+    return reader.Fail("ELEMENTS : la condition " + Quoted(name.text) + " est un COMMITMENT : ses parties se " +
+                       "donnent par les lignes PART de son bloc CONDITION, pas par ELEMENTS");
 }
 
 namespace {
@@ -136,23 +136,35 @@ bool LayerConditionStatements::Statement(const std::vector<Word>& words, bool& k
 // operation is counted), then with it (every operation that the resource
 // serves). A condition whose every COUNT counts operations and holds at 0
 // therefore refuses every candidate that engages a resource of its class,
-// and so does one whose every COUNT counts all operations and holds at any
-// count from 1 on, and so does one whose every COUNT, of any class, holds
-// at every count: no step on such a resource ever starts, and the plan
-// fails at the end clock. Such a condition is refused at its line once the
-// file is read, unless it became a part of a commitment, which asks it
-// only together with its other parts.
+// and so does one whose every COUNT counts all operations and holds at a
+// count of 1 (the first operation on a resource of its class meets that
+// count, is refused, and the resource never serves any), and so does one
+// whose every COUNT, of any class, holds at every count: no step on such a
+// resource ever starts, and the plan fails at the end clock. Such a
+// condition is refused at its line once the file is read, unless it became
+// a part of a commitment, which asks it only together with its other
+// parts; a commitment of that one part alone is refused at its own line.
 bool LayerConditionStatements::Finish()
 {
     if (mCondition != nullptr)
         return mReader.Fail(mWhere, "CONDITION sans END");
-    for (const RefusingAll& c : mRefusingAll) {
-        if (!InList(mList, c.condition))
-            continue;
+    auto refusal = [](const RefusingAll& c) {
         const char* resourceClass = GetClassName(c.condition->GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID));
-        return mReader.Fail(c.where, "la condition " + NameOf(c.condition) + " refuse toute allocation qui engage " +
-                                         "une ressource de classe " + Quoted(resourceClass ? resourceClass : "") +
-                                         " : ses COUNT tiennent " + c.when + ", aucune étape sur une telle ressource ne démarrerait");
+        return "refuse toute allocation qui engage une ressource de classe " +
+               Quoted(resourceClass ? resourceClass : "") + " : ses COUNT tiennent " + c.when +
+               ", aucune étape sur une telle ressource ne démarrerait";
+    };
+    for (const RefusingAll& c : mRefusingAll)
+        if (InList(mList, c.condition))
+            return mReader.Fail(c.where, "la condition " + NameOf(c.condition) + " " + refusal(c));
+    // A commitment of one part holds where its part does.
+    for (const Commitment& k : mCommitments) {
+        if (!InList(mList, k.commitment) || k.commitment->GetNumberOfElements() != 1)
+            continue;
+        for (const RefusingAll& c : mRefusingAll)
+            if (k.commitment->GetElement(0) == c.condition)
+                return mReader.Fail(k.where, "la condition " + NameOf(k.commitment) + " COMMITMENT n'a qu'une PART, " +
+                                                 NameOf(c.condition) + ", qui " + refusal(c));
     }
     return true;
 }
@@ -277,15 +289,17 @@ bool LayerConditionStatements::Count(const std::vector<Word>& words)
     domain->SetIntConstValue(ZA_ACCEPTABILITY_THRESHOLD, threshold);
     mCross->AddElement(domain);
     ++mLines;
-    // Whether the line holds on a count of 0 operations, and on every count
-    // of all operations from 1 on (see Finish).
+    // Whether the line holds on a count of 0 operations, and on a count of 1
+    // of all operations (see Finish).
     bool operations = counted == ZA_OPERATION || StrictlyBelow(counted, ZA_OPERATION);
     bool atZero = (op == 1 && 0 < threshold) || (op == 2 && 0 <= threshold) || (op == 3 && threshold == 0) ||
                   (op == 4 && threshold != 0) || (op == 5 && threshold <= 0) || (op == 6 && threshold < 0);
+    bool atOne = (op == 1 && 1 < threshold) || (op == 2 && 1 <= threshold) || (op == 3 && threshold == 1) ||
+                 (op == 4 && threshold != 1) || (op == 5 && threshold <= 1) || (op == 6 && threshold < 1);
     bool fromOne = (op == 4 && threshold < 1) || (op == 5 && threshold <= 1) || (op == 6 && threshold < 1);
     bool always = atZero && (fromOne || (op == 2 && threshold == Z_INTMAX));
     mHoldsIdle = mHoldsIdle && operations && atZero;
-    mHoldsBusy = mHoldsBusy && counted == ZA_OPERATION && fromOne;
+    mHoldsBusy = mHoldsBusy && counted == ZA_OPERATION && atOne;
     mHoldsAlways = mHoldsAlways && always;
     TLd(("\n  compte " + Quoted(words[1].text) + " " + words[2].text + " " + words[3].text).c_str());
     return true;
@@ -303,10 +317,14 @@ bool LayerConditionStatements::Part(const std::vector<Word>& words)
     if (!part->IsInstanceOf(ZA_INCONSISTENCY_CONDITION))
         return mReader.Fail("la condition " + Quoted(words[1].text) +
                             " n'est pas une condition SHARING ou ACTIVITY (un COMMITMENT ne se compose pas)");
-    if (!InList(mList, part))
-        return mReader.Fail("la condition " + Quoted(words[1].text) +
-                            " n'est pas seule dans la liste des conditions (déjà une partie, ou pas encore finie)");
-    mList->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, part);
+    // A condition is a part of several commitments as well: each asks it
+    // with its own other parts. Twice in one commitment it adds nothing.
+    for (int i = 0; i < mCondition->GetNumberOfElements(); ++i)
+        if (mCondition->GetElement(i) == part)
+            return mReader.Fail("la condition " + Quoted(words[1].text) + " est déjà une partie de " +
+                                NameOf(mCondition));
+    if (InList(mList, part))
+        mList->RemoveEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, part);
     mCondition->AddElement(part);
     ++mLines;
     TLd(("\n  partie " + Quoted(words[1].text)).c_str());
@@ -325,9 +343,11 @@ bool LayerConditionStatements::CloseCondition(const std::vector<Word>& words)
     if (mLines == 0)
         return mReader.Fail(mWhere, "CONDITION " + name + " SHARING sans COUNT : son domaine serait vide");
     mList->AddEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, mCondition);
+    if (mKind == COMMITMENT)
+        mCommitments.push_back({mCondition, mWhere});
     if (mKind == SHARING && (mHoldsIdle || mHoldsBusy || mHoldsAlways))
         mRefusingAll.push_back({mCondition, mWhere, mHoldsIdle ? "à 0 opération" :
-                                                    mHoldsBusy ? "dès 1 opération" : "pour tout compte"});
+                                                    mHoldsBusy ? "à 1 opération" : "pour tout compte"});
     mCondition = nullptr;
     mCross = nullptr;
     TLd("\n  listée");
@@ -364,8 +384,18 @@ bool LayerConditionStatements::Timetable(const std::vector<Word>& words)
     // What RecurrentAvailabilityTimetable::AttachToResource does.
     resource->SetEntityConstValue(ZA_AVAILABILITY_TIMETABLE_ATTRIBUTE, timetable);
     timetable->SetEntityConstValue(ZA_DESCRIBED_RESOURCE, resource);
+    mAttachments.push_back({timetable, resource, mReader.Here()});
     TLd(("\ncalendrier " + Quoted(words[1].text) + " de " + Quoted(words[2].text)).c_str());
     return true;
+}
+
+bool LayerConditionStatements::ElementsAdded(Entity* set, const Word& name)
+{
+    if (GetMetaClass(ZA_RECURRENT_AVAILABILITY_TIMETABLE) == nullptr ||
+        !set->IsInstanceOf(ZA_RECURRENT_AVAILABILITY_TIMETABLE) ||
+        set->GetBasicEntityConstValue(ZA_DESCRIBED_RESOURCE) == nullptr)
+        return true;
+    return SlotsWork(set, name);
 }
 
 namespace {
@@ -398,12 +428,14 @@ bool LayerConditionStatements::SlotsWork(Entity* timetable, const Word& name)
     // Fixed dates: each slot holds the clocks from its begDate up to its
     // endDate, not included, at least one, and begins once the slot before
     // it in the cycle has ended. The walk reads the slots one after the
-    // other in that order: an empty or inverted slot never holds, and one
-    // that begins before its predecessor ends is passed unseen or taken for
-    // a part of it.
+    // other in that order, from the current slot (currentElementIndex) on,
+    // round to the slot before it: an empty or inverted slot never holds,
+    // and one that begins before its predecessor ends is passed unseen or
+    // taken for a part of it.
+    const int first = timetable->GetIntVarValue(Z_CURRENT_ELEMENT_INDEX);
     Entity* before = nullptr;
-    for (int i = 0; i < slots; ++i) {
-        auto* slot = static_cast<Entity*>(timetable->GetElement(i));
+    for (int k = 0; k < slots; ++k) {
+        auto* slot = static_cast<Entity*>(timetable->GetElement((first + k) % slots));
         int beg = slot->GetIntVarValue(ZA_BEG_DATE);
         int end = slot->GetIntVarValue(ZA_END_DATE);
         const std::string which = "le créneau " + NameOf(slot) + of;
@@ -419,7 +451,8 @@ bool LayerConditionStatements::SlotsWork(Entity* timetable, const Word& name)
         if (before != nullptr && beg < before->GetIntVarValue(ZA_BEG_DATE))
             return mReader.Fail(which + " commence (begDate " + std::to_string(beg) + ") avant le créneau " +
                                 NameOf(before) + " qui le précède dans le cycle (begDate " +
-                                std::to_string(before->GetIntVarValue(ZA_BEG_DATE)) + ")");
+                                std::to_string(before->GetIntVarValue(ZA_BEG_DATE)) + ") parcouru depuis le créneau " +
+                                "courant (currentElementIndex " + std::to_string(first) + ")");
         if (before != nullptr && beg < before->GetIntVarValue(ZA_END_DATE))
             return mReader.Fail(which + " commence (begDate " + std::to_string(beg) + ") avant la fin du créneau " +
                                 NameOf(before) + " qui le précède (endDate " +

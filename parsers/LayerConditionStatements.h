@@ -24,7 +24,8 @@
 // inconsistent commitment, named <name>; each COUNT adds an occurrence
 // domain (class counted, operator, threshold) to the condition's cross
 // domain, in order; each PART moves a condition declared before out of the
-// operating system's resourceConstraintList into the commitment's elements.
+// operating system's resourceConstraintList into the commitment's elements
+// (a condition already a part of another commitment joins this one too).
 // At END the condition joins the list of the simulated production system's
 // operating system, after those before it. TIMETABLE sets the single
 // resource's availabilityTimetableAttribute to the timetable and the
@@ -43,8 +44,9 @@
 // of the highest class, and a condition would hide a plan or a pool of that
 // name. A timetable whose slots have fixed dates (no slot has a body that
 // moves or decides them) is checked as the walk will read it: slots that
-// begin at a clock and end later, one after the other in cycle order, and a
-// mode of 0 or 1.
+// begin at a clock and end later, one after the other in cycle order from
+// the current slot (currentElementIndex), and a mode of 0 or 1; again when
+// ELEMENTS adds slots to it once attached.
 //
 // Ownership: the entities made here are listed by their classes' instance
 // tables, which delete them at teardown; a block left open by an error stays
@@ -104,6 +106,19 @@ public:
     // every candidate engaging a resource of its class (below).
     bool Finish();
 
+    // A timetable attached by TIMETABLE: its resource and its line.
+    struct Attachment {
+        Entity* timetable;
+        Entity* resource;
+        Where where;
+    };
+    // The timetables attached by the file, in its order.
+    const std::vector<Attachment>& Attachments() const { return mAttachments; }
+    // After ELEMENTS added to set, named name: a timetable already attached
+    // has its slots checked again, as at its TIMETABLE line (the walk reads
+    // the slots added); false after an error at the ELEMENTS line.
+    bool ElementsAdded(Entity* set, const Word& name);
+
 private:
     enum Kind { SHARING, ACTIVITY, COMMITMENT };
 
@@ -132,13 +147,13 @@ private:
     Where mWhere;                 // the open CONDITION's line
     // Whether each COUNT line of the open block counts operations and holds
     // at a count of 0; whether each counts every operation (the class
-    // operation itself) and holds at every count from 1 on; whether each,
-    // of any class, holds at every count.
+    // operation itself) and holds at a count of 1; whether each, of any
+    // class, holds at every count.
     bool mHoldsIdle = true;
     bool mHoldsBusy = true;
     bool mHoldsAlways = true;
     // A SHARING condition whose lines all hold on an idle resource of its
-    // class, on one that serves any operation, or always: the condition,
+    // class, on one that serves its first operation, or always: the condition,
     // its CONDITION line, and when its lines hold (for the message).
     struct RefusingAll {
         Entity* condition;
@@ -146,6 +161,13 @@ private:
         const char* when;
     };
     std::vector<RefusingAll> mRefusingAll;
+    // A COMMITMENT read, with its CONDITION line.
+    struct Commitment {
+        Entity* commitment;
+        Where where;
+    };
+    std::vector<Commitment> mCommitments;
+    std::vector<Attachment> mAttachments; // the TIMETABLE statements read
 };
 
 } // namespace zk_parse

@@ -366,10 +366,17 @@ TEST_F(WorkshopFiles, ASharingConditionMakesAMachineServeOneOperationAtATime)
          "ses COUNT tiennent à 0 opération"},
         {"CONDITION busyWorker SHARING singleWorker\n  COUNT operation > 0\nEND\n", "",
          "la condition \"busyWorker\" refuse toute allocation qui engage une ressource de classe \"singleWorker\" : "
-         "ses COUNT tiennent dès 1 opération"},
+         "ses COUNT tiennent à 1 opération"},
         {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n"
          "CONDITION toolOnTransfer ACTIVITY transferActivity\n  COUNT singleTool >= 1\nEND\n"
          "CONDITION both COMMITMENT\n  PART idleMachine\n  PART toolOnTransfer\nEND\n",
+         shared},
+        // A condition may be a part of two commitments.
+        {"CONDITION idleMachine SHARING singleTool\n  COUNT operation == 0\nEND\n"
+         "CONDITION toolOnTransfer ACTIVITY transferActivity\n  COUNT singleTool >= 1\nEND\n"
+         "CONDITION workerOnTransfer ACTIVITY transferActivity\n  COUNT singleWorker >= 1\nEND\n"
+         "CONDITION both COMMITMENT\n  PART idleMachine\n  PART toolOnTransfer\nEND\n"
+         "CONDITION again COMMITMENT\n  PART workerOnTransfer\n  PART idleMachine\nEND\n",
          shared},
     };
     for (const Case& c : cases) {
@@ -448,17 +455,29 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          "STEP 2147483647 mène au-delà de la plus grande horloge (2147483647) depuis la fin 60"},
         {"OPERATION cut1 timeGranulatedOperation op STEP 2147483588\n", 1, "STEP 2147483588 m"},
         {"OPERATION cut1 unitGranulatedOperation op SPEED 1e30\n", 1,
-         "SPEED d'une opération \"unitGranulatedOperation\" : entier de 1 à 2147483647 attendu au lieu de \"1e30\""},
+         "SPEED de l'opération \"op\" (unitGranulatedOperation) : entier de 1 à 2147483647 attendu au lieu de "
+         "\"1e30\""},
         {"OPERATION cut1 unitGranulatedOperation op SPEED 0.5 STEP 2\n", 1, "attendu au lieu de \"0.5\""},
-        {"OPERATION cut1 intQuantityGranulatedOperation op SPEED 2.5\n", 1, "attendu au lieu de \"2.5\""},
-        {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 1e39\n", 1, "au-delà du plus grand flottant"},
-        // A float speed that moves nothing (at or below the progression
-        // tolerance), or that would make the operation permanent.
-        {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 0.00001\n", 1,
-         "SPEED d'une opération \"floatQuantityGranulatedOperation\" : au-dessus de la tolérance de progression "
-         "(1e-05) attendue au lieu de \"0.00001\""},
-        {"OPERATION cut1 timeGranulatedOperation op SPEED 1e-40\n", 1,
-         "au-dessus de la tolérance de progression (1e-05) attendue au lieu de \"1e-40\""},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 1e39\n", 1,
+         "SPEED de l'opération \"op\" (timeGranulatedOperation) au-delà du plus grand flottant"},
+        // The quantity operations need a quantity descriptor that the file
+        // cannot give.
+        {"OPERATION cut1 intQuantityGranulatedOperation op\n", 1,
+         "l'opération \"op\" de classe \"intQuantityGranulatedOperation\" compte une quantité par un descripteur "
+         "des ressources opérées (quantityDescriptorId) que le fichier ne donne pas : son démarrage arrêterait "
+         "l'exécution (unitGranulatedOperation ou timeGranulatedOperation attendue)"},
+        {"OPERATION cut1 floatQuantityGranulatedOperation op SPEED 2\n", 1,
+         "l'opération \"op\" de classe \"floatQuantityGranulatedOperation\" compte une quantité"},
+        // A float speed above the permanence marker (a positive speed below
+        // twice the smallest normal float) that moves nothing: at or below
+        // the progression tolerance, or held as 0.
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 0.00001\n", 1,
+         "SPEED de l'opération \"op\" (timeGranulatedOperation) \"0.00001\" : l'opération n'avancerait jamais "
+         "(au-dessus de la tolérance de progression, 1e-05, attendue, ou, pour une opération permanente, une "
+         "vitesse positive sous 2.35099e-38)"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 1e-20\n", 1, "\"1e-20\" : l'opération n'avancerait jamais"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 2.4e-38\n", 1, "\"2.4e-38\" : l'opération n'avancerait"},
+        {"OPERATION cut1 timeGranulatedOperation op SPEED 1e-50\n", 1, "\"1e-50\" : l'opération n'avancerait"},
         {"OPERATION cut1 timeGranulatedOperation op\nOPERATION cut1 timeGranulatedOperation op2\n", 2,
          "\"cut1\" a d"},
         {"RESOURCES cut1 ANYONE 1 M1\n", 1, "RESOURCES avant l'OPERATION"},
@@ -473,8 +492,13 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"OBJECTS cut1 SETS 0 J1\n", 1, "SETS choisit au moins 1 candidat"},
         // ... and no more than the candidates listed.
         {"OPERATION cut1 timeGranulatedOperation op\nRESOURCES cut1 ANYONE 2 M1\n", 2,
-         "ANYONE 2 : 1 candidat donné, moins que le nombre à choisir"},
-        {"PERFORMERS cut1 SETS 3 W1 W2\n", 1, "SETS 3 : 2 candidats donnés, moins que le nombre à choisir"},
+         "ANYONE 2 : 1 candidat distinct donné, moins que le nombre à choisir"},
+        {"PERFORMERS cut1 SETS 3 W1 W2\n", 1, "SETS 3 : 2 candidats distincts donnés, moins que le nombre à choisir"},
+        // A candidate named twice is one candidate.
+        {"PERFORMERS cut1 ANYONE 2 W1 W1\n", 1,
+         "ANYONE 2 : 1 candidat distinct donné (2 noms), moins que le nombre à choisir"},
+        {"OPERATION cut1 timeGranulatedOperation op\nRESOURCES cut1 ANYONE 2 M1 M1\n", 2,
+         "ANYONE 2 : 1 candidat distinct donné (2 noms)"},
         // MAX names its reference class, which takes the candidates.
         {"PERFORMERS cut1 MAX 1 W1\n", 1, "MAX attend sa classe de référence avant le nombre : classe inconnue \"1\""},
         {"PERFORMERS cut1 MAX singleWorker W1\n", 1, "attend un nombre et au moins une entit"},
@@ -569,17 +593,18 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED workshop\nCONDITION c COMMITMENT\n  PART c\n", 3, "n'est pas une condition SHARING ou ACTIVITY"},
         {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
          "CONDITION b COMMITMENT\n  PART a\n  PART a\n",
-         7, "\"a\" n'est pas seule dans la liste"},
+         7, "la condition \"a\" est déjà une partie de \"b\""},
         {"SIMULATED workshop\nCONDITION c COMMITMENT\nEND\n", 2, "COMMITMENT sans PART"},
         // A commitment's parts are the PART lines of its block: ELEMENTS adds
         // neither a part of it nor a condition still in the list.
         {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
          "CONDITION b COMMITMENT\n  PART a\nEND\nELEMENTS b a\n",
-         8, "ELEMENTS : la condition \"b\" COMMITMENT ne prend que les PART de son bloc"},
+         8, "ELEMENTS : la condition \"b\" est un COMMITMENT : ses parties se donnent par les lignes PART de son bloc "
+            "CONDITION, pas par ELEMENTS"},
         {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation > 1\nEND\n"
          "CONDITION b COMMITMENT\n  PART a\nEND\nCONDITION c SHARING singleWorker\n  COUNT operation > 1\nEND\n"
          "ELEMENTS b c\n",
-         11, "ELEMENTS : la condition \"b\" COMMITMENT ne prend que les PART de son bloc"},
+         11, "ELEMENTS : la condition \"b\" est un COMMITMENT"},
         // A name is one entity's: a condition does not take the plan's or a
         // pool's, and no later operation takes a condition's or another
         // entity's (an operation may take its own activity's name).
@@ -604,9 +629,17 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleWorker\" : ses COUNT "
          "tiennent à 0 opération", false, true},
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation >= 0\n  COUNT operation != 0\nEND\n",
-         2, "ses COUNT tiennent dès 1 opération", false, true},
+         2, "ses COUNT tiennent à 1 opération", false, true},
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation >= 1\nEND\n", 2,
-         "ses COUNT tiennent dès 1 opération", false, true},
+         "ses COUNT tiennent à 1 opération", false, true},
+        {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n", 2,
+         "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
+         "tiennent à 1 opération", false, true},
+        // A commitment of that one part holds where its part does.
+        {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation < 1\nEND\n"
+         "CONDITION c COMMITMENT\n  PART a\nEND\n",
+         5, "la condition \"c\" COMMITMENT n'a qu'une PART, \"a\", qui refuse toute allocation qui engage une "
+            "ressource de classe \"singleTool\" : ses COUNT tiennent à 0 opération", false, true},
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT singleWorker >= 0\n  COUNT job <= 2147483647\n"
          "END\n",
          2, "ses COUNT tiennent pour tout compte", false, true},
@@ -645,6 +678,30 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          "le créneau \"overlapping2\" du calendrier \"overlapping\" commence (begDate 10) avant la fin du créneau "
          "\"overlapping1\" qui le précède (endDate 20) : ils se chevauchent",
          false, false, true},
+        // The cycle's order is read from the current slot: slot 2 (4 to
+        // 60), then slot 1 (0 to 2).
+        {"TIMETABLE rotated M1\n", 1,
+         "le créneau \"rotated1\" du calendrier \"rotated\" commence (begDate 0) avant le créneau \"rotated2\" qui le "
+         "précède dans le cycle (begDate 4) parcouru depuis le créneau courant (currentElementIndex 1)",
+         false, false, true},
+        // A slot added to a timetable already attached is checked with the
+        // others.
+        {"TIMETABLE hours M1\nELEMENTS hours stray\n", 2,
+         "le créneau \"stray\" du calendrier \"hours\" commence (begDate 5) avant la fin du créneau \"hours1\" qui le "
+         "précède (endDate 30) : ils se chevauchent",
+         false, false, true},
+        // The block that decides when M3 changes must be the cycle's: block2
+        // (below) holds pool2 and is not in the strategy's blocks.
+        {"ELEMENTS pools pool2\nELEMENTS pool2 M3\nEVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M3\nEND\n",
+         3,
+         "la ressource \"M3\" de l'événement \"resourceImmobilizationEvent\" est dans le pool \"pool2\" du bloc "
+         "\"block2\", qui n'est pas dans l'ensemble de blocs \"blocks\" du cycle de décision : ce bloc ne peut décider "
+         "à sa date",
+         false, false, true},
+        {"ELEMENTS pool2 M3\nTIMETABLE hours M3\n", 2,
+         "la ressource \"M3\" du calendrier \"hours\" est dans le pool \"pool2\" du bloc \"block2\", qui n'est pas "
+         "dans l'ensemble de blocs \"blocks\" du cycle de décision : ce bloc ne peut décider aux bords de ses créneaux",
+         false, false, true},
     };
     // Timetables of fixed slots: name, a setting of the timetable, the
     // slots' dates (slot k of t is named t<k>).
@@ -664,8 +721,16 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"instant", "", {{10, 10}}},
         {"unordered", "", {{20, 30}, {0, 10}}},
         {"overlapping", "", {{0, 20}, {10, 30}}},
+        {"rotated", "SET currentElementIndex INT 1", {{0, 2}, {4, 60}}},
     };
-    std::string timetables = "NEW recurrentAvailabilityTimetable empty\nEND\nNEW homogeneousLaborTeam team\nEND\n";
+    // A slot of no timetable; a machine; a second block, outside the
+    // strategy's blocks, with its plan and its pool.
+    std::string timetables = "NEW recurrentAvailabilityTimetable empty\nEND\nNEW homogeneousLaborTeam team\nEND\n"
+                             "NEW availabilityTimeSlot stray\n  SET begDate INT 5\n  SET endDate INT 10\nEND\n"
+                             "NEW singleTool M3\nEND\n"
+                             "NEW activitiesResourcesBlock block2\n  COMPONENT activityConjunction plan2\n"
+                             "    ELEMENT primitiveActivity x1\n    END\n  END\n  COMPONENT simpleResourcePool pool2\n"
+                             "  END\nEND\n";
     for (const Timetable& t : fixed) {
         timetables += std::string("NEW recurrentAvailabilityTimetable ") + t.name + "\n  " + t.set + "\n";
         for (size_t k = 0; k < t.slots.size(); ++k)
@@ -730,7 +795,8 @@ TEST_F(WorkshopFiles, ALayerFileWithoutItsSystemOrAReadyPlanEndsAtItsLastStateme
         {notReady, "40: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
         {partReady, "41: le plan \"jobs\" du bloc \"block\" n'est pas prêt : aucun READY ne le fait démarrer"},
         {noOperation, "33: l'activité élémentaire \"cut1\" du plan \"jobs\" n'a pas d'opération : elle ne sera "
-                      "jamais opérable (OPERATION cut1 <classe> <nom>)"},
+                      "jamais opérable (OPERATION cut1 <classe> <nom>, ou, si le modèle s'en charge, SET "
+                      "noOperationSpec INT 1 dans le fichier de structure)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

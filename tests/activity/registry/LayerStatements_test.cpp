@@ -168,7 +168,8 @@ TEST_F(LayerStatementsDeathTest, APrimitiveOfAReadyPlanWithoutItsOperationIsRefu
              return static_cast<Activity*>(DecisionWorld::Holding<ActivityConjunction>("outer", {inner}));
          },
          "l'activité élémentaire \"second\" du plan \"outer\" n'a pas d'opération : elle ne sera jamais opérable "
-         "(OPERATION second <classe> <nom>)"},
+         "(OPERATION second <classe> <nom>, ou, si le modèle s'en charge, SET noOperationSpec INT 1 dans le fichier "
+         "de structure)"},
     };
     int n = 0;
     for (const Case& c : cases) {
