@@ -85,12 +85,17 @@ void ForEachStepOfBlock(BasicEntity* block, F f)
 
 // A pending step's operation stops running: EXECUTING turns SUSPENDED
 // (its monitor ends the run), and the run of one resumed after an earlier
-// suspension ends here, its situation staying SUSPENDED.
-void Suspend(Operation* o)
+// suspension ends here, its situation staying SUSPENDED. An operation whose
+// steps last 2 clock units or more may have an achievement event pending:
+// it joins `interrupted`, whose events are withdrawn after the walk (the
+// cursor is the walk's meanwhile).
+void Suspend(Operation* o, ContinuousProcess* p, Tableau<Operation*>& interrupted)
 {
     if (o->GetIntValue(227) == kExecuting)
         o->SetIntValue(227, kSuspended);
     o->EndRun(pCurrentSim->Clock());
+    if (p->Step() >= 2)
+        interrupted.push_back_ifnew(o);
 }
 
 // The resources with isPermanent 0 used by the resource usage items of a
@@ -298,11 +303,13 @@ void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
     // (A process is deleted once, after its events have left.)
     Tableau<Event*> steps;
     Distinct<ContinuousProcess*> processes;
+    Tableau<Operation*> interrupted;
     ForEachStepOfBlock(block, [&](Event* e, ContinuousProcess* p, Operation* o) {
-        Suspend(o);
+        Suspend(o, p, interrupted);
         processes.Add(p);
         steps.push_back(e);
     });
+    ZA_WithdrawAchievements(interrupted);
     for (int i = 0; i < steps.size(); ++i) {
         pCurrentSim->RemoveFromAgendaEvents(steps[i]);
         steps[i]->DeleteInDepth();
@@ -317,10 +324,12 @@ void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
 
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block)
 {
-    ForEachStepOfBlock(block, [](Event*, ContinuousProcess* p, Operation* o) {
-        Suspend(o);
+    Tableau<Operation*> interrupted;
+    ForEachStepOfBlock(block, [&interrupted](Event*, ContinuousProcess* p, Operation* o) {
+        Suspend(o, p, interrupted);
         p->ToBeStopped(1);
     });
+    ZA_WithdrawAchievements(interrupted);
 }
 
 InstructionSetConjunction* ZA_ChooseAndAct(int t, ActivitiesResourcesBlock* block, OperatingSystem* os,
@@ -435,13 +444,15 @@ void actInstructionListProcess_execProcess_Body(ProcessMethod* m)
             runningProcesses.remove(k);
         }
     }
+    Tableau<Operation*> interrupted;
     for (int i = 0; i < running.size(); ++i) {
         LogIf(g_ZA_logAIL, "\n\texecuting -> pOt : %s", running[i]->InstanceName());
         if (running[i]->GetIntValue(227) == kExecuting)
             LogIf(g_ZA_logAIL, "\t--> suspended");
-        Suspend(running[i]);
+        Suspend(running[i], runningProcesses[i], interrupted);
         runningProcesses[i]->ToBeStopped(1);
     }
+    ZA_WithdrawAchievements(interrupted);
 
     // The set goes; the allocations of its singles stay with the activities,
     // and so do the resources made for them.

@@ -13,7 +13,8 @@
 //                          what only they hold and the resources made for
 //                          them are deleted;
 //   4 the same, first suspending the block's running operations and
-//                          removing their pending steps;
+//                          removing their pending steps (and achievement
+//                          events);
 //   5 act instruction list on the chosen set: its operations not running yet
 //                          are posted to proceed, the block's other running
 //                          ones suspended; the set is deleted, its
@@ -49,7 +50,8 @@ InstructionSetConjunction* ZA_ChooseAndAct(int t, ActivitiesResourcesBlock* bloc
 // Every EXECUTING operation of block with a pending step (a proceed event or
 // its continuation on the agenda) becomes SUSPENDED and its process is told
 // to stop; the events stay. Each of them stops running, a SUSPENDED one
-// that had resumed included (Operation.h, "Running time").
+// that had resumed included (Operation.h, "Running time"), and its pending
+// achievement event is withdrawn (Operation.h, "Interrupted longer steps").
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block);
 
 #endif

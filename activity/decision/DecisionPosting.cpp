@@ -6,6 +6,7 @@
 #include "activity/registry/Enumerations.h"
 #include "activity/resources/InstructionSets.h"
 #include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "platform/Tableau.h"
@@ -172,11 +173,21 @@ void PostActInstructionListEvent(int date, int priority, InstructionSetConjuncti
 
 void PostProceedOperationEvent(int date, Operation* operation)
 {
+    // A longer step that ended in this clock unit had it: the next begins
+    // after it, and none after the largest clock.
+    long long from = operation->FirstClockForStep();
+    if (date < from) {
+        if (from > Z_INTMAX)
+            return;
+        date = static_cast<int>(from);
+    }
     auto* p = new ProceedOperationProcess(operation);
     Event* e = new ProceedOperationEvent(operation);
     e->IsAutoGenerate(0);
     e->SetOccurrenceClockTime(date);
-    if (operation->GetFloatValue(151) < Z_float_EPS)
+    // One that holds an interrupted step has started and moved work: it is
+    // not started again.
+    if (operation->GetFloatValue(151) < Z_float_EPS && operation->HoldsStep() == 0)
         e->AddProcessAction(p, INIT);
     e->AddProcessAction(p, PROCEED);
     // The class degrees (59, 60) and the default (99) and above stay.
@@ -192,14 +203,50 @@ void PostProceedOperationEvent(int date, Operation* operation)
         operation->BeginRun(date);
 }
 
+namespace {
+
+bool IsAchievementEvent(Event* e)
+{
+    return e->LengthListProcessAction() != 0 && e->FirstProcess()->ClassSymbol() == 8;
+}
+
+Operation* AchievedOperation(Event* e)
+{
+    return static_cast<Operation*>(e->FirstProcess()->ProcessedBasicEntity());
+}
+
+// The achievement event e leaves the agenda with its process; its
+// operation holds the step's progress.
+void Withdraw(Event* e)
+{
+    Operation* o = AchievedOperation(e);
+    o->HoldStep(o->GetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT));
+    auto* p = static_cast<DiscreteProcess*>(e->FirstProcess());
+    pCurrentSim->RemoveFromAgendaEvents(e);
+    p->DeleteInDepth();
+    e->DeleteInDepth();
+}
+
+} // namespace
+
 void ZA_PurgeOperationSteps(Operation* operation)
 {
-    Tableau<Event*> steps = Collect([operation](Event* e) {
+    // One walk: the steps, and the achievement events of the same
+    // operations (which come before their steps' continuations).
+    Tableau<Event*> achievements;
+    Tableau<Event*> steps = Collect([operation, &achievements](Event* e) {
+        if (IsAchievementEvent(e)) {
+            if (operation == nullptr || AchievedOperation(e) == operation)
+                achievements.push_back(e);
+            return false;
+        }
         if ((e->ClassSymbol() != 14 && e->ClassSymbol() != 1) || e->LengthListProcessAction() == 0)
             return false;
         Process* p = e->FirstProcess();
         return p->ClassSymbol() == 7 && (operation == nullptr || p->ProcessedBasicEntity() == operation);
     });
+    for (int i = 0; i < achievements.size(); ++i)
+        Withdraw(achievements[i]);
     // A process is deleted once, however many of its steps are pending;
     // its operation stops running.
     Tableau<Process*> processes;
@@ -216,4 +263,15 @@ void ZA_PurgeOperationSteps(Operation* operation)
 void ZA_PurgeOperationSteps()
 {
     ZA_PurgeOperationSteps(nullptr);
+}
+
+void ZA_WithdrawAchievements(const Tableau<Operation*>& operations)
+{
+    if (operations.empty())
+        return;
+    Tableau<Event*> achievements = Collect([&operations](Event* e) {
+        return IsAchievementEvent(e) && operations.position(AchievedOperation(e)) != -9;
+    });
+    for (int i = 0; i < achievements.size(); ++i)
+        Withdraw(achievements[i]);
 }

@@ -18,6 +18,8 @@
 class Entity;
 class InstructionSetConjunction;
 class Operation;
+template <class T>
+class Tableau;
 
 // 1 when an update-situation event (11) is dated `date`, else 0.
 int C_ExistUpdateSituationEventAtDate(int date);
@@ -45,15 +47,25 @@ void PostActInstructionListEvent(int date, int priority, InstructionSetConjuncti
 // achievement (151) is below Z_float_EPS, else PROCEED; its priorityDegree
 // (82) replaces the class degree when at most 58 or from 61 to 98. An
 // operation that started and has not ended, once the agenda takes the
-// event, runs again from date (Operation.h, "Running time").
+// event, runs again from date (Operation.h, "Running time"). One that holds
+// an interrupted step is not started again, and one whose longer step ended
+// at date gets its event at date + 1 (Operation.h, "Interrupted longer
+// steps").
 void PostProceedOperationEvent(int date, Operation* operation);
 
 // Removes every pending step of every operation: events 14, and the
 // kernel's continuations (1), whose first process is a proceed-operation
 // process (7). Their processes go with them, and their operations stop
-// running.
+// running. The pending achievement events go too (ZA_WithdrawAchievements).
 void ZA_PurgeOperationSteps();
 // The same for the steps of that operation alone.
 void ZA_PurgeOperationSteps(Operation* operation);
+
+// Removes the pending achievement events (first process of class 8) of the
+// operations given: the longer steps they would end were interrupted, and
+// each operation holds its step's progress instead (Operation.h,
+// "Interrupted longer steps"). One walk of the agenda; none for an empty
+// table.
+void ZA_WithdrawAchievements(const Tableau<Operation*>& operations);
 
 #endif

@@ -126,13 +126,16 @@ float Operation::PerformersPower()
 
 int Operation::IsRunning()
 {
-    return GetIntVarValue(ZA_LAST_RESTARTING_DATE) >= -8 ? 1 : 0;
+    return GetIntVarValue(ZA_LAST_RESTARTING_DATE) >= -8 && !mBetweenRuns ? 1 : 0;
 }
 
 void Operation::BeginRun(int t)
 {
-    if (IsRunning() == 0)
-        SetIntVarValue(ZA_LAST_RESTARTING_DATE, t);
+    if (IsRunning() == 1)
+        return;
+    mEarlierStart = GetIntVarValue(ZA_LAST_RESTARTING_DATE);
+    SetIntVarValue(ZA_LAST_RESTARTING_DATE, t);
+    mBetweenRuns = false;
 }
 
 void Operation::EndRun(int t)
@@ -141,7 +144,38 @@ void Operation::EndRun(int t)
         return;
     int begun = GetIntVarValue(ZA_LAST_RESTARTING_DATE);
     SetIntVarValue(ZA_NET_DURATION, GetIntVarValue(ZA_NET_DURATION) + (t > begun ? t - begun : 0));
-    SetIntVarValue(ZA_LAST_RESTARTING_DATE, Z_INT_UNSIGNIFICANT);
+    if (t < begun && mEarlierStart >= -8)
+        SetIntVarValue(ZA_LAST_RESTARTING_DATE, mEarlierStart);
+    mBetweenRuns = true;
+}
+
+void Operation::HoldStep(float increment)
+{
+    mHeldIncrement = mHoldsStep ? mHeldIncrement + increment : increment;
+    mHoldsStep = true;
+}
+
+int Operation::HoldsStep() const
+{
+    return mHoldsStep ? 1 : 0;
+}
+
+float Operation::TakeHeldStep()
+{
+    float held = mHoldsStep ? mHeldIncrement : 0.0f;
+    mHoldsStep = false;
+    mHeldIncrement = 0.0f;
+    return held;
+}
+
+void Operation::StepEndedAt(int t)
+{
+    mFirstClockForStep = static_cast<long long>(t) + 1;
+}
+
+long long Operation::FirstClockForStep() const
+{
+    return mFirstClockForStep;
 }
 
 Operation* ZA_OperationOf(BasicEntity* activity)

@@ -37,11 +37,26 @@
 // decision cycle suspends it, its pending steps are removed, or it ends. A
 // resumed operation stays SUSPENDED in its situation until it ends, and a
 // second suspension changes no situation, so the runs are not read from the
-// situation: lastRestartingDate (188) holds the beginning of the run in
-// course, -9 while none is (before the start, between a suspension and the
-// resumption, after the end), and netDuration (201) sums the runs that
-// ended; at the end it is the time spent running, duration (164) the time
-// from the start. Nothing of this is done per step.
+// situation: lastRestartingDate (188) holds the beginning of the latest run
+// (begDate until a resumption; never -9 once started), a private mark says
+// whether that run is still in course, and netDuration (201) sums the runs
+// that ended; at the end it is the time spent running, duration (164) the
+// time from the start. Nothing of this is done per step.
+//
+// Interrupted longer steps: a step of 2 clock units or more moves its
+// amount onto the operated objects when it begins and adds its progress by
+// an achievement event at its last clock unit. When its operation's pending
+// steps leave the agenda before that event (a suspension, a resource event,
+// the closing), the event goes with them and the operation holds the
+// step's progress, privately: none of it is credited, since the step did
+// not run to its end, and the work already moved is not moved again. The
+// operation's next step works that step again in full (it moves nothing,
+// and its progress is the one held), so an interrupted step costs the
+// clock units it had run, never a credit it had not earned. A started
+// operation that holds a step is not started again when it is acted anew.
+// A step whose achievement event has run at clock t did run to its end:
+// steps posted again at t (the removal came after the event in that clock
+// unit) begin at t + 1, so that no clock unit is worked twice.
 //
 // Ownership: the operation owns its attributes and methods; DeleteInDepth
 // also deletes the requirements of its requiredResources that its
@@ -132,15 +147,47 @@ public:
     float PerformersPower();
 
     // --- running time (see the header) ----------------------------------------------
-    // 1 while a run is in course (lastRestartingDate set), else 0.
+    // 1 while a run is in course, else 0.
     int IsRunning();
-    // A run begins at clock t unless one is in course.
+    // A run begins at clock t unless one is in course: lastRestartingDate
+    // := t.
     void BeginRun(int t);
     // The run in course ends at clock t: t minus its beginning joins
-    // netDuration (nothing when it was to begin after t: steps posted for a
-    // later date and removed before it), and none is in course any more.
-    // Nothing when none is.
+    // netDuration, and none is in course any more; lastRestartingDate keeps
+    // its beginning. A run that was to begin after t (steps posted for a
+    // later date and removed before it) never began: lastRestartingDate
+    // gets back the beginning of the run before it. Nothing when none is.
     void EndRun(int t);
+
+    // --- an interrupted longer step (see the header) ---------------------------------
+    // The operation holds the progress of a step whose achievement event was
+    // withdrawn (added to any it holds already: none, as steps go).
+    void HoldStep(float increment);
+    // 1 while it holds one, else 0.
+    int HoldsStep() const;
+    // The progress held, no longer held (0 when none is).
+    float TakeHeldStep();
+    // A longer step ended at clock t (its achievement event ran): no step
+    // may begin before t + 1.
+    void StepEndedAt(int t);
+    // The first clock at which a step may begin (past the largest clock
+    // when the last step ended at it); -9 when any clock will do.
+    long long FirstClockForStep() const;
+
+private:
+    // Running time: true from the end of a run to the beginning of the
+    // next; false before the start (lastRestartingDate -9) and while a run
+    // is in course.
+    bool mBetweenRuns = false;
+    // lastRestartingDate before the run in course began, given back when
+    // that run is removed before its date.
+    int mEarlierStart = -9;
+    // An interrupted step's progress: held while mHoldsStep.
+    bool mHoldsStep = false;
+    float mHeldIncrement = 0.0f;
+    // The clock after the last clock unit of the latest longer step that
+    // ran to its end; -9 before any.
+    long long mFirstClockForStep = -9;
 };
 
 // The row of a granulated kind: class, progression mode, speed attribute

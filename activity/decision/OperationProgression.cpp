@@ -200,15 +200,23 @@ bool Interrupted(Step& step)
 }
 
 // The achievement event of a longer step: process 8 on the operation, at
-// the step's last clock unit (the largest clock when the step runs past
-// it), degree 0; a refused one goes with its process.
-void PostAchievement(Step& step)
+// the step's last clock unit, degree 0; a refused one goes with its
+// process. A step whose last clock unit lies past the largest clock cannot
+// run to its end: it gets no event, and the operation holds its progress
+// as an interrupted step's (Operation.h), credited by no later step since
+// none can end either.
+void PostAchievement(Step& step, float increment)
 {
+    if (static_cast<long long>(step.t) + step.s - 1 > Z_INTMAX) {
+        step.operation->HoldStep(increment);
+        return;
+    }
+    step.operation->SetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT, increment);
     auto* p = new AugmentOperationPercentAchievedProcess(step.operation);
     p->SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
     auto* e = new Event();
     e->AddProcessAction(p, EXEC);
-    if (pCurrentSim->InsertInAgendaEvents(e, 0, ClockAfter(step.t, step.s - 1)))
+    if (pCurrentSim->InsertInAgendaEvents(e, 0, step.t + (step.s - 1)))
         return;
     p->DeleteInDepth();
     e->DeleteInDepth();
@@ -485,6 +493,24 @@ void EndPermanentTimeStep(Step& step, float pps)
 
 enum Mode : int { UNIT = 0, INT_QUANTITY = 1, FLOAT_QUANTITY = 2, TIME = 3 };
 
+// The progress of a step: added at once for a step of length 1, which then
+// completes when it reaches completion or was told to stop; through an
+// achievement event for a longer step.
+void AddProgress(Step& step, Mode mode, float increment)
+{
+    if (step.s >= 2) {
+        PostAchievement(step, increment);
+        return;
+    }
+    float a = step.operation->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + increment;
+    step.operation->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
+    if (IsComplete(a) || step.operation->GetIntVarValue(ZA_OPERATION_SITUATION) == TO_STOP) {
+        // A time operation working on objects keeps its performers bound.
+        bool release = !(mode == TIME && ObjectSpecOf(step.activity) != nullptr);
+        Complete(step, release);
+    }
+}
+
 void GoOneStep(ProcessMethod* m, Mode mode)
 {
     Step step;
@@ -498,6 +524,13 @@ void GoOneStep(ProcessMethod* m, Mode mode)
     if (Interrupted(step))
         return;
     step.activity->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, step.t);
+
+    // A step interrupted before its end is worked again: its work was
+    // moved when it began, its progress is the one the operation holds.
+    if (step.operation->HoldsStep() == 1) {
+        AddProgress(step, mode, step.operation->TakeHeldStep());
+        return;
+    }
 
     // The amount of the step is asked once (the model's speed method may
     // answer differently at each call): the move spends it, a permanent
@@ -538,18 +571,7 @@ void GoOneStep(ProcessMethod* m, Mode mode)
         }
     }
 
-    float a = step.operation->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + moved.increment;
-    if (step.s >= 2) {
-        step.operation->SetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT, moved.increment);
-        PostAchievement(step);
-        return;
-    }
-    step.operation->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
-    if (IsComplete(a) || step.operation->GetIntVarValue(ZA_OPERATION_SITUATION) == TO_STOP) {
-        // A time operation working on objects keeps its performers bound.
-        bool release = !(mode == TIME && ObjectSpecOf(step.activity) != nullptr);
-        Complete(step, release);
-    }
+    AddProgress(step, mode, moved.increment);
 }
 
 // The proceed step of operation o pending on the agenda: the first event of
@@ -596,6 +618,7 @@ void augmentOperationPercentAchievedProcess_execProcess_Body(ProcessMethod* m)
     auto* activity = static_cast<PrimitiveActivity*>(o->GetInstructionContainer());
     float a = o->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + o->GetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT);
     o->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
+    o->StepEndedAt(pCurrentSim->Clock());
     if (!IsComplete(a) && o->GetIntVarValue(ZA_OPERATION_SITUATION) != TO_STOP)
         return;
     o->SetIntVarValue(ZA_OPERATION_SITUATION, TERMINATED);
@@ -619,7 +642,11 @@ void proceedOperationProcess_stopProcess_Body(ProcessMethod* m)
     auto* block = static_cast<Entity*>(o->GetActivitiesResourcesBlock());
     p->ToBeStopped(1);
     int d = o->GetIntVarValue(ZA_OPERATION_SITUATION) == TERMINATED ? 1 : p->Step();
-    int next = ClockAfter(pCurrentSim->Clock(), d); // the largest clock at most
-    if (C_ExistMakeInstructionListEventAtDate(next, block) == 0)
-        PostMakeInstructionListEvent(next, block, 0);
+    // No decision comes after the largest clock: one posted at it again
+    // would let the operations work twice in its clock unit.
+    long long next = static_cast<long long>(pCurrentSim->Clock()) + d;
+    if (next > Z_INTMAX)
+        return;
+    if (C_ExistMakeInstructionListEventAtDate(static_cast<int>(next), block) == 0)
+        PostMakeInstructionListEvent(static_cast<int>(next), block, 0);
 }

@@ -22,6 +22,10 @@
 // their move (how much of the step's amount goes onto the operated
 // objects). A step of length 1 adds its progress at once; a longer one
 // through an achievement event of degree 0 at the step's last clock unit.
+// A longer step interrupted before that event (its event withdrawn with
+// the operation's steps) is worked again in full by the operation's next
+// step, which moves nothing and adds the progress held (Operation.h); a
+// step that would end past the largest clock adds nothing.
 // The operation completes when its achievement reaches 1 - 1e-5 (compared
 // in double precision) or it was told to stop (TO_STOP); it is terminated
 // when its activity's latest end or the simulation's end is passed. The
@@ -50,7 +54,8 @@ void proceedTimeOperationProcess_goOneStepForwardProcess_Body(ProcessMethod* m);
 void augmentOperationPercentAchievedProcess_execProcess_Body(ProcessMethod* m);
 // The proceed process's stop body, whatever the mode: the process takes no
 // further step, and the block's next make-instruction-list event is posted
-// one clock unit later (TERMINATED) or one step later, unless one is there.
+// one clock unit later (TERMINATED) or one step later, unless one is there
+// or that date lies past the largest clock.
 void proceedOperationProcess_stopProcess_Body(ProcessMethod* m);
 
 // Deletes an initial-state copy made by a start: the copies of its

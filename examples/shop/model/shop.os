@@ -16,6 +16,15 @@ WRITER TEXT operation
   FILE operations.txt
 END
 
+# restarts.txt: every operation's begin date and the clock its latest run
+# began at (lastRestartingDate): its begDate, or the clock it resumed at
+# after a suspension (paint2 at 4, after the booth's break).
+WRITER TEXT operation
+  COLUMN begDate 0
+  COLUMN lastRestartingDate 0
+  FILE restarts.txt
+END
+
 # steps.txt: every step's (primitive activity's) dates and situation, and the
 # clock of its operation's latest step of work: a row at each clock at which
 # the step's operation worked, so the rows say when each step was worked on.

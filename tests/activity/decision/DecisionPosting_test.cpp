@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "activity/decision/DecisionEvents.h"
@@ -9,6 +10,7 @@
 #include "activity/plans/PlanDynamics.h"
 #include "activity/resources/InstructionSets.h"
 #include "kernel/engine/CoreEvent.h"
+#include "kernel/engine/Event.h"
 #include "kernel/engine/Simulation.h"
 #include "support/AgendaWalk.h"
 #include "support/DecisionWorld.h"
@@ -174,6 +176,72 @@ TEST_F(Posting, OperationStepsArePurgedWithTheirProcesses)
     std::vector<Event*> events = zk_test::AgendaEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]->ClassSymbol(), 12);
+}
+
+// An achievement event of a longer step of o at 4 (degree 0), adding 0.5.
+void PostHalfAchievementAt4(Operation* o)
+{
+    o->SetFloatConstValue(22, 0.5f);
+    auto* e = new Event();
+    e->AddProcessAction(new AugmentOperationPercentAchievedProcess(o), EXEC);
+    ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(e, 0, 4), 1);
+}
+
+// The operations whose achievement events are pending, in agenda order.
+std::vector<BasicEntity*> OperationsWithAchievementPending()
+{
+    std::vector<BasicEntity*> found;
+    for (Event* e : zk_test::AgendaEvents())
+        if (e->LengthListProcessAction() != 0 && e->FirstProcess()->ClassSymbol() == 8)
+            found.push_back(e->FirstProcess()->ProcessedBasicEntity());
+    return found;
+}
+
+// The pending achievement events leave with the steps of their operations,
+// or by themselves for the operations given; the operation then holds the
+// progress, and posted again it is not started again though its
+// achievement is still 0.
+TEST_F(Posting, TheAchievementEventsLeaveWithTheStepsAndTheOperationHoldsTheProgress)
+{
+    struct Row {
+        const char* road;
+        std::function<void(Operation* mine)> withdraw;
+        bool anotherKept; // the other operation's event stays
+    };
+    const Row rows[] = {
+        {"its steps purged", [](Operation* mine) { ZA_PurgeOperationSteps(mine); }, true},
+        {"every step purged", [](Operation*) { ZA_PurgeOperationSteps(); }, false},
+        {"withdrawn alone",
+         [](Operation* mine) {
+             Tableau<Operation*> these;
+             these.push_back(mine);
+             ZA_WithdrawAchievements(these);
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.road);
+        auto* mine = NewOperation(false, 0.0f, 99);
+        auto* another = NewOperation(false, 0.0f, 99);
+        mine->SetIntVarValue(227, EXECUTING);
+        PostHalfAchievementAt4(mine);
+        PostHalfAchievementAt4(another);
+        EXPECT_EQ(mine->HoldsStep(), 0);
+        row.withdraw(mine);
+        EXPECT_EQ(OperationsWithAchievementPending(), row.anotherKept ? std::vector<BasicEntity*>{another}
+                                                         : std::vector<BasicEntity*>{});
+        EXPECT_EQ(mine->HoldsStep(), 1);
+        EXPECT_FLOAT_EQ(mine->GetFloatValue(151), 0.0f);
+        zk_test::ClearAgenda();
+        PostProceedOperationEvent(5, mine);
+        std::vector<Event*> events = zk_test::AgendaEvents();
+        ASSERT_EQ(events.size(), 1u);
+        ASSERT_EQ(events[0]->LengthListProcessAction(), 1);
+        EXPECT_EQ(events[0]->FirstActionLabel(), PROCEED);
+        EXPECT_FLOAT_EQ(mine->TakeHeldStep(), 0.5f);
+        EXPECT_EQ(mine->HoldsStep(), 0);
+        zk_test::ClearAgenda();
+    }
 }
 
 TEST_F(Posting, AClosingPrimitiveTakesItsRunningOperationsStepsOffTheAgenda)

@@ -170,18 +170,51 @@ TEST_F(OperationProgression, CompletionIsReachedWithinTheToleranceInDoublePrecis
     }
 }
 
-// A step as long as the largest clock, started after 0: its achievement
-// event is dated at the largest clock, not at a date that wrapped round.
-TEST_F(OperationProgression, AStepPastTheLargestClockIsDatedAtIt)
+// A step started at 5 whose last clock unit is the largest clock gets its
+// achievement event there; one clock unit longer, it cannot run to its end:
+// no event (none dated at a clock that wrapped round either), and the
+// operation holds its progress, not credited.
+TEST(OperationLargestClock, AStepEndingPastTheLargestClockIsNotCredited)
 {
-    UnitGranulatedOperation* o = UnitOperation(10, 10);
-    o->SetIntConstValue(102, Z_INTMAX);
+    struct Row {
+        int step;
+        bool credited;
+    };
+    const Row rows[] = {{Z_INTMAX - 4, true}, {Z_INTMAX - 3, false}, {Z_INTMAX, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        OperationWorld local;
+        local.activity->SetEntityVarValue(209, nullptr); // progress by the share per step alone
+        auto* o = local.Operate<TimeGranulatedOperation>();
+        o->SetFloatConstValue(106, 0.5f);
+        o->SetIntConstValue(102, row.step);
+        pCurrentSim->SetEndClock(Z_INTMAX);
+        PostProceedOperationEvent(5, o);
+        pCurrentSim->Run(1);
+        std::vector<int> achievements;
+        for (Event* e : AgendaEvents())
+            if (e->LengthListProcessAction() != 0 && e->FirstProcess()->ClassSymbol() == 8)
+                achievements.push_back(e->OccurrenceClockTime());
+        EXPECT_EQ(achievements, row.credited ? std::vector<int>{Z_INTMAX} : std::vector<int>{});
+        for (Event* e : AgendaEvents())
+            EXPECT_GE(e->OccurrenceClockTime(), 5);
+        EXPECT_EQ(o->HoldsStep(), row.credited ? 0 : 1);
+        EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
+        ClearAgenda();
+    }
+}
+
+// The step completing an operation at the largest clock asks for no
+// decision: it would come at the largest clock again, where the steps that
+// already ran in that clock unit would run once more.
+TEST_F(OperationProgression, ACompletionAtTheLargestClockAsksForNoDecision)
+{
+    UnitOperation(10, 10);
     pCurrentSim->SetEndClock(Z_INTMAX);
-    PostProceedOperationEvent(5, o);
+    PostProceedOperationEvent(Z_INTMAX, ZA_OperationOf(world.activity));
     pCurrentSim->Run(1);
-    EXPECT_EQ(Agenda().rfind("(" + std::to_string(Z_INTMAX) + " -9 0)", 0), 0u) << Agenda();
-    for (Event* e : AgendaEvents())
-        EXPECT_GE(e->OccurrenceClockTime(), 5) << Agenda();
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(Agenda(), "");
 }
 
 TEST_F(OperationProgression, TheOperationsStillRunningBelowANodeAreToldToStop)
@@ -416,12 +449,17 @@ TEST(OperationRunningTime, TheNetDurationIsTheSumOfTheRunsWhicheverWayTheyStop)
         o->SetFloatConstValue(106, 0.125f);
         pCurrentSim->SetEndClock(13); // the decision the completion posts is refused
         PostProceedOperationEvent(0, o);
-        // The situation and netDuration seen when it runs again.
+        // The situation and netDuration seen when it runs again; the
+        // lastRestartingDate seen then, before and after its steps are
+        // posted again.
         std::vector<std::pair<int, int>> seen;
+        std::vector<std::pair<int, int>> restarts;
         auto stop = [&] { row.stop(local, o); };
         auto resume = [&] {
             seen.push_back({o->GetIntVarValue(227), o->GetIntVarValue(201)});
+            int before = o->GetIntVarValue(188);
             PostProceedOperationEvent(pCurrentSim->Clock(), o);
+            restarts.push_back({before, o->GetIntVarValue(188)});
         };
         PostAtClock(2, stop);
         PostAtClock(5, resume);
@@ -429,12 +467,75 @@ TEST(OperationRunningTime, TheNetDurationIsTheSumOfTheRunsWhicheverWayTheyStop)
         PostAtClock(10, resume);
         pCurrentSim->Run();
         EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{row.situationStopped, 2}, {row.situationStopped, 4}}));
+        // The latest run's beginning, kept while stopped and after the end.
+        EXPECT_EQ(restarts, (std::vector<std::pair<int, int>>{{0, 5}, {5, 10}}));
+        EXPECT_EQ(o->GetIntVarValue(188), 10);
         EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 1.0f);
         EXPECT_EQ(o->GetIntVarValue(227), TERMINATED);
         EXPECT_EQ(o->GetIntVarValue(157), 0);
         EXPECT_EQ(o->GetIntVarValue(166), 13);
         EXPECT_EQ(o->GetIntVarValue(201), 7);
         EXPECT_EQ(o->GetIntVarValue(164), 13);
+        ClearAgenda();
+        gAtClock.clear();
+    }
+}
+
+// A time operation of 2 steps of 5 (half the work each) runs from 0: its
+// first step's half would count at 4. Stopped at 2 by any road, its pending
+// achievement event leaves with its steps: at 3 nothing was counted. Posted
+// again at 3, it is not started again, and its first step there works the
+// interrupted step again in full, counting its half at 7; the second step,
+// from 8, completes it at 12. Undisturbed it would end at 9: it ends 3 later,
+// not sooner, and no half is counted twice.
+TEST(OperationLongSteps, AnInterruptedStepIsWorkedAgainAndCountedOnce)
+{
+    struct Row {
+        const char* road;
+        std::function<void(OperationWorld&, Operation*)> stop;
+    };
+    const Row rows[] = {
+        {"the block's decision chooses nothing",
+         [](OperationWorld& w, Operation*) { ZA_SuspendRunningOperations(w.block); }},
+        {"acting leaves it out of the chosen set",
+         [](OperationWorld& w, Operation*) {
+             auto* chosen = new SplittableInstructionSet();
+             chosen->SetEntityConstValue(29, w.block);
+             auto* act = new ActInstructionListProcess(chosen);
+             act->ExecVoidCoreMethod(3);
+             act->DeleteInDepth();
+         }},
+        {"its pending steps are removed", [](OperationWorld&, Operation* o) { ZA_PurgeOperationSteps(o); }},
+        {"every pending step is removed", [](OperationWorld&, Operation*) { ZA_PurgeOperationSteps(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.road);
+        OperationWorld local;
+        local.activity->SetEntityVarValue(209, nullptr); // progress by the share per step alone
+        local.activity->AssignBody(102, NeverClosing);
+        auto* o = local.Operate<TimeGranulatedOperation>();
+        o->SetFloatConstValue(106, 0.5f);
+        o->SetIntConstValue(102, 5);
+        pCurrentSim->SetEndClock(12); // the decision the completion posts is refused
+        PostProceedOperationEvent(0, o);
+        // The achievement at clocks 3, 6, 7 and 11 (before the steps there).
+        std::vector<float> achievement;
+        auto look = [&] { achievement.push_back(o->GetFloatVarValue(151)); };
+        PostAtClock(2, [&] { row.stop(local, o); });
+        PostAtClock(3, [&] {
+            look();
+            PostProceedOperationEvent(3, o);
+        });
+        PostAtClock(6, look);
+        PostAtClock(7, look);
+        PostAtClock(11, look);
+        pCurrentSim->Run();
+        EXPECT_EQ(achievement, (std::vector<float>{0.0f, 0.0f, 0.5f, 0.5f}));
+        EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 1.0f);
+        EXPECT_EQ(o->GetIntVarValue(227), TERMINATED);
+        EXPECT_EQ(o->GetIntVarValue(157), 0);
+        EXPECT_EQ(o->GetIntVarValue(166), 12);
+        EXPECT_EQ(o->HoldsStep(), 0);
         ClearAgenda();
         gAtClock.clear();
     }

@@ -173,14 +173,17 @@ TEST_F(Operations, TheSituationMonitorKeepsTheDates)
     o->SetIntVarValue(227, 12);
     EXPECT_EQ(o->GetIntVarValue(201), 4);
     EXPECT_EQ(o->GetIntVarValue(227), 12);
-    // No run in course while suspended; ending then (an achievement event
-    // that completes it) adds nothing to the time spent running.
-    EXPECT_EQ(o->GetIntVarValue(188), -9);
+    // No run in course while suspended, and lastRestartingDate keeps the
+    // beginning of the latest run; ending then (an achievement event that
+    // completes it) adds nothing to the time spent running.
+    EXPECT_EQ(o->IsRunning(), 0);
+    EXPECT_EQ(o->GetIntVarValue(188), 5);
     pCurrentSim->Clock(12);
     o->SetIntVarValue(227, 14);
     EXPECT_EQ(o->GetIntVarValue(166), 12);
     EXPECT_EQ(o->GetIntVarValue(201), 4);
     EXPECT_EQ(o->GetIntVarValue(164), 7);
+    EXPECT_EQ(o->GetIntVarValue(188), 5);
 
     auto* straight = OperationFor<TimeGranulatedOperation>(activity);
     pCurrentSim->Clock(5);
