@@ -101,12 +101,19 @@ ResourceMobilizationProcess::ResourceMobilizationProcess() : DiscreteProcess(10,
 
 namespace {
 
-// Moves the resource's status from `from` to its opposite, or warns.
+constexpr int kAvailabilityStatus = 156;
+
+// Moves the resource's stored status from `from` to its opposite, or warns.
+// The stored value is compared, not the monitored read: during a break of
+// its timetable a resource reads 0 while its stored status is still 1, and
+// a breakdown that begins then must still store 0, or the resource would
+// work while down once the break ends. The write goes through the monitor,
+// so that a 0 climbs to the aggregates holding the resource.
 void ChangeAvailability(ProcessMethod* m, int from, const char* operation)
 {
     Entity* r = static_cast<Entity*>(m->DescribedProcess()->ProcessedBasicEntity());
-    if (r->GetIntValue(156) == from)
-        r->SetIntValue(156, 1 - from);
+    if (r->GetIntValue(kAvailabilityStatus, 0) == from)
+        r->SetIntValue(kAvailabilityStatus, 1 - from);
     else
         BadStatusForMobilizationImmobilization(r, operation);
 }

@@ -1,6 +1,8 @@
 #include "kernel/registry/EntityTables.h"
 
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/registry/CoreException.h"
@@ -15,16 +17,31 @@ const char* const kEmptyTable = "tableau de taille nulle ";
 template <class V>
 using Reader = V (*)(DescriptedEntity*, int);
 
+// A value that compares with nothing: only a float or double can be one.
+template <class V>
+bool Unordered(V v)
+{
+    if constexpr (std::is_floating_point<V>::value)
+        return std::isnan(v);
+    else
+        return false;
+}
+
 // The entity of t whose value of d, read by read, is the greatest (or the
-// smallest), starting from the first entity's value: ties keep the first met.
+// smallest), starting from the first ordered value met: ties keep the first
+// met. A NaN is never answered, since every comparison with it is false and,
+// taken as the starting value, it would win against every other; a table
+// whose values are all NaN gives null.
 template <class V>
 DescriptedEntity* ExtremeOf(Tableau<DescriptedEntity*>& t, int d, Reader<V> read, bool greatest)
 {
-    DescriptedEntity* best = t[0];
-    V bestValue = read(best, d);
-    for (int i = 1; i < t.size(); ++i) {
+    DescriptedEntity* best = nullptr;
+    V bestValue{};
+    for (int i = 0; i < t.size(); ++i) {
         V v = read(t[i], d);
-        if (greatest ? v > bestValue : v < bestValue) {
+        if (Unordered(v))
+            continue;
+        if (best == nullptr || (greatest ? v > bestValue : v < bestValue)) {
             best = t[i];
             bestValue = v;
         }

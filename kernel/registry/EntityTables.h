@@ -22,7 +22,8 @@ void SortUp(Tableau<DescriptedEntity*>* t, int d);
 void SortDown(Tableau<DescriptedEntity*>* t, int d);
 // The entity of t holding the greatest (MaxValued) or smallest (MinValued)
 // value of its INT, FLOAT or DOUBLE attribute d, the first met among equal
-// values. The first entity's descriptor d decides whether the constant or
+// values; a NaN is never answered, and a table whose values are all NaN
+// gives null. The first entity's descriptor d decides whether the constant or
 // the variable is read, and of which type; a descriptor of another type
 // gives null without reading any value. An empty table is reported by
 // TabIndexOutOfRange, which ends the run.

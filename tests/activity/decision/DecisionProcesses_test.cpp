@@ -10,6 +10,7 @@
 #include "activity/registry/LayerOptions.h"
 #include "activity/resources/InstructionSets.h"
 #include "activity/resources/SingleResource.h"
+#include "activity/resources/Timetables.h"
 #include "kernel/engine/Method.h"
 #include "support/DecisionWorld.h"
 #include "support/Report.h"
@@ -106,23 +107,41 @@ void RunOn(DiscreteProcess* p, SingleTool* tool)
     p->DeleteInDepth();
 }
 
+// The processes compare and move the stored status. During a break of the
+// resource's timetable (its one slot [5, 10], the clock at 0) the resource
+// reads 0 whatever is stored: a breakdown beginning then still stores 0,
+// and a repair then stores 1.
 TEST_F(DecisionProcesses, ResourceProcessesMoveTheStatusOrWarn)
 {
     struct Row {
         bool immobilise;
-        int before;
+        bool duringBreak; // the tool has a timetable whose break holds the clock
+        int before;       // the stored status
         int after;
         bool warns;
-    } rows[] = {{true, 1, 0, false}, {true, 0, 0, true}, {false, 0, 1, false}, {false, 1, 1, true}};
+    } rows[] = {{true, false, 1, 0, false}, {true, false, 0, 0, true},  {false, false, 0, 1, false},
+                {false, false, 1, 1, true}, {true, true, 1, 0, false},   {true, true, 0, 0, true},
+                {false, true, 0, 1, false}, {false, true, 1, 1, true}};
     gTraceResourceWarnings = 1;
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.immobilise) + " from " + std::to_string(row.before));
+        SCOPED_TRACE(std::string(row.immobilise ? "immobilise" : "mobilise") + (row.duringBreak ? " in a break" : "") +
+                     " from " + std::to_string(row.before));
         auto* tool = new SingleTool();
+        if (row.duringBreak) {
+            auto* hours = new RecurrentAvailabilityTimetable();
+            hours->SetIntConstValue(31, 1);
+            auto* slot = new AvailabilityTimeSlot();
+            slot->SetIntValue(157, 5);
+            slot->SetIntValue(166, 10);
+            hours->AddElement(slot);
+            hours->AttachToResource(tool);
+            ASSERT_EQ(tool->GetIntValue(156), 0);
+        }
         tool->SetIntValue(156, row.before);
         DiscreteProcess* p = row.immobilise ? static_cast<DiscreteProcess*>(new ResourceImmobilizationProcess())
                                             : new ResourceMobilizationProcess();
         std::string out = zk_test::CaptureStdout([&] { RunOn(p, tool); });
-        EXPECT_EQ(tool->GetIntValue(156), row.after);
+        EXPECT_EQ(tool->GetIntValue(156, 0), row.after);
         if (row.warns)
             EXPECT_NE(out.find(row.immobilise ? "immobilisation" : "mobilisation"), std::string::npos) << out;
         else

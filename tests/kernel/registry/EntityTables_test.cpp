@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,40 @@ TEST_F(EntityTables, ExtremesKeepTheFirstOfEqualValues)
             entities.push_back(Valued(("e" + std::to_string(i)).c_str(), c.ranks[i], c.speeds[i], c.loads[i]));
         Tableau<DescriptedEntity*> t = Table(entities);
         EXPECT_EQ(c.extreme(&t, c.descriptor), entities[c.expected]) << c.what;
+    }
+}
+
+TEST_F(EntityTables, ExtremesNeverAnswerANaN)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        DescriptedEntity* (*extreme)(Tableau<DescriptedEntity*>*, int);
+        int descriptor;
+        std::vector<float> speeds;
+        std::vector<double> loads;
+        int expected; // index of the answer, -1 for null
+    };
+    const std::vector<Case> cases = {
+        {"max float NaN 5 7", MaxValued, SPEED, {fNaN, 5, 7}, {0, 0, 0}, 2},
+        {"min float NaN 5 7", MinValued, SPEED, {fNaN, 5, 7}, {0, 0, 0}, 1},
+        {"max double 3 NaN 1", MaxValued, LOAD, {0, 0, 0}, {3, dNaN, 1}, 0},
+        {"min double 3 NaN 1", MinValued, LOAD, {0, 0, 0}, {3, dNaN, 1}, 2},
+        {"max double NaN NaN -2", MaxValued, LOAD, {0, 0, 0}, {dNaN, dNaN, -2}, 2},
+        {"min float 4 4 NaN", MinValued, SPEED, {4, 4, fNaN}, {0, 0, 0}, 0},
+        {"max float all NaN", MaxValued, SPEED, {fNaN, fNaN}, {0, 0}, -1},
+        {"min float all NaN", MinValued, SPEED, {fNaN, fNaN}, {0, 0}, -1},
+        {"max double single NaN", MaxValued, LOAD, {0}, {dNaN}, -1},
+        {"min double all NaN", MinValued, LOAD, {0, 0, 0}, {dNaN, dNaN, dNaN}, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<DescriptedEntity*> entities;
+        for (size_t i = 0; i < c.speeds.size(); ++i)
+            entities.push_back(Valued(("n" + std::to_string(i)).c_str(), 0, c.speeds[i], c.loads[i]));
+        Tableau<DescriptedEntity*> t = Table(entities);
+        DescriptedEntity* expected = c.expected < 0 ? nullptr : entities[c.expected];
+        EXPECT_EQ(c.extreme(&t, c.descriptor), expected) << c.what;
     }
 }
 
