@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "activity/plans/RelationActivities.h"
@@ -299,6 +300,18 @@ bool RestCloses(NonPrimitiveActivity* s, Activity* son)
     return n == son || LastLevelCloses(s, n, son, false);
 }
 
+// The elements of s that are neither its candidate set nor its rest: sons
+// given as plain elements. Without candidates no operand was added, so there
+// is no rest and every element after the candidate set is a plain son; with
+// candidates the rest is element 1.
+std::vector<Activity*> PlainSons(NonPrimitiveActivity* s)
+{
+    std::vector<Activity*> plain;
+    for (int i = NumberOfCandidates(s) == 0 ? 1 : 2; i < s->NumberOfSons(); ++i)
+        plain.push_back(s->Son(i));
+    return plain;
+}
+
 } // namespace
 
 void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
@@ -330,6 +343,29 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
             owners.erase(l.level);
             C_DeleteEntity(l.level);
         }
+}
+
+void ZA_TakePlainSonsAsOperands(Activity* root)
+{
+    std::vector<Activity*> ahead{root};
+    std::unordered_set<Activity*> seen;
+    while (!ahead.empty()) {
+        Activity* a = ahead.back();
+        ahead.pop_back();
+        if (!seen.insert(a).second)
+            continue;
+        int type = a->Type();
+        if (type == ZA_ACTIVITY_BEFORE_ANY || type == ZA_ACTIVITY_MEETING_ANY) {
+            auto* s = static_cast<NonPrimitiveActivity*>(a);
+            for (Activity* op : PlainSons(s)) {
+                s->RemoveElement(op);
+                s->AddOperand(op);
+            }
+        }
+        for (int i = 0; i < a->NumberOfSons(); ++i)
+            if (a->Son(i)->IsInstanceOf(ZA_ACTIVITY))
+                ahead.push_back(a->Son(i));
+    }
 }
 
 // --- ActivityBeforeAny ----------------------------------------------------------------------------------
