@@ -81,12 +81,21 @@ std::unordered_map<const Entity*, GivenOperation>& GivenOperations()
 
 bool Has(Entity* e, int id) { return e->GetConstantDescriptorPosition(id) >= 0; }
 
+// The name given to o; empty when it bears the one the kernel makes up
+// (its class's name and its instance number), which each operation has of
+// its own.
+std::string GivenName(Entity* o)
+{
+    std::string name = o->InstanceName() != nullptr ? o->InstanceName() : "";
+    return name == std::string(o->ClassName()) + "_" + std::to_string(o->InstanceNumber()) ? "" : name;
+}
+
 void RecordGiven(const Entity* spec, Entity* o)
 {
     auto at = GivenOperations().find(spec);
     if (at != GivenOperations().end() && at->second.specNumber == spec->InstanceNumber())
         return;
-    GivenOperation g{spec->InstanceNumber(), o->ClassSymbol(), o->InstanceName() ? o->InstanceName() : "",
+    GivenOperation g{spec->InstanceNumber(), o->ClassSymbol(), GivenName(o),
                      Has(o, ZA_STEP) ? o->GetIntConstValue(ZA_STEP) : 1, -9, 0, 0.0f};
     for (const SpeedSlot& s : kSpeedSlots)
         if (g.speedId < 0 && Has(o, s.id)) {
