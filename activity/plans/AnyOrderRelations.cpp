@@ -301,13 +301,20 @@ bool RestCloses(NonPrimitiveActivity* s, Activity* son)
 }
 
 // The elements of s that are neither its candidate set nor its rest: sons
-// given as plain elements. Without candidates no operand was added, so there
-// is no rest and every element after the candidate set is a plain son; with
-// candidates the rest is element 1.
+// given as plain elements. The rest is element 1 when s has candidates, or
+// when element 1 is a level of s's class holding operands (its candidates
+// removed by the model); a sequence without operands has no rest, so every
+// element after its candidate set is a plain son.
 std::vector<Activity*> PlainSons(NonPrimitiveActivity* s)
 {
+    int first = 1;
+    if (s->NumberOfSons() > 1) {
+        Activity* second = s->Son(1);
+        if (NumberOfCandidates(s) > 0 || (second->Type() == s->Type() && second->GetNumberOfOperands() > 0))
+            first = 2;
+    }
     std::vector<Activity*> plain;
-    for (int i = NumberOfCandidates(s) == 0 ? 1 : 2; i < s->NumberOfSons(); ++i)
+    for (int i = first; i < s->NumberOfSons(); ++i)
         plain.push_back(s->Son(i));
     return plain;
 }

@@ -2,8 +2,9 @@
 // (directly or by MakeReadyToRun) and the monitor of readyToRun validates
 // the root as WAITING from above and turns it WAITING, from where the
 // relations spread the state down. Before that, the sons given to its
-// any-order sequences as plain elements become their operands. The roots of all plans are checked at
-// that moment: two plans sharing an activity are reported.
+// any-order sequences as plain elements become their operands. The roots of
+// all plans are checked at that moment: two plans sharing an activity are
+// reported.
 
 #include <cstdio>
 

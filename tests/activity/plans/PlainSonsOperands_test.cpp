@@ -82,4 +82,33 @@ TEST(PlainSonsOperands, APlainSonJoinsTheOperandsTheModelAdded)
     EXPECT_EQ(rest->GetNumberOfOperands(), 0);
 }
 
+// The model's operands x and y were removed after z had gone to the rest
+// level (the candidates running): the candidate set is empty and the rest
+// holds z. The rest stays the rest, and the plain son w joins the
+// candidates.
+TEST(PlainSonsOperands, ARestLevelHoldingOperandsIsNoPlainSon)
+{
+    PlanWorld w;
+    PrimitiveActivity* x = Step("x", 0);
+    PrimitiveActivity* y = Step("y", 0);
+    PrimitiveActivity* z = Step("z", 0);
+    PrimitiveActivity* v = Step("w", 0);
+    auto* s = PlanWorld::New<ActivityBeforeAny>("s");
+    s->AddOperand(x);
+    s->AddOperand(y);
+    s->Son(0)->SetIntVarValue(ZA_SITUATION, IN_COURSE);
+    s->AddOperand(z);
+    s->RemoveOperand(x);
+    s->RemoveOperand(y);
+    s->Son(0)->SetIntVarValue(ZA_SITUATION, SLEEPING);
+    Activity* rest = s->Son(1);
+    ASSERT_EQ(OperandNames(rest), "z");
+    s->AddElement(v);
+
+    s->SetIntVarValue(ZA_READY_TO_RUN, 1);
+    EXPECT_EQ(OperandNames(s), "wz");
+    ASSERT_EQ(s->NumberOfSons(), 2);
+    EXPECT_EQ(s->Son(1), rest);
+}
+
 } // namespace plain_sons_operands_test
