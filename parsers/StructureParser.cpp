@@ -9,6 +9,10 @@
 //   FOR <first> <last>                   the block runs once per iterator value
 //   ENDFOR
 //
+// An ELEMENT under an any-order sequence of the activity layer is added as a
+// plain element here, like any other: the layer makes it an operand of the
+// sequence when the sequence's plan starts.
+//
 // Value kinds: INT <int>, DOUBLE <real>, STRING <text>, INTDOMAIN <low> <high>,
 // ENTITY <class>, ENTITY_TAB <class> (a new entity of the class),
 // ENTITYSPEC <class> (an entity specification from the model's factory),

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "activity/plans/RelationActivities.h"
@@ -299,6 +300,25 @@ bool RestCloses(NonPrimitiveActivity* s, Activity* son)
     return n == son || LastLevelCloses(s, n, son, false);
 }
 
+// The elements of s that are neither its candidate set nor its rest: sons
+// given as plain elements. The rest is element 1 when s has candidates, or
+// when element 1 is a level of s's class holding operands (its candidates
+// removed by the model); a sequence without operands has no rest, so every
+// element after its candidate set is a plain son.
+std::vector<Activity*> PlainSons(NonPrimitiveActivity* s)
+{
+    int first = 1;
+    if (s->NumberOfSons() > 1) {
+        Activity* second = s->Son(1);
+        if (NumberOfCandidates(s) > 0 || (second->Type() == s->Type() && second->GetNumberOfOperands() > 0))
+            first = 2;
+    }
+    std::vector<Activity*> plain;
+    for (int i = first; i < s->NumberOfSons(); ++i)
+        plain.push_back(s->Son(i));
+    return plain;
+}
+
 } // namespace
 
 void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
@@ -330,6 +350,29 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
             owners.erase(l.level);
             C_DeleteEntity(l.level);
         }
+}
+
+void ZA_TakePlainSonsAsOperands(Activity* root)
+{
+    std::vector<Activity*> ahead{root};
+    std::unordered_set<Activity*> seen;
+    while (!ahead.empty()) {
+        Activity* a = ahead.back();
+        ahead.pop_back();
+        if (!seen.insert(a).second)
+            continue;
+        int type = a->Type();
+        if (type == ZA_ACTIVITY_BEFORE_ANY || type == ZA_ACTIVITY_MEETING_ANY) {
+            auto* s = static_cast<NonPrimitiveActivity*>(a);
+            for (Activity* op : PlainSons(s)) {
+                s->RemoveElement(op);
+                s->AddOperand(op);
+            }
+        }
+        for (int i = 0; i < a->NumberOfSons(); ++i)
+            if (a->Son(i)->IsInstanceOf(ZA_ACTIVITY))
+                ahead.push_back(a->Son(i));
+    }
 }
 
 // --- ActivityBeforeAny ----------------------------------------------------------------------------------

@@ -1,13 +1,16 @@
 // The start of a plan: the model sets its root's readyToRun from 0 to 1
 // (directly or by MakeReadyToRun) and the monitor of readyToRun validates
 // the root as WAITING from above and turns it WAITING, from where the
-// relations spread the state down. The roots of all plans are checked at
-// that moment: two plans sharing an activity are reported.
+// relations spread the state down. Before that, the sons given to its
+// any-order sequences as plain elements become their operands. The roots of
+// all plans are checked at that moment: two plans sharing an activity are
+// reported.
 
 #include <cstdio>
 
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
+#include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerReporters.h"
 #include "kernel/attributes/DescValueMonitor.h"
 #include "kernel/attributes/Descriptor.h"
@@ -53,6 +56,7 @@ int activityReadyToRun_whenSetInt_Body(MonitorMethod* m)
         PreconditionOnReadyToRun(a, s, current);
     int c = relaxed ? 0 : current;
     if (c == 0 && candidate == 1) {
+        ZA_TakePlainSonsAsOperands(a);
         Tableau<BasicEntity*>* roots = CheckUniqueRoot();
         if (roots->size() != 1 && CommonElementInSeveralEntities(roots) != nullptr)
             NotInUniqueRootPlan(a, roots);

@@ -112,4 +112,10 @@ ZA_RELATION_ACTIVITIES(ZA_DECLARE_RELATION)
 // owner's list.
 void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r);
 
+// The sons given as plain elements to the any-order sequences of the plan
+// under root (the structure file's ELEMENT blocks under a sequence) become
+// their operands, in their order, as AddOperand makes them; the operands
+// that AddOperand gave stay where they are. The plan's start calls it.
+void ZA_TakePlainSonsAsOperands(Activity* root);
+
 #endif

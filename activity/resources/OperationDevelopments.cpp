@@ -4,6 +4,8 @@
 // power when a requirement says so.
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 #include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
@@ -43,6 +45,90 @@ bool IsAllocatedOperationSet(BasicEntity* s)
 
 void SetFailure(Entity* spec) { spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 1); }
 
+// --- what the given operation says -------------------------------------------------------------
+// An operation given to a specification (by the layer's file or the model)
+// states its name, step and speed. An iterated activity drops its operation
+// at each closing and the next round's operation comes new from the class,
+// so each specification keeps what its given operation said, recorded the
+// first time it serves it, and gives it to every operation it makes. Keyed
+// by specification, with its instance number: an entry left by a deleted
+// specification is recognised when another comes at its address.
+
+// The speeds of the granulated operations: int (unit, int quantity) or float
+// (float quantity, time).
+struct SpeedSlot {
+    int id;
+    bool isFloat;
+};
+const SpeedSlot kSpeedSlots[] = {
+    {ZA_UNIT_SPEED, false}, {ZA_INT_QUANTITY_SPEED, false}, {ZA_FLOAT_QUANTITY_SPEED, true}, {ZA_TIME_SPEED, true}};
+
+struct GivenOperation {
+    int specNumber;     // the specification's instance number
+    int classSymbol;    // the operation's class: its settings fit that class only
+    std::string name;   // empty: none given
+    int step;
+    int speedId;        // -9: the class has no speed
+    int intSpeed;
+    float floatSpeed;
+};
+
+std::unordered_map<const Entity*, GivenOperation>& GivenOperations()
+{
+    static std::unordered_map<const Entity*, GivenOperation> given;
+    return given;
+}
+
+bool Has(Entity* e, int id) { return e->GetConstantDescriptorPosition(id) >= 0; }
+
+// The name given to o; empty when it bears the one the kernel makes up
+// (its class's name and its instance number), which each operation has of
+// its own.
+std::string GivenName(Entity* o)
+{
+    std::string name = o->InstanceName() != nullptr ? o->InstanceName() : "";
+    return name == std::string(o->ClassName()) + "_" + std::to_string(o->InstanceNumber()) ? "" : name;
+}
+
+void RecordGiven(const Entity* spec, Entity* o)
+{
+    auto at = GivenOperations().find(spec);
+    if (at != GivenOperations().end() && at->second.specNumber == spec->InstanceNumber())
+        return;
+    GivenOperation g{spec->InstanceNumber(), o->ClassSymbol(), GivenName(o),
+                     Has(o, ZA_STEP) ? o->GetIntConstValue(ZA_STEP) : 1, -9, 0, 0.0f};
+    for (const SpeedSlot& s : kSpeedSlots)
+        if (g.speedId < 0 && Has(o, s.id)) {
+            g.speedId = s.id;
+            if (s.isFloat)
+                g.floatSpeed = o->GetFloatConstValue(s.id);
+            else
+                g.intSpeed = o->GetIntConstValue(s.id);
+        }
+    GivenOperations()[spec] = g;
+}
+
+void ApplyGiven(const Entity* spec, Entity* o)
+{
+    auto at = GivenOperations().find(spec);
+    if (at == GivenOperations().end() || at->second.specNumber != spec->InstanceNumber())
+        return;
+    const GivenOperation& g = at->second;
+    if (g.classSymbol != o->ClassSymbol())
+        return;
+    if (!g.name.empty())
+        o->SetInstanceName(g.name.c_str());
+    if (Has(o, ZA_STEP))
+        o->SetIntConstValue(ZA_STEP, g.step);
+    for (const SpeedSlot& s : kSpeedSlots)
+        if (s.id == g.speedId) {
+            if (s.isFloat)
+                o->SetFloatConstValue(s.id, g.floatSpeed);
+            else
+                o->SetIntConstValue(s.id, g.intSpeed);
+        }
+}
+
 } // namespace
 
 // --- OperationSpecification -------------------------------------------------------------------
@@ -65,6 +151,7 @@ void OperationSpecification::DevelopOperation()
 
     auto* operation = static_cast<Entity*>(GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
     if (operation != nullptr) {
+        RecordGiven(this, operation);
         // Detached from the alternatives it was installed in, last first.
         Tableau<BasicEntity*> sets = operation->GetSuperSetTab();
         for (int i = sets.size() - 1; i >= 0; --i) {
@@ -84,6 +171,7 @@ void OperationSpecification::DevelopOperation()
             NoInformationForOperationClass(this, GetClassName(classId));
         if (activity != nullptr && activity->Type() == kTransferActivity && !IsTransferOperationClass(classId))
             TransferActivityAssignedWithNotTransferOperation(activity, classId);
+        ApplyGiven(this, operation);
         SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, operation);
     }
     operation->SetEntityVarValue(ZA_INSTRUCTION_CONTAINER, activity);

@@ -188,7 +188,9 @@ public:
     // Gives the activity that holds this operation specification its operation: one
     // already specified is detached from its allocated operation sets and
     // relinked; otherwise a new operation of the class is made through the
-    // model's factory (by name when one is set, else by id). Several
+    // model's factory (by name when one is set, else by id), and takes the
+    // name, step and speed of the operation this specification was given,
+    // if any (an iterated activity's later rounds). Several
     // holders are warned of and served none; a transfer activity accepts
     // only an operation or a transfer operation class (else
     // TransferActivityAssignedWithNotTransferOperation).

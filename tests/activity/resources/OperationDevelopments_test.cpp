@@ -140,6 +140,61 @@ TEST_F(Developments, TheOperationClassNameGoesToTheFactoryByName)
     EXPECT_EQ(op->GetBasicEntityVarValue(ZA_INSTRUCTION_CONTAINER), a);
 }
 
+// An iterated activity's closing takes its operation away from the
+// specification, and the next round's comes new from the class: it takes the
+// name, step and speed of the operation the specification was given, which
+// it served first. A name the kernel made up is the first operation's own.
+TEST_F(Developments, AnOperationMadeAnewTakesTheNameStepAndSpeedOfTheOneGiven)
+{
+    auto* a = PlanWorld::New<PrimitiveActivity>("a");
+    auto* u = PlanWorld::New<PrimitiveActivity>("u");
+    auto* drill = new TimeGranulatedOperation();
+    drill->SetInstanceName("drill");
+    drill->SetIntConstValue(ZA_STEP, 2);
+    drill->SetFloatConstValue(ZA_TIME_SPEED, 0.5f);
+    auto* unnamed = new UnitGranulatedOperation();
+    unnamed->SetIntConstValue(ZA_STEP, 3);
+    unnamed->SetIntConstValue(ZA_UNIT_SPEED, 4);
+    struct Case {
+        PrimitiveActivity* activity;
+        Entity* given;
+        int speedId;
+        const char* name; // the new operation's; null: not the given one's
+        int step;
+        double speed;
+    };
+    const Case cases[] = {
+        {a, drill, ZA_TIME_SPEED, "drill", 2, 0.5},
+        {u, unnamed, ZA_UNIT_SPEED, nullptr, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.activity->InstanceName());
+        OperationSpecification* spec = SpecOn(c.activity, c.given->ClassId());
+        spec->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, c.given);
+        spec->DevelopOperation();
+        std::string givenName = c.given->InstanceName() != nullptr ? c.given->InstanceName() : "";
+        spec->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, nullptr);
+        int calls = gFactoryCalls;
+        spec->DevelopOperation();
+        auto* next = static_cast<Entity*>(spec->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, c.given);
+        EXPECT_EQ(gFactoryCalls, calls + 1);
+        std::string name = next->InstanceName() != nullptr ? next->InstanceName() : "";
+        if (c.name != nullptr) {
+            EXPECT_EQ(name, c.name);
+        } else {
+            EXPECT_NE(name, givenName);
+        }
+        EXPECT_EQ(next->GetIntConstValue(ZA_STEP), c.step);
+        if (c.speedId == ZA_TIME_SPEED) {
+            EXPECT_EQ(next->GetFloatConstValue(c.speedId), static_cast<float>(c.speed));
+        } else {
+            EXPECT_EQ(next->GetIntConstValue(c.speedId), static_cast<int>(c.speed));
+        }
+    }
+}
+
 TEST_F(Developments, ASpecificationHeldByTwoActivitiesServesNeither)
 {
     auto* a = PlanWorld::New<PrimitiveActivity>("a");
