@@ -34,10 +34,12 @@ inline void FixTimeZone()
 // output. libFuzzer installs its own before it runs the first input, and
 // handlers run last installed first, so whatever a report printed before an
 // exit is out before libFuzzer's handler ends the process. Standard output
-// keeps its buffer: the layer's run prints its Choquet evaluations.
+// keeps its buffer: the layer's run prints its Choquet evaluations. Every
+// output stream is flushed, since a target may pass standard output through
+// a stream of its own to the process's.
 inline void ShowReportsOnExit()
 {
-    static const int installed = atexit([] { fflush(stdout); });
+    static const int installed = atexit([] { fflush(nullptr); });
     (void)installed;
 }
 

@@ -58,11 +58,11 @@
 // registration keeps in the name's buffer the address of its class's name
 // slot (MetaClass.h, ClassNameSlot) and marks the name pending
 // (mpInstanceName null); InstanceName() composes it then, from the slot's
-// text and the instance number, which never changes. The slot reads the
-// class's name while the class holds it, and a copy kept by the kernel once
-// the class gives it up (renamed, deleted, dropped by a new installation),
-// so that the model may change or free its old text: a name read at any
-// time is byte for byte what the registration would have written. An
+// text and the instance number, which never changes. The slot reads a copy
+// of the class's name that the kernel keeps, so that the model may change or
+// free its text once the class no longer holds it (renamed, deleted, dropped
+// by a new installation): a name read at any time is byte for byte what the
+// registration would have written. An
 // entity with an output record is named at once, since the record takes the
 // name when it is given.
 //

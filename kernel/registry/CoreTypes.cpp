@@ -295,9 +295,6 @@ void Z_InstallMetaClasses()
     // 3. Empty the registry; the metaclasses it held are not deleted. Their
     //    model may free their names from now on: the default names still
     //    pending on them read copies.
-    for (int i = 0; i < gMetaClassTab.size(); ++i)
-        if (gMetaClassTab[i] != nullptr)
-            gMetaClassTab[i]->GiveUpName();
     gMetaClassTab.erase(100);
     gMetaClassIdTab.erase(100);
 

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "kernel/attributes/ConstantDescriptor.h"
 #include "kernel/attributes/DescriptedEntity.h"
@@ -21,51 +20,30 @@ Tableau<int>& gMetaClassIdTab = *new Tableau<int>();
 
 namespace {
 
-// The slots of every class created or renamed in the process, at fixed
-// addresses; never destroyed, so that an entity deleted at the end of the
-// process may still read its name.
-std::deque<ClassNameSlot>& Slots()
+// The slots, one per distinct text, each reading the kernel's copy of its
+// text; never destroyed, so that an entity deleted at the end of the
+// process may still read its name. A class takes the slot of its name's
+// text, made at the first class of that name: a registry installed run
+// after run names its classes with the same texts each time and makes no
+// slot after the first installation. The map's nodes, and the copies they
+// hold, stay where they are while it grows.
+ClassNameSlot* SlotFor(const char* name)
 {
-    static auto* slots = new std::deque<ClassNameSlot>();
-    return *slots;
-}
-
-ClassNameSlot* NewSlot(const char* name)
-{
-    Slots().push_back(ClassNameSlot{name, false});
-    return &Slots().back();
-}
-
-// The kernel's copy of a name given up, one per distinct text (a registry
-// installed run after run gives up the same names each time). The texts
-// stay where they are while the set grows.
-const char* KeptText(const char* text)
-{
-    static auto* kept = new std::unordered_set<std::string>();
-    if (text == nullptr)
-        return nullptr;
-    return kept->insert(text).first->c_str();
+    static auto* slots = new std::unordered_map<std::string, ClassNameSlot>();
+    static ClassNameSlot none{nullptr};
+    if (name == nullptr)
+        return &none;
+    auto it = slots->try_emplace(name).first;
+    it->second.text = it->first.c_str();
+    return &it->second;
 }
 
 } // namespace
 
-void MetaClass::GiveUpName()
-{
-    if (mpNameSlot->kept)
-        return;
-    mpNameSlot->text = KeptText(mpNameSlot->text);
-    mpNameSlot->kept = true;
-}
-
 void MetaClass::ClassName(const char* name)
 {
-    // The same text again: the names pending on it read it already (and it
-    // cannot have been freed, since the class still held it).
-    if (name == mpClassName)
-        return;
-    GiveUpName();
     mpClassName = const_cast<char*>(name);
-    mpNameSlot = NewSlot(name);
+    mpNameSlot = SlotFor(name);
 }
 
 // --- MetaClass ---------------------------------------------------------------------
@@ -75,7 +53,7 @@ MetaClass::MetaClass() : MetaClass(Z_INT_UNSIGNIFICANT, "") {}
 MetaClass::MetaClass(int symbol, const char* name)
     : mClassId(symbol),
       mpClassName(const_cast<char*>(name)),
-      mpNameSlot(NewSlot(name)),
+      mpNameSlot(SlotFor(name)),
       mHierarchyDone(false),
       mInstanceNumber(0),
       mInstanceCreation(0),
@@ -88,7 +66,7 @@ MetaClass::MetaClass(int symbol, const char* name)
 {
 }
 
-MetaClass::~MetaClass() { GiveUpName(); }
+MetaClass::~MetaClass() = default;
 
 MetaClass& MetaClass::operator=(MetaClass const& other)
 {

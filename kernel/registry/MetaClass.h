@@ -23,18 +23,19 @@
 // The name that pending default names read. An entity's registration leaves
 // its default name to be composed when first read (BasicEntity, "Default
 // names"), from the name its class held at the registration. The entity
-// keeps for that the class's ClassNameSlot, not the text: while the class
-// holds its name, the slot reads the model's text itself; when the class
-// gives the name up (a new name, its deletion, the registry emptied by a new
-// installation of the classes), the slot takes a copy that the kernel keeps,
-// and a renamed class a new slot. The model may then change or free its old
-// text: the names still pending read the copy, byte for byte what their
-// registration would have written. A registration stores the slot where it
-// stored the text (nothing more to do), a first reading reads one pointer
-// more, and giving a name up costs one copy, made once per distinct text.
-// Slots and copies are never freed, since an entity may leave its name
-// pending until the end of the process: a slot of 16 bytes per class
-// created or renamed, and a copy per distinct name given up.
+// keeps for that the class's ClassNameSlot, not the text: the slot reads a
+// copy of the name that the kernel keeps, made when the class took the name
+// (at its creation or a renaming; a renamed class takes the slot of its new
+// name). The model may then change or free its text whenever the class no
+// longer holds it (a new name, its deletion, the registry emptied by a new
+// installation of the classes): the names still pending read the copy, byte
+// for byte what their registration would have written. A registration
+// stores the slot where it stored the text (nothing more to do), a first
+// reading reads one pointer more. Slots and copies are never freed, since an
+// entity may leave its name pending until the end of the process; there is
+// one of each per distinct text, shared by every class of that name, so that
+// a process that installs the same classes run after run keeps no more than
+// after its first installation.
 
 #include <cstdint>
 #include <memory>
@@ -49,8 +50,7 @@ class BasicEntity;
 // The text from which the default names left pending by a class's
 // registrations are composed (above).
 struct ClassNameSlot {
-    const char* text; // the class's name while it holds it; then the kernel's copy
-    bool kept;        // text is the kernel's copy: the class gave the name up
+    const char* text; // the kernel's copy of a class name (null for a null name)
 };
 
 class MetaClass {
@@ -65,8 +65,8 @@ public:
     // pointers) and both flags; the name, the hierarchy tables and the
     // hierarchy-done flag of the target stay as they were.
     MetaClass& operator=(MetaClass const& other);
-    // Releases the tables; the names left pending on its name keep a copy
-    // of it (GiveUpName).
+    // Releases the tables; the names left pending on its name read the
+    // kernel's copy of it.
     ~MetaClass();
 
     // --- accessors -------------------------------------------------------------
@@ -74,17 +74,11 @@ public:
     void ClassId(int symbol) { mClassId = symbol; }
     char* ClassName() const { return mpClassName; }
     // The name is stored by pointer. The names left pending on the former
-    // name keep a copy of it (GiveUpName): its text may go.
+    // name read the kernel's copy of it: its text may go.
     void ClassName(const char* name);
     // The slot that the default names left pending by a registration in this
     // class read (above).
     const ClassNameSlot* NameSlot() const { return mpNameSlot; }
-    // The class gives up the text of its name: the names left pending on it
-    // read a copy of it from now on, which the kernel keeps, and the model may
-    // change or free the text. Done once: the class's later renaming or
-    // deletion reads the given-up text no more. Called for the classes that
-    // a new installation drops from the registry.
-    void GiveUpName();
     // The live count.
     int InstanceNumber() const { return mInstanceNumber; }
     void InstanceNumber(int n) { mInstanceNumber = n; }
@@ -222,7 +216,7 @@ private:
 
     int mClassId;                        // slot of the class in the registry
     char* mpClassName;                   // class name, the caller's text
-    ClassNameSlot* mpNameSlot;           // read by pending names; never null, never freed
+    ClassNameSlot* mpNameSlot;           // read by pending names; never null, never freed, shared
     Tableau<int> mParentIdTab;           // parents, in order of declaration
     Tableau<int> mAncestorIdTab;         // filled by SetTotalHierarchy
     Tableau<int> mChildIdTab;            // filled by SetOneLevelHierarchy
