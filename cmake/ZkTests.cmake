@@ -96,8 +96,8 @@ function(zk_add_test_executable name library sources)
     PROPERTIES ENVIRONMENT "ZK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # The program is listed once: ctest reads this file after the discovered
   # tests and turns leak checking off for the death tests among them. (The
-  # discovery leaves out of its list a name holding "[" or "]": such a death
-  # test would keep leak checking, and its child's leak report would fail it.)
+  # discovery leaves a name holding "[" or "]" out of its list: a death test
+  # so named would keep leak checking; every other test keeps it anyway.)
   set(death_tests "${CMAKE_CURRENT_BINARY_DIR}/${name}_death_tests.cmake")
   file(WRITE "${death_tests}"
     "foreach(test IN LISTS ${name}_TESTS)\n"
