@@ -107,7 +107,15 @@ constexpr std::size_t kMaxPooled = 1024;              // larger requests go to t
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;        // what a class takes at a time
 constexpr std::size_t kChunkShift = 16;               // log2(kChunkBytes)
+#ifdef ZK_POOL_BYPASS
+// Under the sanitizers every request goes to the heap and no region is ever
+// reserved, so the tables sized by the region shrink to one word of chunks:
+// the leak check scans every global at each process's exit, and 17 MB of
+// unused tables cost a sanitized test about a third of its CPU time.
+constexpr std::size_t kRegionBytes = 64 * kChunkBytes;
+#else
 constexpr std::size_t kRegionBytes = std::size_t(64) << 30; // address space reserved
+#endif
 constexpr std::size_t kRegionChunks = kRegionBytes / kChunkBytes;
 constexpr std::size_t kMinRegionBytes = std::size_t(1) << 30; // the least reserved before giving up
 constexpr std::size_t kCommitBytes = std::size_t(2) << 20; // made accessible at a time (a huge page)
