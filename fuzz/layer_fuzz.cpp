@@ -29,10 +29,10 @@
 //   everything down as after any run, and the fuzzing goes on;
 // - a finding: every other fatal report, of the kernel (InexistantDescriptor,
 //   TabIndexOutOfRange, UnknownEntityClass, ...) and of the layer (a missing
-//   or contradictory specification, a stock level or a capacity missing or
-//   out of bounds, a lattice too large, ...). Each says that the program let
-//   through a specification it should have refused at its line, or lost its
-//   own consistency.
+//   or contradictory resource or operation specification, a stock level or a
+//   capacity missing or out of bounds, a lattice too large, ...). Each says
+//   that the program let through a statement it should have refused at its
+//   line, or lost its own consistency.
 // Also findings: an exit without a fatal report (a direct exit of the layer
 // or the kernel), a crash, a null call, any sanitizer report, a leak, and a
 // hang (libFuzzer's -timeout). libFuzzer reports an exit from the target as

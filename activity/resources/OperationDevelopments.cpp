@@ -46,13 +46,14 @@ bool IsAllocatedOperationSet(BasicEntity* s)
 void SetFailure(Entity* spec) { spec->SetIntConstValue(ZA_DEVELOPMENT_FAILURE, 1); }
 
 // --- what the given operation says -------------------------------------------------------------
-// An operation given to a specification (by the layer's file or the model)
-// states its name, step and speed. An iterated activity drops its operation
-// at each closing and the next round's operation comes new from the class,
-// so each specification keeps what its given operation said, recorded the
-// first time it serves it, and gives it to every operation it makes. Keyed
-// by specification, with its instance number: an entry left by a deleted
-// specification is recognised when another comes at its address.
+// An operation given to an operation specification (by the layer's file or
+// the model) states its name, step and speed. An iterated activity drops its
+// operation at each closing and the next round's operation comes new from
+// the class, so each operation specification keeps what its given operation
+// said, recorded the first time it serves it, and gives it to every
+// operation it makes. Keyed by operation specification, with its instance number: an
+// entry left by a deleted one is recognised when another comes at its
+// address.
 
 // The speeds of the granulated operations: int (unit, int quantity) or float
 // (float quantity, time).
@@ -64,7 +65,7 @@ const SpeedSlot kSpeedSlots[] = {
     {ZA_UNIT_SPEED, false}, {ZA_INT_QUANTITY_SPEED, false}, {ZA_FLOAT_QUANTITY_SPEED, true}, {ZA_TIME_SPEED, true}};
 
 struct GivenOperation {
-    int specNumber;     // the specification's instance number
+    int specNumber;     // the operation specification's instance number
     int classSymbol;    // the operation's class: its settings fit that class only
     std::string name;   // empty: none given
     int step;

@@ -189,7 +189,7 @@ public:
     // already specified is detached from its allocated operation sets and
     // relinked; otherwise a new operation of the class is made through the
     // model's factory (by name when one is set, else by id), and takes the
-    // name, step and speed of the operation this specification was given,
+    // name, step and speed of the operation this operation specification was given,
     // if any (an iterated activity's later rounds). Several
     // holders are warned of and served none; a transfer activity accepts
     // only an operation or a transfer operation class (else

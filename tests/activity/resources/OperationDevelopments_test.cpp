@@ -141,9 +141,9 @@ TEST_F(Developments, TheOperationClassNameGoesToTheFactoryByName)
 }
 
 // An iterated activity's closing takes its operation away from the
-// specification, and the next round's comes new from the class: it takes the
-// name, step and speed of the operation the specification was given, which
-// it served first. A name the kernel made up is the first operation's own.
+// operation specification, and the next round's comes new from the class: it
+// takes the name, step and speed of the operation the operation
+// specification was given, which it served first. A name the kernel made up is the first operation's own.
 TEST_F(Developments, AnOperationMadeAnewTakesTheNameStepAndSpeedOfTheOneGiven)
 {
     auto* a = PlanWorld::New<PrimitiveActivity>("a");
