@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "activity/registry/Enumerations.h"
+#include "activity/resources/Specifications.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 
@@ -343,6 +344,7 @@ void C_MakeArgumentIdToCharTab()
 
 void C_InstallMetaClasses()
 {
+    ZA_ForgetGivenOperations();
     C_MakeClassIdToCharTab();
     C_MakeDescIdToCharTab();
     C_MakeMethodIdToCharTab();

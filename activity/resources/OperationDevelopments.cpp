@@ -132,6 +132,11 @@ void ApplyGiven(const Entity* spec, Entity* o)
 
 } // namespace
 
+void ZA_ForgetGivenOperations()
+{
+    GivenOperations().clear();
+}
+
 // --- OperationSpecification -------------------------------------------------------------------
 
 void OperationSpecification::DevelopOperation()

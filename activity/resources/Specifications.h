@@ -275,4 +275,9 @@ void SetResourceReferenceClass(Entity* specification, EntitySpec* spec, void (*n
 // Selection mode (97) of a specification of class 61, 63 or 64.
 inline int SelectionModeOf(BasicEntity* spec) { return static_cast<Entity*>(spec)->GetIntConstValue(ZA_SELECTOR_FCT_ID); }
 
+// Forgets what every operation specification's given operation said: a new
+// installation's specifications may come at the addresses, and with the
+// instance numbers, of an earlier installation's.
+void ZA_ForgetGivenOperations();
+
 #endif
