@@ -17,6 +17,7 @@
 #include "activity/resources/SelectionModes.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/engine/ContinuousProcess.h"
+#include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
@@ -64,38 +65,94 @@ private:
     std::unordered_set<T> mSet;
 };
 
-// Calls f(event, process, operation) for each pending step of an operation
-// of block: an event 14, or the kernel's continuation 1, whose first process
-// is a proceed-operation process (7).
-template <class F>
-void ForEachStepOfBlock(BasicEntity* block, F f)
+// The pending work of a block's operations, from one walk of the agenda:
+// their steps (an event 14, or the kernel's continuation 1, whose first
+// process is a proceed-operation process, 7) with their processes, and
+// their achievement events (first process of class 8); the operations with
+// either, once each, in agenda order.
+struct PendingWork {
+    Tableau<Event*> steps;
+    Tableau<Event*> achievements;
+    Distinct<Operation*> operations;
+};
+
+PendingWork PendingWorkOfBlock(BasicEntity* block)
 {
+    PendingWork w;
     for (pCurrentSim->GoHeadInAgenda(); pCurrentSim->IsCurrentInAgenda(); pCurrentSim->GoNextInAgenda()) {
         Event* e = pCurrentSim->GetCurrentInAgenda();
-        if ((e->ClassSymbol() != 14 && e->ClassSymbol() != 1) || e->LengthListProcessAction() == 0)
+        if (e->LengthListProcessAction() == 0)
             continue;
         Process* p = e->FirstProcess();
-        if (p->ClassSymbol() != 7)
+        bool step = p->ClassSymbol() == 7 && (e->ClassSymbol() == 14 || e->ClassSymbol() == 1);
+        if (!step && p->ClassSymbol() != 8)
             continue;
         auto* o = static_cast<Operation*>(p->ProcessedBasicEntity());
-        if (o->GetActivitiesResourcesBlock() == block)
-            f(e, static_cast<ContinuousProcess*>(p), o);
+        if (o->GetActivitiesResourcesBlock() != block)
+            continue;
+        (step ? w.steps : w.achievements).push_back(e);
+        w.operations.Add(o);
     }
+    return w;
 }
 
-// A pending step's operation stops running: EXECUTING turns SUSPENDED
-// (its monitor ends the run), and the run of one resumed after an earlier
-// suspension ends here, its situation staying SUSPENDED. An operation whose
-// steps last 2 clock units or more may have an achievement event pending:
-// it joins `interrupted`, whose events are withdrawn after the walk (the
-// cursor is the walk's meanwhile).
-void Suspend(Operation* o, ContinuousProcess* p, Tableau<Operation*>& interrupted)
+// What stopping does to a pending step: a step due in this clock unit
+// stays, its process told to stop (a one-clock step's continuation); a step
+// dated later leaves the agenda, and so does its process, since a step of
+// several clock units would otherwise keep its operation counted as running
+// until that date; ALL removes every one.
+enum class Pending { KEEP_CURRENT, ALL };
+
+// The operations of w that `stops` selects stop running at clock t:
+// EXECUTING turns SUSPENDED (its monitor ends the run), the run in course
+// ends, a step of several clock units keeps the clock units it ran, and
+// their pending steps and achievement events go as `pending` says.
+// Under `log` (the act's), each is named in the act's log first.
+template <class Stops>
+void StopRunning(const PendingWork& w, Stops stops, Pending pending, int log = 0)
 {
-    if (o->GetIntValue(227) == kExecuting)
-        o->SetIntValue(227, kSuspended);
-    o->EndRun(pCurrentSim->Clock());
-    if (p->Step() >= 2)
-        interrupted.push_back_ifnew(o);
+    int t = pCurrentSim->Clock();
+    for (int i = 0; i < w.operations.size(); ++i) {
+        Operation* o = w.operations[i];
+        if (!stops(o))
+            continue;
+        LogIf(log, "\n\texecuting -> pOt : %s", o->InstanceName());
+        if (o->GetIntValue(227) == kExecuting)
+            LogIf(log, "\t--> suspended");
+        if (o->GetIntValue(227) == kExecuting)
+            o->SetIntValue(227, kSuspended);
+        o->EndRun(t);
+        o->InterruptStep(t);
+    }
+    for (int i = 0; i < w.achievements.size(); ++i) {
+        Event* e = w.achievements[i];
+        if (!stops(static_cast<Operation*>(e->FirstProcess()->ProcessedBasicEntity())))
+            continue;
+        Process* p = e->FirstProcess();
+        pCurrentSim->RemoveFromAgendaEvents(e);
+        static_cast<DiscreteProcess*>(p)->DeleteInDepth();
+        e->DeleteInDepth();
+    }
+    // A process is deleted once, after its events have left, and only when
+    // none of its events stays.
+    Distinct<ContinuousProcess*> doomed, kept;
+    for (int i = 0; i < w.steps.size(); ++i) {
+        Event* e = w.steps[i];
+        auto* p = static_cast<ContinuousProcess*>(e->FirstProcess());
+        if (!stops(static_cast<Operation*>(p->ProcessedBasicEntity())))
+            continue;
+        if (pending == Pending::KEEP_CURRENT && e->OccurrenceClockTime() <= t) {
+            p->ToBeStopped(1);
+            kept.Add(p);
+            continue;
+        }
+        doomed.Add(p);
+        pCurrentSim->RemoveFromAgendaEvents(e);
+        e->DeleteInDepth();
+    }
+    for (int i = 0; i < doomed.size(); ++i)
+        if (!kept.Holds(doomed[i]))
+            doomed[i]->DeleteInDepth();
 }
 
 // The resources with isPermanent 0 used by the resource usage items of a
@@ -299,23 +356,8 @@ void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
     BasicEntity* os = manager->GetSuperEntity()->GetBasicComponent(ZA_OPERATING_SYSTEM, 0);
     LogIf(g_ZA_logMIL, "\n\n>> t = %d preambule MIL2 pour %s OS en %x\n", t, block->InstanceName(), Low32(os));
     // The block's running operations stop here, and their pending steps
-    // leave the agenda with their processes.
-    // (A process is deleted once, after its events have left.)
-    Tableau<Event*> steps;
-    Distinct<ContinuousProcess*> processes;
-    Tableau<Operation*> interrupted;
-    ForEachStepOfBlock(block, [&](Event* e, ContinuousProcess* p, Operation* o) {
-        Suspend(o, p, interrupted);
-        processes.Add(p);
-        steps.push_back(e);
-    });
-    ZA_WithdrawAchievements(interrupted);
-    for (int i = 0; i < steps.size(); ++i) {
-        pCurrentSim->RemoveFromAgendaEvents(steps[i]);
-        steps[i]->DeleteInDepth();
-    }
-    for (int i = 0; i < processes.size(); ++i)
-        processes[i]->DeleteInDepth();
+    // and achievement events leave the agenda with their processes.
+    StopRunning(PendingWorkOfBlock(block), [](Operation*) { return true; }, Pending::ALL);
     makeInstructionListProcess_execProcess_Body(m);
     LogIf(g_ZA_logMIL, "\n<< sortie MIL2");
 }
@@ -324,12 +366,7 @@ void makeInstructionListProcess2_execProcess_Body(ProcessMethod* m)
 
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block)
 {
-    Tableau<Operation*> interrupted;
-    ForEachStepOfBlock(block, [&interrupted](Event*, ContinuousProcess* p, Operation* o) {
-        Suspend(o, p, interrupted);
-        p->ToBeStopped(1);
-    });
-    ZA_WithdrawAchievements(interrupted);
+    StopRunning(PendingWorkOfBlock(block), [](Operation*) { return true; }, Pending::KEEP_CURRENT);
 }
 
 InstructionSetConjunction* ZA_ChooseAndAct(int t, ActivitiesResourcesBlock* block, OperatingSystem* os,
@@ -419,40 +456,29 @@ void actInstructionListProcess_execProcess_Body(ProcessMethod* m)
         }
     }
 
-    // The block's operations with a pending step, once per step.
-    Tableau<Operation*> running;
-    Tableau<ContinuousProcess*> runningProcesses;
-    ForEachStepOfBlock(x->GetBasicEntityConstValue(29), [&](Event*, ContinuousProcess* p, Operation* o) {
-        LogIf(g_ZA_logAIL, "\n\tagenda -> pOt : %s\tEXECUTING", o->InstanceName());
-        running.push_back(o);
-        runningProcesses.push_back(p);
-    });
+    // The block's operations with a pending step or achievement event.
+    PendingWork pending = PendingWorkOfBlock(x->GetBasicEntityConstValue(29));
+    for (int i = 0; i < pending.operations.size(); ++i)
+        LogIf(g_ZA_logAIL, "\n\tagenda -> pOt : %s\tEXECUTING", pending.operations[i]->InstanceName());
 
+    Distinct<Operation*> goOn;
     for (int i = 0; i < toAct.size(); ++i) {
         Operation* o = toAct[i];
         LogIf(g_ZA_logAIL, "\n\t==> pOt : %s", o->InstanceName());
-        int k = running.position(o);
-        if (k == -9) {
-            LogIf(g_ZA_logAIL, "\tPOST PORCEED EVENT");
-            PostProceedOperationEvent(t, o);
-            Entity* activity = o->GetInstructionContainer();
-            if (activity->HasBody(105))
-                activity->ExecVoidMethod(105);
-        } else {
+        // A step whose last clock unit lies past the end clock runs without
+        // an event (OperationProgression.cpp): it is running all the same.
+        if (pending.operations.Holds(o) || o->StepRunsAt(t) == 1) {
             LogIf(g_ZA_logAIL, "\tALREADY IN AGENDA -> removed");
-            running.remove(k);
-            runningProcesses.remove(k);
+            goOn.Add(o);
+            continue;
         }
+        LogIf(g_ZA_logAIL, "\tPOST PORCEED EVENT");
+        PostProceedOperationEvent(t, o);
+        Entity* activity = o->GetInstructionContainer();
+        if (activity->HasBody(105))
+            activity->ExecVoidMethod(105);
     }
-    Tableau<Operation*> interrupted;
-    for (int i = 0; i < running.size(); ++i) {
-        LogIf(g_ZA_logAIL, "\n\texecuting -> pOt : %s", running[i]->InstanceName());
-        if (running[i]->GetIntValue(227) == kExecuting)
-            LogIf(g_ZA_logAIL, "\t--> suspended");
-        Suspend(running[i], runningProcesses[i], interrupted);
-        runningProcesses[i]->ToBeStopped(1);
-    }
-    ZA_WithdrawAchievements(interrupted);
+    StopRunning(pending, [&goOn](Operation* o) { return !goOn.Holds(o); }, Pending::KEEP_CURRENT, g_ZA_logAIL);
 
     // The set goes; the allocations of its singles stay with the activities,
     // and so do the resources made for them.

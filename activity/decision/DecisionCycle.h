@@ -47,11 +47,14 @@ void actInstructionListProcess_execProcess_Body(ProcessMethod* m);
 InstructionSetConjunction* ZA_ChooseAndAct(int t, ActivitiesResourcesBlock* block, OperatingSystem* os,
                                            InstructionSetDisjunction* w, InstructionSetDisjunction* c);
 
-// Every EXECUTING operation of block with a pending step (a proceed event or
-// its continuation on the agenda) becomes SUSPENDED and its process is told
-// to stop; the events stay. Each of them stops running, a SUSPENDED one
-// that had resumed included (Operation.h, "Running time"), and its pending
-// achievement event is withdrawn (Operation.h, "Interrupted longer steps").
+// Every operation of block with a pending step (a proceed event or its
+// continuation) or achievement event stops running: EXECUTING becomes
+// SUSPENDED, a SUSPENDED one that had resumed included (Operation.h,
+// "Running time"); a step due in this clock unit stays, its process told to
+// stop, while later steps and the achievement events leave the agenda, and
+// a step of several clock units keeps the clock units it ran (Operation.h,
+// "Steps of several clock units"). The act does the same to the running
+// operations it leaves out.
 void ZA_SuspendRunningOperations(ActivitiesResourcesBlock* block);
 
 #endif

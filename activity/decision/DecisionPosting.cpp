@@ -171,6 +171,15 @@ void PostActInstructionListEvent(int date, int priority, InstructionSetConjuncti
     InsertOrDelete(e, p);
 }
 
+int ZA_StepDegree(Operation* operation)
+{
+    // The class degrees (59, 60) and the default (99) and above stay.
+    int degree = operation->GetIntValue(82);
+    if (degree <= 58 || (degree >= 61 && degree <= 98))
+        return degree;
+    return operation->IsPermanent() ? PRIORITY_PROCEED_OTPERM : PRIORITY_PROCEED_OT;
+}
+
 void PostProceedOperationEvent(int date, Operation* operation)
 {
     // A longer step that ended in this clock unit had it: the next begins
@@ -190,10 +199,7 @@ void PostProceedOperationEvent(int date, Operation* operation)
     if (operation->GetFloatValue(151) < Z_float_EPS && operation->HoldsStep() == 0)
         e->AddProcessAction(p, INIT);
     e->AddProcessAction(p, PROCEED);
-    // The class degrees (59, 60) and the default (99) and above stay.
-    int degree = operation->GetIntValue(82);
-    if (degree <= 58 || (degree >= 61 && degree <= 98))
-        e->SetPriorityDegree(static_cast<short>(degree));
+    e->SetPriorityDegree(static_cast<short>(ZA_StepDegree(operation)));
     if (!InsertOrDelete(e, p))
         return;
     // An operation that started and has not ended runs again from the
@@ -216,11 +222,11 @@ Operation* AchievedOperation(Event* e)
 }
 
 // The achievement event e leaves the agenda with its process; its
-// operation holds the step's progress.
+// operation stops running in this clock unit, and holds the step with the
+// clock units it ran.
 void Withdraw(Event* e)
 {
-    Operation* o = AchievedOperation(e);
-    o->HoldStep(o->GetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT));
+    AchievedOperation(e)->InterruptStep(pCurrentSim->Clock());
     auto* p = static_cast<DiscreteProcess*>(e->FirstProcess());
     pCurrentSim->RemoveFromAgendaEvents(e);
     p->DeleteInDepth();
@@ -252,7 +258,9 @@ void ZA_PurgeOperationSteps(Operation* operation)
     Tableau<Process*> processes;
     for (int i = 0; i < steps.size(); ++i) {
         processes.push_back_ifnew(steps[i]->FirstProcess());
-        static_cast<Operation*>(steps[i]->FirstProcess()->ProcessedBasicEntity())->EndRun(pCurrentSim->Clock());
+        auto* o = static_cast<Operation*>(steps[i]->FirstProcess()->ProcessedBasicEntity());
+        o->EndRun(pCurrentSim->Clock());
+        o->InterruptStep(pCurrentSim->Clock());
         pCurrentSim->RemoveFromAgendaEvents(steps[i]);
         steps[i]->DeleteInDepth();
     }

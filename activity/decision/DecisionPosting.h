@@ -43,14 +43,18 @@ void PostMakeInstructionListEvent(int date, int priority, Entity* block, int pur
 void PostActInstructionListEvent(int date, InstructionSetConjunction* chosen);
 void PostActInstructionListEvent(int date, int priority, InstructionSetConjunction* chosen);
 
-// A proceed-operation event: INIT then PROCEED while the operation's
-// achievement (151) is below Z_float_EPS, else PROCEED; its priorityDegree
-// (82) replaces the class degree when at most 58 or from 61 to 98. An
+// The degree of an operation's steps and achievement events: its
+// priorityDegree (82) when at most 58 or from 61 to 98, else the class
+// degree of a proceed-operation event (59 permanent, 60 otherwise).
+int ZA_StepDegree(Operation* operation);
+
+// A proceed-operation event, at ZA_StepDegree: INIT then PROCEED while the
+// operation's achievement (151) is below Z_float_EPS, else PROCEED. An
 // operation that started and has not ended, once the agenda takes the
 // event, runs again from date (Operation.h, "Running time"). One that holds
-// an interrupted step is not started again, and one whose longer step ended
-// at date gets its event at date + 1 (Operation.h, "Interrupted longer
-// steps").
+// an interrupted step is not started again, and one whose step of several
+// clock units was credited at date gets its event at date + 1 (Operation.h,
+// "Steps of several clock units").
 void PostProceedOperationEvent(int date, Operation* operation);
 
 // Removes every pending step of every operation: events 14, and the
@@ -62,10 +66,10 @@ void ZA_PurgeOperationSteps();
 void ZA_PurgeOperationSteps(Operation* operation);
 
 // Removes the pending achievement events (first process of class 8) of the
-// operations given: the longer steps they would end were interrupted, and
-// each operation holds its step's progress instead (Operation.h,
-// "Interrupted longer steps"). One walk of the agenda; none for an empty
-// table.
+// operations given: the steps they would credit are interrupted in this
+// clock unit, and each operation holds its step with the clock units it ran
+// (Operation.h, "Steps of several clock units"). One walk of the agenda;
+// none for an empty table.
 void ZA_WithdrawAchievements(const Tableau<Operation*>& operations);
 
 #endif

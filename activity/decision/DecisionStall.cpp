@@ -275,6 +275,10 @@ bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSet
     bool unchanged =
         previous != records.end() && previous->second.clock < t && previous->second.signature == signature;
     records[block] = {t, signature, unchanged};
+    // A plan that closed has nothing left to move: its block's idle
+    // decisions count for the others', and never fail it.
+    if (IsFinished(static_cast<Activity*>(block->Plan())))
+        return false;
     // Every block of the strategy idle at t, its plan as at its idle
     // decision before.
     BasicEntity* blocks = block->GetSuperSet();

@@ -43,6 +43,9 @@
 //      idle under 1 to 3 at an earlier clock: the update pass in between
 //      changed no situation (nor an iteration's replication counter).
 //
+// A block whose plan is finished (closed, cancelled or no longer openable)
+// is never failed: its idle decisions only count for the other blocks'.
+//
 // The largest clock (Z_INTMAX) is the one date not waited for: a date bound
 // or a slot edge there counts as none under 2 and 3, and a
 // make-instruction-list event of the second kind there as none under 1, as

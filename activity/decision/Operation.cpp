@@ -8,6 +8,7 @@
 #include "activity/monitors/LayerMonitors.h"
 #include "activity/plans/Activity.h"
 #include "activity/resources/LayerClass.h"
+#include "kernel/engine/ContinuousProcess.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/Teardown.h"
 
@@ -149,33 +150,72 @@ void Operation::EndRun(int t)
     mBetweenRuns = true;
 }
 
-void Operation::HoldStep(float increment)
+void Operation::BeginLongStep(float increment, long long last)
 {
-    mHeldIncrement = mHoldsStep ? mHeldIncrement + increment : increment;
-    mHoldsStep = true;
+    mStep = StepState::RUNNING;
+    mIncrement = increment;
+    mLast = last;
+}
+
+void Operation::InterruptStep(int t)
+{
+    if (mStep != StepState::RUNNING)
+        return;
+    long long left = mLast - t + 1;
+    mLeft = left < 1 ? 1 : (left > Z_INTMAX ? Z_INTMAX : static_cast<int>(left));
+    mStep = StepState::HELD;
 }
 
 int Operation::HoldsStep() const
 {
-    return mHoldsStep ? 1 : 0;
+    return mStep == StepState::HELD ? 1 : 0;
 }
 
-float Operation::TakeHeldStep()
+int Operation::ResumeStep(int t)
 {
-    float held = mHoldsStep ? mHeldIncrement : 0.0f;
-    mHoldsStep = false;
-    mHeldIncrement = 0.0f;
-    return held;
+    int left = mStep == StepState::HELD ? mLeft : 1;
+    mStep = StepState::RUNNING;
+    mLast = static_cast<long long>(t) + left - 1;
+    return left;
 }
 
-void Operation::StepEndedAt(int t)
+float Operation::StepIncrement() const
 {
+    return mStep == StepState::NONE ? 0.0f : mIncrement;
+}
+
+int Operation::StepRunsAt(int t) const
+{
+    return mStep == StepState::RUNNING && mLast >= t ? 1 : 0;
+}
+
+void Operation::EndStep(int t)
+{
+    mStep = StepState::NONE;
+    mIncrement = 0.0f;
+    mLast = -9;
+    mLeft = 0;
     mFirstClockForStep = static_cast<long long>(t) + 1;
 }
 
 long long Operation::FirstClockForStep() const
 {
     return mFirstClockForStep;
+}
+
+void Operation::ShortenStep(ContinuousProcess* p, int left)
+{
+    if (mFullStep == 0)
+        mFullStep = p->Step();
+    p->Step(left);
+}
+
+void Operation::RestoreStep(ContinuousProcess* p)
+{
+    if (mFullStep == 0)
+        return;
+    p->Step(mFullStep);
+    mFullStep = 0;
 }
 
 Operation* ZA_OperationOf(BasicEntity* activity)

@@ -43,20 +43,27 @@
 // that ended; at the end it is the time spent running, duration (164) the
 // time from the start. Nothing of this is done per step.
 //
-// Interrupted longer steps: a step of 2 clock units or more moves its
-// amount onto the operated objects when it begins and adds its progress by
-// an achievement event at its last clock unit. When its operation's pending
-// steps leave the agenda before that event (a suspension, a resource event,
-// the closing), the event goes with them and the operation holds the
-// step's progress, privately: none of it is credited, since the step did
-// not run to its end, and the work already moved is not moved again. The
-// operation's next step works that step again in full (it moves nothing,
-// and its progress is the one held), so an interrupted step costs the
-// clock units it had run, never a credit it had not earned. A started
-// operation that holds a step is not started again when it is acted anew.
-// A step whose achievement event has run at clock t did run to its end:
-// steps posted again at t (the removal came after the event in that clock
-// unit) begin at t + 1, so that no clock unit is worked twice.
+// Steps of several clock units: a step of s clock units is s clock units
+// of work of its operation. A clock unit counts for the step when the
+// operation runs in it: the decision of that clock unit chose it and its
+// resources are available, so it works in it as a one-clock step would. The
+// step moves its amount onto the operated objects at its first clock unit
+// and its progress is credited at the end of its s-th counted clock unit, by
+// an achievement event at the operation's own place in that clock unit
+// (after the resource events, the update, the decision and the act), where a
+// one-clock step adds its progress. The operation holds the step in course:
+// its progress and its last clock unit while it runs. When the operation
+// stops running before that clock unit (a decision leaves it out, a
+// timetable edge of its block, a resource event, the closing), the pending
+// events go, not the step: it keeps the clock units it ran, and when the
+// operation runs again its next step of work is that step going on, for the
+// clock units it still lacks, moving nothing. An event that removes the
+// pending events and lets the operation run again in the same clock unit
+// (a breakdown of another machine) changes nothing of the step's dates. A
+// step whose last clock unit lies past the end clock runs without an
+// achievement event until the run ends; the act counts it as running. A
+// step credited at clock t ran to its end: steps posted again at t begin at
+// t + 1, so that no clock unit is worked twice.
 //
 // Ownership: the operation owns its attributes and methods; DeleteInDepth
 // also deletes the requirements of its requiredResources that its
@@ -64,6 +71,8 @@
 // activity's to delete with its specifications).
 
 #include "kernel/attributes/Entity.h"
+
+class ContinuousProcess;
 
 // Class symbols.
 enum ZA_OperationClass : int {
@@ -159,20 +168,33 @@ public:
     // gets back the beginning of the run before it. Nothing when none is.
     void EndRun(int t);
 
-    // --- an interrupted longer step (see the header) ---------------------------------
-    // The operation holds the progress of a step whose achievement event was
-    // withdrawn (added to any it holds already: none, as steps go).
-    void HoldStep(float increment);
-    // 1 while it holds one, else 0.
+    // --- the step in course (see the header) ------------------------------------------
+    // A step of 2 clock units or more begins, running, to be credited
+    // increment at clock last.
+    void BeginLongStep(float increment, long long last);
+    // The operation stops running at clock t, before working in it: a
+    // running step keeps the clock units before t (last - t + 1 remain).
+    // Nothing when no step is running.
+    void InterruptStep(int t);
+    // 1 while an interrupted step waits to go on, else 0.
     int HoldsStep() const;
-    // The progress held, no longer held (0 when none is).
-    float TakeHeldStep();
-    // A longer step ended at clock t (its achievement event ran): no step
-    // may begin before t + 1.
-    void StepEndedAt(int t);
+    // The interrupted step goes on at clock t, running again: the clock
+    // units it still lacks (1 at least), its last one now t + left - 1.
+    int ResumeStep(int t);
+    // The progress the step in course will credit (0 when none is).
+    float StepIncrement() const;
+    // 1 while a step is running and its last clock unit is t or later.
+    int StepRunsAt(int t) const;
+    // The step in course was credited at clock t: none is in course, and
+    // no step may begin before t + 1.
+    void EndStep(int t);
     // The first clock at which a step may begin (past the largest clock
     // when the last step ended at it); -9 when any clock will do.
     long long FirstClockForStep() const;
+    // A resumed step lasts only the clock units it lacks: the process's
+    // step is shortened to them for that one step, then given back.
+    void ShortenStep(ContinuousProcess* p, int left);
+    void RestoreStep(ContinuousProcess* p);
 
 private:
     // Running time: true from the end of a run to the beginning of the
@@ -182,11 +204,17 @@ private:
     // lastRestartingDate before the run in course began, given back when
     // that run is removed before its date.
     int mEarlierStart = -9;
-    // An interrupted step's progress: held while mHoldsStep.
-    bool mHoldsStep = false;
-    float mHeldIncrement = 0.0f;
-    // The clock after the last clock unit of the latest longer step that
-    // ran to its end; -9 before any.
+    // The step in course: none, running (its clock units are being
+    // counted) or held (interrupted, mLeft clock units still to run).
+    enum class StepState : unsigned char { NONE, RUNNING, HELD };
+    StepState mStep = StepState::NONE;
+    float mIncrement = 0.0f; // its progress, credited at its end
+    long long mLast = -9;    // RUNNING: its last clock unit
+    int mLeft = 0;           // HELD: the clock units it lacks
+    // The process's own step while a resumed step shortened it; 0 when not.
+    int mFullStep = 0;
+    // The clock after the last clock unit of the latest step of several
+    // clock units that ran to its end; -9 before any.
     long long mFirstClockForStep = -9;
 };
 

@@ -4,8 +4,10 @@
 // tests (terminated at entry, latest end passed, simulation end passed),
 // then the move of the kind (how much of the step's amount goes onto the
 // operated objects, in list order), then the permanent ending or the
-// progress: added at once for a step of length 1, through an achievement
-// event of degree 0 at the step's last clock unit for a longer step.
+// progress: added at once for a step of length 1; for a longer step, held
+// by the operation and credited by an achievement event at the step's last
+// clock unit, at the operation's own degree (Operation.h, "Steps of several
+// clock units"). An interrupted step goes on for the clock units it lacks.
 //
 // The moves loop over the current operated object (the first of the list
 // that the operation has not fully operated) while the step's amount lasts.
@@ -199,24 +201,22 @@ bool Interrupted(Step& step)
     return false;
 }
 
-// The achievement event of a longer step: process 8 on the operation, at
-// the step's last clock unit, degree 0; a refused one goes with its
-// process. A step whose last clock unit lies past the largest clock cannot
-// run to its end: it gets no event, and the operation holds its progress
-// as an interrupted step's (Operation.h), credited by no later step since
-// none can end either.
-void PostAchievement(Step& step, float increment)
+// The achievement event of a step of several clock units: process 8 on
+// the operation, at the step's last clock unit and the operation's own
+// degree, so that it comes after that clock unit's resource events,
+// decision and act, where a one-clock step adds its progress. A step whose
+// last clock unit lies past the end clock (or the largest clock) cannot be
+// credited in the run: it runs without an event until the run ends.
+void PostAchievement(Step& step, float increment, long long last)
 {
-    if (static_cast<long long>(step.t) + step.s - 1 > Z_INTMAX) {
-        step.operation->HoldStep(increment);
-        return;
-    }
     step.operation->SetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT, increment);
+    if (last > Z_INTMAX)
+        return;
     auto* p = new AugmentOperationPercentAchievedProcess(step.operation);
     p->SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
     auto* e = new Event();
     e->AddProcessAction(p, EXEC);
-    if (pCurrentSim->InsertInAgendaEvents(e, 0, step.t + (step.s - 1)))
+    if (pCurrentSim->InsertInAgendaEvents(e, ZA_StepDegree(step.operation), static_cast<int>(last)))
         return;
     p->DeleteInDepth();
     e->DeleteInDepth();
@@ -493,15 +493,10 @@ void EndPermanentTimeStep(Step& step, float pps)
 
 enum Mode : int { UNIT = 0, INT_QUANTITY = 1, FLOAT_QUANTITY = 2, TIME = 3 };
 
-// The progress of a step: added at once for a step of length 1, which then
-// completes when it reaches completion or was told to stop; through an
-// achievement event for a longer step.
-void AddProgress(Step& step, Mode mode, float increment)
+// The progress of a step's last clock unit, added at once: the operation
+// completes when it reaches completion or was told to stop.
+void Credit(Step& step, Mode mode, float increment)
 {
-    if (step.s >= 2) {
-        PostAchievement(step, increment);
-        return;
-    }
     float a = step.operation->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + increment;
     step.operation->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
     if (IsComplete(a) || step.operation->GetIntVarValue(ZA_OPERATION_SITUATION) == TO_STOP) {
@@ -511,6 +506,37 @@ void AddProgress(Step& step, Mode mode, float increment)
     }
 }
 
+// The progress of a step that begins: added at once for a step of one clock
+// unit; for a longer one, held by the operation and credited by an
+// achievement event at its last clock unit.
+void AddProgress(Step& step, Mode mode, float increment)
+{
+    if (step.s >= 2) {
+        long long last = static_cast<long long>(step.t) + step.s - 1;
+        step.operation->BeginLongStep(increment, last);
+        PostAchievement(step, increment, last);
+        return;
+    }
+    Credit(step, mode, increment);
+}
+
+// An interrupted step goes on at step.t for the clock units it lacks,
+// moving nothing: the process's next step comes right after them, and the
+// progress is credited at the last of them.
+void GoOnWithHeldStep(Step& step, Mode mode)
+{
+    Operation* o = step.operation;
+    int left = o->ResumeStep(step.t);
+    float increment = o->StepIncrement();
+    o->ShortenStep(step.process, left);
+    if (left >= 2) {
+        PostAchievement(step, increment, static_cast<long long>(step.t) + left - 1);
+        return;
+    }
+    o->EndStep(step.t);
+    Credit(step, mode, increment);
+}
+
 void GoOneStep(ProcessMethod* m, Mode mode)
 {
     Step step;
@@ -518,6 +544,7 @@ void GoOneStep(ProcessMethod* m, Mode mode)
     step.operation = static_cast<Operation*>(step.process->ProcessedBasicEntity());
     step.activity = static_cast<PrimitiveActivity*>(step.operation->GetInstructionContainer());
     step.t = pCurrentSim->Clock();
+    step.operation->RestoreStep(step.process);
     step.s = step.process->Step();
     if (mode == FLOAT_QUANTITY)
         BindPerformers(step.activity, step.activity);
@@ -525,10 +552,10 @@ void GoOneStep(ProcessMethod* m, Mode mode)
         return;
     step.activity->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, step.t);
 
-    // A step interrupted before its end is worked again: its work was
-    // moved when it began, its progress is the one the operation holds.
+    // A step interrupted before its end goes on: its work was moved when it
+    // began, its progress is the one the operation holds.
     if (step.operation->HoldsStep() == 1) {
-        AddProgress(step, mode, step.operation->TakeHeldStep());
+        GoOnWithHeldStep(step, mode);
         return;
     }
 
@@ -618,7 +645,7 @@ void augmentOperationPercentAchievedProcess_execProcess_Body(ProcessMethod* m)
     auto* activity = static_cast<PrimitiveActivity*>(o->GetInstructionContainer());
     float a = o->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + o->GetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT);
     o->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
-    o->StepEndedAt(pCurrentSim->Clock());
+    o->EndStep(pCurrentSim->Clock());
     if (!IsComplete(a) && o->GetIntVarValue(ZA_OPERATION_SITUATION) != TO_STOP)
         return;
     o->SetIntVarValue(ZA_OPERATION_SITUATION, TERMINATED);

@@ -21,11 +21,12 @@
 // then every step: one skeleton for the four kinds, which differ only by
 // their move (how much of the step's amount goes onto the operated
 // objects). A step of length 1 adds its progress at once; a longer one
-// through an achievement event of degree 0 at the step's last clock unit.
-// A longer step interrupted before that event (its event withdrawn with
-// the operation's steps) is worked again in full by the operation's next
-// step, which moves nothing and adds the progress held (Operation.h); a
-// step that would end past the largest clock adds nothing.
+// through an achievement event at the step's last clock unit, at the
+// operation's own degree. A longer step interrupted before that event (its
+// event withdrawn with the operation's steps) keeps the clock units it ran:
+// the operation's next step goes on with it for the clock units it lacks,
+// moving nothing (Operation.h, "Steps of several clock units"); a step that
+// would end past the end clock or the largest clock adds nothing.
 // The operation completes when its achievement reaches 1 - 1e-5 (compared
 // in double precision) or it was told to stop (TO_STOP); it is terminated
 // when its activity's latest end or the simulation's end is passed. The

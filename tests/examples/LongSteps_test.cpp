@@ -1,11 +1,15 @@
-// Steps of work longer than one clock unit, run from the workshop's files
-// (examples/workshop_files) with cut1's STEP raised: a step counts its share
-// at its last clock unit, and one interrupted before it (a breakdown of any
-// resource, a timetable edge, a decision) counts nothing and is worked again
-// in full when the operation goes on. The runs end normally with the plan
-// closed, and cut1 never closes before it would without the interruption;
-// a machine of its own down for k clock units delays it by k at least. A
-// step that cannot end before the largest clock counts nothing.
+// Steps of work longer than one clock unit, run from the examples' files
+// with a STEP raised. A step of s clock units is s clock units of work of
+// its operation: each counts when the operation runs in it (chosen by that
+// clock unit's decision, its resources available), the step moves its work
+// at its first and its share is credited at the end of its s-th, where a
+// one-clock step is credited. So a long step's dates are those of its
+// operation written in one-clock steps (its twin), whatever interrupts it:
+// another machine's events change nothing, its own machine down for k clock
+// units delays it by k, its last clock unit included, a decision that
+// leaves it out costs the clock units it is left out, and the next step of
+// its job opens one clock unit after its end. A step that cannot end before
+// the largest clock counts nothing.
 //
 // From the worked shop's files (examples/shop): an operation's
 // lastRestartingDate is the clock its latest run began at, its begDate
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +26,7 @@
 #include "support/FactoryExample.h"
 #include "support/LayerResults.h"
 #include "support/Report.h"
+#include "support/TempDir.h"
 
 namespace long_steps_test {
 
@@ -67,66 +73,83 @@ const char kM2Hours[] = "NEW recurrentAvailabilityTimetable M2hours\n"
 
 class LongSteps : public zk_test::WorkshopFilesRun {
 protected:
-    // cut1's steps of work last step clock units (its speed stays 0.5: two
-    // steps of work).
-    void SetCutStep(const std::string& step)
+    // cut1's STEP (its speed stays 0.5: two steps of work), or its STEP and
+    // SPEED when work names both.
+    void SetCutStep(const std::string& work)
     {
+        std::string line = work.find("SPEED") == std::string::npos ? "STEP " + work + " SPEED 0.5" : work;
         ASSERT_TRUE(Replace("workshop.layer", "OPERATION cut1 timeGranulatedOperation cut1 STEP 1 SPEED 0.5",
-                            "OPERATION cut1 timeGranulatedOperation cut1 STEP " + step + " SPEED 0.5"));
+                            "OPERATION cut1 timeGranulatedOperation cut1 " + line));
     }
 };
 
-// cut1 runs on M1 with W1 or W2 from 0. With two steps of work of 5 it
-// closes at 9 undisturbed (shares at 4 and 9); of 2, at 3. Whatever
-// interrupts a step of it, the run ends normally (the plan closed unless M2
-// stays down), and cut1 closes no earlier than that; with M1 itself down
-// from 2 to 5, no earlier than 9 + 3, as ten steps of one clock unit at
-// speed 0.1 do (their yardstick rows: [0, 9], and [0, 12] with that
-// breakdown). The long steps lose the clock units their interrupted step had
-// run, never gain any.
-TEST_F(LongSteps, AnInterruptedLongStepIsCountedOnceAndNeverEarly)
+// A step of s clock units is s clock units of work of its operation: each
+// counts when the operation runs in it (chosen by that clock unit's decision,
+// its resources available), and the step's share is credited at the end of
+// its s-th, where a one-clock step is credited. So cut1 in steps of 5 at
+// speed 0.5 (ten clock units of work) ends where its one-clock twin at speed
+// 0.1 ends, whatever interrupts it, and so do the other steps; in steps of 2
+// at 0.5, where its twin at 0.25 ends. Undisturbed it ends at 9 (3); a
+// breakdown, a repair or a timetable edge elsewhere changes nothing; its own
+// M1 down for 3 clock units delays it by 3, its last clock unit included.
+TEST_F(LongSteps, ALongStepEndsWhereItsOneClockStepsWould)
 {
     struct Case {
         const char* label;
-        const char* work;   // cut1's STEP and SPEED
-        std::string layer;  // appended to workshop.layer
-        bool m2Hours;       // M2's timetable in the structure file and attached
-        bool closes;        // the plan closes (not while M2 stays down)
-        long long atLeast;  // the earliest end cut1 may have
-        long long exactly;  // its end where the rule fixes it, else -1
+        std::string layer; // appended to workshop.layer
+        bool m2Hours;      // M2's timetable in the structure file and attached
+        const char* end;   // END of workshop.simu, or "" as the example has it
+        const char* plan;  // the plan's situation at the end, steps of 5
+        long long cut1In5; // cut1's end in steps of 5
+        long long cut1In2; // in steps of 2 (the plan then closes unless M2 stays down)
     };
     const Case cases[] = {
-        {"undisturbed, steps of 5", "STEP 5 SPEED 0.5", "", false, true, 9, 9},
-        {"M2 down at 1, repaired at 3", "STEP 5 SPEED 0.5", Breakdown("M2", 1, 2), false, true, 9, -1},
-        {"M2 down at 1 for good", "STEP 5 SPEED 0.5", Breakdown("M2", 1), false, false, 9, -1},
-        {"undisturbed, steps of 2", "STEP 2 SPEED 0.5", "", false, true, 3, 3},
-        {"M2 down at 1 for good, steps of 2", "STEP 2 SPEED 0.5", Breakdown("M2", 1), false, false, 3, -1},
-        {"a timetable edge on M2 at 1", "STEP 5 SPEED 0.5", "TIMETABLE M2hours M2\n", true, true, 9, -1},
-        {"W1, a worker of cut1, down at 2, repaired at 4", "STEP 5 SPEED 0.5", Breakdown("W1", 2, 2), false, true, 9,
-         -1},
-        {"M1, cut1's machine, down from 2 to 5", "STEP 5 SPEED 0.5", Breakdown("M1", 2, 3), false, true, 12, -1},
-        {"yardstick: steps of 1 at speed 0.1", "STEP 1 SPEED 0.1", "", false, true, 9, 9},
-        {"yardstick: steps of 1, M1 down from 2 to 5", "STEP 1 SPEED 0.1", Breakdown("M1", 2, 3), false, true, 12,
-         12},
+        {"undisturbed", "", false, "", "CLOSED", 9, 3},
+        {"M2 down at 1, repaired at 3", Breakdown("M2", 1, 2), false, "", "CLOSED", 9, 3},
+        {"M2 down at 1 for good", Breakdown("M2", 1), false, "", "IN_COURSE", 9, 3},
+        {"M2 down at 1 for one clock unit", Breakdown("M2", 1, 1), false, "", "CLOSED", 9, 3},
+        {"a timetable edge on M2 at 1", "TIMETABLE M2hours M2\n", true, "", "CLOSED", 9, 3},
+        {"W1 down at 2, repaired at 4", Breakdown("W1", 2, 2), false, "", "CLOSED", 9, 3},
+        {"M1, cut1's machine, down from 2 to 5", Breakdown("M1", 2, 3), false, "", "CLOSED", 12, 6},
+        {"M1 down from 4 to 7, the first step's last clock unit", Breakdown("M1", 4, 3), false, "", "CLOSED", 12,
+         3},
+        {"M1 down from 9 to 12, the last step's last clock unit", Breakdown("M1", 9, 3), false, "", "CLOSED", 12,
+         3},
+        {"the end clock at cut1's last clock unit", "", false, "2026-03-02T08:09:00", "IN_COURSE", 9, 3},
     };
     const std::string layer = Read("workshop.layer");
     const std::string structure = Read("workshop.str");
+    const std::string simulation = Read("workshop.simu");
+    struct Pair {
+        const char* step;
+        const char* twin;
+        long long Case::*end;
+    };
+    const Pair pairs[] = {{"STEP 5 SPEED 0.5", "STEP 1 SPEED 0.1", &Case::cut1In5},
+                          {"STEP 2 SPEED 0.5", "STEP 1 SPEED 0.25", &Case::cut1In2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        Write("workshop.layer", layer);
-        Write("workshop.str", structure + (c.m2Hours ? kM2Hours : ""));
-        ASSERT_TRUE(Replace("workshop.layer", "OPERATION cut1 timeGranulatedOperation cut1 STEP 1 SPEED 0.5",
-                            std::string("OPERATION cut1 timeGranulatedOperation cut1 ") + c.work));
-        Append("workshop.layer", c.layer);
-        ProgramRun run = Run();
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out.find(c.closes ? "\njobs CLOSED\n" : "\njobs IN_COURSE\n"), std::string::npos) << run.out;
-        std::pair<long long, long long> cut1 = DatesOf(run.out, "cut1");
-        EXPECT_EQ(cut1.first, 0) << run.out;
-        EXPECT_GE(cut1.second, c.atLeast) << run.out;
-        if (c.exactly >= 0) {
-            EXPECT_EQ(cut1.second, c.exactly) << run.out;
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(std::string(c.label) + ", " + pair.step);
+            std::string dates[2];
+            for (int k = 0; k < 2; ++k) {
+                Write("workshop.layer", layer);
+                Write("workshop.str", structure + (c.m2Hours ? kM2Hours : ""));
+                Write("workshop.simu", simulation);
+                if (*c.end != '\0') {
+                    ASSERT_TRUE(Replace("workshop.simu", "END     2026-03-02T09:00:00", std::string("END     ") + c.end));
+                }
+                SetCutStep(k == 0 ? pair.step : pair.twin);
+                Append("workshop.layer", c.layer);
+                ProgramRun run = Run();
+                ASSERT_EQ(run.status, 0) << run.out << run.err;
+                EXPECT_EQ(run.err, "");
+                bool in5 = pair.end == &Case::cut1In5;
+                const char* plan = in5 || c.layer != Breakdown("M2", 1) ? (in5 ? c.plan : "CLOSED") : "IN_COURSE";
+                EXPECT_NE(run.out.find(std::string("\njobs ") + plan + "\n"), std::string::npos) << run.out;
+                EXPECT_EQ(DatesOf(run.out, "cut1"), std::make_pair(0LL, c.*pair.end)) << run.out;
+                dates[k] = zk_test::WorkshopDates(run.out);
+            }
+            EXPECT_EQ(dates[0], dates[1]);
         }
     }
 }
@@ -193,6 +216,198 @@ TEST_F(LongStepsShop, TheLastRestartingDateIsTheLatestRunsBeginning)
         }
         EXPECT_EQ(rows[step].back()[2], clock);
     }
+}
+
+
+// The other shapes, each from an example's files: a long step and
+// its one-clock twin give the same dates and the same end of the run.
+class LongStepTwins : public ::testing::Test {
+protected:
+    struct Run {
+        std::string dates;
+        ProgramRun run;
+    };
+    // Runs program on a copy of example's model, with its five input files
+    // of the given stem, after the edits: {file, from, to} replaces the first
+    // from, an empty from appends to, an empty to deletes the lines that
+    // begin with from.
+    struct Edit {
+        const char* file;
+        std::string from;
+        std::string to;
+    };
+    Run RunWith(const std::string& example, const std::string& stem, const char* program,
+                const std::vector<Edit>& edits, const std::vector<std::string>& options = {})
+    {
+        zk_test::TempDir dir;
+        EXPECT_TRUE(zk_test::CopyExampleModel(example, dir.Path()));
+        for (const Edit& e : edits) {
+            std::string path = dir.Path() + e.file;
+            std::string text = ReadFile(path);
+            if (e.from.empty()) {
+                text += e.to;
+            } else if (e.to.empty() && text.find(e.from) != std::string::npos) {
+                std::string kept;
+                for (size_t at = 0; at < text.size();) {
+                    size_t end = text.find('\n', at);
+                    end = end == std::string::npos ? text.size() : end + 1;
+                    if (text.compare(at, e.from.size(), e.from) != 0)
+                        kept.append(text, at, end - at);
+                    at = end;
+                }
+                text = kept;
+            } else {
+                size_t at = text.find(e.from);
+                EXPECT_NE(at, std::string::npos) << e.file << ": " << e.from;
+                if (at != std::string::npos)
+                    text.replace(at, e.from.size(), e.to);
+            }
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        }
+        std::vector<std::string> args;
+        for (const char* ext : {".param", ".simu", ".os", ".str", ".dir"})
+            args.push_back(stem + ext);
+        args.insert(args.end(), options.begin(), options.end());
+        Run r;
+        r.run = zk_test::RunInDirectory(dir.Path(), program, args, true);
+        r.dates = zk_test::WorkshopDates(r.run.out);
+        return r;
+    }
+};
+
+TEST_F(LongStepTwins, EachShapeGivesItsOneClockTwinsDates)
+{
+    struct Case {
+        const char* label;
+        const char* example;
+        const char* stem;
+        const char* program;
+        std::vector<Edit> common;  // edits of both runs
+        std::vector<Edit> longer;  // the long steps
+        std::vector<Edit> twin;    // their one-clock twins
+        std::string expected;      // lines that the dates must hold
+    };
+    const std::string breakdownOfFurnace = "\nEVENT resourceImmobilizationEvent\n  CLOCK 0\n  RESOURCE FURNACE\n"
+                                           "  NEXT 1.0 1 1\nEND\n";
+    std::vector<Edit> hardeningIn4, hardeningTwin;
+    const char* const speeds[][3] = {{"opTurn1", "0.5", "0.125"},
+                                     {"opHarden1", "0.333333333", "0.083333333"},
+                                     {"opTurn2", "1", "0.25"},
+                                     {"opHarden2", "0.5", "0.125"}};
+    for (const auto& s : speeds) {
+        std::string from = std::string(s[0]) + " STEP 1 SPEED " + s[1];
+        hardeningIn4.push_back({"hardening.layer", from, std::string(s[0]) + " STEP 4 SPEED " + s[1]});
+        hardeningTwin.push_back({"hardening.layer", from, std::string(s[0]) + " STEP 1 SPEED " + s[2]});
+    }
+    std::vector<Edit> hardeningBrokenIn4 = hardeningIn4, hardeningBrokenTwin = hardeningTwin;
+    hardeningBrokenIn4.push_back({"hardening.layer", "", breakdownOfFurnace});
+    hardeningBrokenTwin.push_back({"hardening.layer", "", breakdownOfFurnace});
+    const Case cases[] = {
+        // saw2 holds SAW and W2 in both its clock units: saw1 does not get
+        // them at 1 (oneOperationPerMachine).
+        {"the shop's saw2 in one step of 2, paint2 without performers", "shop", "shop", ZK_WORKSHOP_FILES_PROGRAM,
+         {{"shop.layer", "PERFORMERS paint2", ""}},
+         {{"shop.layer", "saw2 STEP 1 SPEED 1", "saw2 STEP 2 SPEED 1"}},
+         {{"shop.layer", "saw2 STEP 1 SPEED 1", "saw2 STEP 1 SPEED 0.5"}},
+         "saw1 [0, 5]\n"},
+        // The step begun at 1 is not credited at 2, the booth being closed.
+        {"the shop's paint2 in steps of 2 across the booth's break", "shop", "shop", ZK_WORKSHOP_FILES_PROGRAM, {},
+         {{"shop.layer", "paint2 STEP 1 SPEED 0.333333333", "paint2 STEP 2 SPEED 0.5"}},
+         {{"shop.layer", "paint2 STEP 1 SPEED 0.333333333", "paint2 STEP 1 SPEED 0.25"}},
+         "paint2 [1, 6]\n"},
+        // The saw's recurring breaks are not credited.
+        {"the recurring break's saw1 in steps of 2", "recurring_break", "saw", ZK_RECURRING_BREAK_PROGRAM, {},
+         {{"saw.layer", "saw1 STEP 1 SPEED 0.125", "saw1 STEP 2 SPEED 0.25"}},
+         {{"saw.layer", "saw1 STEP 1 SPEED 0.125", "saw1 STEP 1 SPEED 0.125"}},
+         "saw1 [0, 10]\ndrill1 [11, 11]\n"},
+        // The saw's breaks cost the drill nothing.
+        {"drill1 in steps of 4 beside the saw", "recurring_break", "saw", ZK_RECURRING_BREAK_PROGRAM,
+         {{"saw.str", "ELEMENT activityBefore job1", "ELEMENT activityConjunction job1"},
+          {"saw.layer", "PERFORMERS drill1", ""}},
+         {{"saw.layer", "drill1 STEP 1 SPEED 1", "drill1 STEP 4 SPEED 0.5"}},
+         {{"saw.layer", "drill1 STEP 1 SPEED 1", "drill1 STEP 1 SPEED 0.125"}},
+         "drill1 [0, 7]\n"},
+        // Whichever decision comes first at an edge, turn1 keeps its dates.
+        {"hardening in steps of 4", "hardening", "hardening", ZK_WORKSHOP_FILES_PROGRAM, {}, hardeningIn4,
+         hardeningTwin, "turn1 [0, 11]\n"},
+        {"hardening in steps of 4, the furnace down at 0", "hardening", "hardening", ZK_WORKSHOP_FILES_PROGRAM, {},
+         hardeningBrokenIn4, hardeningBrokenTwin, "turn1 [0, 11]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<Edit> longer = c.common, twin = c.common;
+        longer.insert(longer.end(), c.longer.begin(), c.longer.end());
+        twin.insert(twin.end(), c.twin.begin(), c.twin.end());
+        Run a = RunWith(c.example, c.stem, c.program, longer);
+        Run b = RunWith(c.example, c.stem, c.program, twin);
+        ASSERT_EQ(a.run.status, 0) << a.run.out << a.run.err;
+        ASSERT_EQ(b.run.status, 0) << b.run.out << b.run.err;
+        EXPECT_NE(a.dates.find("\n" + c.expected), std::string::npos) << a.dates;
+        EXPECT_EQ(a.dates, b.dates);
+    }
+}
+
+// A step the decision chooses again while it is in course works: left out at
+// 1 by weld2, which takes M1, cut1 (one step of 5) goes on at 2 and ends at
+// 5, as its twin does, and with M1 down from 1 to 4 it ends later, never
+// sooner. The act names it running, never posts a step beside it.
+TEST_F(LongStepTwins, AStepChosenAgainWorksAndIsNeverPostedTwice)
+{
+    const std::vector<Edit> shape = {
+        {"workshop.layer", "cut2 STEP 1 SPEED 0.333333333", "cut2 STEP 1 SPEED 1"},
+        {"workshop.layer", "weld2 STEP 1 SPEED 0.333333333", "weld2 STEP 1 SPEED 1"},
+        {"workshop.layer", "RESOURCES weld2 ANYONE 1 M2", "RESOURCES weld2 ANYONE 1 M1"},
+        {"workshop.layer", "READY jobs",
+         "CONDITION oneOperationPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\nREADY jobs"}};
+    const std::string downAt1 = "\n" + std::string(kBreakdownOf) + "1\n  RESOURCE M1\n  NEXT 1.0 3 3\nEND\n";
+    struct Case {
+        const char* label;
+        std::string layer;
+        const char* cut1;
+    };
+    const Case cases[] = {{"weld2 takes M1 at 1", "", "cut1 [0, 5]"}, {"M1 down from 1 to 4", downAt1, "cut1 [0, 8]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<Edit> longer = shape, twin = shape;
+        longer.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 1"});
+        twin.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.2"});
+        longer.push_back({"workshop.layer", "", c.layer});
+        twin.push_back({"workshop.layer", "", c.layer});
+        Run a = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, longer, {"-LogAIL", "0-20"});
+        Run b = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, twin);
+        ASSERT_EQ(a.run.status, 0) << a.run.err;
+        EXPECT_NE(a.dates.find(std::string("\n") + c.cut1 + "\n"), std::string::npos) << a.dates;
+        EXPECT_EQ(a.dates, b.dates);
+        // cut1's one step is posted at 0 and, left out at 1, once more.
+        size_t posted = 0;
+        for (const std::string& line : zk_test::LinesStartingWith(a.run.out, "\t==> pOt : cut1"))
+            posted += line.find("POST PORCEED EVENT") != std::string::npos;
+        EXPECT_EQ(posted, 2u);
+    }
+}
+
+// The end clock: cut1 in steps of 5 at 0.25 has begun its third step at 10
+// when the run ends at 14; no step begins beside it (the act names it
+// running at 11 to 14), and its objects are not worked again. A plan whose
+// last step is a long one closes, and is not failed, without an end clock.
+TEST_F(LongStepTwins, TheEndClockAndTheLastStep)
+{
+    Run atEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
+                        {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.25"},
+                         {"workshop.simu", "END     2026-03-02T09:00:00", "END     2026-03-02T08:14:00"}},
+                        {"-LogAIL", "0-14"});
+    ASSERT_EQ(atEnd.run.status, 0) << atEnd.run.err;
+    EXPECT_NE(atEnd.dates.find("\ncut1 [0, -9]\n"), std::string::npos) << atEnd.dates;
+    size_t posted = 0;
+    for (const std::string& line : zk_test::LinesStartingWith(atEnd.run.out, "\t==> pOt : cut1"))
+        posted += line.find("POST PORCEED EVENT") != std::string::npos;
+    EXPECT_EQ(posted, 1u); // its first step; the others are its process's own
+
+    Run noEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
+                        {{"workshop.layer", "weld1 STEP 1 SPEED 0.5", "weld1 STEP 2 SPEED 0.25"},
+                         {"workshop.simu", "END", ""}});
+    ASSERT_EQ(noEnd.run.status, 0) << noEnd.run.out << noEnd.run.err;
+    EXPECT_EQ(noEnd.dates, "t = 10\ncut1 [0, 1]\nweld1 [2, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
 }
 
 } // namespace long_steps_test

@@ -178,9 +178,11 @@ TEST_F(Posting, OperationStepsArePurgedWithTheirProcesses)
     EXPECT_EQ(events[0]->ClassSymbol(), 12);
 }
 
-// An achievement event of a longer step of o at 4 (degree 0), adding 0.5.
+// A step of o begun at the clock (0), running to 4 and crediting 0.5 there
+// by its achievement event.
 void PostHalfAchievementAt4(Operation* o)
 {
+    o->BeginLongStep(0.5f, 4);
     o->SetFloatConstValue(22, 0.5f);
     auto* e = new Event();
     e->AddProcessAction(new AugmentOperationPercentAchievedProcess(o), EXEC);
@@ -199,8 +201,9 @@ std::vector<BasicEntity*> OperationsWithAchievementPending()
 
 // The pending achievement events leave with the steps of their operations,
 // or by themselves for the operations given; the operation then holds the
-// progress, and posted again it is not started again though its
-// achievement is still 0.
+// step, with the clock units it lacks (0 to 4: all five, interrupted at 0),
+// and posted again it is not started again though its achievement is
+// still 0.
 TEST_F(Posting, TheAchievementEventsLeaveWithTheStepsAndTheOperationHoldsTheProgress)
 {
     struct Row {
@@ -238,8 +241,11 @@ TEST_F(Posting, TheAchievementEventsLeaveWithTheStepsAndTheOperationHoldsTheProg
         ASSERT_EQ(events.size(), 1u);
         ASSERT_EQ(events[0]->LengthListProcessAction(), 1);
         EXPECT_EQ(events[0]->FirstActionLabel(), PROCEED);
-        EXPECT_FLOAT_EQ(mine->TakeHeldStep(), 0.5f);
+        EXPECT_FLOAT_EQ(mine->StepIncrement(), 0.5f);
+        EXPECT_EQ(mine->ResumeStep(5), 5);
         EXPECT_EQ(mine->HoldsStep(), 0);
+        EXPECT_EQ(mine->StepRunsAt(9), 1);
+        EXPECT_EQ(mine->StepRunsAt(10), 0);
         zk_test::ClearAgenda();
     }
 }

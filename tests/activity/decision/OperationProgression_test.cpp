@@ -133,8 +133,9 @@ TEST_F(OperationProgression, ALongerStepAddsItsProgressAtItsLastClockUnit)
     o->SetIntConstValue(102, 5);
     PostProceedOperationEvent(0, o);
     pCurrentSim->Run(1);
-    // The achievement event at 4 (degree 0) and the step's continuation at 5.
-    EXPECT_EQ(Agenda(), "(4 -9 0)(5 1 60)");
+    // The achievement event at 4, at the step's own degree (after that
+    // clock unit's decision and act), and the step's continuation at 5.
+    EXPECT_EQ(Agenda(), "(4 -9 60)(5 1 60)");
     EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
     EXPECT_FLOAT_EQ(o->GetFloatConstValue(22), 1.0f);
     pCurrentSim->Run(1);
@@ -172,8 +173,8 @@ TEST_F(OperationProgression, CompletionIsReachedWithinTheToleranceInDoublePrecis
 
 // A step started at 5 whose last clock unit is the largest clock gets its
 // achievement event there; one clock unit longer, it cannot run to its end:
-// no event (none dated at a clock that wrapped round either), and the
-// operation holds its progress, not credited.
+// no event (none dated at a clock that wrapped round either): its step is
+// in course until the run ends, never credited.
 TEST(OperationLargestClock, AStepEndingPastTheLargestClockIsNotCredited)
 {
     struct Row {
@@ -198,7 +199,8 @@ TEST(OperationLargestClock, AStepEndingPastTheLargestClockIsNotCredited)
         EXPECT_EQ(achievements, row.credited ? std::vector<int>{Z_INTMAX} : std::vector<int>{});
         for (Event* e : AgendaEvents())
             EXPECT_GE(e->OccurrenceClockTime(), 5);
-        EXPECT_EQ(o->HoldsStep(), row.credited ? 0 : 1);
+        EXPECT_EQ(o->HoldsStep(), 0);
+        EXPECT_EQ(o->StepRunsAt(Z_INTMAX), 1);
         EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
         ClearAgenda();
     }
@@ -482,13 +484,15 @@ TEST(OperationRunningTime, TheNetDurationIsTheSumOfTheRunsWhicheverWayTheyStop)
 }
 
 // A time operation of 2 steps of 5 (half the work each) runs from 0: its
-// first step's half would count at 4. Stopped at 2 by any road, its pending
-// achievement event leaves with its steps: at 3 nothing was counted. Posted
-// again at 3, it is not started again, and its first step there works the
-// interrupted step again in full, counting its half at 7; the second step,
-// from 8, completes it at 12. Undisturbed it would end at 9: it ends 3 later,
-// not sooner, and no half is counted twice.
-TEST(OperationLongSteps, AnInterruptedStepIsWorkedAgainAndCountedOnce)
+// first step's half would count at 4. Stopped at 2 by any road (at the
+// act's degree, before the operation works in that clock unit), its pending
+// achievement event leaves with its steps: clock units 0 and 1 were worked,
+// nothing was counted. Posted again at 3, it is not started again, and its
+// first step there goes on with the interrupted step for the 3 clock units
+// it lacks, counting its half at 5; the second step, from 6, completes it
+// at 10. Undisturbed it would end at 9: it ends one clock unit later, the
+// one it did not work, and no half is counted twice.
+TEST(OperationLongSteps, AnInterruptedStepGoesOnForTheClockUnitsItLacksAndCountsOnce)
 {
     struct Row {
         const char* road;
@@ -516,9 +520,10 @@ TEST(OperationLongSteps, AnInterruptedStepIsWorkedAgainAndCountedOnce)
         auto* o = local.Operate<TimeGranulatedOperation>();
         o->SetFloatConstValue(106, 0.5f);
         o->SetIntConstValue(102, 5);
-        pCurrentSim->SetEndClock(12); // the decision the completion posts is refused
+        pCurrentSim->SetEndClock(10); // the decision the completion posts is refused
         PostProceedOperationEvent(0, o);
-        // The achievement at clocks 3, 6, 7 and 11 (before the steps there).
+        // The achievement at clocks 3, 5, 6 and 10 (before the steps and
+        // achievement events there).
         std::vector<float> achievement;
         auto look = [&] { achievement.push_back(o->GetFloatVarValue(151)); };
         PostAtClock(2, [&] { row.stop(local, o); });
@@ -526,15 +531,16 @@ TEST(OperationLongSteps, AnInterruptedStepIsWorkedAgainAndCountedOnce)
             look();
             PostProceedOperationEvent(3, o);
         });
+        PostAtClock(5, look);
         PostAtClock(6, look);
-        PostAtClock(7, look);
-        PostAtClock(11, look);
+        PostAtClock(10, look);
         pCurrentSim->Run();
         EXPECT_EQ(achievement, (std::vector<float>{0.0f, 0.0f, 0.5f, 0.5f}));
         EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 1.0f);
         EXPECT_EQ(o->GetIntVarValue(227), TERMINATED);
         EXPECT_EQ(o->GetIntVarValue(157), 0);
-        EXPECT_EQ(o->GetIntVarValue(166), 12);
+        EXPECT_EQ(o->GetIntVarValue(166), 10);
+        EXPECT_EQ(o->GetIntVarValue(201), 9);
         EXPECT_EQ(o->HoldsStep(), 0);
         ClearAgenda();
         gAtClock.clear();
