@@ -141,3 +141,34 @@ TEST_F(CellRun, AStepStoppedByABreakdownReadsExecutingItsNetDurationSaysItStoppe
 }
 
 } // namespace cell_test
+
+namespace cell_test {
+
+// A second breakdown of MILL1 while it is down (at 2, repaired 5 clock
+// units later) changes nothing: the first repair, at 4, makes it available
+// again, and mill1 works again at 4 as with one breakdown.
+TEST_F(CellRun, TheFirstRepairEndsOverlappingBreakdownsOfOneResource)
+{
+    ASSERT_TRUE(Replace("cell.layer", "READY jobs\n",
+                        "EVENT resourceImmobilizationEvent\n  CLOCK 2\n  RESOURCE MILL1\n  NEXT 1.0 5 5\nEND\n\n"
+                        "READY jobs\n"));
+    ProgramRun run = RunCell();
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto resources = Results("resources.txt");
+    EXPECT_EQ(zk_test::ColumnChanges(resources["MILL1"], 1), "1: 0, 4: 1");
+    auto restarts = Results("restarts.txt");
+    EXPECT_EQ(zk_test::ColumnChanges(restarts["mill1"], 2).substr(0, 12), "0: 0, 4: 4, ");
+}
+
+// The parsers' refusals come on standard error in ISO-8859-1 bytes (é is
+// the one byte 0xe9), as the kernel's lines on standard output.
+TEST_F(CellRun, TheParsersRefusalsAreISO88591OnStandardError)
+{
+    Prepend("cell.str", "SET begDate INT 1\n");
+    ProgramRun run = RunCell();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cell.str:1: SET hors d'un bloc d'entit\xe9 (NEW ... END)"), std::string::npos)
+        << run.err;
+}
+
+} // namespace cell_test
