@@ -182,7 +182,7 @@ function(zk_add_packaging_tests)
   if(ZK_EXAMPLES)
     add_test(NAME docs.results_recipes
       COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_results_recipes ${PROJECT_SOURCE_DIR} $<TARGET_FILE:factory>
-              $<TARGET_FILE:workshop_files>)
+              $<TARGET_FILE:workshop_files> $<TARGET_FILE:recurring_break>)
     set_tests_properties(docs.results_recipes PROPERTIES SKIP_RETURN_CODE 77)
   endif()
 endfunction()

@@ -43,6 +43,7 @@
 #include "kernel/io/LexicalInputFile.h"
 #include "kernel/io/ParserFunction.h"
 #include "kernel/registry/FactoryHooks.h"
+#include "kernel/registry/MetaClass.h"
 #include "parsers/Parsers.h"
 
 namespace zk_parse {
@@ -107,6 +108,10 @@ private:
     bool Take(ExternEntityIteratedActionSpec* a);
     // Reports a non-empty gErrorString at the line of the record that wrote it.
     bool CheckExecution();
+    // The reason of the refusal gErrorString holds: for a SET of a name that
+    // the class of the block's entity has no attribute of, says so instead
+    // of the kernel's message on the value's kind.
+    std::string Refusal();
     // Writes the warnings the actions left, each at its statement's line.
     void WriteWarnings();
 
@@ -169,9 +174,10 @@ bool StructureReader::Take(ExternEntityIteratedActionSpec* a)
     gErrorAction = nullptr;
     bool done = ExecuteIteratedAction(a, &mStack, nullptr, -1, 0);
     WriteWarnings();
+    std::string refusal = done ? std::string() : Refusal();
     DeleteIteratedAction(a);
     if (!done)
-        return mReader.Fail(gErrorString);
+        return mReader.Fail(refusal);
     return true;
 }
 
@@ -364,7 +370,21 @@ bool StructureReader::CheckExecution()
     if (gErrorString[0] == '\0')
         return true;
     auto line = mLines.find(gErrorAction);
-    return mReader.Fail(line != mLines.end() ? line->second : mReader.Here(), gErrorString);
+    return mReader.Fail(line != mLines.end() ? line->second : mReader.Here(), Refusal());
+}
+
+std::string StructureReader::Refusal()
+{
+    // A refused SET leaves the entity it was given to at the head of the
+    // container stack (a SET pushes nothing).
+    if (gErrorAction != nullptr && gErrorAction->GetActionType() == 4 && !mStack.empty()) {
+        auto* a = static_cast<const ExternEntityDescAffectationSpec*>(gErrorAction);
+        Entity* e = mStack.front();
+        if (GetDescriptorSymbol(e->ClassSymbol(), a->GetDescriptorName()) == Z_INT_UNSIGNIFICANT)
+            return "SET : la classe " + Quoted(e->ClassName()) + " n'a pas d'attribut " +
+                   Quoted(a->GetDescriptorName());
+    }
+    return gErrorString;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,33 @@ TEST(RecurringBreak, TheGuidesSnippetIsTheExamplesCode)
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(guide.substr(from, to - from), header.substr(begin, end + last.size() - begin));
+}
+
+// The recipe does not check its slots for overlap: slots that overlap,
+// refused at the layer's TIMETABLE line when their dates are fixed, are
+// accepted when the program makes them recur.
+TEST(RecurringBreak, TheRecipesSlotsAreNotCheckedForOverlap)
+{
+    struct Case {
+        const char* name;
+        std::string program;
+        int status;
+    };
+    const Case cases[] = {{"recurring", ZK_RECURRING_BREAK_PROGRAM, 0}, {"fixed", ZK_WORKSHOP_FILES_PROGRAM, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zk_test::TempDir dir;
+        ASSERT_TRUE(zk_test::CopyExampleModel("recurring_break", dir.Path()));
+        std::string str = ReadFile(dir.Path() + "saw.str");
+        size_t at = str.find("    SET begDate INT 3\n");
+        ASSERT_NE(at, std::string::npos);
+        str.replace(at, 22, "    SET begDate INT 1\n");
+        std::ofstream(dir.Path() + "saw.str", std::ios::binary | std::ios::trunc) << str;
+        ProgramRun run = zk_test::RunInDirectory(dir.Path(), c.program, kSawFiles, true);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        if (c.status != 0)
+            EXPECT_NE(run.err.find("saw.layer:"), std::string::npos) << run.err;
+    }
 }
 
 } // namespace recurring_break_test

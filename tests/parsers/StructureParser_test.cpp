@@ -230,6 +230,10 @@ TEST_F(StructureParserDeathTest, MalformedStatementsAndRefusedActionsNameTheirLi
         {"NEW robot r\n", "1: \n!!! La fabrique ne crée aucune entité de la classe robot !!!\n"},
         {"NEW machine m\nSET label INT 4\nEND\n",
          "2: \n!!! Affectation d'une valeur entière à un descripteur non numérique\n    ou qui n'existe pas !!!\n"},
+        // A name the class has no attribute of, outside a loop and inside one.
+        {"NEW machine m\nSET speedy INT 4\nEND\n", "2: SET : la classe \"machine\" n'a pas d'attribut \"speedy\""},
+        {"FOR 1 2\nNEW cell c$\nFOR 1 2\nELEMENT machine m$\nSET colour STRING red\nEND\nENDFOR\nEND\nENDFOR\n",
+         "5: SET : la classe \"machine\" n'a pas d'attribut \"colour\""},
         {"FOR 1 3\nNEW machine m$\nEND\nFOR 1 2\nNEW machine n$\nSET speed STRING fast\nEND\nENDFOR\nENDFOR\n",
          "6: \n!!! Affectation d'une chaîne à un descripteur non String !!!\n"},
         // What the kernel's structure and method operations would end the
