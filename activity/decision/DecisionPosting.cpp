@@ -251,8 +251,12 @@ void ZA_PurgeOperationSteps(Operation* operation)
         Process* p = e->FirstProcess();
         return p->ClassSymbol() == 7 && (operation == nullptr || p->ProcessedBasicEntity() == operation);
     });
-    for (int i = 0; i < achievements.size(); ++i)
+    // An operation whose step's continuation lay past the end clock has
+    // its achievement event alone: it stops running too.
+    for (int i = 0; i < achievements.size(); ++i) {
+        AchievedOperation(achievements[i])->EndRun(pCurrentSim->Clock());
         Withdraw(achievements[i]);
+    }
     // A process is deleted once, however many of its steps are pending;
     // its operation stops running.
     Tableau<Process*> processes;
