@@ -97,12 +97,12 @@ TEST_F(CellRun, AnIterationRunsItsRoundsAndWithoutANumberRepeatsToTheEndClock)
 // it closes. Listed the other way round, look1 goes first.
 TEST_F(CellRun, AnAnyOrderSequencesFirstListedSonGoesFirst)
 {
-    ProgramRun run = RunCell({"-LogMIL", "7-7"});
+    ProgramRun run = RunCell({"-LogMIL", "6-6"});
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("\ngauge1 [7, 8]\nlook1 [8, 9]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\ngauge1 [6, 7]\nlook1 [7, 8]\n"), std::string::npos) << run.out;
     auto sets = zk_test::DecisionSets(run.out, "---------> fin MIL PHASE 2");
     ASSERT_FALSE(sets.empty());
-    EXPECT_EQ(sets[0].substr(0, 3), "7: ");
+    EXPECT_EQ(sets[0].substr(0, 3), "6: ");
     EXPECT_LT(sets[0].find("gauge1"), sets[0].find("look1")) << sets[0];
 
     ASSERT_TRUE(Replace("cell.str",
@@ -112,7 +112,7 @@ TEST_F(CellRun, AnAnyOrderSequencesFirstListedSonGoesFirst)
                         "        END\n"));
     run = RunCell();
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("\nlook1 [7, 7]\ngauge1 [7, 9]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nlook1 [6, 6]\ngauge1 [6, 8]\n"), std::string::npos) << run.out;
 }
 
 // MILL1 breaks down at 1, during mill1's step: the breakdown removes the
