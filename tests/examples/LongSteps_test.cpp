@@ -103,11 +103,15 @@ TEST_F(LongSteps, ALongStepEndsWhereItsOneClockStepsWould)
         long long cut1In5; // cut1's end in steps of 5
         long long cut1In2; // in steps of 2 (the plan then closes unless M2 stays down)
     };
+    std::string everyOddClock;
+    for (int clock = 1; clock < 60; clock += 2)
+        everyOddClock += Breakdown("M2", clock, 1);
     const Case cases[] = {
         {"undisturbed", "", false, "", "CLOSED", 9, 3},
         {"M2 down at 1, repaired at 3", Breakdown("M2", 1, 2), false, "", "CLOSED", 9, 3},
         {"M2 down at 1 for good", Breakdown("M2", 1), false, "", "IN_COURSE", 9, 3},
         {"M2 down at 1 for one clock unit", Breakdown("M2", 1, 1), false, "", "CLOSED", 9, 3},
+        {"M2 down at every odd clock unit from 1 to 59", everyOddClock, false, "", "CLOSED", 9, 3},
         {"a timetable edge on M2 at 1", "TIMETABLE M2hours M2\n", true, "", "CLOSED", 9, 3},
         {"W1 down at 2, repaired at 4", Breakdown("W1", 2, 2), false, "", "CLOSED", 9, 3},
         {"M1, cut1's machine, down from 2 to 5", Breakdown("M1", 2, 3), false, "", "CLOSED", 12, 6},
@@ -144,7 +148,8 @@ TEST_F(LongSteps, ALongStepEndsWhereItsOneClockStepsWould)
                 ASSERT_EQ(run.status, 0) << run.out << run.err;
                 EXPECT_EQ(run.err, "");
                 bool in5 = pair.end == &Case::cut1In5;
-                const char* plan = in5 || c.layer != Breakdown("M2", 1) ? (in5 ? c.plan : "CLOSED") : "IN_COURSE";
+                bool m2Stays = c.layer == Breakdown("M2", 1);
+                const char* plan = in5 ? c.plan : (m2Stays ? "IN_COURSE" : "CLOSED");
                 EXPECT_NE(run.out.find(std::string("\njobs ") + plan + "\n"), std::string::npos) << run.out;
                 EXPECT_EQ(DatesOf(run.out, "cut1"), std::make_pair(0LL, c.*pair.end)) << run.out;
                 dates[k] = zk_test::WorkshopDates(run.out);
