@@ -493,8 +493,10 @@ std::string EditsText(const Scenario& sc, const std::vector<Edit>& more = {})
     for (const Edit& e : all) {
         if (e.from.empty())
             text += "  " + e.file + ", at the end:\n" + e.to;
+        else if (e.from.find('\n') != std::string::npos && e.from.find('\n') + 1 < e.from.size())
+            text += "  " + e.file + ", the lines\n" + e.from + "  become:\n" + e.to;
         else
-            text += "  " + e.file + ", the text beginning \"" + e.from.substr(0, e.from.find('\n')) +
+            text += "  " + e.file + ", the line beginning \"" + e.from.substr(0, e.from.find('\n')) +
                     "\" becomes:\n" + e.to;
         if (!e.to.empty() && e.to.back() != '\n')
             text += "\n";
