@@ -33,8 +33,8 @@
 //   machine or worker within the step's dates, and never brings the end of
 //   a step that uses its resource forward.
 // A failure names the scenario and prints the edits that make its files.
-// The table is split into shards, each a test of its own; under the
-// sanitizers it is smaller (their programs run about ten times slower).
+// The table is split into shards, each a test of its own, so that the
+// cores share it; the sanitized build runs half of it.
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,11 @@ namespace long_step_sweep_test {
 
 using zk_test::ProgramRun;
 
+// The sanitized programs run the first half of the table: their runs take
+// about twice the plain ones' time, and each build's share stays near a
+// minute on two cores.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kScenarios = 64; // the sanitized programs' share: see the header
+constexpr int kScenarios = 160;
 #else
 constexpr int kScenarios = 320;
 #endif
@@ -434,7 +437,14 @@ Scenario Generate(int n)
         sc.edits.push_back({ex.layer, "", b.Text()});
         label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
     }
-    if (draw.Chance(40)) {
+    bool breakdown = label.str().find(" down at ") != std::string::npos ||
+                     label.str().find(" on a break ") != std::string::npos;
+    if (!breakdown && draw.Chance(12)) {
+        // No end clock but the largest: the run ends when nothing is left.
+        sc.endClock = 2147483647;
+        sc.edits.push_back({ex.simulation, "END ", ""});
+        label << ", no end clock";
+    } else if (draw.Chance(40)) {
         sc.endClock = 2 + draw.Below(24);
         sc.edits.push_back({ex.simulation, "END ", "END_CLOCK " + std::to_string(sc.endClock) + "\n"});
         label << ", end clock " << sc.endClock;
@@ -594,9 +604,11 @@ protected:
             std::fclose(f);
         }
         Outcome o;
-        o.run = zk_test::RunInDirectory(dir->second->Path(), ex.program,
+        // Under a time limit: a run past it ends with status 124.
+        o.run = zk_test::RunInDirectory(dir->second->Path(), "/usr/bin/timeout",
                                         [&] {
-                                            std::vector<std::string> args = ex.files;
+                                            std::vector<std::string> args = {"20", ex.program};
+                                            args.insert(args.end(), ex.files.begin(), ex.files.end());
                                             args.insert(args.end(), {"-LogAIL", "0-"});
                                             return args;
                                         }(),
@@ -615,12 +627,13 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
     std::vector<std::string> failures;
     const ProgramRun& r = o.run;
     bool failed = r.out.find("!!!============== PlanFailure ==============") != std::string::npos;
+    // A run that ends on a plan failure leaves its objects on purpose: a
+    // leak report alone is no fault there.
+    bool leaksOnly = failed && r.err.find("ERROR: AddressSanitizer") == std::string::npos &&
+                     r.err.find("runtime error") == std::string::npos;
     for (const char* report : {"Sanitizer", "runtime error"}) {
         size_t at = r.err.find(report);
-        // A run that ends on a plan failure leaves its objects on purpose.
-        if (at != std::string::npos && !(failed && r.err.find("LeakSanitizer") != std::string::npos &&
-                                         r.err.find("AddressSanitizer") == std::string::npos &&
-                                         r.err.find("runtime error") == std::string::npos))
+        if (at != std::string::npos && !leaksOnly)
             failures.push_back("a sanitizer report: " + r.err.substr(at > 200 ? at - 200 : 0, 600));
     }
     if (r.status == 0 && o.plan != "CLOSED" && o.clock != sc.endClock)
