@@ -6,7 +6,8 @@
 // file, the workshop's layer files, the breakdown variant with M2 broken
 // at 0 for good (a plan failure at the end clock), and the workshop's layer
 // file followed by the shop's conditions and timetable or by the docs'
-// TIMETABLE lines.
+// TIMETABLE lines, and the workshop's file with steps of several clock
+// units, with breakdowns, the shop's conditions and M1's timetable.
 //
 // For each input, the model is installed, the simulation given the
 // workshop's calendar, the structure read, then the input as the layer's

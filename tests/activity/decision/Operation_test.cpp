@@ -195,6 +195,35 @@ TEST_F(Operations, TheSituationMonitorKeepsTheDates)
     EXPECT_EQ(straight->GetIntVarValue(164), 15);
 }
 
+// A run whose steps were posted for a later clock and removed before it
+// (a step posted at t + 1 after a long step, removed in clock t) never
+// began: lastRestartingDate gets back the beginning of the run before it,
+// and the time spent running is unchanged. A run that began at its clock
+// keeps its beginning, even when it ends at that same clock.
+TEST_F(Operations, ARunRemovedBeforeItsDateGivesBackTheEarlierBeginning)
+{
+    auto* o = OperationFor<TimeGranulatedOperation>(activity);
+    pCurrentSim->Clock(2);
+    o->SetIntVarValue(227, 11); // started at 2
+    pCurrentSim->Clock(5);
+    o->SetIntVarValue(227, 12); // suspended at 5: 3 clock units run
+    ASSERT_EQ(o->GetIntVarValue(201), 3);
+    ASSERT_EQ(o->IsRunning(), 0);
+
+    o->BeginRun(8); // steps posted for 8
+    EXPECT_EQ(o->IsRunning(), 1);
+    EXPECT_EQ(o->GetIntVarValue(188), 8);
+    o->EndRun(7); // removed at 7, before their date
+    EXPECT_EQ(o->IsRunning(), 0);
+    EXPECT_EQ(o->GetIntVarValue(188), 2);
+    EXPECT_EQ(o->GetIntVarValue(201), 3);
+
+    o->BeginRun(9);
+    o->EndRun(9); // at its own clock: it began
+    EXPECT_EQ(o->GetIntVarValue(188), 9);
+    EXPECT_EQ(o->GetIntVarValue(201), 3);
+}
+
 TEST_F(Operations, AnAchievementPastTheSuspensionThresholdMarksTheSingleToContinue)
 {
     auto* o = OperationFor<TimeGranulatedOperation>(activity);

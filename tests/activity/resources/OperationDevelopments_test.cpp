@@ -195,6 +195,38 @@ TEST_F(Developments, AnOperationMadeAnewTakesTheNameStepAndSpeedOfTheOneGiven)
     }
 }
 
+// What a specification's given operation said belongs to its installation:
+// a specification of a new installation may come at the address, and with
+// the instance number, of an earlier one's (the same specification stands
+// for it here, given another operation after the layer is installed
+// again), and the next round's operation takes the new settings, not the
+// earlier ones.
+TEST_F(Developments, AnInstallationForgetsWhatTheGivenOperationsSaid)
+{
+    auto* a = PlanWorld::New<PrimitiveActivity>("a");
+    OperationSpecification* spec = SpecOn(a, ZA_TIME_OPERATION);
+    auto* earlier = new TimeGranulatedOperation();
+    earlier->SetIntConstValue(ZA_STEP, 2);
+    earlier->SetFloatConstValue(ZA_TIME_SPEED, 0.5f);
+    spec->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, earlier);
+    spec->DevelopOperation();
+
+    C_InstallMetaClasses();
+    SetHierarchy();
+    auto* given = new TimeGranulatedOperation();
+    given->SetIntConstValue(ZA_STEP, 3);
+    given->SetFloatConstValue(ZA_TIME_SPEED, 0.25f);
+    spec->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, given);
+    spec->DevelopOperation();
+    spec->SetEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION, nullptr);
+    spec->DevelopOperation();
+    auto* next = static_cast<Entity*>(spec->GetBasicEntityVarValue(ZA_SPEC_SPECIFIED_OPERATION));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, given);
+    EXPECT_EQ(next->GetIntConstValue(ZA_STEP), 3);
+    EXPECT_EQ(next->GetFloatConstValue(ZA_TIME_SPEED), 0.25f);
+}
+
 TEST_F(Developments, ASpecificationHeldByTwoActivitiesServesNeither)
 {
     auto* a = PlanWorld::New<PrimitiveActivity>("a");

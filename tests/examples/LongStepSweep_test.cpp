@@ -1,0 +1,881 @@
+// A sweep of generated scenarios over steps of several clock units, from the
+// files of four examples (the workshop, the worked shop, the recurring
+// break, the hardening shop), run by their programs. Each scenario, made
+// from a fixed seed, edits the example's files: the relation of a job
+// (before, meeting, before-any, meeting-any, conjunction, a disjunction of
+// the jobs, an optional job, an iterated step, a nested conjunction), every
+// step's STEP (1 to 5) and SPEED, a team of two workers, a machine outside
+// the pool, the exclusive-resource conditions, a timetable on a machine
+// (its break anywhere, its cycle rotated or not), a breakdown, and the end
+// clock. Then it adds one event more, a breakdown of a step's own machine,
+// of another machine or of a worker, at an offset within that step as the
+// first run dated it.
+//
+// Every run is checked against what a step of s clock units is: s clock
+// units of its operation's work, each counted only when a decision chose
+// the operation (holding its resources) in that clock; its share counts at
+// the end of its s-th counted clock unit, and its successor works no
+// earlier than after a one-clock step ending there. So:
+// - no sanitizer report; status 0 only when the plan closed or the run
+//   reached its end clock;
+// - in each clock's chosen set (the -LogAIL lines), no machine and no
+//   worker serves two steps (the examples' SHARING conditions);
+// - a closed step was chosen in exactly as many clock units of its dates
+//   as its work takes (ceil(1 / (SPEED x power)) x STEP), the last of them
+//   its end: it neither idles while chosen nor counts a clock it did not
+//   run;
+// - no step begins before the step it follows has closed;
+// - without goals, the model gives the same dates, plan situation and
+//   status as its one-clock twin, whose every step is STEP 1 at SPEED / s;
+// - the event added never changes the dates of a step that neither it nor
+//   anything it waits for or competes with uses, delays a step that ran
+//   without a pause by at least its length when it falls on the step's only
+//   machine or worker within the step's dates, and never brings the end of
+//   a step that uses its resource forward.
+// A failure names the scenario and prints the edits that make its files.
+// The table is split into shards, each a test of its own, so that the
+// cores share it; the sanitized build runs half of it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/FactoryExample.h"
+#include "support/Report.h"
+#include "support/TempDir.h"
+
+namespace long_step_sweep_test {
+
+using zk_test::ProgramRun;
+
+// The sanitized programs run the first half of the table: their runs take
+// about twice the plain ones' time, and each build's share stays near a
+// minute on two cores.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kScenarios = 160;
+#else
+constexpr int kScenarios = 320;
+#endif
+constexpr int kShards = 8;
+constexpr long long kNever = 1LL << 40; // the end of a step that did not close
+
+// A small generator of its own, the same on every platform.
+class Draw {
+public:
+    explicit Draw(uint64_t seed) : mState(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+    uint64_t Next()
+    {
+        mState ^= mState << 13;
+        mState ^= mState >> 7;
+        mState ^= mState << 17;
+        return mState;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <class T>
+    const T& Pick(const std::vector<T>& v) { return v[Below(static_cast<int>(v.size()))]; }
+
+private:
+    uint64_t mState;
+};
+
+// --- the examples ---------------------------------------------------------------------------------
+
+struct StepModel {
+    std::string name;
+    std::string operation;            // the operation's name on the OPERATION line
+    std::string machine;              // its one machine
+    std::vector<std::string> workers; // its PERFORMERS candidates (none: no line)
+};
+
+struct JobModel {
+    std::string name;               // the activityBefore of the structure file
+    std::vector<std::string> steps; // its steps, in order
+};
+
+struct ExampleModel {
+    const char* folder;
+    std::vector<std::string> files; // parameters, simulation, outputs, structure, directives
+    std::string program;
+    std::string layer, structure, simulation;
+    std::vector<StepModel> steps;
+    std::vector<JobModel> jobs;
+    std::vector<std::string> machines, workers; // the pool's
+    bool sharing;                               // its file has the SHARING conditions
+    std::vector<std::string> withHours;         // machines with a timetable already
+};
+
+const std::vector<ExampleModel>& Examples()
+{
+    static const std::vector<ExampleModel> examples = {
+        {"workshop_files",
+         {"workshop.param", "workshop.simu", "workshop.os", "workshop.str", "workshop.dir"},
+         ZK_WORKSHOP_FILES_PROGRAM,
+         "workshop.layer",
+         "workshop.str",
+         "workshop.simu",
+         {{"cut1", "cut1", "M1", {"W1", "W2"}},
+          {"weld1", "weld1", "M1", {"W1", "W2"}},
+          {"cut2", "cut2", "M2", {"W1", "W2"}},
+          {"weld2", "weld2", "M2", {"W1", "W2"}}},
+         {{"job1", {"cut1", "weld1"}}, {"job2", {"cut2", "weld2"}}},
+         {"M1", "M2"},
+         {"W1", "W2"},
+         false,
+         {}},
+        {"shop",
+         {"shop.param", "shop.simu", "shop.os", "shop.str", "shop.dir"},
+         ZK_WORKSHOP_FILES_PROGRAM,
+         "shop.layer",
+         "shop.str",
+         "shop.simu",
+         {{"saw1", "saw1", "SAW", {"W1", "W2"}},
+          {"drill1", "drill1", "DRILL", {"W1", "W2"}},
+          {"paint1", "paint1", "PAINT", {"W1", "W2"}},
+          {"saw2", "saw2", "SAW", {"W1", "W2"}},
+          {"paint2", "paint2", "PAINT", {"W1", "W2"}},
+          {"drill3", "drill3", "DRILL", {"W1", "W2"}},
+          {"saw3", "saw3", "SAW", {"W1", "W2"}}},
+         {{"job1", {"saw1", "drill1", "paint1"}}, {"job2", {"saw2", "paint2"}}, {"job3", {"drill3", "saw3"}}},
+         {"SAW", "DRILL", "PAINT"},
+         {"W1", "W2"},
+         true,
+         {"PAINT"}},
+        {"recurring_break",
+         {"saw.param", "saw.simu", "saw.os", "saw.str", "saw.dir"},
+         ZK_RECURRING_BREAK_PROGRAM,
+         "saw.layer",
+         "saw.str",
+         "saw.simu",
+         {{"saw1", "saw1", "SAW", {"W1"}}, {"drill1", "drill1", "DRILL", {"W1"}}},
+         {{"job1", {"saw1", "drill1"}}},
+         {"SAW", "DRILL"},
+         {"W1"},
+         true,
+         {"SAW"}},
+        {"hardening",
+         {"hardening.param", "hardening.simu", "hardening.os", "hardening.str", "hardening.dir"},
+         ZK_WORKSHOP_FILES_PROGRAM,
+         "hardening.layer",
+         "hardening.str",
+         "hardening.simu",
+         {{"turn1", "opTurn1", "LATHE", {"T1"}},
+          {"harden1", "opHarden1", "FURNACE", {}},
+          {"turn2", "opTurn2", "LATHE", {"T1"}},
+          {"harden2", "opHarden2", "FURNACE", {}}},
+         {{"part1", {"turn1", "harden1"}}, {"part2", {"turn2", "harden2"}}},
+         {"LATHE", "FURNACE"},
+         {"T1"},
+         true,
+         {"FURNACE"}},
+    };
+    return examples;
+}
+
+// --- a scenario -------------------------------------------------------------------------------------
+
+// One edit of a file: the text from (empty: the end of the file) becomes to.
+struct Edit {
+    std::string file, from, to;
+};
+
+// A step as the scenario has it.
+struct StepPlan {
+    std::string machine;
+    std::vector<std::string> workers; // candidates
+    int team = 1;                     // workers it takes
+    int step = 1;                     // STEP
+    double share = 1.0;               // SPEED x power: an exact binary fraction
+    double speed = 1.0;
+    bool iterated = false; // repeated by an iteration: its dates are its last round's
+};
+
+struct Scenario {
+    int number = 0;
+    const ExampleModel* example = nullptr;
+    std::string label;
+    std::vector<Edit> edits;
+    std::map<std::string, StepPlan> steps;
+    std::vector<std::pair<std::string, std::string>> before; // (p, q): q begins after p closes
+    std::vector<std::pair<std::string, std::string>> meets;  // (p, q): q begins at p's end or later
+    std::vector<std::vector<std::string>> anyOrder;          // steps run one at a time
+    std::set<std::string> meetingAny;                        // may close after their last work
+    bool sharing = false;
+    long long endClock = 60;
+};
+
+// An added breakdown: resource down at clock for repair clock units (0:
+// for good).
+struct Breakdown {
+    std::string resource;
+    int clock = 0;
+    int repair = 0;
+    std::string Text() const
+    {
+        std::string text = "EVENT resourceImmobilizationEvent\n  CLOCK " + std::to_string(clock) + "\n  RESOURCE " +
+                           resource + "\n";
+        if (repair > 0)
+            text += "  NEXT 1.0 " + std::to_string(repair) + " " + std::to_string(repair) + "\n";
+        return text + "END\n";
+    }
+};
+
+// A SPEED written so that a float holds it well enough: the step count it
+// gives is the exact one.
+std::string SpeedText(double speed)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", speed);
+    return text;
+}
+
+// The number of steps of a time operation whose step adds share (a float,
+// as the operation holds it) until it reaches 1 within the layer's
+// tolerance, capped at 1.
+int StepsToDone(float share)
+{
+    float done = 0.0f;
+    int n = 0;
+    while (done < 1.0f - 1e-5f && n < 1000) {
+        done = std::min(done + share, 1.0f);
+        ++n;
+    }
+    return n;
+}
+
+std::string OperationLine(const std::string& activity, const std::string& operation, int step, double speed)
+{
+    return "OPERATION " + activity + " timeGranulatedOperation " + operation + " STEP " + std::to_string(step) +
+           " SPEED " + SpeedText(speed) + "\n";
+}
+
+std::string JobBlock(const JobModel& job)
+{
+    std::string text = "    ELEMENT activityBefore " + job.name + "\n";
+    for (const std::string& s : job.steps)
+        text += "      ELEMENT primitiveActivity " + s + "\n      END\n";
+    return text + "    END\n";
+}
+
+std::string Primitive(const std::string& s) { return "ELEMENT primitiveActivity " + s + "\nEND\n"; }
+
+const char kConditions[] = "CONDITION oneOperationPerMachine SHARING singleTool\n"
+                           "  COUNT operation > 1\n"
+                           "END\n"
+                           "CONDITION oneOperationPerWorker SHARING singleWorker\n"
+                           "  COUNT operation > 1\n"
+                           "END\n";
+
+// The scenario numbered n: its example, its edits, and what its checks need.
+Scenario Generate(int n)
+{
+    Draw draw(static_cast<uint64_t>(n) + 1);
+    Scenario sc;
+    sc.number = n;
+    // Each shard takes every example in turn.
+    sc.example = &Examples()[(n + n / kShards) % Examples().size()];
+    const ExampleModel& ex = *sc.example;
+    std::ostringstream label;
+    label << "scenario " << n << " (" << ex.folder << ")";
+    sc.sharing = ex.sharing;
+    for (const StepModel& s : ex.steps)
+        sc.steps[s.name] = StepPlan{s.machine, s.workers};
+
+    // The relation of one job, or of the jobs.
+    const std::vector<std::string> relations = {"before",      "meeting",   "beforeAny", "meetingAny",
+                                                "conjunction", "disjunction", "optional", "iteration",
+                                                "nesting",     "before"};
+    std::string relation = draw.Pick(relations);
+    const JobModel& job = ex.jobs[draw.Below(static_cast<int>(ex.jobs.size()))];
+    if (relation == "nesting" && job.steps.size() < 3)
+        relation = "conjunction";
+    label << ", " << relation << " " << job.name;
+    for (const JobModel& j : ex.jobs) {
+        if (j.name == job.name && relation != "before" && relation != "meeting" && relation != "optional" &&
+            relation != "iteration" && relation != "disjunction")
+            continue;
+        for (size_t i = 1; i < j.steps.size(); ++i)
+            (j.name == job.name && relation == "meeting" ? sc.meets : sc.before).push_back({j.steps[i - 1], j.steps[i]});
+    }
+    std::string block;
+    if (relation == "before" || relation == "disjunction") {
+        block = JobBlock(job);
+    } else if (relation == "meeting" || relation == "beforeAny" || relation == "meetingAny" ||
+               relation == "conjunction") {
+        const std::map<std::string, std::string> classes = {{"meeting", "activityMeeting"},
+                                                            {"beforeAny", "activityBeforeAny"},
+                                                            {"meetingAny", "activityMeetingAny"},
+                                                            {"conjunction", "activityConjunction"}};
+        block = "    ELEMENT " + classes.at(relation) + " " + job.name + "\n";
+        for (const std::string& s : job.steps)
+            block += Primitive(s);
+        block += "    END\n";
+        if (relation == "beforeAny" || relation == "meetingAny")
+            sc.anyOrder.push_back(job.steps);
+        if (relation == "meetingAny")
+            sc.meetingAny.insert(job.steps.begin(), job.steps.end());
+    } else if (relation == "optional") {
+        block = "    ELEMENT activityOptional maybe" + job.name + "\n" + JobBlock(job) + "    END\n";
+    } else if (relation == "iteration") {
+        const std::string& repeated = job.steps[draw.Below(static_cast<int>(job.steps.size()))];
+        sc.steps[repeated].iterated = true;
+        label << " (" << repeated << " twice)";
+        block = "    ELEMENT activityBefore " + job.name + "\n";
+        for (const std::string& s : job.steps)
+            block += s != repeated ? Primitive(s)
+                                   : "ELEMENT activityIteration " + s + "rounds\n"
+                                     "  SET minNumberOfReplications INT 2\n"
+                                     "  SET maxNumberOfReplications INT 2\n" +
+                                         Primitive(s) + "END\n";
+        block += "    END\n";
+    } else { // nesting: the first two steps together, then the others
+        block = "    ELEMENT activityBefore " + job.name + "\n    ELEMENT activityConjunction " + job.name +
+                "start\n" + Primitive(job.steps[0]) + Primitive(job.steps[1]) + "    END\n";
+        for (size_t i = 2; i < job.steps.size(); ++i)
+            block += Primitive(job.steps[i]);
+        block += "    END\n";
+        for (size_t i = 2; i < job.steps.size(); ++i) {
+            sc.before.push_back({job.steps[i == 2 ? 0 : i - 1], job.steps[i]});
+            if (i == 2)
+                sc.before.push_back({job.steps[1], job.steps[2]});
+        }
+    }
+    if (block != JobBlock(job))
+        sc.edits.push_back({ex.structure, JobBlock(job), block});
+    if (relation == "disjunction")
+        sc.edits.push_back(
+            {ex.structure, "  COMPONENT activityConjunction jobs\n", "  COMPONENT activityDisjunction jobs\n"});
+
+    // A team of two, a machine outside the pool, the conditions.
+    std::string team;
+    if (ex.workers.size() >= 2 && draw.Chance(25)) {
+        team = draw.Pick(ex.steps).name;
+        sc.steps[team].team = 2;
+        sc.edits.push_back({ex.layer, "PERFORMERS " + team + " ANYONE 1 W1 W2\n", "PERFORMERS " + team + " ANYONE 2 W1 W2\n"});
+        label << ", " << team << " by a team";
+    }
+    std::vector<std::string> machines = ex.machines;
+    if (std::string(ex.folder) == "workshop_files") {
+        if (draw.Chance(30)) {
+            sc.steps["weld2"].machine = "M3";
+            machines.push_back("M3");
+            sc.edits.push_back({ex.structure, "", "NEW singleTool M3\nEND\n"});
+            sc.edits.push_back({ex.layer, "RESOURCES weld2 ANYONE 1 M2\n", "RESOURCES weld2 ANYONE 1 M3\n"});
+            label << ", weld2 on M3 outside the pool";
+        }
+        if (draw.Chance(60)) {
+            sc.sharing = true;
+            sc.edits.push_back({ex.layer, "READY jobs\n", std::string(kConditions) + "READY jobs\n"});
+            label << ", exclusive resources";
+        }
+    }
+
+    // Steps and speeds: at least one step of several clock units.
+    const std::vector<double> shares = {1.0, 0.5, 0.25, 0.125};
+    bool longStep = false;
+    for (const StepModel& s : ex.steps) {
+        StepPlan& p = sc.steps[s.name];
+        p.step = draw.Chance(45) ? 2 + draw.Below(4) : 1;
+#ifdef ZK_SWEEP_ONE_CLOCK
+        p.step = 1;
+#endif
+        do
+            p.share = draw.Pick(shares);
+        while ((p.share == 1.0 && p.team == 2) || StepsToDone(static_cast<float>(p.share)) * p.step > 20);
+        p.speed = p.share / p.team;
+        longStep = longStep || p.step > 1;
+    }
+#ifdef ZK_SWEEP_ONE_CLOCK
+    longStep = true;
+#endif
+    if (!longStep) {
+        StepPlan& p = sc.steps[draw.Pick(ex.steps).name];
+        p.step = 2 + draw.Below(4);
+        if (StepsToDone(static_cast<float>(p.share)) * p.step > 20)
+            p.share = 0.5, p.speed = 0.5 / p.team;
+    }
+    for (const StepModel& s : ex.steps) {
+        const StepPlan& p = sc.steps[s.name];
+        sc.edits.push_back({ex.layer, "OPERATION " + s.name + " ", OperationLine(s.name, s.operation, p.step, p.speed)});
+    }
+
+    // A timetable on a machine without one: a break anywhere, its cycle
+    // rotated or not.
+    std::vector<std::string> free;
+    for (const std::string& m : machines)
+        if (std::find(ex.withHours.begin(), ex.withHours.end(), m) == ex.withHours.end())
+            free.push_back(m);
+    if (!free.empty() && draw.Chance(35)) {
+        std::string m = draw.Pick(free);
+        int from = 1 + draw.Below(12), length = 1 + draw.Below(3);
+        bool rotated = draw.Chance(50);
+        std::string early = "  ELEMENT availabilityTimeSlot early\n    SET begDate INT 0\n    SET endDate INT " +
+                            std::to_string(from) + "\n  END\n";
+        std::string late = "  ELEMENT availabilityTimeSlot late\n    SET begDate INT " + std::to_string(from + length) +
+                           "\n    SET endDate INT 60\n  END\n";
+        sc.edits.push_back({ex.structure, "",
+                            "NEW recurrentAvailabilityTimetable sweepHours\n" +
+                                (rotated ? "  SET currentElementIndex INT 1\n" + late + early : early + late) +
+                                "END\n"});
+        sc.edits.push_back({ex.layer, "", "TIMETABLE sweepHours " + m + "\n"});
+        label << ", " << m << " on a break from " << from << " to " << from + length << (rotated ? " (rotated)" : "");
+    }
+
+    // A breakdown of the pool's resources, and the end clock.
+    if (draw.Chance(30)) {
+        std::vector<std::string> pool = ex.machines;
+        pool.insert(pool.end(), ex.workers.begin(), ex.workers.end());
+        Breakdown b{draw.Pick(pool), draw.Below(16), draw.Chance(15) ? 0 : 1 + draw.Below(3)};
+        sc.edits.push_back({ex.layer, "", b.Text()});
+        label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
+    }
+    bool breakdown = label.str().find(" down at ") != std::string::npos ||
+                     label.str().find(" on a break ") != std::string::npos;
+    if (!breakdown && draw.Chance(12)) {
+        // No end clock but the largest: the run ends when nothing is left.
+        sc.endClock = 2147483647;
+        sc.edits.push_back({ex.simulation, "END ", ""});
+        label << ", no end clock";
+    } else if (draw.Chance(40)) {
+        sc.endClock = 2 + draw.Below(24);
+        sc.edits.push_back({ex.simulation, "END ", "END_CLOCK " + std::to_string(sc.endClock) + "\n"});
+        label << ", end clock " << sc.endClock;
+    }
+    sc.label = label.str();
+    return sc;
+}
+
+// The same scenario with every step of several clock units made one-clock
+// steps at SPEED / STEP.
+Scenario OneClockTwin(const Scenario& sc)
+{
+    Scenario twin = sc;
+    for (Edit& e : twin.edits)
+        if (e.from.compare(0, 10, "OPERATION ") == 0) {
+            std::string name = e.from.substr(10, e.from.size() - 11);
+            StepPlan& p = twin.steps[name];
+            std::string operation;
+            for (const StepModel& s : sc.example->steps)
+                if (s.name == name)
+                    operation = s.operation;
+            p.speed = p.speed / p.step;
+            p.share = p.share / p.step;
+            p.step = 1;
+            e.to = OperationLine(name, operation, 1, p.speed);
+        }
+    return twin;
+}
+
+// --- a run -------------------------------------------------------------------------------------------
+
+struct Dates {
+    long long begin = -9, end = -9;
+    bool operator==(const Dates& o) const { return begin == o.begin && end == o.end; }
+};
+
+struct Chosen {
+    std::string step;
+    std::vector<std::string> held; // the allocation's names
+};
+
+struct Outcome {
+    ProgramRun run;
+    long long clock = -1;
+    std::map<std::string, Dates> dates;
+    std::string plan; // the plan's situation, "" without the closing lines
+    std::map<long long, std::vector<std::vector<Chosen>>> acts; // each clock's chosen sets, in order
+};
+
+// The edits of a scenario, as a reader rebuilds its files from the example's.
+std::string EditsText(const Scenario& sc, const std::vector<Edit>& more = {})
+{
+    std::string text = "files of examples/" + std::string(sc.example->folder) + "/model, edited:\n";
+    std::vector<Edit> all = sc.edits;
+    all.insert(all.end(), more.begin(), more.end());
+    for (const Edit& e : all) {
+        if (e.from.empty())
+            text += "  " + e.file + ", at the end:\n" + e.to;
+        else if (e.from.find('\n') != std::string::npos && e.from.find('\n') + 1 < e.from.size())
+            text += "  " + e.file + ", the lines\n" + e.from + "  become:\n" + e.to;
+        else
+            text += "  " + e.file + ", the line beginning \"" + e.from.substr(0, e.from.find('\n')) +
+                    "\" becomes:\n" + e.to;
+        if (!e.to.empty() && e.to.back() != '\n')
+            text += "\n";
+    }
+    return text;
+}
+
+void Parse(Outcome& o)
+{
+    const std::string& out = o.run.out;
+    size_t at = out.find("\n\nt = ");
+    if (at != std::string::npos) {
+        std::istringstream lines(out.substr(at + 2));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.compare(0, 4, "t = ") == 0) {
+                o.clock = std::stoll(line.substr(4));
+            } else if (line.compare(0, 5, "jobs ") == 0) {
+                o.plan = line.substr(5);
+                break;
+            } else {
+                size_t open = line.find(" [");
+                size_t comma = line.find(", ", open);
+                if (open == std::string::npos || comma == std::string::npos)
+                    continue;
+                o.dates[line.substr(0, open)] = {std::stoll(line.substr(open + 2, comma - open - 2)),
+                                                 std::stoll(line.substr(comma + 2))};
+            }
+        }
+    }
+    // The act's lines: ">> t = 3 entree ActInstructionListProcess BestIS :",
+    // then for each chosen step "    *prim : saw3 (...) ..." and, two lines
+    // down, its allocation's names.
+    std::istringstream lines(out);
+    std::string line, previous;
+    std::vector<Chosen>* set = nullptr;
+    int pending = 0;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 7, ">> t = ") == 0 && line.find("ActInstructionListProcess") != std::string::npos) {
+            long long t = std::stoll(line.substr(7));
+            o.acts[t].emplace_back();
+            set = &o.acts[t].back();
+        } else if (line.compare(0, 29, "FIN ActInstructionListProcess") == 0) {
+            set = nullptr;
+        } else if (set != nullptr && line.compare(0, 12, "    *prim : ") == 0) {
+            std::string name = line.substr(12, line.find(' ', 12) - 12);
+            set->push_back({name, {}});
+            pending = 2;
+        } else if (set != nullptr && pending > 0 && --pending == 0) {
+            std::istringstream words(line);
+            std::string w;
+            while (words >> w)
+                set->back().held.push_back(w);
+        }
+    }
+}
+
+class Sweep : public ::testing::TestWithParam<int> {
+protected:
+    // Runs a scenario's files (with more edits) in a directory of the
+    // example's own.
+    Outcome Run(const Scenario& sc, const std::vector<Edit>& more = {})
+    {
+        const ExampleModel& ex = *sc.example;
+        auto dir = mDirs.find(ex.folder);
+        if (dir == mDirs.end()) {
+            dir = mDirs.emplace(ex.folder, std::make_unique<zk_test::TempDir>()).first;
+            EXPECT_TRUE(zk_test::CopyExampleModel(ex.folder, dir->second->Path()));
+            for (const std::string& f : ex.files)
+                mOriginals[ex.folder][f] = zk_test::ReadFile(dir->second->Path() + f);
+            mOriginals[ex.folder][ex.layer] = zk_test::ReadFile(dir->second->Path() + ex.layer);
+        }
+        std::map<std::string, std::string> texts = mOriginals[ex.folder];
+        std::vector<Edit> all = sc.edits;
+        all.insert(all.end(), more.begin(), more.end());
+        for (const Edit& e : all) {
+            std::string& text = texts[e.file];
+            if (e.from.empty()) {
+                text += e.to;
+                continue;
+            }
+            size_t at = text.find(e.from);
+            if (at != std::string::npos && e.from.back() == ' ') { // a line by its beginning
+                size_t end = text.find('\n', at);
+                text.replace(at, end + 1 - at, e.to);
+            } else if (at != std::string::npos) {
+                text.replace(at, e.from.size(), e.to);
+            } else {
+                ADD_FAILURE() << sc.label << ": no \"" << e.from << "\" in " << e.file;
+            }
+        }
+        for (const auto& [file, text] : texts) {
+            FILE* f = std::fopen((dir->second->Path() + file).c_str(), "wb");
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        Outcome o;
+        // Under a time limit: a run past it ends with status 124.
+        o.run = zk_test::RunInDirectory(dir->second->Path(), "/usr/bin/timeout",
+                                        [&] {
+                                            std::vector<std::string> args = {"20", ex.program};
+                                            args.insert(args.end(), ex.files.begin(), ex.files.end());
+                                            args.insert(args.end(), {"-LogAIL", "0-"});
+                                            return args;
+                                        }(),
+                                        true);
+        Parse(o);
+        return o;
+    }
+
+    std::map<std::string, std::unique_ptr<zk_test::TempDir>> mDirs;
+    std::map<std::string, std::map<std::string, std::string>> mOriginals;
+};
+
+// The failures of one run's own checks, one line each.
+std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
+{
+    std::vector<std::string> failures;
+    const ProgramRun& r = o.run;
+    bool failed = r.out.find("!!!============== PlanFailure ==============") != std::string::npos;
+    // A run that ends on a plan failure leaves its objects on purpose: a
+    // leak report alone is no fault there.
+    bool leaksOnly = failed && r.err.find("ERROR: AddressSanitizer") == std::string::npos &&
+                     r.err.find("runtime error") == std::string::npos;
+    for (const char* report : {"Sanitizer", "runtime error"}) {
+        size_t at = r.err.find(report);
+        if (at != std::string::npos && !leaksOnly)
+            failures.push_back("a sanitizer report: " + r.err.substr(at > 200 ? at - 200 : 0, 600));
+    }
+    if (r.status == 0 && o.plan != "CLOSED" && o.clock != sc.endClock)
+        failures.push_back("status 0 with the plan " + o.plan + " at t = " + std::to_string(o.clock) +
+                           ", the end clock being " + std::to_string(sc.endClock));
+    if (r.status != 0 && !failed)
+        failures.push_back("status " + std::to_string(r.status) + " without a plan failure");
+    if (r.status != 0)
+        return failures;
+
+    // Each clock's chosen sets: no machine nor worker twice.
+    std::set<std::string> exclusive;
+    for (const auto& [name, p] : sc.steps) {
+        exclusive.insert(p.machine);
+        exclusive.insert(p.workers.begin(), p.workers.end());
+    }
+    std::map<std::string, std::vector<long long>> chosenAt; // by each clock's last decision
+    for (const auto& [t, sets] : o.acts) {
+        for (const std::vector<Chosen>& set : sets) {
+            std::map<std::string, std::string> holder;
+            for (const Chosen& c : set)
+                for (const std::string& h : c.held)
+                    if (sc.sharing && exclusive.count(h) != 0 && !holder.emplace(h, c.step).second)
+                        failures.push_back("at " + std::to_string(t) + " " + h + " serves " + holder[h] + " and " +
+                                           c.step);
+        }
+        for (const Chosen& c : sets.back())
+            chosenAt[c.step].push_back(t);
+    }
+    // A closed step worked exactly its work's clock units within its dates,
+    // the last at its end (a meeting-any's step may close later).
+    for (const auto& [name, d] : o.dates) {
+        const StepPlan& p = sc.steps.at(name);
+        if (d.end < 0 || p.iterated)
+            continue;
+        int work = StepsToDone(static_cast<float>(p.share)) * p.step;
+        int worked = 0;
+        long long last = -1;
+        for (long long t : chosenAt[name])
+            if (t >= d.begin && t <= d.end)
+                ++worked, last = t;
+        if (worked != work || (last != d.end && sc.meetingAny.count(name) == 0) || last > d.end)
+            failures.push_back(name + " [" + std::to_string(d.begin) + ", " + std::to_string(d.end) +
+                               "] was chosen in " + std::to_string(worked) + " clock units of its dates, the last " +
+                               std::to_string(last) + ", for a work of " + std::to_string(work));
+    }
+    // No step before the one it follows has closed.
+    auto dates = [&](const std::string& s) {
+        auto at = o.dates.find(s);
+        return at == o.dates.end() ? Dates{} : at->second;
+    };
+    for (const auto& [p, q] : sc.before)
+        if (dates(q).begin >= 0 && (dates(p).end < 0 || dates(q).begin <= dates(p).end))
+            failures.push_back(q + " begins at " + std::to_string(dates(q).begin) + ", " + p + " closing at " +
+                               std::to_string(dates(p).end));
+    for (const auto& [p, q] : sc.meets)
+        if (dates(q).begin >= 0 && (dates(p).end < 0 || dates(q).begin <= dates(p).end))
+            failures.push_back(q + " begins at " + std::to_string(dates(q).begin) + ", " + p + " closing at " +
+                               std::to_string(dates(p).end));
+    // An any-order sequence's steps work one at a time (their dates say
+    // when each could begin: a later level opens at once).
+    for (const std::vector<std::string>& group : sc.anyOrder)
+        for (const std::string& x : group)
+            for (const std::string& y : group) {
+                const std::vector<long long>& a = chosenAt[x];
+                const std::vector<long long>& b = chosenAt[y];
+                if (x >= y || a.empty() || b.empty())
+                    continue;
+                if (!(a.back() < b.front() || b.back() < a.front()))
+                    failures.push_back(x + " (chosen from " + std::to_string(a.front()) + " to " +
+                                       std::to_string(a.back()) + ") and " + y + " (from " +
+                                       std::to_string(b.front()) + " to " + std::to_string(b.back()) +
+                                       ") of an any-order sequence work at once");
+            }
+    return failures;
+}
+
+std::string DatesText(const Outcome& o)
+{
+    std::string text = "status " + std::to_string(o.run.status) + ", jobs " + o.plan + ":";
+    for (const auto& [name, d] : o.dates)
+        text += " " + name + " [" + std::to_string(d.begin) + ", " + std::to_string(d.end) + "]";
+    return text;
+}
+
+// The twin's dates, plan and status are the long steps'.
+std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin)
+{
+    if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates)
+        return {};
+    return {"the one-clock twin differs:\n    long steps: " + DatesText(o) + "\n    one-clock:  " + DatesText(twin)};
+}
+
+// The steps that may change what a step does: those it follows, and,
+// under the exclusive-resource conditions, those that share a resource
+// with any of them, and so on.
+std::set<std::string> Reach(const Scenario& sc, const std::string& step)
+{
+    std::set<std::string> reach = {step};
+    auto resources = [&](const std::string& s) {
+        std::set<std::string> r = {sc.steps.at(s).machine};
+        r.insert(sc.steps.at(s).workers.begin(), sc.steps.at(s).workers.end());
+        return r;
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const auto& [name, p] : sc.steps) {
+            if (reach.count(name) != 0)
+                continue;
+            bool joins = false;
+            for (const std::string& r : reach) {
+                for (const auto* pairs : {&sc.before, &sc.meets})
+                    for (const auto& [a, b] : *pairs)
+                        joins = joins || (a == name && b == r);
+                for (const auto& group : sc.anyOrder)
+                    joins = joins || (std::count(group.begin(), group.end(), name) != 0 &&
+                                      std::count(group.begin(), group.end(), r) != 0);
+                if (sc.sharing)
+                    for (const std::string& x : resources(name))
+                        joins = joins || resources(r).count(x) != 0;
+            }
+            if (joins) {
+                reach.insert(name);
+                grown = true;
+            }
+        }
+    }
+    // A disjunction, an optional job, a nested part: the other jobs too.
+    return reach;
+}
+
+// What an added breakdown may and may not change.
+std::vector<std::string> EventChecks(const Scenario& sc, const Outcome& a, const Outcome& b, const Breakdown& e,
+                                     const std::set<std::string>& crossJobs)
+{
+    std::vector<std::string> failures;
+    if (a.run.status != 0 || b.run.status != 0)
+        return failures;
+    auto end = [](const Dates& d) { return d.end < 0 ? kNever : d.end; };
+    for (const auto& [name, before] : a.dates) {
+        const StepPlan& p = sc.steps.at(name);
+        Dates after = b.dates.count(name) != 0 ? b.dates.at(name) : Dates{};
+        bool uses = p.machine == e.resource ||
+                    std::find(p.workers.begin(), p.workers.end(), e.resource) != p.workers.end();
+        // Whether a step that may change what this one does uses the
+        // resource: itself, or another.
+        bool reached = false, reachedOther = false;
+        for (const std::string& s : Reach(sc, name)) {
+            const StepPlan& q = sc.steps.at(s);
+            bool its = q.machine == e.resource ||
+                       std::find(q.workers.begin(), q.workers.end(), e.resource) != q.workers.end();
+            reached = reached || its;
+            reachedOther = reachedOther || (its && s != name);
+        }
+        if (!reached && crossJobs.empty() && !(after == before))
+            failures.push_back(e.resource + " down changed " + name + " from [" + std::to_string(before.begin) + ", " +
+                               std::to_string(before.end) + "] to [" + std::to_string(after.begin) + ", " +
+                               std::to_string(after.end) + "], though neither it nor a step it waits for or "
+                               "competes with uses it");
+        // A step whose resource serves no step that could give way to it:
+        // the breakdown only takes clock units from it.
+        if (!uses || p.iterated || reachedOther || !crossJobs.empty())
+            continue;
+        if (end(after) < end(before))
+            failures.push_back(e.resource + " down brings " + name + "'s end forward, from " +
+                               std::to_string(before.end) + " to " + std::to_string(after.end));
+        bool only = p.machine == e.resource || (p.workers.size() == static_cast<size_t>(p.team));
+        int work = StepsToDone(static_cast<float>(p.share)) * p.step;
+        if (only && e.repair > 0 && before.end >= 0 && before.end - before.begin + 1 == work &&
+            e.clock >= before.begin && e.clock <= before.end && after.end >= 0 &&
+            after.end < before.end + e.repair)
+            failures.push_back(e.resource + ", " + name + "'s own, down for " + std::to_string(e.repair) +
+                               " from " + std::to_string(e.clock) + " moves its end from " +
+                               std::to_string(before.end) + " to " + std::to_string(after.end) + " only");
+    }
+    return failures;
+}
+
+TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
+{
+    int failedScenarios = 0;
+    for (int n = GetParam(); n < kScenarios; n += kShards) {
+        Scenario sc = Generate(n);
+        Scenario twin = OneClockTwin(sc);
+        std::vector<std::string> failures;
+        auto note = [&](const std::string& what, const std::vector<std::string>& found) {
+            for (const std::string& f : found)
+                failures.push_back(what + ": " + f);
+        };
+        Outcome a = Run(sc), aTwin = Run(twin);
+        note("run", OwnChecks(sc, a));
+        note("twin run", OwnChecks(twin, aTwin));
+        note("run", TwinCheck(a, aTwin));
+
+        // One breakdown more, within a step that ran: of its machine, of
+        // another machine, or of a worker.
+        std::vector<std::string> worked;
+        for (const auto& [name, d] : a.dates)
+            if (d.begin >= 0 && d.end >= d.begin && !sc.steps.at(name).iterated)
+                worked.push_back(name);
+        Breakdown e;
+        std::vector<Edit> more;
+        if (!worked.empty() && a.run.status == 0) {
+            Draw draw(static_cast<uint64_t>(n) + 7919);
+            const std::string& target = draw.Pick(worked);
+            const Dates& d = a.dates.at(target);
+            const StepPlan& p = sc.steps.at(target);
+            std::vector<std::string> others;
+            for (const std::string& m : sc.example->machines)
+                if (m != p.machine)
+                    others.push_back(m);
+            int kind = draw.Below(3);
+            std::vector<std::string> pool = sc.example->machines;
+            if (kind == 0 && std::find(pool.begin(), pool.end(), p.machine) != pool.end())
+                e.resource = p.machine;
+            else if (kind == 1 || sc.example->workers.empty())
+                e.resource = draw.Pick(others);
+            else
+                e.resource = draw.Pick(sc.example->workers);
+            e.clock = static_cast<int>(d.begin + draw.Below(static_cast<int>(d.end - d.begin + 1)));
+            e.repair = draw.Chance(10) ? 0 : 1 + draw.Below(3);
+            more.push_back({sc.example->layer, "", e.Text()});
+            Outcome b = Run(sc, more), bTwin = Run(twin, more);
+            note("run with the breakdown", OwnChecks(sc, b));
+            note("twin run with the breakdown", OwnChecks(twin, bTwin));
+            note("run with the breakdown", TwinCheck(b, bTwin));
+            std::set<std::string> crossJobs;
+            if (sc.label.find("disjunction") != std::string::npos || sc.label.find("optional") != std::string::npos)
+                crossJobs.insert("jobs");
+            note("the breakdown", EventChecks(sc, a, b, e, crossJobs));
+        }
+        if (!failures.empty()) {
+            ++failedScenarios;
+            std::string text = sc.label + "\n";
+            for (const std::string& f : failures)
+                text += "  " + f + "\n";
+            ADD_FAILURE() << text << EditsText(sc, more);
+        }
+    }
+    RecordProperty("failedScenarios", failedScenarios);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, Sweep, ::testing::Range(0, kShards));
+
+} // namespace long_step_sweep_test
