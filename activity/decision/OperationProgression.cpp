@@ -643,6 +643,10 @@ void augmentOperationPercentAchievedProcess_execProcess_Body(ProcessMethod* m)
 {
     auto* o = static_cast<Operation*>(m->DescribedProcess()->ProcessedBasicEntity());
     auto* activity = static_cast<PrimitiveActivity*>(o->GetInstructionContainer());
+    // The step's last clock unit is a clock its operation worked: the
+    // relations date what follows the activity from it, as after a step of
+    // one clock unit.
+    activity->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, pCurrentSim->Clock());
     float a = o->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + o->GetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT);
     o->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
     o->EndStep(pCurrentSim->Clock());

@@ -332,6 +332,13 @@ TEST_F(LongStepTwins, EachShapeGivesItsOneClockTwinsDates)
          {{"saw.layer", "drill1 STEP 1 SPEED 1", "drill1 STEP 4 SPEED 0.5"}},
          {{"saw.layer", "drill1 STEP 1 SPEED 1", "drill1 STEP 1 SPEED 0.125"}},
          "drill1 [0, 7]\n"},
+        // A meeting dates its next son from the last clock unit its first
+        // son worked, the end of its long step, not the step's begin.
+        {"the workshop's job1 a meeting, cut1 in steps of 5", "workshop_files", "workshop",
+         ZK_WORKSHOP_FILES_PROGRAM, {{"workshop.str", "ELEMENT activityBefore job1", "ELEMENT activityMeeting job1"}},
+         {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.5"}},
+         {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.1"}},
+         "cut1 [0, 9]\nweld1 [10, 11]\n"},
         // Whichever decision comes first at an edge, turn1 keeps its dates.
         {"hardening in steps of 4", "hardening", "hardening", ZK_WORKSHOP_FILES_PROGRAM, {}, hardeningIn4,
          hardeningTwin, "turn1 [0, 11]\n"},
