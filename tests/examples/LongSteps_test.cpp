@@ -334,11 +334,11 @@ TEST_F(LongStepTwins, EachShapeGivesItsOneClockTwinsDates)
          "drill1 [0, 7]\n"},
         // A meeting dates its next son from the last clock unit its first
         // son worked, the end of its long step, not the step's begin.
-        {"the workshop's job1 a meeting, cut1 in steps of 5", "workshop_files", "workshop",
+        {"the workshop's job1 a meeting, cut1 in one step of 2", "workshop_files", "workshop",
          ZK_WORKSHOP_FILES_PROGRAM, {{"workshop.str", "ELEMENT activityBefore job1", "ELEMENT activityMeeting job1"}},
-         {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.5"}},
-         {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.1"}},
-         "cut1 [0, 9]\nweld1 [10, 11]\n"},
+         {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 2 SPEED 1"}},
+         {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.5"}},
+         "cut1 [0, 1]\nweld1 [2, 3]\n"},
         // Whichever decision comes first at an edge, turn1 keeps its dates.
         {"hardening in steps of 4", "hardening", "hardening", ZK_WORKSHOP_FILES_PROGRAM, {}, hardeningIn4,
          hardeningTwin, "turn1 [0, 11]\n"},
