@@ -210,6 +210,7 @@ struct Scenario {
     std::set<std::string> meetingAny;                        // may close after their last work
     bool sharing = false;
     long long endClock = 60;
+    std::string broken; // the resource the scenario breaks down, if any
 };
 
 // An added breakdown: resource down at clock for repair clock units (0:
@@ -435,6 +436,7 @@ Scenario Generate(int n)
         pool.insert(pool.end(), ex.workers.begin(), ex.workers.end());
         Breakdown b{draw.Pick(pool), draw.Below(16), draw.Chance(15) ? 0 : 1 + draw.Below(3)};
         sc.edits.push_back({ex.layer, "", b.Text()});
+        sc.broken = b.resource;
         label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
     }
     bool breakdown = label.str().find(" down at ") != std::string::npos ||
@@ -854,7 +856,13 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
             else
                 e.resource = draw.Pick(sc.example->workers);
             e.clock = static_cast<int>(d.begin + draw.Below(static_cast<int>(d.end - d.begin + 1)));
-            e.repair = draw.Chance(10) ? 0 : 1 + draw.Below(3);
+            // Without an end clock, a resource of the recurring break down
+            // for good would keep the run waiting for ever: its slots' dates
+            // are the model's, which may decide at any clock, so no decision
+            // can be known to be the last.
+            bool forGood = draw.Chance(10);
+            bool modelSlots = sc.example->folder == "recurring_break";
+            e.repair = forGood && !(modelSlots && sc.endClock == 2147483647) ? 0 : 1 + draw.Below(3);
             more.push_back({sc.example->layer, "", e.Text()});
             Outcome b = Run(sc, more), bTwin = Run(twin, more);
             note("run with the breakdown", OwnChecks(sc, b));
@@ -863,7 +871,11 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
             std::set<std::string> crossJobs;
             if (sc.label.find("disjunction") != std::string::npos || sc.label.find("optional") != std::string::npos)
                 crossJobs.insert("jobs");
-            note("the breakdown", EventChecks(sc, a, b, e, crossJobs));
+            // A second breakdown of the resource the scenario breaks down
+            // may shorten its downtime (the first repair makes it available),
+            // which no rule of the event's forbids.
+            if (e.resource != sc.broken)
+                note("the breakdown", EventChecks(sc, a, b, e, crossJobs));
         }
         if (!failures.empty()) {
             ++failedScenarios;
