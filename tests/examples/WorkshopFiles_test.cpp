@@ -635,6 +635,23 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n", 2,
          "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
          "tiennent à 1 opération", false, true},
+        // At 1, a line of a class below operation counts the first
+        // operation only when it is of that class: the condition refuses
+        // every candidate when it holds for each class that the OPERATION
+        // lines give.
+        {"SIMULATED workshop\nOPERATION cut1 timeGranulatedOperation op\nCONDITION c SHARING singleTool\n"
+         "  COUNT timeGranulatedOperation == 1\nEND\n",
+         3,
+         "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
+         "tiennent à 1 opération de classe \"timeGranulatedOperation\", celle des opérations données aux étapes, "
+         "aucune étape sur une telle ressource ne démarrerait",
+         false, true},
+        {"SIMULATED workshop\nOPERATION cut1 timeGranulatedOperation op1\nOPERATION weld1 unitGranulatedOperation op2\n"
+         "CONDITION c SHARING singleTool\n  COUNT operation == 1\n  COUNT timeGranulatedOperation <= 1\nEND\n",
+         4,
+         "ses COUNT tiennent à 1 opération de classe \"timeGranulatedOperation\" ou \"unitGranulatedOperation\", "
+         "celles des opérations données aux étapes",
+         false, true},
         // A commitment of that one part holds where its part does.
         {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation < 1\nEND\n"
          "CONDITION c COMMITMENT\n  PART a\nEND\n",
