@@ -141,6 +141,8 @@ namespace {
 std::vector<int> OperationClassesGiven()
 {
     std::vector<int> given;
+    if (GetMetaClass(ZA_OPERATION_SPECIFICATION) == nullptr)
+        return given;
     Tableau<int> classes = DescendantIdTab(ZA_OPERATION_SPECIFICATION);
     classes.push_front(ZA_OPERATION_SPECIFICATION);
     for (int i = 0; i < classes.size(); ++i) {
