@@ -1,10 +1,13 @@
 #include "parsers/LayerConditionStatements.h"
 
+#include <algorithm>
+
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/Operation.h"
 #include "activity/decision/InconsistencyConditions.h"
 #include "activity/plans/PlanTypes.h"
 #include "activity/resources/Resource.h"
+#include "activity/resources/Specifications.h"
 #include "activity/resources/Timetables.h"
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/PredefinedAttributes.h"
@@ -130,38 +133,115 @@ bool LayerConditionStatements::Statement(const std::vector<Word>& words, bool& k
     return true;
 }
 
+namespace {
+
+// The operation classes that the steps' operations will have: those of the
+// operation specifications made so far, by the file's OPERATION lines or by
+// the model before the file, each once, in the order found.
+std::vector<int> OperationClassesGiven()
+{
+    std::vector<int> given;
+    if (GetMetaClass(ZA_OPERATION_SPECIFICATION) == nullptr)
+        return given;
+    Tableau<int> classes = DescendantIdTab(ZA_OPERATION_SPECIFICATION);
+    classes.push_front(ZA_OPERATION_SPECIFICATION);
+    for (int i = 0; i < classes.size(); ++i) {
+        MetaClass* m = GetMetaClass(classes[i]);
+        if (m == nullptr || !m->ExistsInstanceTab())
+            continue;
+        const Tableau<BasicEntity*>& specs = m->Instances();
+        for (int j = 0; j < specs.size(); ++j) {
+            int k = specs[j] == nullptr ? -9 : static_cast<Entity*>(specs[j])->GetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID);
+            if (k >= 0 && GetMetaClass(k) != nullptr && std::find(given.begin(), given.end(), k) == given.end())
+                given.push_back(k);
+        }
+    }
+    return given;
+}
+
+// Whether every line holds when a resource serves its first operation, of
+// class k: a line counts it when k is its class or below, and then holds at
+// 1, else at 0.
+bool HoldsOnFirstOperation(const std::vector<LayerConditionStatements::OperationCount>& counts, int k)
+{
+    for (const auto& line : counts) {
+        bool counted = k == line.counted || StrictlyBelow(k, line.counted);
+        if (!(counted ? line.atOne : line.atZero))
+            return false;
+    }
+    return true;
+}
+
+// The quoted names of classes, separated by " ou ".
+std::string ClassNames(const std::vector<int>& classes)
+{
+    std::string names;
+    for (int k : classes)
+        names += (names.empty() ? "" : " ou ") + Quoted(GetClassName(k) ? GetClassName(k) : "");
+    return names;
+}
+
+} // namespace
+
 // A sharing condition is asked at each stage of a candidate: around a
 // resource of its class engaged by a step, first without the step's
 // operation (the performers', then the operation resources' stage: no
 // operation is counted), then with it (every operation that the resource
 // serves). A condition whose every COUNT counts operations and holds at 0
 // therefore refuses every candidate that engages a resource of its class,
-// and so does one whose every COUNT counts all operations and holds at a
-// count of 1 (the first operation on a resource of its class meets that
-// count, is refused, and the resource never serves any), and so does one
-// whose every COUNT, of any class, holds at every count: no step on such a
-// resource ever starts, and the plan fails at the end clock. Such a
-// condition is refused at its line once the file is read, unless it became
-// a part of a commitment, which asks it only together with its other
-// parts; a commitment of that one part alone is refused at its own line.
+// and so does one whose every COUNT, of any class, holds at every count.
+// So does one whose every COUNT counts operations and holds when a resource
+// of its class serves its first operation: the step is refused, and the
+// resource never serves any. Whether a line holds then depends on the
+// operation's class (a line counts the operations of its class and below):
+// a line of operation itself holds at 1 whatever the class; with a line of
+// a class below, the condition refuses every candidate when it holds for
+// each class of operation that the steps are given (the operation
+// specifications made when the file is read; without any, only lines of
+// operation itself decide). No step on such a resource ever starts, and
+// the plan fails at the end clock. Such a condition is refused at its line
+// once the file is read, unless it became a part of a commitment, which
+// asks it only together with its other parts; a commitment of that one part
+// alone is refused at its own line.
 bool LayerConditionStatements::Finish()
 {
     if (mCondition != nullptr)
         return mReader.Fail(mWhere, "CONDITION sans END");
+    const std::vector<int> given = OperationClassesGiven();
+    std::vector<RefusingAll> refusingAll;
+    for (const Sharing& c : mSharing) {
+        bool everyOperation = true;
+        for (const OperationCount& line : c.counts)
+            everyOperation = everyOperation && line.counted == ZA_OPERATION;
+        bool busy = c.countsOperations && (everyOperation || !given.empty());
+        for (int k : given)
+            busy = busy && HoldsOnFirstOperation(c.counts, k);
+        if (c.idle)
+            refusingAll.push_back({c.condition, c.where, "à 0 opération"});
+        else if (busy && everyOperation)
+            refusingAll.push_back({c.condition, c.where, "à 1 opération"});
+        else if (busy)
+            refusingAll.push_back({c.condition, c.where,
+                                   "à 1 opération de classe " + ClassNames(given) +
+                                       (given.size() == 1 ? ", celle des opérations données aux étapes"
+                                                          : ", celles des opérations données aux étapes")});
+        else if (c.always)
+            refusingAll.push_back({c.condition, c.where, "pour tout compte"});
+    }
     auto refusal = [](const RefusingAll& c) {
         const char* resourceClass = GetClassName(c.condition->GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID));
         return "refuse toute allocation qui engage une ressource de classe " +
                Quoted(resourceClass ? resourceClass : "") + " : ses COUNT tiennent " + c.when +
                ", aucune étape sur une telle ressource ne démarrerait";
     };
-    for (const RefusingAll& c : mRefusingAll)
+    for (const RefusingAll& c : refusingAll)
         if (InList(mList, c.condition))
             return mReader.Fail(c.where, "la condition " + NameOf(c.condition) + " " + refusal(c));
     // A commitment of one part holds where its part does.
     for (const Commitment& k : mCommitments) {
         if (!InList(mList, k.commitment) || k.commitment->GetNumberOfElements() != 1)
             continue;
-        for (const RefusingAll& c : mRefusingAll)
+        for (const RefusingAll& c : refusingAll)
             if (k.commitment->GetElement(0) == c.condition)
                 return mReader.Fail(k.where, "la condition " + NameOf(k.commitment) + " COMMITMENT n'a qu'une PART, " +
                                                  NameOf(c.condition) + ", qui " + refusal(c));
@@ -257,8 +337,9 @@ bool LayerConditionStatements::OpenCondition(const std::vector<Word>& words)
     mLines = 0;
     mWhere = mReader.Here();
     mHoldsIdle = true;
-    mHoldsBusy = true;
+    mCountsOperations = true;
     mHoldsAlways = true;
+    mCounts.clear();
     TLd(("\ncondition " + Quoted(name.text) + " " + kind.text).c_str());
     return true;
 }
@@ -290,7 +371,7 @@ bool LayerConditionStatements::Count(const std::vector<Word>& words)
     mCross->AddElement(domain);
     ++mLines;
     // Whether the line holds on a count of 0 operations, and on a count of 1
-    // of all operations (see Finish).
+    // (see Finish).
     bool operations = counted == ZA_OPERATION || StrictlyBelow(counted, ZA_OPERATION);
     bool atZero = (op == 1 && 0 < threshold) || (op == 2 && 0 <= threshold) || (op == 3 && threshold == 0) ||
                   (op == 4 && threshold != 0) || (op == 5 && threshold <= 0) || (op == 6 && threshold < 0);
@@ -299,7 +380,9 @@ bool LayerConditionStatements::Count(const std::vector<Word>& words)
     bool fromOne = (op == 4 && threshold < 1) || (op == 5 && threshold <= 1) || (op == 6 && threshold < 1);
     bool always = atZero && (fromOne || (op == 2 && threshold == Z_INTMAX));
     mHoldsIdle = mHoldsIdle && operations && atZero;
-    mHoldsBusy = mHoldsBusy && counted == ZA_OPERATION && atOne;
+    mCountsOperations = mCountsOperations && operations;
+    if (operations)
+        mCounts.push_back({counted, atZero, atOne});
     mHoldsAlways = mHoldsAlways && always;
     TLd(("\n  compte " + Quoted(words[1].text) + " " + words[2].text + " " + words[3].text).c_str());
     return true;
@@ -345,9 +428,8 @@ bool LayerConditionStatements::CloseCondition(const std::vector<Word>& words)
     mList->AddEntityValueElement(ZA_RESOURCE_CONSTRAINT_LIST, mCondition);
     if (mKind == COMMITMENT)
         mCommitments.push_back({mCondition, mWhere});
-    if (mKind == SHARING && (mHoldsIdle || mHoldsBusy || mHoldsAlways))
-        mRefusingAll.push_back({mCondition, mWhere, mHoldsIdle ? "à 0 opération" :
-                                                    mHoldsBusy ? "à 1 opération" : "pour tout compte"});
+    if (mKind == SHARING)
+        mSharing.push_back({mCondition, mWhere, mHoldsIdle, mHoldsAlways, mCountsOperations, mCounts});
     mCondition = nullptr;
     mCross = nullptr;
     TLd("\n  listée");

@@ -89,6 +89,14 @@ bool TakesElements(InputReader& reader, Entity* set, const Word& name);
 
 class LayerConditionStatements {
 public:
+    // A COUNT line of operations: the class counted (operation or a class
+    // below it), and whether the line holds at a count of 0 and at 1.
+    struct OperationCount {
+        int counted;
+        bool atZero;
+        bool atOne;
+    };
+
     // simulated: whether the file has named the simulated production system
     // (SIMULATED), read at each CONDITION; the simulation's simulated entity
     // is then that system.
@@ -146,21 +154,34 @@ private:
     int mLines = 0;               // COUNT or PART lines read in the open block
     Where mWhere;                 // the open CONDITION's line
     // Whether each COUNT line of the open block counts operations and holds
-    // at a count of 0; whether each counts every operation (the class
-    // operation itself) and holds at a count of 1; whether each, of any
-    // class, holds at every count.
+    // at a count of 0; whether each counts operations (then mCounts holds
+    // them all); whether each, of any class, holds at every count.
     bool mHoldsIdle = true;
-    bool mHoldsBusy = true;
+    bool mCountsOperations = true;
     bool mHoldsAlways = true;
-    // A SHARING condition whose lines all hold on an idle resource of its
-    // class, on one that serves its first operation, or always: the condition,
-    // its CONDITION line, and when its lines hold (for the message).
+    std::vector<OperationCount> mCounts;
+    // A SHARING condition read, with its CONDITION line: whether its lines
+    // all hold on an idle resource of its class, or always, and, when they
+    // all count operations, the lines (whether they hold when the resource
+    // serves its first operation depends on that operation's class, known
+    // once the file is read).
+    struct Sharing {
+        Entity* condition;
+        Where where;
+        bool idle;
+        bool always;
+        bool countsOperations;
+        std::vector<OperationCount> counts;
+    };
+    std::vector<Sharing> mSharing;
+    // A SHARING condition that refuses every candidate engaging a resource
+    // of its class: the condition, its CONDITION line, and when its lines
+    // hold (for the message).
     struct RefusingAll {
         Entity* condition;
         Where where;
-        const char* when;
+        std::string when;
     };
-    std::vector<RefusingAll> mRefusingAll;
     // A COMMITMENT read, with its CONDITION line.
     struct Commitment {
         Entity* commitment;

@@ -150,6 +150,10 @@ public:
     // --- state machine (ActivityStates.cpp) -----------------------------------------------------
     void TurnToSleeping();
     void SetInDepthSituationsToSleeping();
+    // A candidate of an any-order sequence that another one overtook: out of
+    // the validation chains above it and SLEEPING by plain writes, its
+    // subtree with it, its disjunctions deleted.
+    void PutCandidateToSleep();
     void TurnToWaiting(int dir, Activity* from);
     void TurnToOpen(int dir, Activity* from);
     void TurnToInCourse();

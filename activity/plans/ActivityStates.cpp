@@ -102,6 +102,17 @@ void Activity::TurnToSleeping()
     LogUPS("\n\t\tFIN TurnToSleeping de %s", InstanceName());
 }
 
+// The plain writes leave the situation's monitors out, as for the candidate
+// itself: nothing of the plan reacts to a candidate that is put aside.
+void Activity::PutCandidateToSleep()
+{
+    ForEachMother([&](Activity* m) { m->RemoveFromValidationFromChain(this); });
+    SetIntVarValue(ZA_SITUATION, SLEEPING, 0);
+    for (int i = 0; i < mNumberOfElements; ++i)
+        Son(i)->PutCandidateToSleep();
+    DeleteOwnDisjunction(true);
+}
+
 void Activity::SetInDepthSituationsToSleeping()
 {
     for (int i = 0; i < mNumberOfElements; ++i)
@@ -181,11 +192,11 @@ void Activity::TurnToInCourse()
                     continue;
                 if (candidates) {
                     // Out of the candidates, back into the rest of the sequence,
-                    // asleep: the alternatives it offered while open go with
-                    // its disjunctions, since its next opening makes new ones.
-                    other->ForEachMother([&](Activity* c) { c->RemoveFromValidationFromChain(other); });
-                    other->SetIntVarValue(ZA_SITUATION, SLEEPING, 0);
-                    other->DeleteDisjunctionInDepth();
+                    // asleep with its whole subtree, so that a relation among
+                    // the candidates may wait again later: the alternatives it
+                    // offered while open go with its disjunctions, since its
+                    // next opening makes new ones.
+                    other->PutCandidateToSleep();
                     sequence->RemoveOperand(other);
                     sequence->Son(1)->AddOperand(other);
                 } else {

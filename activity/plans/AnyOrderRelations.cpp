@@ -375,6 +375,67 @@ void ZA_TakePlainSonsAsOperands(Activity* root)
     }
 }
 
+namespace {
+
+// The operands of the round of s that ended, in the order they came: those
+// of the passed candidate sets (each holds the one that ran at its level),
+// taken out of them, then those s still holds, taken out of its levels. s is
+// left in its first shape: an empty SLEEPING candidate set and no rest.
+std::vector<Activity*> TakeBackOperands(NonPrimitiveActivity* s)
+{
+    std::vector<Activity*> operands;
+    auto owned = PassedLevels().find(s);
+    if (owned != PassedLevels().end() && owned->second.ownerNumber == s->InstanceNumber())
+        for (const OwnedLevel& l : owned->second.levels)
+            if (l.level != nullptr && l.level->Type() == ZA_ACTIVITY_DISJUNCTION) {
+                for (int i = 0; i < l.level->NumberOfSons(); ++i)
+                    operands.push_back(l.level->Son(i));
+                l.level->RemoveElements();
+            }
+    std::vector<Activity*> held;
+    for (int i = 0; i < s->GetNumberOfOperands(); ++i)
+        held.push_back(s->GetOperand(i));
+    for (Activity* op : held)
+        s->RemoveOperand(op);
+    operands.insert(operands.end(), held.begin(), held.end());
+    // A rest left without operands (its candidates ran out) goes with the
+    // passed levels.
+    NonPrimitiveActivity* n = Rest(s);
+    if (n != nullptr && n->Type() == s->Type() && n->GetNumberOfOperands() == 0) {
+        s->RemoveElement(n);
+        Own(s, n);
+    }
+    Candidates(s)->SetIntVarValue(ZA_SITUATION, SLEEPING);
+    return operands;
+}
+
+} // namespace
+
+void ZA_GiveBackAnyOrderOperands(Activity* top)
+{
+    std::vector<Activity*> ahead{top};
+    std::unordered_set<Activity*> seen;
+    while (!ahead.empty()) {
+        Activity* a = ahead.back();
+        ahead.pop_back();
+        if (!seen.insert(a).second)
+            continue;
+        int type = a->Type();
+        if (type == ZA_ACTIVITY_BEFORE_ANY || type == ZA_ACTIVITY_MEETING_ANY) {
+            auto* s = static_cast<NonPrimitiveActivity*>(a);
+            for (Activity* op : TakeBackOperands(s)) {
+                op->TurnToSleeping();
+                s->AddOperand(op);
+            }
+        }
+        // After the sequence's own, so that the operands it took back are
+        // walked too.
+        for (int i = 0; i < a->NumberOfSons(); ++i)
+            if (a->Son(i)->IsInstanceOf(ZA_ACTIVITY))
+                ahead.push_back(a->Son(i));
+    }
+}
+
 // --- ActivityBeforeAny ----------------------------------------------------------------------------------
 
 void ActivityBeforeAny::AddOperand(Activity* op) { AddOperandTo(this, op); }

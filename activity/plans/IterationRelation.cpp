@@ -121,6 +121,7 @@ void ActivityIteration::Iterate(NonPrimitiveActivity* r)
         return;
     }
     son->TurnToSleeping();
+    ZA_GiveBackAnyOrderOperands(son);
     int c = r->GetIntVarValue(ZA_REPLICATION_COUNTER);
     if (c >= r->GetIntVarValue(ZA_MAX_NUMBER_OF_REPLICATIONS)) {
         if (r->GetMinEndDate() > t0)

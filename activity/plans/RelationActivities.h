@@ -118,4 +118,12 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r);
 // that AddOperand gave stay where they are. The plan's start calls it.
 void ZA_TakePlainSonsAsOperands(Activity* root);
 
+// An iteration replays its son: every any-order sequence under top (top
+// included) gets back, as candidates of its first level, the operands of
+// the round that ended, those of the levels it passed (detached since) with
+// those it still holds, each put to SLEEPING with its subtree. The levels it
+// passed stay its own, empty. Without this the next round would find only
+// the last level, its operands over, and close at once.
+void ZA_GiveBackAnyOrderOperands(Activity* top);
+
 #endif

@@ -240,7 +240,7 @@ BasicEntity* NewSet(int kind, Entity* spec, int mode)
     case 56: return new AllocatedPerformerSet();
     case 55: return new AllocatedOperationResourceSet();
     default:
-        printf(mode == ALL ? "\nd\xB2" "ans ScreenForAvailable, type de spécification inattendu : %d\n"
+        printf(mode == ALL ? "\nd²ans ScreenForAvailable, type de spécification inattendu : %d\n"
                            : "\ndans ScreenForAvailable, type de spécification inattendu : %d\n",
                spec->ClassSymbol());
         fflush(stdout);

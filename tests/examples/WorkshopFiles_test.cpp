@@ -508,6 +508,20 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"READY ghost\n", 1, "inconnue \"ghost\""},
         {"READY jobs\n", 36, "l'activité \"jobs\" est déjà prête (READY)"},
         {"READY jobs\nREADY cut1\n", 2, "\"cut1\" n'est plus en sommeil : son plan a déjà démarré"},
+        // A ready plan that nothing moves: the file posts no update-situation
+        // event (or one the agenda refuses, past the end clock at 60), and
+        // the agenda holds no other event once the file is read.
+        {"SIMULATED workshop\nELEMENTS blocks block\nOPERATION cut1 timeGranulatedOperation o1\n"
+         "OPERATION weld1 timeGranulatedOperation o2\nOPERATION cut2 timeGranulatedOperation o3\n"
+         "OPERATION weld2 timeGranulatedOperation o4\nREADY jobs\n",
+         7,
+         "le plan \"jobs\" est prêt, mais aucun événement n'est à l'agenda : aucun updateSituationEvent ne le fera "
+         "avancer (EVENT updateSituationEvent, CLOCK <horloge>, END)",
+         false, true},
+        {"SIMULATED workshop\nELEMENTS blocks block\nOPERATION cut1 timeGranulatedOperation o1\n"
+         "OPERATION weld1 timeGranulatedOperation o2\nOPERATION cut2 timeGranulatedOperation o3\n"
+         "OPERATION weld2 timeGranulatedOperation o4\nREADY jobs\nEVENT updateSituationEvent\n  CLOCK 61\nEND\n",
+         7, "le plan \"jobs\" est prêt, mais aucun événement n'est à l'agenda", false, true},
         {"ELEMENTS blocks J1\n", 1, "ne prend pas l'entit"},
         // A plan inside itself.
         {"ELEMENTS job1 job1\n", 1, "l'ensemble \"job1\" ne peut contenir lui-même"},
@@ -635,6 +649,23 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n", 2,
          "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
          "tiennent à 1 opération", false, true},
+        // At 1, a line of a class below operation counts the first
+        // operation only when it is of that class: the condition refuses
+        // every candidate when it holds for each class that the OPERATION
+        // lines give.
+        {"SIMULATED workshop\nOPERATION cut1 timeGranulatedOperation op\nCONDITION c SHARING singleTool\n"
+         "  COUNT timeGranulatedOperation == 1\nEND\n",
+         3,
+         "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
+         "tiennent à 1 opération de classe \"timeGranulatedOperation\", celle des opérations données aux étapes, "
+         "aucune étape sur une telle ressource ne démarrerait",
+         false, true},
+        {"SIMULATED workshop\nOPERATION cut1 timeGranulatedOperation op1\nOPERATION weld1 unitGranulatedOperation op2\n"
+         "CONDITION c SHARING singleTool\n  COUNT operation == 1\n  COUNT timeGranulatedOperation <= 1\nEND\n",
+         4,
+         "ses COUNT tiennent à 1 opération de classe \"timeGranulatedOperation\" ou \"unitGranulatedOperation\", "
+         "celles des opérations données aux étapes",
+         false, true},
         // A commitment of that one part holds where its part does.
         {"SIMULATED workshop\nCONDITION a SHARING singleTool\n  COUNT operation < 1\nEND\n"
          "CONDITION c COMMITMENT\n  PART a\nEND\n",
