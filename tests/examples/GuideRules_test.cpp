@@ -144,7 +144,7 @@ TEST_F(GuideRulesShop, APermanentStepWithoutObjectsClosesAtTheNextUpdateAndItsSu
 
 // The workshop with both jobs' steps on M1 and a condition that lets a
 // machine serve one operation at a time. In one block, M1 serves J2's steps
-// first and cut1 waits to 6. With job2 moved to a plan of a second block,
+// first and cut1 begins at 6. With job2 moved to a plan of a second block,
 // each block's decision gives M1 to its own step: cut1 and cut2 both work
 // on M1 at 0 and 1, and weld1 and cut2 at 2.
 TEST_F(GuideRulesWorkshop, ConditionsAreAskedPerBlockSoTwoBlocksUseOneMachineAtOnce)
@@ -154,10 +154,14 @@ TEST_F(GuideRulesWorkshop, ConditionsAreAskedPerBlockSoTwoBlocksUseOneMachineAtO
     ASSERT_TRUE(Replace("workshop.layer", "READY jobs\n",
                         "CONDITION oneOperationPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n"
                         "READY jobs\n"));
-    Append("workshop.os", "WRITER TEXT operation\n  COLUMN resourcesUsed 0\n  FILE used.txt\nEND\n");
+    Append("workshop.os",
+           "WRITER TEXT operation\n  COLUMN begDate 0\n  COLUMN resourcesUsed 0\n  FILE used.txt\nEND\n");
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(WorkshopDates(run.out), "t = 10\ncut1 [0, 7]\nweld1 [8, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+    auto used = Results("used.txt");
+    EXPECT_EQ(ColumnChanges(used["cut1"], 1), "6: 6");
+    EXPECT_EQ(ColumnChanges(used["cut1"], 2), "6: M1 W2");
 
     const std::string job2 = "    ELEMENT activityBefore job2\n"
                              "      ELEMENT primitiveActivity cut2\n      END\n"
@@ -175,11 +179,11 @@ TEST_F(GuideRulesWorkshop, ConditionsAreAskedPerBlockSoTwoBlocksUseOneMachineAtO
     EXPECT_EQ(WorkshopDates(run.out), "t = 6\ncut1 [0, 1]\nweld1 [2, 3]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
     auto steps = Results("jobs.txt");
     EXPECT_EQ(ColumnChanges(steps["weld2"], 3), "0: SLEEPING, 2: WAITING, 3: IN_COURSE, 5: CLOSED");
-    auto used = Results("used.txt");
-    EXPECT_EQ(ColumnChanges(used["cut1"], 1), "0: M1 W2");
-    EXPECT_EQ(ColumnChanges(used["cut2"], 1), "0: M1 W2");
-    EXPECT_EQ(ColumnChanges(used["weld1"], 1), "2: M1 W2");
-    EXPECT_EQ(ColumnChanges(used["weld2"], 1), "3: M1 W2");
+    used = Results("used.txt");
+    EXPECT_EQ(ColumnChanges(used["cut1"], 2), "0: M1 W2");
+    EXPECT_EQ(ColumnChanges(used["cut2"], 2), "0: M1 W2");
+    EXPECT_EQ(ColumnChanges(used["weld1"], 2), "2: M1 W2");
+    EXPECT_EQ(ColumnChanges(used["weld2"], 2), "3: M1 W2");
 }
 
 } // namespace guide_rules_test
