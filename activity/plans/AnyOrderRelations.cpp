@@ -352,9 +352,15 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
         }
 }
 
-void ZA_TakePlainSonsAsOperands(Activity* root)
+namespace {
+
+// Calls f on every any-order sequence of the tree below top, top included,
+// each once; the sons are walked after f, so that the operands f gives a
+// sequence are walked too.
+template <class F>
+void ForEachAnyOrderSequence(Activity* top, F f)
 {
-    std::vector<Activity*> ahead{root};
+    std::vector<Activity*> ahead{top};
     std::unordered_set<Activity*> seen;
     while (!ahead.empty()) {
         Activity* a = ahead.back();
@@ -362,17 +368,24 @@ void ZA_TakePlainSonsAsOperands(Activity* root)
         if (!seen.insert(a).second)
             continue;
         int type = a->Type();
-        if (type == ZA_ACTIVITY_BEFORE_ANY || type == ZA_ACTIVITY_MEETING_ANY) {
-            auto* s = static_cast<NonPrimitiveActivity*>(a);
-            for (Activity* op : PlainSons(s)) {
-                s->RemoveElement(op);
-                s->AddOperand(op);
-            }
-        }
+        if (type == ZA_ACTIVITY_BEFORE_ANY || type == ZA_ACTIVITY_MEETING_ANY)
+            f(static_cast<NonPrimitiveActivity*>(a));
         for (int i = 0; i < a->NumberOfSons(); ++i)
             if (a->Son(i)->IsInstanceOf(ZA_ACTIVITY))
                 ahead.push_back(a->Son(i));
     }
+}
+
+} // namespace
+
+void ZA_TakePlainSonsAsOperands(Activity* root)
+{
+    ForEachAnyOrderSequence(root, [](NonPrimitiveActivity* s) {
+        for (Activity* op : PlainSons(s)) {
+            s->RemoveElement(op);
+            s->AddOperand(op);
+        }
+    });
 }
 
 namespace {
@@ -413,27 +426,12 @@ std::vector<Activity*> TakeBackOperands(NonPrimitiveActivity* s)
 
 void ZA_GiveBackAnyOrderOperands(Activity* top)
 {
-    std::vector<Activity*> ahead{top};
-    std::unordered_set<Activity*> seen;
-    while (!ahead.empty()) {
-        Activity* a = ahead.back();
-        ahead.pop_back();
-        if (!seen.insert(a).second)
-            continue;
-        int type = a->Type();
-        if (type == ZA_ACTIVITY_BEFORE_ANY || type == ZA_ACTIVITY_MEETING_ANY) {
-            auto* s = static_cast<NonPrimitiveActivity*>(a);
-            for (Activity* op : TakeBackOperands(s)) {
-                op->TurnToSleeping();
-                s->AddOperand(op);
-            }
+    ForEachAnyOrderSequence(top, [](NonPrimitiveActivity* s) {
+        for (Activity* op : TakeBackOperands(s)) {
+            op->TurnToSleeping();
+            s->AddOperand(op);
         }
-        // After the sequence's own, so that the operands it took back are
-        // walked too.
-        for (int i = 0; i < a->NumberOfSons(); ++i)
-            if (a->Son(i)->IsInstanceOf(ZA_ACTIVITY))
-                ahead.push_back(a->Son(i));
-    }
+    });
 }
 
 // --- ActivityBeforeAny ----------------------------------------------------------------------------------
