@@ -17,7 +17,6 @@
 #include "activity/resources/SelectionModes.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/engine/ContinuousProcess.h"
-#include "kernel/engine/DiscreteProcess.h"
 #include "kernel/engine/Event.h"
 #include "kernel/engine/Method.h"
 #include "kernel/engine/Simulation.h"
@@ -117,22 +116,16 @@ void StopRunning(const PendingWork& w, Stops stops, Pending pending, int log = 0
         if (!stops(o))
             continue;
         LogIf(log, "\n\texecuting -> pOt : %s", o->InstanceName());
-        if (o->GetIntValue(227) == kExecuting)
+        if (o->GetIntValue(227) == kExecuting) {
             LogIf(log, "\t--> suspended");
-        if (o->GetIntValue(227) == kExecuting)
             o->SetIntValue(227, kSuspended);
+        }
         o->EndRun(t);
         o->InterruptStep(t);
     }
-    for (int i = 0; i < w.achievements.size(); ++i) {
-        Event* e = w.achievements[i];
-        if (!stops(static_cast<Operation*>(e->FirstProcess()->ProcessedBasicEntity())))
-            continue;
-        Process* p = e->FirstProcess();
-        pCurrentSim->RemoveFromAgendaEvents(e);
-        static_cast<DiscreteProcess*>(p)->DeleteInDepth();
-        e->DeleteInDepth();
-    }
+    for (int i = 0; i < w.achievements.size(); ++i)
+        if (stops(static_cast<Operation*>(w.achievements[i]->FirstProcess()->ProcessedBasicEntity())))
+            ZA_WithdrawAchievement(w.achievements[i]);
     // A process is deleted once, after its events have left, and only when
     // none of its events stays.
     Distinct<ContinuousProcess*> doomed, kept;

@@ -221,10 +221,9 @@ Operation* AchievedOperation(Event* e)
     return static_cast<Operation*>(e->FirstProcess()->ProcessedBasicEntity());
 }
 
-// The achievement event e leaves the agenda with its process; its
-// operation stops running in this clock unit, and holds the step with the
-// clock units it ran.
-void Withdraw(Event* e)
+} // namespace
+
+void ZA_WithdrawAchievement(Event* e)
 {
     AchievedOperation(e)->InterruptStep(pCurrentSim->Clock());
     auto* p = static_cast<DiscreteProcess*>(e->FirstProcess());
@@ -232,8 +231,6 @@ void Withdraw(Event* e)
     p->DeleteInDepth();
     e->DeleteInDepth();
 }
-
-} // namespace
 
 void ZA_PurgeOperationSteps(Operation* operation)
 {
@@ -255,7 +252,7 @@ void ZA_PurgeOperationSteps(Operation* operation)
     // its achievement event alone: it stops running too.
     for (int i = 0; i < achievements.size(); ++i) {
         AchievedOperation(achievements[i])->EndRun(pCurrentSim->Clock());
-        Withdraw(achievements[i]);
+        ZA_WithdrawAchievement(achievements[i]);
     }
     // A process is deleted once, however many of its steps are pending;
     // its operation stops running.
@@ -275,15 +272,4 @@ void ZA_PurgeOperationSteps(Operation* operation)
 void ZA_PurgeOperationSteps()
 {
     ZA_PurgeOperationSteps(nullptr);
-}
-
-void ZA_WithdrawAchievements(const Tableau<Operation*>& operations)
-{
-    if (operations.empty())
-        return;
-    Tableau<Event*> achievements = Collect([&operations](Event* e) {
-        return IsAchievementEvent(e) && operations.position(AchievedOperation(e)) != -9;
-    });
-    for (int i = 0; i < achievements.size(); ++i)
-        Withdraw(achievements[i]);
 }

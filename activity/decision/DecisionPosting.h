@@ -16,10 +16,9 @@
 // its process.
 
 class Entity;
+class Event;
 class InstructionSetConjunction;
 class Operation;
-template <class T>
-class Tableau;
 
 // 1 when an update-situation event (11) is dated `date`, else 0.
 int C_ExistUpdateSituationEventAtDate(int date);
@@ -60,16 +59,15 @@ void PostProceedOperationEvent(int date, Operation* operation);
 // Removes every pending step of every operation: events 14, and the
 // kernel's continuations (1), whose first process is a proceed-operation
 // process (7). Their processes go with them, and their operations stop
-// running. The pending achievement events go too (ZA_WithdrawAchievements).
+// running. Their pending achievement events go too (ZA_WithdrawAchievement).
 void ZA_PurgeOperationSteps();
 // The same for the steps of that operation alone.
 void ZA_PurgeOperationSteps(Operation* operation);
 
-// Removes the pending achievement events (first process of class 8) of the
-// operations given: the steps they would credit are interrupted in this
-// clock unit, and each operation holds its step with the clock units it ran
-// (Operation.h, "Steps of several clock units"). One walk of the agenda;
-// none for an empty table.
-void ZA_WithdrawAchievements(const Tableau<Operation*>& operations);
+// Takes the pending achievement event e (first process of class 8) off the
+// agenda with its process: the step it would credit is interrupted in this
+// clock unit, and its operation holds the step with the clock units it ran
+// (Operation.h, "Steps of several clock units").
+void ZA_WithdrawAchievement(Event* e);
 
 #endif

@@ -216,9 +216,10 @@ TEST_F(Posting, TheAchievementEventsLeaveWithTheStepsAndTheOperationHoldsTheProg
         {"every step purged", [](Operation*) { ZA_PurgeOperationSteps(); }, false},
         {"withdrawn alone",
          [](Operation* mine) {
-             Tableau<Operation*> these;
-             these.push_back(mine);
-             ZA_WithdrawAchievements(these);
+             for (Event* e : zk_test::AgendaEvents())
+                 if (e->LengthListProcessAction() != 0 && e->FirstProcess()->ClassSymbol() == 8 &&
+                     e->FirstProcess()->ProcessedBasicEntity() == mine)
+                     ZA_WithdrawAchievement(e);
          },
          true},
     };
