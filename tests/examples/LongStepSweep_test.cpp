@@ -3,7 +3,8 @@
 // break, the hardening shop), run by their programs. Each scenario, made
 // from a fixed seed, edits the example's files: the relation of a job
 // (before, meeting, before-any, meeting-any, conjunction, a disjunction of
-// the jobs, an optional job, an iterated step, a nested conjunction), every
+// the jobs, an optional job, an iterated step, a nested conjunction, an
+// iterated any-order sequence, an any-order sequence of a routing), every
 // step's STEP (1 to 5) and SPEED, a team of two workers, a machine outside
 // the pool, the exclusive-resource conditions, a timetable on a machine
 // (its break anywhere, its cycle rotated or not), a breakdown, and the end
@@ -17,21 +18,30 @@
 // the end of its s-th counted clock unit, and its successor works no
 // earlier than after a one-clock step ending there. So:
 // - no sanitizer report; status 0 only when the plan closed or the run
-//   reached its end clock;
+//   reached its end clock; unless a resource is down for good, no plan
+//   failure before the end clock, and a plan whose work fits twice before
+//   the end clock closes;
 // - in each clock's chosen set (the -LogAIL lines), no machine and no
 //   worker serves two steps (the examples' SHARING conditions);
 // - a closed step was chosen in exactly as many clock units of its dates
 //   as its work takes (ceil(1 / (SPEED x power)) x STEP), the last of them
 //   its end: it neither idles while chosen nor counts a clock it did not
 //   run;
-// - no step begins before the step it follows has closed;
+// - in a closed plan, a step of an iteration was chosen in its work's
+//   clock units once per round (every round, an any-order sequence's
+//   included, ran every step);
+// - no step begins before the step it follows has closed, and the steps
+//   of an any-order sequence, a routing among them included, work one at a
+//   time;
 // - without goals, the model gives the same dates, plan situation and
 //   status as its one-clock twin, whose every step is STEP 1 at SPEED / s;
 // - the event added never changes the dates of a step that neither it nor
 //   anything it waits for or competes with uses, delays a step that ran
 //   without a pause by at least its length when it falls on the step's only
 //   machine or worker within the step's dates, and never brings the end of
-//   a step that uses its resource forward.
+//   a step that uses its resource forward (unless another step competes
+//   with it for a resource: holding the competitor back may free the
+//   step's resources sooner, with one-clock steps too).
 // A failure names the scenario and prints the edits that make its files.
 // The table is split into shards, each a test of its own, so that the
 // cores share it; the sanitized build runs half of it.
@@ -40,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -196,6 +207,7 @@ struct StepPlan {
     double share = 1.0;               // SPEED x power: an exact binary fraction
     double speed = 1.0;
     bool iterated = false; // repeated by an iteration: its dates are its last round's
+    int rounds = 1;        // the rounds of its iteration, each a whole work
 };
 
 struct Scenario {
@@ -207,10 +219,12 @@ struct Scenario {
     std::vector<std::pair<std::string, std::string>> before; // (p, q): q begins after p closes
     std::vector<std::pair<std::string, std::string>> meets;  // (p, q): q begins at p's end or later
     std::vector<std::vector<std::string>> anyOrder;          // steps run one at a time
+    std::vector<std::vector<std::string>> waiting;           // steps that may wait for one another
     std::set<std::string> meetingAny;                        // may close after their last work
     bool sharing = false;
     long long endClock = 60;
-    std::string broken; // the resource the scenario breaks down, if any
+    std::string broken;   // the resource the scenario breaks down, if any
+    bool forGood = false; // a resource is down for good
 };
 
 // An added breakdown: resource down at clock for repair clock units (0:
@@ -291,9 +305,9 @@ Scenario Generate(int n)
         sc.steps[s.name] = StepPlan{s.machine, s.workers};
 
     // The relation of one job, or of the jobs.
-    const std::vector<std::string> relations = {"before",      "meeting",   "beforeAny", "meetingAny",
-                                                "conjunction", "disjunction", "optional", "iteration",
-                                                "nesting",     "before"};
+    const std::vector<std::string> relations = {"before",      "meeting",     "beforeAny",    "meetingAny",
+                                                "conjunction", "disjunction", "optional",     "iteration",
+                                                "nesting",     "before",      "iteratedAny", "anyOfRelation"};
     std::string relation = draw.Pick(relations);
     const JobModel& job = ex.jobs[draw.Below(static_cast<int>(ex.jobs.size()))];
     if (relation == "nesting" && job.steps.size() < 3)
@@ -301,8 +315,13 @@ Scenario Generate(int n)
     label << ", " << relation << " " << job.name;
     for (const JobModel& j : ex.jobs) {
         if (j.name == job.name && relation != "before" && relation != "meeting" && relation != "optional" &&
-            relation != "iteration" && relation != "disjunction")
+            relation != "iteration" && relation != "disjunction" && relation != "anyOfRelation")
             continue;
+        if (j.name == job.name && relation == "anyOfRelation") {
+            for (size_t i = 1; i + 1 < j.steps.size(); ++i)
+                sc.before.push_back({j.steps[i - 1], j.steps[i]});
+            continue;
+        }
         for (size_t i = 1; i < j.steps.size(); ++i)
             (j.name == job.name && relation == "meeting" ? sc.meets : sc.before).push_back({j.steps[i - 1], j.steps[i]});
     }
@@ -319,15 +338,47 @@ Scenario Generate(int n)
         for (const std::string& s : job.steps)
             block += Primitive(s);
         block += "    END\n";
-        if (relation == "beforeAny" || relation == "meetingAny")
+        if (relation == "beforeAny" || relation == "meetingAny") {
             sc.anyOrder.push_back(job.steps);
+            sc.waiting.push_back(job.steps);
+        }
         if (relation == "meetingAny")
             sc.meetingAny.insert(job.steps.begin(), job.steps.end());
+    } else if (relation == "iteratedAny") {
+        // An any-order sequence repeated by an iteration: every round runs
+        // every step.
+        const char* kind = draw.Chance(50) ? "activityBeforeAny" : "activityMeetingAny";
+        label << " (" << kind << ", twice)";
+        block = "    ELEMENT activityIteration " + job.name + "rounds\n"
+                "      SET minNumberOfReplications INT 2\n"
+                "      SET maxNumberOfReplications INT 2\n"
+                "    ELEMENT " + kind + " " + job.name + "\n";
+        for (const std::string& st : job.steps) {
+            block += Primitive(st);
+            sc.steps[st].iterated = true;
+            sc.steps[st].rounds = 2;
+        }
+        block += "    END\n    END\n";
+        sc.waiting.push_back(job.steps);
+    } else if (relation == "anyOfRelation") {
+        // An any-order sequence of the job's last step and a routing of the
+        // steps before it, listed after it, so that the step goes first and
+        // the routing waits behind it: the routing then runs whole, at one
+        // time, and every step once.
+        const std::string& last = job.steps.back();
+        block = "    ELEMENT activityBeforeAny " + job.name + "\n" + Primitive(last) + "    ELEMENT activityBefore " +
+                job.name + "route\n";
+        for (size_t i = 0; i + 1 < job.steps.size(); ++i)
+            block += Primitive(job.steps[i]);
+        block += "    END\n    END\n";
+        sc.anyOrder.push_back(job.steps);
+        sc.waiting.push_back(job.steps);
     } else if (relation == "optional") {
         block = "    ELEMENT activityOptional maybe" + job.name + "\n" + JobBlock(job) + "    END\n";
     } else if (relation == "iteration") {
         const std::string& repeated = job.steps[draw.Below(static_cast<int>(job.steps.size()))];
         sc.steps[repeated].iterated = true;
+        sc.steps[repeated].rounds = 2;
         label << " (" << repeated << " twice)";
         block = "    ELEMENT activityBefore " + job.name + "\n";
         for (const std::string& s : job.steps)
@@ -385,18 +436,12 @@ Scenario Generate(int n)
     for (const StepModel& s : ex.steps) {
         StepPlan& p = sc.steps[s.name];
         p.step = draw.Chance(45) ? 2 + draw.Below(4) : 1;
-#ifdef ZK_SWEEP_ONE_CLOCK
-        p.step = 1;
-#endif
         do
             p.share = draw.Pick(shares);
         while ((p.share == 1.0 && p.team == 2) || StepsToDone(static_cast<float>(p.share)) * p.step > 20);
         p.speed = p.share / p.team;
         longStep = longStep || p.step > 1;
     }
-#ifdef ZK_SWEEP_ONE_CLOCK
-    longStep = true;
-#endif
     if (!longStep) {
         StepPlan& p = sc.steps[draw.Pick(ex.steps).name];
         p.step = 2 + draw.Below(4);
@@ -437,6 +482,7 @@ Scenario Generate(int n)
         Breakdown b{draw.Pick(pool), draw.Below(16), draw.Chance(15) ? 0 : 1 + draw.Below(3)};
         sc.edits.push_back({ex.layer, "", b.Text()});
         sc.broken = b.resource;
+        sc.forGood = b.repair == 0;
         label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
     }
     bool breakdown = label.str().find(" down at ") != std::string::npos ||
@@ -643,6 +689,28 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
                            ", the end clock being " + std::to_string(sc.endClock));
     if (r.status != 0 && !failed)
         failures.push_back("status " + std::to_string(r.status) + " without a plan failure");
+    // Without a resource down for good, the files leave the plan nothing to
+    // fail on before the end clock (which may leave a step that can no
+    // longer open); and a plan whose whole work, done one step after
+    // another, fits twice over before the end clock (breaks and repairs are
+    // a few clock units each) closes: nothing in the files can hold a step
+    // back for ever.
+    long long work = 0;
+    for (const auto& [name, p] : sc.steps)
+        work += static_cast<long long>(p.rounds) * StepsToDone(static_cast<float>(p.share)) * p.step;
+    bool fits = !sc.forGood && 2 * work + 10 <= sc.endClock;
+    if (failed && !sc.forGood) {
+        size_t at = r.out.find("!!! t:[", r.out.find("!!!============== PlanFailure"));
+        long long when = at == std::string::npos ? -1 : std::atoll(r.out.c_str() + at + 7);
+        if (when < sc.endClock || fits)
+            failures.push_back("a plan failure at " + std::to_string(when) + ", though no resource is down for good" +
+                               (fits ? " and the work of " + std::to_string(work) + " clock units fits twice before "
+                                                                                      "the end clock"
+                                     : std::string(", before the end clock")));
+    }
+    if (r.status == 0 && fits && o.plan != "CLOSED")
+        failures.push_back("the plan ends " + o.plan + " at " + std::to_string(o.clock) + ", though its work of " +
+                           std::to_string(work) + " clock units fits twice before the end clock");
     if (r.status != 0)
         return failures;
 
@@ -665,6 +733,16 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
         for (const Chosen& c : sets.back())
             chosenAt[c.step].push_back(t);
     }
+    // In a closed plan, a step of an iteration was chosen in its work's
+    // clock units once per round: every round ran it whole.
+    if (o.plan == "CLOSED")
+        for (const auto& [name, p] : sc.steps) {
+            int work = StepsToDone(static_cast<float>(p.share)) * p.step;
+            if (p.rounds > 1 && static_cast<int>(chosenAt[name].size()) != p.rounds * work)
+                failures.push_back(name + " was chosen in " + std::to_string(chosenAt[name].size()) +
+                                   " clock units for " + std::to_string(p.rounds) + " rounds of a work of " +
+                                   std::to_string(work));
+        }
     // A closed step worked exactly its work's clock units within its dates,
     // the last at its end (a meeting-any's step may close later).
     for (const auto& [name, d] : o.dates) {
@@ -750,7 +828,7 @@ std::set<std::string> Reach(const Scenario& sc, const std::string& step)
                 for (const auto* pairs : {&sc.before, &sc.meets})
                     for (const auto& [a, b] : *pairs)
                         joins = joins || (a == name && b == r);
-                for (const auto& group : sc.anyOrder)
+                for (const auto& group : sc.waiting)
                     joins = joins || (std::count(group.begin(), group.end(), name) != 0 &&
                                       std::count(group.begin(), group.end(), r) != 0);
                 if (sc.sharing)
@@ -782,13 +860,23 @@ std::vector<std::string> EventChecks(const Scenario& sc, const Outcome& a, const
                     std::find(p.workers.begin(), p.workers.end(), e.resource) != p.workers.end();
         // Whether a step that may change what this one does uses the
         // resource: itself, or another.
-        bool reached = false, reachedOther = false;
-        for (const std::string& s : Reach(sc, name)) {
+        // And whether another step competes with it for one of its
+        // resources: a breakdown that holds the competitor back may leave
+        // the step its resources sooner, as with steps of one clock unit.
+        auto holds = [&sc](const std::string& s, const std::string& r) {
             const StepPlan& q = sc.steps.at(s);
-            bool its = q.machine == e.resource ||
-                       std::find(q.workers.begin(), q.workers.end(), e.resource) != q.workers.end();
+            return q.machine == r || std::find(q.workers.begin(), q.workers.end(), r) != q.workers.end();
+        };
+        bool reached = false, reachedOther = false, competed = false;
+        for (const std::string& s : Reach(sc, name)) {
+            bool its = holds(s, e.resource);
             reached = reached || its;
             reachedOther = reachedOther || (its && s != name);
+            if (s != name && sc.sharing) {
+                competed = competed || holds(s, p.machine);
+                for (const std::string& w : p.workers)
+                    competed = competed || holds(s, w);
+            }
         }
         if (!reached && crossJobs.empty() && !(after == before))
             failures.push_back(e.resource + " down changed " + name + " from [" + std::to_string(before.begin) + ", " +
@@ -797,7 +885,7 @@ std::vector<std::string> EventChecks(const Scenario& sc, const Outcome& a, const
                                "competes with uses it");
         // A step whose resource serves no step that could give way to it:
         // the breakdown only takes clock units from it.
-        if (!uses || p.iterated || reachedOther || !crossJobs.empty())
+        if (!uses || p.iterated || reachedOther || competed || !crossJobs.empty())
             continue;
         if (end(after) < end(before))
             failures.push_back(e.resource + " down brings " + name + "'s end forward, from " +
@@ -865,8 +953,10 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
             e.repair = forGood && !(modelSlots && sc.endClock == 2147483647) ? 0 : 1 + draw.Below(3);
             more.push_back({sc.example->layer, "", e.Text()});
             Outcome b = Run(sc, more), bTwin = Run(twin, more);
-            note("run with the breakdown", OwnChecks(sc, b));
-            note("twin run with the breakdown", OwnChecks(twin, bTwin));
+            Scenario scWithE = sc, twinWithE = twin;
+            scWithE.forGood = twinWithE.forGood = sc.forGood || e.repair == 0;
+            note("run with the breakdown", OwnChecks(scWithE, b));
+            note("twin run with the breakdown", OwnChecks(twinWithE, bTwin));
             note("run with the breakdown", TwinCheck(b, bTwin));
             std::set<std::string> crossJobs;
             if (sc.label.find("disjunction") != std::string::npos || sc.label.find("optional") != std::string::npos)
