@@ -13,7 +13,9 @@
 // - a disjunction cancels the other routing, not its steps, which stay OPEN;
 // - a timetable's edges come only while decisions read its resource's hours;
 // - a long step ends with its one-clock twin only when its last step does
-//   not overshoot and the power that works a step is the one that began it.
+//   not overshoot and the power that works a step is the one that began it;
+// - the events file's rows with an empty class name are the achievement
+//   events of the long steps.
 
 #include <gtest/gtest.h>
 
@@ -429,6 +431,32 @@ TEST_F(GuideRulesWorkshop, AOneClockTwinEndsWithItsLongStepOnlyWithoutOvershootO
             EXPECT_EQ(ColumnChanges(used[step], 1), c.used);
             EXPECT_EQ(ColumnChanges(used[step], 2), c.shares);
         }
+    }
+}
+
+// The events file's rows with an empty class name: a plain kernel event,
+// without a class of its own, written as a blank before the date's tab. The
+// achievement events of the steps of several clock units are such, one at
+// each step's last clock unit: cut1 in steps of 5 at 0.5 adds its shares at
+// 4 and 9. With one-clock steps the file has none.
+TEST_F(GuideRulesWorkshop, TheAchievementEventsAreTheEventsFilesRowsWithAnEmptyClassName)
+{
+    struct Case {
+        const char* cut1;
+        const char* rows; // the clocks of the rows with an empty class name
+    };
+    const Case cases[] = {{"cut1 STEP 5 SPEED 0.5", "4 9"}, {"cut1 STEP 1 SPEED 0.5", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut1);
+        Restore("workshop.layer");
+        ASSERT_TRUE(Replace("workshop.layer", "cut1 STEP 1 SPEED 0.5", c.cut1));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(WorkshopDates(run.out).find("\ncut1 [0, "), std::string::npos);
+        std::string clocks;
+        for (const std::string& line : zk_test::LinesStartingWith(Read("results/events.txt"), " \t"))
+            clocks += (clocks.empty() ? "" : " ") + line.substr(2, line.find('\n') - 2);
+        EXPECT_EQ(clocks, c.rows);
     }
 }
 
