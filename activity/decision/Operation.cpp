@@ -189,6 +189,11 @@ int Operation::StepRunsAt(int t) const
     return mStep == StepState::RUNNING && mLast >= t ? 1 : 0;
 }
 
+long long Operation::RunningStepLastClock() const
+{
+    return mStep == StepState::RUNNING ? mLast : -9;
+}
+
 void Operation::EndStep(int t)
 {
     mStep = StepState::NONE;

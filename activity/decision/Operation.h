@@ -185,6 +185,8 @@ public:
     float StepIncrement() const;
     // 1 while a step is running and its last clock unit is t or later.
     int StepRunsAt(int t) const;
+    // The last clock unit of the step running, -9 when none is.
+    long long RunningStepLastClock() const;
     // The step in course was credited at clock t: none is in course, and
     // no step may begin before t + 1.
     void EndStep(int t);
