@@ -558,8 +558,7 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // event without its resource, goals past the weight lattice's reach,
 // update-situation delays that never move the clock; at the file's end, a
 // file without the simulated system, without a block or without a ready
-// plan for each block of the decision cycle, a ready plan with no event on
-// the agenda to move it (at its READY line), a primitive of a ready plan
+// plan for each block of the decision cycle, a primitive of a ready plan
 // without its operation, a sharing condition that refuses every candidate,
 // a resource event (at its line) whose resource no block's pool holds, and
 // a resource event or a timetable (at its line) whose resource's block is
@@ -802,20 +801,10 @@ bool DirectiveReader::FinishLayer()
                                     "si le modèle s'en charge, SET noOperationSpec INT 1 dans le fichier de structure)");
         }
     }
-    // A ready plan moves only at the update-situation events, which follow
-    // one another from the first. With nothing on the agenda once the file
-    // is read (no EVENT updateSituationEvent here, none that the agenda
-    // took, and nothing that the kernel's directives or the model posted),
-    // the run would end at once, every plan still waiting, without a word.
-    // With any event pending, the model may start the cycle itself.
-    if (mSim->IsEmptyAgendaEvents()) {
-        BasicEntity* plan = blocks->GetBasicElement(0)->GetBasicComponent(kActivityClass, 0);
-        auto ready = mReadyWhere.find(static_cast<Entity*>(plan));
-        return mReader.Fail(ready != mReadyWhere.end() ? ready->second : mLast,
-                            "le plan " + NameOf(plan) + " est prêt, mais aucun événement n'est à l'agenda : " +
-                                "aucun updateSituationEvent ne le fera avancer (EVENT updateSituationEvent, " +
-                                "CLOCK <horloge>, END)");
-    }
+    // A ready plan moves only at the update-situation events, which the
+    // model may post itself after the file is read: a plan that none ever
+    // ran for is reported when the run ends (activity/decision/ReadyPlans.h),
+    // not here.
     // The block that a resource's change asks to decide must be one of the
     // cycle's: the run reaches the manager through the block's set.
     auto outsideTheCycle = [&](BasicEntity* pool) {

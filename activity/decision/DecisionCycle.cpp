@@ -7,6 +7,7 @@
 #include "activity/decision/DecisionStall.h"
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/Operation.h"
+#include "activity/decision/ReadyPlans.h"
 #include "activity/plans/Activity.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerOptions.h"
@@ -252,6 +253,7 @@ void updateSituationProcess_execProcess_Body(ProcessMethod* m)
             StrategyNotReadyForInterpretation(plan);
         plan->SetInDepthIsOpeningPredicateCheckedNotFalseToDefault();
         plan->UpdateStatus();
+        ZA_NoteUpdatedPlan(plan);
         if (!C_ExistMakeInstructionListEventAtDate(t, block))
             PostMakeInstructionListEvent(t, block, 0);
     }

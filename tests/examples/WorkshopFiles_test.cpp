@@ -508,20 +508,6 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"READY ghost\n", 1, "inconnue \"ghost\""},
         {"READY jobs\n", 36, "l'activité \"jobs\" est déjà prête (READY)"},
         {"READY jobs\nREADY cut1\n", 2, "\"cut1\" n'est plus en sommeil : son plan a déjà démarré"},
-        // A ready plan that nothing moves: the file posts no update-situation
-        // event (or one the agenda refuses, past the end clock at 60), and
-        // the agenda holds no other event once the file is read.
-        {"SIMULATED workshop\nELEMENTS blocks block\nOPERATION cut1 timeGranulatedOperation o1\n"
-         "OPERATION weld1 timeGranulatedOperation o2\nOPERATION cut2 timeGranulatedOperation o3\n"
-         "OPERATION weld2 timeGranulatedOperation o4\nREADY jobs\n",
-         7,
-         "le plan \"jobs\" est prêt, mais aucun événement n'est à l'agenda : aucun updateSituationEvent ne le fera "
-         "avancer (EVENT updateSituationEvent, CLOCK <horloge>, END)",
-         false, true},
-        {"SIMULATED workshop\nELEMENTS blocks block\nOPERATION cut1 timeGranulatedOperation o1\n"
-         "OPERATION weld1 timeGranulatedOperation o2\nOPERATION cut2 timeGranulatedOperation o3\n"
-         "OPERATION weld2 timeGranulatedOperation o4\nREADY jobs\nEVENT updateSituationEvent\n  CLOCK 61\nEND\n",
-         7, "le plan \"jobs\" est prêt, mais aucun événement n'est à l'agenda", false, true},
         {"ELEMENTS blocks J1\n", 1, "ne prend pas l'entit"},
         // A plan inside itself.
         {"ELEMENTS job1 job1\n", 1, "l'ensemble \"job1\" ne peut contenir lui-même"},
