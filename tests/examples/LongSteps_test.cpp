@@ -401,21 +401,26 @@ TEST_F(LongStepTwins, AStepChosenAgainWorksAndIsNeverPostedTwice)
 }
 
 // The end clock: cut1 in steps of 5 at 0.25 has begun its third step at 10
-// when the run ends at 14; no step begins beside it (the act names it
-// running at 11 to 14), and its objects are not worked again. A plan whose
-// last step is a long one closes, and is not failed, without an end clock.
+// when the run ends at 14, the step's last clock unit, or at 13, before it
+// (the step then has no event at all); no step begins beside it (the act
+// names it running at 11 to the end), and its objects are not worked
+// again. A plan whose last step is a long one closes, and is not failed,
+// without an end clock.
 TEST_F(LongStepTwins, TheEndClockAndTheLastStep)
 {
-    Run atEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
-                        {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.25"},
-                         {"workshop.simu", "END     2026-03-02T09:00:00", "END     2026-03-02T08:14:00"}},
-                        {"-LogAIL", "0-14"});
-    ASSERT_EQ(atEnd.run.status, 0) << atEnd.run.err;
-    EXPECT_NE(atEnd.dates.find("\ncut1 [0, -9]\n"), std::string::npos) << atEnd.dates;
-    size_t posted = 0;
-    for (const std::string& line : zk_test::LinesStartingWith(atEnd.run.out, "\t==> pOt : cut1"))
-        posted += line.find("POST PORCEED EVENT") != std::string::npos;
-    EXPECT_EQ(posted, 1u); // its first step; the others are its process's own
+    for (const char* end : {"08:14:00", "08:13:00"}) {
+        SCOPED_TRACE(end);
+        Run atEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
+                            {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.25"},
+                             {"workshop.simu", "END     2026-03-02T09:00:00", std::string("END     2026-03-02T") + end}},
+                            {"-LogAIL", "0-14"});
+        ASSERT_EQ(atEnd.run.status, 0) << atEnd.run.err;
+        EXPECT_NE(atEnd.dates.find("\ncut1 [0, -9]\n"), std::string::npos) << atEnd.dates;
+        size_t posted = 0;
+        for (const std::string& line : zk_test::LinesStartingWith(atEnd.run.out, "\t==> pOt : cut1"))
+            posted += line.find("POST PORCEED EVENT") != std::string::npos;
+        EXPECT_EQ(posted, 1u); // its first step; the others are its process's own
+    }
 
     Run noEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
                         {{"workshop.layer", "weld1 STEP 1 SPEED 0.5", "weld1 STEP 2 SPEED 0.25"},

@@ -665,6 +665,18 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n", 2,
          "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
          "tiennent à 1 opération", false, true},
+        // Each condition is judged on its own COUNT lines: the one before,
+        // which does not hold at 1 (accepted, with or without a class given
+        // to the steps), takes nothing from it.
+        {"SIMULATED workshop\nCONDITION a SHARING singleWorker\n  COUNT operation > 1\nEND\n"
+         "CONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n",
+         5,
+         "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
+         "tiennent à 1 opération", false, true},
+        {"SIMULATED workshop\nOPERATION cut1 timeGranulatedOperation op\nCONDITION a SHARING singleWorker\n"
+         "  COUNT timeGranulatedOperation > 1\nEND\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n",
+         6, "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\"", false,
+         true},
         // At 1, a line of a class below operation counts the first
         // operation only when it is of that class: the condition refuses
         // every candidate when it holds for each class that the OPERATION
