@@ -10,7 +10,8 @@
 // - an optional step is taken or dropped at the first update it could open
 //   only when the optional is one-shot, and a dropped one opens its
 //   successor in that update;
-// - a disjunction cancels the other routing, not its steps, which stay OPEN;
+// - a disjunction cancels the other routing, not its steps, which stay OPEN
+//   and are no longer offered;
 // - a timetable's edges come only while decisions read its resource's hours;
 // - a long step ends with its one-clock twin only when its last step does
 //   not overshoot and the power that works a step is the one that began it;
@@ -47,7 +48,33 @@ protected:
     }
 };
 
-class GuideRulesWorkshop : public Restoring<zk_test::WorkshopFilesRun> {};
+class GuideRulesWorkshop : public Restoring<zk_test::WorkshopFilesRun> {
+protected:
+    // job2 made two routings: a disjunction of route2a (cut2, weld2) and
+    // route2b (cut2b, weld2b on M1, at speed 0.5); the routings' situations
+    // go to routings.txt.
+    void MakeJob2TwoRoutings()
+    {
+        ASSERT_TRUE(Replace("workshop.str",
+                            "    ELEMENT activityBefore job2\n"
+                            "      ELEMENT primitiveActivity cut2\n      END\n"
+                            "      ELEMENT primitiveActivity weld2\n      END\n    END\n",
+                            "    ELEMENT activityDisjunction job2\n"
+                            "      ELEMENT activityBefore route2a\n"
+                            "        ELEMENT primitiveActivity cut2\n        END\n"
+                            "        ELEMENT primitiveActivity weld2\n        END\n      END\n"
+                            "      ELEMENT activityBefore route2b\n"
+                            "        ELEMENT primitiveActivity cut2b\n        END\n"
+                            "        ELEMENT primitiveActivity weld2b\n        END\n      END\n    END\n"));
+        std::string steps2b;
+        for (const char* step : {"cut2b", "weld2b"})
+            steps2b += std::string("OPERATION ") + step + " timeGranulatedOperation " + step +
+                       " STEP 1 SPEED 0.5\nRESOURCES " + step + " ANYONE 1 M1\nPERFORMERS " + step +
+                       " ANYONE 1 W1 W2\nOBJECTS " + step + " ANYONE 1 J2\n";
+        ASSERT_TRUE(Replace("workshop.layer", "READY jobs\n", steps2b + "READY jobs\n"));
+        Append("workshop.os", "WRITER TEXT activityBefore\n  COLUMN situation 0\n  FILE routings.txt\nEND\n");
+    }
+};
 class GuideRulesShop : public Restoring<zk_test::ShopRun> {};
 
 // The workshop's job1 made an overlapping chain, cut1 at speed 0.1 (ten
@@ -274,24 +301,7 @@ TEST_F(GuideRulesShop, AnOptionalStepIsAskedOnceWhenOneShotAndADroppedOneOpensIt
 // warning names cut2b, and not weld2b, still SLEEPING.
 TEST_F(GuideRulesWorkshop, ADisjunctionCancelsTheOtherRoutingWhoseStepsStayOpen)
 {
-    ASSERT_TRUE(Replace("workshop.str",
-                        "    ELEMENT activityBefore job2\n"
-                        "      ELEMENT primitiveActivity cut2\n      END\n"
-                        "      ELEMENT primitiveActivity weld2\n      END\n    END\n",
-                        "    ELEMENT activityDisjunction job2\n"
-                        "      ELEMENT activityBefore route2a\n"
-                        "        ELEMENT primitiveActivity cut2\n        END\n"
-                        "        ELEMENT primitiveActivity weld2\n        END\n      END\n"
-                        "      ELEMENT activityBefore route2b\n"
-                        "        ELEMENT primitiveActivity cut2b\n        END\n"
-                        "        ELEMENT primitiveActivity weld2b\n        END\n      END\n    END\n"));
-    std::string steps2b;
-    for (const char* step : {"cut2b", "weld2b"})
-        steps2b += std::string("OPERATION ") + step + " timeGranulatedOperation " + step +
-                   " STEP 1 SPEED 0.5\nRESOURCES " + step + " ANYONE 1 M1\nPERFORMERS " + step +
-                   " ANYONE 1 W1 W2\nOBJECTS " + step + " ANYONE 1 J2\n";
-    ASSERT_TRUE(Replace("workshop.layer", "READY jobs\n", steps2b + "READY jobs\n"));
-    Append("workshop.os", "WRITER TEXT activityBefore\n  COLUMN situation 0\n  FILE routings.txt\nEND\n");
+    ASSERT_NO_FATAL_FAILURE(MakeJob2TwoRoutings());
     ProgramRun run = Run({"-ActWarn"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(WorkshopDates(run.out), "t = 6\ncut1 [0, 1]\nweld1 [2, 3]\ncut2 [0, 2]\nweld2 [3, 5]\n"
@@ -305,6 +315,29 @@ TEST_F(GuideRulesWorkshop, ADisjunctionCancelsTheOtherRoutingWhoseStepsStayOpen)
     EXPECT_NE(run.out.find("\n!!! L'activit\xc3\xa9 'cut2b" + stillOpen), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("weld2b" + stillOpen), std::string::npos);
     EXPECT_EQ(zk_test::LinesStartingWith(run.out, "!!! L'activit\xc3\xa9 '").size(), 1u);
+}
+
+// The same, with M2 down at 1 for three clock units: cut2, in course since
+// 0, does no work at 1 to 3 and holds J2 at none of them; route2b is
+// cancelled since 0, so its open cut2b is no longer offered and M1 never
+// takes J2. cut2b stays OPEN and never works, and J2 is worked on route2a
+// alone: cut2 at 0, 4 and 5, weld2 from 6 to 8.
+TEST_F(GuideRulesWorkshop, ACancelledRoutingsOpenStepIsNeverStarted)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob2TwoRoutings());
+    Append("workshop.layer", "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 3 3\nEND\n");
+    Append("workshop.os", "WRITER TEXT operation\n  COLUMN situation 0\n  COLUMN achievementDegree 2\n"
+                          "  FILE progress.txt\nEND\n");
+    ProgramRun run = Run();
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(WorkshopDates(run.out), "t = 9\ncut1 [0, 1]\nweld1 [2, 3]\ncut2 [0, 5]\nweld2 [6, 8]\n"
+                                      "cut2b [0, -9]\nweld2b [-9, -9]\njobs CLOSED\n");
+    EXPECT_EQ(ColumnChanges(Results("routings.txt")["route2b"], 1), "0: CANCELLED");
+    EXPECT_EQ(ColumnChanges(Results("jobs.txt")["cut2b"], 3), "0: OPEN");
+    auto progress = Results("progress.txt");
+    EXPECT_EQ(progress.count("cut2b"), 0u);
+    EXPECT_EQ(ColumnChanges(progress["cut2"], 1), "0: EXECUTING, 5: TERMINATED");
+    EXPECT_EQ(ColumnChanges(progress["cut2"], 2), "0: 0.33, 4: 0.67, 5: 1.00");
 }
 
 // The recurring break's saw (examples/recurring_break): a decision reads the
