@@ -103,8 +103,9 @@ TEST(RecurringBreak, TheRecipesSlotsAreNotCheckedForOverlap)
         std::ofstream(dir.Path() + "saw.str", std::ios::binary | std::ios::trunc) << str;
         ProgramRun run = zk_test::RunInDirectory(dir.Path(), c.program, kSawFiles, true);
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_NE(run.err.find("saw.layer:"), std::string::npos) << run.err;
+        }
     }
 }
 

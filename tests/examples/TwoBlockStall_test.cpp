@@ -126,9 +126,10 @@ TEST_F(TwoBlocksWithoutEnd, TwoPlansThatBothCloseEndTheRunAsOneBlock)
         OneBlock(c.step, "");
         ProgramRun one = RunBounded();
         ASSERT_EQ(one.status, 0) << one.out;
-        if (c.step == 1)
+        if (c.step == 1) {
             EXPECT_EQ(zk_test::WorkshopDates(one.out),
                       "t = 6\ncut1 [0, 1]\nweld1 [2, 3]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+        }
 
         TwoBlocks(c.sharedWorkers);
         ProgramRun two = RunBounded();

@@ -212,11 +212,13 @@ TEST(DecisionStall, AClosedBlocksDecisionsAreNotWaitedForAndNeverStallTheRun)
         // The verdict of the block's decision at t; the closed block's is
         // never stalled.
         auto round = [&](int t) {
-            if (c.closedDecidesFirst)
+            if (c.closedDecidesFirst) {
                 EXPECT_FALSE(decide(t, w.other)) << t;
+            }
             bool stalled = decide(t, w.block);
-            if (!c.closedDecidesFirst)
+            if (!c.closedDecidesFirst) {
                 EXPECT_FALSE(decide(t, w.other)) << t;
+            }
             return stalled;
         };
         EXPECT_FALSE(round(1));
