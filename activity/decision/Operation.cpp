@@ -1,7 +1,7 @@
 #include "activity/decision/Operation.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/decision/TransferOperations.h"
@@ -52,12 +52,22 @@ Operation::Operation(Operation const& source) : Entity(source) {}
 
 namespace {
 
-// The operations running a step without an event (Operation.h). A set: an
-// operation leaves it at once, however many are listed.
-std::unordered_set<Operation*>& RunningWithoutEvent()
+// The operations running a step without an event (Operation.h), in the
+// order their steps began, so that stopping them writes the same rows in
+// every run. Rarely more than a few: a step joins it only when its last
+// clock unit lies past the end clock.
+std::vector<const BasicEntity*>& RunningWithoutEvent()
 {
-    static std::unordered_set<Operation*> listed;
+    static std::vector<const BasicEntity*> listed;
     return listed;
+}
+
+void Unlist(const BasicEntity* e)
+{
+    std::vector<const BasicEntity*>& listed = RunningWithoutEvent();
+    auto at = std::find(listed.begin(), listed.end(), e);
+    if (at != listed.end())
+        listed.erase(at);
 }
 
 } // namespace
@@ -72,7 +82,7 @@ void Operation::RunStepWithoutEvent()
     if (mStep != StepState::RUNNING || mWithoutEvent)
         return;
     mWithoutEvent = true;
-    RunningWithoutEvent().insert(this);
+    RunningWithoutEvent().push_back(this);
 }
 
 void Operation::LeaveWithoutEvent()
@@ -80,15 +90,23 @@ void Operation::LeaveWithoutEvent()
     if (!mWithoutEvent)
         return;
     mWithoutEvent = false;
-    RunningWithoutEvent().erase(this);
+    Unlist(this);
+}
+
+void ZA_ForgetOperation(const BasicEntity* e)
+{
+    if (!RunningWithoutEvent().empty())
+        Unlist(e);
 }
 
 std::vector<Operation*> ZA_OperationsRunningWithoutEvent()
 {
-    const std::unordered_set<Operation*>& listed = RunningWithoutEvent();
-    if (listed.empty())
-        return {};
-    return std::vector<Operation*>(listed.begin(), listed.end());
+    const std::vector<const BasicEntity*>& listed = RunningWithoutEvent();
+    std::vector<Operation*> operations;
+    operations.reserve(listed.size());
+    for (const BasicEntity* e : listed)
+        operations.push_back(static_cast<Operation*>(const_cast<BasicEntity*>(e)));
+    return operations;
 }
 
 void Operation::DeleteInDepth()

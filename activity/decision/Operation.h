@@ -238,9 +238,15 @@ private:
 };
 
 // The operations whose running step has no event (its last clock unit past
-// the end clock), in no particular order; empty in almost every clock, and
-// then nothing is allocated. A copy: stopping them changes the list.
+// the end clock), in the order their steps began; empty in almost every
+// clock, and then nothing is allocated. A copy: stopping them changes the
+// list.
 std::vector<Operation*> ZA_OperationsRunningWithoutEvent();
+
+// Takes e off that list, reading nothing of it: for the teardown, which
+// deletes every object of the operation class as a plain entity, whatever
+// its C++ class.
+void ZA_ForgetOperation(const BasicEntity* e);
 
 // The row of a granulated kind: class, progression mode, speed attribute
 // and method, and the type of the speed and of the amount of one step.

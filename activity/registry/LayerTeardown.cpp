@@ -42,8 +42,14 @@ const DestructorFamily kFamilies[] = {
     {131, [](BasicEntity* e) { delete static_cast<RecurrentAvailabilityTimetable*>(e); }},
     {189, [](BasicEntity* e) { delete static_cast<CriterionSet*>(e); }},
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
-    // An operation leaves the list of those running without an event.
-    {71, [](BasicEntity* e) { delete static_cast<Operation*>(e); }},
+    // An operation leaves the list of those running without an event, and
+    // is deleted as a plain entity: an object of the operation class need
+    // not be an Operation (a model's or a test's plain entity registered in
+    // it), so nothing of Operation's own is read.
+    {71, [](BasicEntity* e) {
+         ZA_ForgetOperation(e);
+         DeleteEntity(e);
+     }},
 };
 
 // Deletes in depth, from the last to the first, the objects listed by class

@@ -30,6 +30,12 @@ public:
     {
         if (shop == nullptr)
             return;
+        // A run that ended with steps in course leaves their allocations
+        // naming the jobs, which the plan world's teardown would read.
+        for (int j = 0; j < 2; ++j) {
+            shop->cut[j]->ReleaseAllocation();
+            shop->weld[j]->ReleaseAllocation();
+        }
         for (Entity* j : shop->job)
             delete j;
         delete shop;
