@@ -266,6 +266,16 @@ bool IsIdle(int t, ActivitiesResourcesBlock* block, InstructionSetDisjunction* c
 bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSetDisjunction* c)
 {
     auto& records = IdleDecisionsAt(t);
+    // A block whose plan is finished still decides at every pass, and its
+    // decisions can move no plan: they are neither waited for nor progress
+    // (the loop below leaves such blocks out), and its plan is never failed.
+    // The pass after the last plan closes (its update-situation event was
+    // posted while that plan was open) has only finished blocks: the rule
+    // below would hold for want of a plan to wait for.
+    if (IsFinished(static_cast<Activity*>(block->Plan()))) {
+        records.erase(block);
+        return false;
+    }
     std::size_t signature = 0;
     if (!IsIdle(t, block, c, signature)) {
         records.erase(block);
@@ -275,15 +285,15 @@ bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSet
     bool unchanged =
         previous != records.end() && previous->second.clock < t && previous->second.signature == signature;
     records[block] = {t, signature, unchanged};
-    // A plan that closed has nothing left to move: its block's idle
-    // decisions count for the others', and never fail it.
-    if (IsFinished(static_cast<Activity*>(block->Plan())))
-        return false;
-    // Every block of the strategy idle at t, its plan as at its idle
-    // decision before.
+    // Every block of the strategy whose plan is still to finish idle at t,
+    // its plan as at its idle decision before. Whichever order the blocks
+    // decide in, the last of these to decide at t finds it so.
     BasicEntity* blocks = block->GetSuperSet();
     for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
-        auto found = records.find(static_cast<ActivitiesResourcesBlock*>(blocks->GetElement(i)));
+        auto* other = static_cast<ActivitiesResourcesBlock*>(blocks->GetElement(i));
+        if (IsFinished(static_cast<Activity*>(other->Plan())))
+            continue;
+        auto found = records.find(other);
         if (found == records.end() || found->second.clock != t || !found->second.unchanged)
             return false;
     }

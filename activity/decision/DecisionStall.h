@@ -11,7 +11,8 @@
 // A block's decision at clock t is idle when no consistent alternative holds
 // an operation to start or continue (an allocated operation not TERMINATED):
 // whatever the choice, the act body starts nothing. The run is stalled when,
-// at clock t, the decision of every block of the strategy is idle and:
+// at clock t, the decision of every block of the strategy whose plan is
+// still to finish is idle and:
 //
 //   1. the agenda holds nothing that could change a decision: only
 //      update-situation events (11), make-instruction-list events of the
@@ -39,12 +40,19 @@
 //      timetable (its edges only post no decision of their own). A
 //      timetable attached to nothing, or whose fixed dates have all passed,
 //      changes no decision;
-//   4. every plan is as it was at its block's previous decision, itself
-//      idle under 1 to 3 at an earlier clock: the update pass in between
-//      changed no situation (nor an iteration's replication counter).
+//   4. each of these plans is as it was at its block's previous decision,
+//      itself idle under 1 to 3 at an earlier clock: the update pass in
+//      between changed no situation (nor an iteration's replication
+//      counter).
 //
 // A block whose plan is finished (closed, cancelled or no longer openable)
-// is never failed: its idle decisions only count for the other blocks'.
+// still decides at every pass, but its decisions can move no plan: they are
+// neither waited for nor counted as progress, and the answer for one is
+// always no, so a finished plan is never failed. Whichever order the blocks
+// decide in, the last block with a plan still to finish to decide at t
+// finds the run stalled. The pass that follows the last plan's close (its
+// update-situation event was posted while that plan was open) has finished
+// blocks only, and ends with none failed.
 //
 // The largest clock (Z_INTMAX) is the one date not waited for: a date bound
 // or a slot edge there counts as none under 2 and 3, and a

@@ -179,6 +179,52 @@ TEST(DecisionStall, TheRoundsMustBeAtTwoClocks)
     EXPECT_TRUE(decide(3, w.block));
 }
 
+// A block whose plan is closed decides at every pass all the same: its
+// decisions are neither waited for nor progress. Whether it decides before
+// or after the other block, the other block's second idle round stalls the
+// run, and the closed block's own decision never answers stalled: its plan
+// is not to be failed, even once the other plan has closed too and no plan
+// is left to wait for.
+TEST(DecisionStall, AClosedBlocksDecisionsAreNotWaitedForAndNeverStallTheRun)
+{
+    struct Case {
+        const char* label;
+        bool closedDecidesFirst;
+        bool bothClosed;
+    };
+    const Case cases[] = {
+        {"the closed block decides first", true, false},
+        {"the closed block decides last", false, false},
+        {"both plans closed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CycleWorld w;
+        w.Act('E')->SetIntVarValue(227, 5, 0); // the other block's plan, CLOSED
+        if (c.bothClosed)
+            w.plan->SetIntVarValue(227, 5, 0);
+        auto decide = [&](int t, ActivitiesResourcesBlock* b) {
+            auto* x = new InstructionSetDisjunction();
+            bool stalled = ZA_IsDecisionStalled(t, b, x);
+            x->DeleteInDepth();
+            return stalled;
+        };
+        // The verdict of the block's decision at t; the closed block's is
+        // never stalled.
+        auto round = [&](int t) {
+            if (c.closedDecidesFirst)
+                EXPECT_FALSE(decide(t, w.other)) << t;
+            bool stalled = decide(t, w.block);
+            if (!c.closedDecidesFirst)
+                EXPECT_FALSE(decide(t, w.other)) << t;
+            return stalled;
+        };
+        EXPECT_FALSE(round(1));
+        EXPECT_EQ(round(2), !c.bothClosed);
+        EXPECT_EQ(round(3), !c.bothClosed);
+    }
+}
+
 // The make-instruction-list body ends the stalled run: the cycle world's
 // plans have no alternative, and nothing else is pending; the second round's
 // last decision fails the plan of its block.
