@@ -8,25 +8,35 @@
 // step's STEP (1 to 5) and SPEED, a team of two workers, a machine outside
 // the pool, the exclusive-resource conditions, a timetable on a machine
 // (its break anywhere, its cycle rotated or not), a breakdown, and the end
-// clock. Then it adds one event more, a breakdown of a step's own machine,
-// of another machine or of a worker, at an offset within that step as the
-// first run dated it.
+// clock. Some scenarios take one of the shapes that the guide's rules treat
+// apart: in the workshop, job2 as the plan of a second block, sharing the
+// workers or nothing, most often with a machine down for good and no end
+// clock; a worker of power 2 beside one of power 1, one of them down for a
+// while so that the other takes steps over; speeds whose inverse is not a
+// whole number (0.4, 0.3, 0.7, 0.6). Then it adds one event more, a
+// breakdown of a step's own machine, of another machine or of a worker, at
+// an offset within that step as the first run dated it.
 //
 // Every run is checked against what a step of s clock units is: s clock
 // units of its operation's work, each counted only when a decision chose
-// the operation (holding its resources) in that clock; its share counts at
-// the end of its s-th counted clock unit, and its successor works no
-// earlier than after a one-clock step ending there. So:
-// - no sanitizer report; status 0 only when the plan closed or the run
-//   reached its end clock; unless a resource is down for good, no plan
+// the operation (holding its resources) in that clock; its share, SPEED x
+// the power of the workers who begin it, counts at the end of its s-th
+// counted clock unit, whatever is left of the work, and its successor works
+// no earlier than after a one-clock step ending there. So:
+// - no sanitizer report, and an end within a time limit; status 0 only
+//   when the plan closed or the run reached its end clock (with two
+//   blocks, both plans); unless a resource is down for good, no plan
 //   failure before the end clock, and a plan whose work fits twice before
-//   the end clock closes;
-// - in each clock's chosen set (the -LogAIL lines), no machine and no
-//   worker serves two steps (the examples' SHARING conditions);
-// - a closed step was chosen in exactly as many clock units of its dates
-//   as its work takes (ceil(1 / (SPEED x power)) x STEP), the last of them
-//   its end: it neither idles while chosen nor counts a clock it did not
-//   run;
+//   the end clock closes; without an end clock, a plan that can no longer
+//   progress fails (PlanFailure), with one block or two;
+// - the SHARING conditions: in each chosen set (one block's decision at
+//   one clock, the -LogAIL lines), no machine and no worker serves two
+//   steps;
+// - occupancy and credit: a closed step was chosen, holding its resources,
+//   in exactly as many clock units of its dates as its work takes, counted
+//   step of work by step of work at the share its beginning fixed
+//   (ceil(1 / (SPEED x power)) x STEP at one power), the last of them its
+//   end: it neither idles while chosen nor counts a clock it did not run;
 // - in a closed plan, a step of an iteration was chosen in its work's
 //   clock units once per round (every round, an any-order sequence's
 //   included, ran every step);
@@ -34,14 +44,23 @@
 //   of an any-order sequence, a routing among them included, work one at a
 //   time;
 // - without goals, the model gives the same dates, plan situation and
-//   status as its one-clock twin, whose every step is STEP 1 at SPEED / s;
+//   status, and a plan failure at the same clock, as its one-clock twin,
+//   whose every step is STEP 1 at SPEED / s; where 1 / SPEED is not whole,
+//   the twin's steps are the long step's ceil(1 / SPEED) x s clock units of
+//   work (at SPEED / s they would be ceil(s / SPEED)); where a worker of
+//   another power takes a step of work over, or a change of power makes a
+//   last step overshoot, the twin is not compared, and the credit check
+//   above holds the rule;
+// - two blocks that share nothing give each plan the dates it has in one
+//   block, and the same status where either run ends with status 0;
 // - the event added never changes the dates of a step that neither it nor
 //   anything it waits for or competes with uses, delays a step that ran
 //   without a pause by at least its length when it falls on the step's only
 //   machine or worker within the step's dates, and never brings the end of
 //   a step that uses its resource forward (unless another step competes
-//   with it for a resource: holding the competitor back may free the
-//   step's resources sooner, with one-clock steps too).
+//   with it for a resource, or for a worker of another power: holding the
+//   competitor back may free the step's resources sooner, with one-clock
+//   steps too).
 // A failure names the scenario and prints the edits that make its files.
 // The table is split into shards, each a test of its own, so that the
 // cores share it; the sanitized build runs half of it.
@@ -197,6 +216,7 @@ const std::vector<ExampleModel>& Examples()
 // One edit of a file: the text from (empty: the end of the file) becomes to.
 struct Edit {
     std::string file, from, to;
+    bool secondBlock = false; // one of the edits that make job2 a plan of a second block
 };
 
 // A step as the scenario has it.
@@ -229,6 +249,8 @@ struct Scenario {
     bool forGood = false;         // a resource is down for good
     std::set<std::pair<std::string, int>> downs; // each breakdown's resource and clock
     // The shapes that the rules of the guide treat apart.
+    bool twoBlocks = false;     // job2 is the plan jobs2 of a second block
+    bool nothingShared = false; // ... and the blocks share no resource
     std::map<std::string, double> power; // a worker's power, where it is not 1
     bool fractional = false;             // a SPEED x power whose inverse is not whole
 };
@@ -318,10 +340,13 @@ Scenario Generate(int n)
         sc.steps[s.name] = StepPlan{s.machine, s.workers};
 
     // The shapes that the guide's rules treat apart, from a draw of their
-    // own: a worker of power 2 beside one of power 1, in the examples with
-    // two workers; speeds whose inverse is not a whole number.
+    // own: in the workshop, job2 as the plan of a second block; a worker of
+    // power 2 beside one of power 1, in the examples with two workers;
+    // speeds whose inverse is not a whole number.
     Draw shapes(static_cast<uint64_t>(n) * 31 + 104729);
     int shape = shapes.Below(100);
+    const bool workshop = std::string(ex.folder) == "workshop_files";
+    sc.twoBlocks = workshop && shape < 35;
     bool powers = ex.workers.size() >= 2 && shape >= 50 && shape < 72;
     sc.fractional = !powers && shape >= 72 && shape < 90;
 
@@ -331,6 +356,12 @@ Scenario Generate(int n)
                                                 "nesting",     "before",      "iteratedAny", "anyOfRelation"};
     std::string relation = draw.Pick(relations);
     const JobModel* drawnJob = &ex.jobs[draw.Below(static_cast<int>(ex.jobs.size()))];
+    // Two blocks: the relation is job1's, and job2 is moved whole.
+    if (sc.twoBlocks) {
+        drawnJob = &ex.jobs[0];
+        if (relation == "disjunction")
+            relation = "before";
+    }
     // A worker's power counts once per step of work: an iteration's rounds
     // are not counted apart.
     if (powers && (relation == "iteration" || relation == "iteratedAny"))
@@ -434,9 +465,11 @@ Scenario Generate(int n)
 
     // A team of two, a machine outside the pool, the conditions. (A team
     // of workers of powers 1 and 2 would work at a share whose inverse is
-    // not whole: a team does not go with the shape of powers.)
+    // not whole, and a team needs both workers: neither goes with the
+    // shapes of powers or of two blocks sharing nothing.)
+    sc.nothingShared = sc.twoBlocks && shapes.Chance(50);
     std::string team;
-    if (ex.workers.size() >= 2 && draw.Chance(25) && !powers) {
+    if (ex.workers.size() >= 2 && draw.Chance(25) && !powers && !sc.nothingShared) {
         team = draw.Pick(ex.steps).name;
         sc.steps[team].team = 2;
         sc.edits.push_back({ex.layer, "PERFORMERS " + team + " ANYONE 1 W1 W2\n", "PERFORMERS " + team + " ANYONE 2 W1 W2\n"});
@@ -455,6 +488,52 @@ Scenario Generate(int n)
             sc.sharing = true;
             sc.edits.push_back({ex.layer, "READY jobs\n", std::string(kConditions) + "READY jobs\n"});
             label << ", exclusive resources";
+        }
+    }
+
+    // Job2 as the plan jobs2 of a second block, with its own pool: the
+    // blocks share the workers, or share nothing (job1's steps performed by
+    // W1 alone, job2's by W2). Most often a machine is down for good, so
+    // that a plan can no longer progress, and there is no end clock.
+    bool noEndClock = false;
+    if (sc.twoBlocks) {
+        const JobModel& job2 = ex.jobs[1];
+        sc.edits.push_back({ex.structure, JobBlock(job2), "", true});
+        sc.edits.push_back({ex.structure, "",
+                            "NEW activitiesResourcesBlock block2\n  COMPONENT activityConjunction jobs2\n" +
+                                JobBlock(job2) + "  END\n  COMPONENT simpleResourcePool pool2\n  END\nEND\n",
+                            true});
+        sc.edits.push_back({ex.layer, "ELEMENTS pool M1 M2 W1 W2\n",
+                            sc.nothingShared ? "ELEMENTS pool M1 W1\nELEMENTS blocks block2\nELEMENTS pools pool2\n"
+                                               "ELEMENTS pool2 M2 W2\n"
+                                             : "ELEMENTS pool M1 W1 W2\nELEMENTS blocks block2\nELEMENTS pools pool2\n"
+                                               "ELEMENTS pool2 M2 W1 W2\n",
+                            true});
+        sc.edits.push_back({ex.layer, "READY jobs\n", "READY jobs\nREADY jobs2\n", true});
+        for (const std::string& st : job2.steps)
+            sc.steps[st].block = 1;
+        if (sc.nothingShared)
+            for (const JobModel& j : ex.jobs)
+                for (const std::string& st : j.steps) {
+                    std::string w = j.name == job2.name ? "W2" : "W1";
+                    sc.steps[st].workers = {w};
+                    sc.edits.push_back({ex.layer, "PERFORMERS " + st + " ANYONE 1 W1 W2\n",
+                                        "PERFORMERS " + st + " ANYONE 1 " + w + "\n"});
+                }
+        label << ", job2 in a second block" << (sc.nothingShared ? " sharing nothing" : " sharing the workers");
+        noEndClock = shapes.Chance(80);
+        if (shapes.Chance(75)) {
+            // (Of a pool's resources: the file refuses a breakdown of a
+            // machine outside every pool, M3.)
+            std::vector<std::string> stopped = ex.machines;
+            if (sc.nothingShared)
+                stopped.insert(stopped.end(), ex.workers.begin(), ex.workers.end());
+            Breakdown b{shapes.Pick(stopped), shapes.Below(9), 0};
+            sc.edits.push_back({ex.layer, "", b.Text()});
+            sc.broken.insert(b.resource);
+            sc.downs.insert({b.resource, b.clock});
+            sc.forGood = true;
+            label << ", " << b.resource << " down at " << b.clock << " for good";
         }
     }
 
@@ -522,7 +601,7 @@ Scenario Generate(int n)
     for (const std::string& m : machines)
         if (std::find(ex.withHours.begin(), ex.withHours.end(), m) == ex.withHours.end())
             free.push_back(m);
-    if (!free.empty() && draw.Chance(35)) {
+    if (!free.empty() && draw.Chance(35) && !(sc.twoBlocks && noEndClock)) {
         std::string m = draw.Pick(free);
         int from = 1 + draw.Below(12), length = 1 + draw.Below(3);
         bool rotated = draw.Chance(50);
@@ -554,7 +633,7 @@ Scenario Generate(int n)
     }
     bool breakdown = label.str().find(" down at ") != std::string::npos ||
                      label.str().find(" on a break ") != std::string::npos;
-    if (!breakdown && draw.Chance(12)) {
+    if (noEndClock || (!breakdown && draw.Chance(12))) {
         // No end clock but the largest: the run ends when nothing is left.
         sc.endClock = 2147483647;
         sc.edits.push_back({ex.simulation, "END ", ""});
@@ -807,15 +886,35 @@ int UnitsToDone(const StepPlan& p, const std::vector<Unit>& units)
     return -1;
 }
 
-// Whether a step's workers changed power inside its work (one of another
-// power took it over, or began a later step): its dates then need not be
-// its one-clock twin's, since a step's share is fixed when it begins.
-bool PowerChanged(const std::map<std::string, std::vector<Unit>>& chosen)
+// Whether a run's dates may leave its one-clock twin's, a step's share
+// being fixed when it begins: a worker of another power took a step of
+// work over in course (its twin changes its pace there), or a change of
+// power between two steps of work made the last one add more than was
+// left (its twin stops where the work is done). With one power through
+// each step of work and no such overshoot, the dates must be the twin's.
+// (The speeds whose inverse is not whole overshoot at one power: their
+// twin is written with the long step's clock units of work.)
+bool TwinMayDiffer(const Scenario& sc, const std::map<std::string, std::vector<Unit>>& chosen)
 {
-    for (const auto& [name, units] : chosen)
-        for (const Unit& u : units)
-            if (u.power != units.front().power)
-                return true;
+    if (sc.power.empty())
+        return false;
+    for (const auto& [name, units] : chosen) {
+        const StepPlan& p = sc.steps.at(name);
+        float speed = static_cast<float>(std::strtod(SpeedText(p.speed).c_str(), nullptr));
+        float done = 0.0f;
+        for (size_t first = 0; first < units.size(); first += p.step) {
+            size_t end = std::min(units.size(), first + p.step);
+            for (size_t i = first; i < end; ++i)
+                if (units[i].power != units[first].power)
+                    return true;
+            float share = speed * static_cast<float>(units[first].power);
+            if (end - first == static_cast<size_t>(p.step)) {
+                if (done + share > 1.0f + 1e-5f)
+                    return true;
+                done = std::min(done + share, 1.0f);
+            }
+        }
+    }
     return false;
 }
 
@@ -839,6 +938,14 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
     if (r.status == 0 && o.plan != "CLOSED" && o.clock != sc.endClock)
         failures.push_back("status 0 with the plan " + o.plan + " at t = " + std::to_string(o.clock) +
                            ", the end clock being " + std::to_string(sc.endClock));
+    // Two blocks: a run ends with status 0 before its end clock only when
+    // both plans have closed (jobs2's steps all ended); without an end
+    // clock, a plan that can no longer progress fails.
+    if (sc.twoBlocks && r.status == 0 && o.clock != sc.endClock)
+        for (const auto& [name, p] : sc.steps)
+            if (p.block == 1 && (o.dates.count(name) == 0 || o.dates.at(name).end < 0))
+                failures.push_back("status 0 at t = " + std::to_string(o.clock) + " before the end clock with " +
+                                   name + " of jobs2 not ended");
     if (r.status != 0 && r.status != 124 && !failed)
         failures.push_back("status " + std::to_string(r.status) + " without a plan failure");
     // Without a resource down for good, the files leave the plan nothing to
@@ -967,8 +1074,7 @@ std::string DatesText(const Outcome& o)
 }
 
 // The twin's dates, plan and status are the long steps', and so is the
-// clock of a plan failure: a coending or an equality decides on the clock
-// units in which its sons' steps end, as its one-clock twin does.
+// clock of a plan failure.
 std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin, const char* twinName = "one-clock twin")
 {
     if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates &&
@@ -1095,11 +1201,31 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
         note("run", OwnChecks(sc, a));
         note("twin run", OwnChecks(twin, aTwin));
         // A step's share is fixed when it begins, from the workers who begin
-        // it: where a worker of another power took a step over, or began a
-        // later one, the twin's dates need not be the long step's, and the
-        // check is that rule itself (the clock-units check above).
-        if (!PowerChanged(ChosenUnits(sc, a)))
+        // it: where a worker of another power took a step of work over, or
+        // a change of power made its last step overshoot, the twin's dates
+        // need not be the long step's, and the check is that rule itself
+        // (the clock-units check of OwnChecks).
+        if (!TwinMayDiffer(sc, ChosenUnits(sc, a)))
             note("run", TwinCheck(a, aTwin));
+        // Two blocks that share nothing: each plan's dates are those it has
+        // in one block, and a run where both plans close ends with status 0
+        // as the one block does.
+        if (sc.nothingShared) {
+            Scenario one = sc;
+            one.twoBlocks = false;
+            one.edits.clear();
+            for (const Edit& e : sc.edits)
+                if (!e.secondBlock)
+                    one.edits.push_back(e);
+            for (auto& [name, p] : one.steps)
+                p.block = 0;
+            Outcome single = Run(one);
+            if ((a.run.status == 0 || single.run.status == 0) &&
+                (a.run.status != single.run.status || !(a.dates == single.dates)))
+                failures.push_back("one block differs:\n    two blocks: " + DatesText(a) +
+                                   "\n    one block:  " + DatesText(single));
+        }
+
         // One breakdown more, within a step that ran: of its machine, of
         // another machine, or of a worker.
         std::vector<std::string> worked;
@@ -1141,7 +1267,7 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
             scWithE.forGood = twinWithE.forGood = sc.forGood || e.repair == 0;
             note("run with the breakdown", OwnChecks(scWithE, b));
             note("twin run with the breakdown", OwnChecks(twinWithE, bTwin));
-            if (!PowerChanged(ChosenUnits(sc, b)))
+            if (!TwinMayDiffer(sc, ChosenUnits(sc, b)))
                 note("run with the breakdown", TwinCheck(b, bTwin));
             std::set<std::string> crossJobs;
             if (sc.label.find("disjunction") != std::string::npos || sc.label.find("optional") != std::string::npos)
