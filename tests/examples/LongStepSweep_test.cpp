@@ -11,11 +11,12 @@
 // clock. Some scenarios take one of the shapes that the guide's rules treat
 // apart: in the workshop, job2 as the plan of a second block, sharing the
 // workers or nothing, most often with a machine down for good and no end
-// clock; a worker of power 2 beside one of power 1, one of them down for a
-// while so that the other takes steps over; speeds whose inverse is not a
-// whole number (0.4, 0.3, 0.7, 0.6). Then it adds one event more, a
-// breakdown of a step's own machine, of another machine or of a worker, at
-// an offset within that step as the first run dated it.
+// clock; a job made a coending or an equality of its steps; a worker of
+// power 2 beside one of power 1, one of them down for a while so that the
+// other takes steps over; speeds whose inverse is not a whole number (0.4,
+// 0.3, 0.7, 0.6). Then it adds one event more, a breakdown of a step's own
+// machine, of another machine or of a worker, at an offset within that
+// step as the first run dated it.
 //
 // Every run is checked against what a step of s clock units is: s clock
 // units of its operation's work, each counted only when a decision chose
@@ -25,10 +26,11 @@
 // no earlier than after a one-clock step ending there. So:
 // - no sanitizer report, and an end within a time limit; status 0 only
 //   when the plan closed or the run reached its end clock (with two
-//   blocks, both plans); unless a resource is down for good, no plan
-//   failure before the end clock, and a plan whose work fits twice before
-//   the end clock closes; without an end clock, a plan that can no longer
-//   progress fails (PlanFailure), with one block or two;
+//   blocks, both plans); unless a resource is down for good or a coending
+//   or an equality may fail on its sons' ends, no plan failure before the
+//   end clock, and a plan whose work fits twice before the end clock
+//   closes; without an end clock, a plan that can no longer progress fails
+//   (PlanFailure), with one block or two;
 // - the SHARING conditions: in each chosen set (one block's decision at
 //   one clock, the -LogAIL lines), no machine and no worker serves two
 //   steps;
@@ -45,12 +47,14 @@
 //   time;
 // - without goals, the model gives the same dates, plan situation and
 //   status, and a plan failure at the same clock, as its one-clock twin,
-//   whose every step is STEP 1 at SPEED / s; where 1 / SPEED is not whole,
-//   the twin's steps are the long step's ceil(1 / SPEED) x s clock units of
-//   work (at SPEED / s they would be ceil(s / SPEED)); where a worker of
-//   another power takes a step of work over, or a change of power makes a
-//   last step overshoot, the twin is not compared, and the credit check
-//   above holds the rule;
+//   whose every step is STEP 1 at SPEED / s (so a coending or an equality
+//   decides on the clock units in which its sons' steps end, closing or
+//   failing as its twin does, and a closed one's sons end at one clock);
+//   where 1 / SPEED is not whole, the twin's steps are the long step's
+//   ceil(1 / SPEED) x s clock units of work (at SPEED / s they would be
+//   ceil(s / SPEED)); where a worker of another power takes a step of work
+//   over, or a change of power makes a last step overshoot, the twin is
+//   not compared, and the credit check above holds the rule;
 // - two blocks that share nothing give each plan the dates it has in one
 //   block, and the same status where either run ends with status 0;
 // - the event added never changes the dates of a step that neither it nor
@@ -251,6 +255,8 @@ struct Scenario {
     // The shapes that the rules of the guide treat apart.
     bool twoBlocks = false;     // job2 is the plan jobs2 of a second block
     bool nothingShared = false; // ... and the blocks share no resource
+    bool coending = false;      // a job is a coending or an equality of its steps
+    std::vector<std::string> coendSons; // ... these
     std::map<std::string, double> power; // a worker's power, where it is not 1
     bool fractional = false;             // a SPEED x power whose inverse is not whole
 };
@@ -340,13 +346,15 @@ Scenario Generate(int n)
         sc.steps[s.name] = StepPlan{s.machine, s.workers};
 
     // The shapes that the guide's rules treat apart, from a draw of their
-    // own: in the workshop, job2 as the plan of a second block; a worker of
-    // power 2 beside one of power 1, in the examples with two workers;
-    // speeds whose inverse is not a whole number.
+    // own: in the workshop, job2 as the plan of a second block; a job made
+    // a coending or an equality; a worker of power 2 beside one of power
+    // 1, in the examples with two workers; speeds whose inverse is not a
+    // whole number.
     Draw shapes(static_cast<uint64_t>(n) * 31 + 104729);
     int shape = shapes.Below(100);
     const bool workshop = std::string(ex.folder) == "workshop_files";
     sc.twoBlocks = workshop && shape < 35;
+    sc.coending = !sc.twoBlocks && shape >= 35 && shape < 50;
     bool powers = ex.workers.size() >= 2 && shape >= 50 && shape < 72;
     sc.fractional = !powers && shape >= 72 && shape < 90;
 
@@ -356,6 +364,8 @@ Scenario Generate(int n)
                                                 "nesting",     "before",      "iteratedAny", "anyOfRelation"};
     std::string relation = draw.Pick(relations);
     const JobModel* drawnJob = &ex.jobs[draw.Below(static_cast<int>(ex.jobs.size()))];
+    if (sc.coending)
+        relation = shapes.Chance(50) ? "coending" : "equality";
     // Two blocks: the relation is job1's, and job2 is moved whole.
     if (sc.twoBlocks) {
         drawnJob = &ex.jobs[0];
@@ -430,6 +440,16 @@ Scenario Generate(int n)
         block += "    END\n    END\n";
         sc.anyOrder.push_back(job.steps);
         sc.waiting.push_back(job.steps);
+    } else if (relation == "coending" || relation == "equality") {
+        // Sons that must end at one clock: they decide as their one-clock
+        // twins do, closing or failing at the same clock.
+        block = "    ELEMENT " + std::string(relation == "coending" ? "activityCoending " : "activityEquality ") +
+                job.name + "\n";
+        for (const std::string& st : job.steps)
+            block += Primitive(st);
+        block += "    END\n";
+        sc.waiting.push_back(job.steps);
+        sc.coendSons = job.steps;
     } else if (relation == "optional") {
         block = "    ELEMENT activityOptional maybe" + job.name + "\n" + JobBlock(job) + "    END\n";
     } else if (relation == "iteration") {
@@ -953,12 +973,13 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
     // longer open); and a plan whose whole work, done one step after
     // another, fits twice over before the end clock (breaks and repairs are
     // a few clock units each) closes: nothing in the files can hold a step
-    // back for ever.
+    // back for ever. Sons of a coending or an equality may fail it by
+    // their ends: what holds them is their one-clock twin's outcome.
     long long work = 0;
     for (const auto& [name, p] : sc.steps)
         work += static_cast<long long>(p.rounds) * StepsToDone(static_cast<float>(p.share)) * p.step;
-    bool fits = !sc.forGood && 2 * work + 10 <= sc.endClock;
-    if (failed && !sc.forGood) {
+    bool fits = !sc.forGood && !sc.coending && 2 * work + 10 <= sc.endClock;
+    if (failed && !sc.forGood && !sc.coending) {
         if (o.failedAt < sc.endClock || fits)
             failures.push_back("a plan failure at " + std::to_string(o.failedAt) +
                                ", though no resource is down for good" +
@@ -1032,6 +1053,19 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
                                " of them (chosen at" + powers + ")");
         }
     }
+    // A coending or an equality closes only on sons whose last steps end
+    // at one clock (their last clock units of work are their ends, above).
+    std::set<long long> sonsEnds;
+    bool sonsClosed = !sc.coendSons.empty();
+    for (const std::string& son : sc.coendSons) {
+        auto at = o.dates.find(son);
+        sonsClosed = sonsClosed && at != o.dates.end() && at->second.end >= 0;
+        if (at != o.dates.end())
+            sonsEnds.insert(at->second.end);
+    }
+    if (sonsClosed && sonsEnds.size() > 1)
+        failures.push_back("the sons of a closed coending or equality end at " + std::to_string(*sonsEnds.begin()) +
+                           " and " + std::to_string(*sonsEnds.rbegin()));
     // No step before the one it follows has closed.
     auto dates = [&](const std::string& s) {
         auto at = o.dates.find(s);
@@ -1074,7 +1108,8 @@ std::string DatesText(const Outcome& o)
 }
 
 // The twin's dates, plan and status are the long steps', and so is the
-// clock of a plan failure.
+// clock of a plan failure: a coending or an equality decides on the clock
+// units in which its sons' steps end, as its one-clock twin does.
 std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin, const char* twinName = "one-clock twin")
 {
     if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates &&
