@@ -4,7 +4,9 @@
 // two timetables that an input may attach. Its seeds (made by scripts/fuzz)
 // are the docs' "layer" examples, alone and after the workshop's layer
 // file, the workshop's layer files, the breakdown variant with M2 broken
-// at 0 for good (a plan failure at the end clock), and the workshop's layer
+// at 0 for good (a plan failure at the end clock), the workshop's file
+// without its first update-situation event and with a breakdown (a plan
+// that never starts, reported when the run ends), and the workshop's layer
 // file followed by the shop's conditions and timetable or by the docs'
 // TIMETABLE lines, and the workshop's file with steps of several clock
 // units, with breakdowns, the shop's conditions and M1's timetable.
@@ -22,8 +24,12 @@
 // output, then the kernel's exitOnException) is one of two kinds:
 // - the model's own outcome: PlanFailure, raised when a plan cannot go on (an
 //   activity that can never be opened, operated or closed again, a closing
-//   refused, a plan that stalls, a window that can no longer be kept). A
-//   sound file may describe such a model (a machine broken before its step
+//   refused, a plan that stalls, a window that can no longer be kept), and
+//   ReadyPlanNeverStarted, raised when the run ends with a ready plan that
+//   no update-situation event ran for (a file without its EVENT
+//   updateSituationEvent, or with one that the agenda refused: the model
+//   program may post that event itself, so the file is not refused for it).
+//   A sound file may describe such a model (a machine broken before its step
 //   starts and never repaired), and the parser cannot tell it in general
 //   from a feasible one before the run, nor should it try. The report ends
 //   that input's run: its text stays in the log, the target tears
@@ -89,7 +95,7 @@ const std::string kStructure = std::string(ZK_SOURCE_DIR) + "/fuzz/layer.str";
 constexpr int kMaxSteps = 1000;
 
 // The fatal reports that are the model's own outcome (above).
-const char* const kOutcomes[] = {"PlanFailure"};
+const char* const kOutcomes[] = {"PlanFailure", "ReadyPlanNeverStarted"};
 
 // Thrown by exitOnException for an outcome, while an input runs.
 struct ModelOutcome {

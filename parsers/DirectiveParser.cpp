@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "activity/decision/Criterion.h"
 #include "activity/decision/DecisionStructure.h"
@@ -159,6 +160,10 @@ private:
         Where where;
     };
     std::vector<PostedResourceEvent> mResourceEvents; // in the order of the file
+    // The EVENT line of each resource event posted, by class, resource and
+    // clock: a second one of the same class for the same resource at the
+    // same clock is refused (CloseEvent).
+    std::map<std::tuple<int, BasicEntity*, int>, Where> mResourceEventAt;
     LayerConditionStatements mConditions;        // the layer's CONDITION blocks and TIMETABLE
 };
 
@@ -501,10 +506,27 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
         return mReader.Fail("EVENT sans ACTION");
     if (mLayer && !LayerEventComplete())
         return false;
+    // Its resource, checked against the pools at the end of the file.
+    BasicEntity* resource =
+        mLayer && IsResourceEvent(mEvent) ? mEvent->FirstProcess()->ProcessedBasicEntity() : nullptr;
+    // A resource breaks down, or is given back, once at a clock: the agenda
+    // would drop a second such event as a duplicate of the first when they
+    // tie, and either way the second says nothing the first does not (the
+    // first repair ends both breakdowns), so the file would not be run as
+    // written.
+    std::tuple<int, BasicEntity*, int> at{mEvent->ClassSymbol(), resource, mEvent->OccurrenceClockTime()};
+    auto earlier = resource != nullptr ? mResourceEventAt.find(at) : mResourceEventAt.end();
+    if (earlier != mResourceEventAt.end())
+        return mReader.Fail(mEventWhere, "l'événement " + Quoted(mEvent->ClassName()) + " de la ressource " +
+                                             Quoted(resource->InstanceName() != nullptr ? resource->InstanceName() : "") +
+                                             " à l'horloge " + std::to_string(mEvent->OccurrenceClockTime()) +
+                                             " est déjà donné ligne " + std::to_string(earlier->second.line) +
+                                             (earlier->second.path == mEventWhere.path
+                                                  ? ""
+                                                  : " de " + Quoted(earlier->second.path)) +
+                                             " : une ressource n'a qu'un événement de chaque classe à une horloge");
     Event* e = mEvent;
     mEvent = nullptr;
-    // Its resource, checked against the pools at the end of the file.
-    BasicEntity* resource = mLayer && IsResourceEvent(e) ? e->FirstProcess()->ProcessedBasicEntity() : nullptr;
     if (mSim->InsertInAgendaEvents(e) == 0) {
         std::string refused = "refusé par l'agenda (horloge " + std::to_string(e->OccurrenceClockTime()) + ", fin " +
                               std::to_string(mSim->EndClock()) + ") : supprimé";
@@ -515,8 +537,10 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
         e->DeleteInDepth();
         return true;
     }
-    if (resource != nullptr)
+    if (resource != nullptr) {
         mResourceEvents.push_back({e->ClassName(), resource, mEventWhere});
+        mResourceEventAt.emplace(at, mEventWhere);
+    }
     TLd("\n  posté");
     return true;
 }
@@ -555,11 +579,11 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // step, speed or delay that its holder cannot hold, a speed too small to
 // move anything (above the marker of a permanent operation), a quantity
 // operation (its quantity descriptor cannot be given here), a resource
-// event without its resource, goals past the weight lattice's reach,
+// event without its resource, a second resource event of one class for one
+// resource at one clock, goals past the weight lattice's reach,
 // update-situation delays that never move the clock; at the file's end, a
 // file without the simulated system, without a block or without a ready
-// plan for each block of the decision cycle, a ready plan with no event on
-// the agenda to move it (at its READY line), a primitive of a ready plan
+// plan for each block of the decision cycle, a primitive of a ready plan
 // without its operation, a sharing condition that refuses every candidate,
 // a resource event (at its line) whose resource no block's pool holds, and
 // a resource event or a timetable (at its line) whose resource's block is
@@ -802,20 +826,10 @@ bool DirectiveReader::FinishLayer()
                                     "si le modèle s'en charge, SET noOperationSpec INT 1 dans le fichier de structure)");
         }
     }
-    // A ready plan moves only at the update-situation events, which follow
-    // one another from the first. With nothing on the agenda once the file
-    // is read (no EVENT updateSituationEvent here, none that the agenda
-    // took, and nothing that the kernel's directives or the model posted),
-    // the run would end at once, every plan still waiting, without a word.
-    // With any event pending, the model may start the cycle itself.
-    if (mSim->IsEmptyAgendaEvents()) {
-        BasicEntity* plan = blocks->GetBasicElement(0)->GetBasicComponent(kActivityClass, 0);
-        auto ready = mReadyWhere.find(static_cast<Entity*>(plan));
-        return mReader.Fail(ready != mReadyWhere.end() ? ready->second : mLast,
-                            "le plan " + NameOf(plan) + " est prêt, mais aucun événement n'est à l'agenda : " +
-                                "aucun updateSituationEvent ne le fera avancer (EVENT updateSituationEvent, " +
-                                "CLOCK <horloge>, END)");
-    }
+    // A ready plan moves only at the update-situation events, which the
+    // model may post itself after the file is read: a plan that none ever
+    // ran for is reported when the run ends (activity/decision/ReadyPlans.h),
+    // not here.
     // The block that a resource's change asks to decide must be one of the
     // cycle's: the run reaches the manager through the block's set.
     auto outsideTheCycle = [&](BasicEntity* pool) {

@@ -214,6 +214,9 @@ bool LayerConditionStatements::Finish()
         for (const OperationCount& line : c.counts)
             everyOperation = everyOperation && line.counted == ZA_OPERATION;
         bool busy = c.countsOperations && (everyOperation || !given.empty());
+        // Lines of operation itself decide alone when no class is given.
+        if (everyOperation)
+            busy = busy && HoldsOnFirstOperation(c.counts, ZA_OPERATION);
         for (int k : given)
             busy = busy && HoldsOnFirstOperation(c.counts, k);
         if (c.idle)

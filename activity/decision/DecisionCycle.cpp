@@ -7,6 +7,7 @@
 #include "activity/decision/DecisionStall.h"
 #include "activity/decision/DecisionStructure.h"
 #include "activity/decision/Operation.h"
+#include "activity/decision/ReadyPlans.h"
 #include "activity/plans/Activity.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerOptions.h"
@@ -68,11 +69,14 @@ private:
 // their steps (an event 14, or the kernel's continuation 1, whose first
 // process is a proceed-operation process, 7) with their processes, and
 // their achievement events (first process of class 8); the operations with
-// either, once each, in agenda order.
+// either, once each, in agenda order. Beside them, the block's operations
+// whose running step has no event (its last clock unit past the end clock):
+// they stop as the others do.
 struct PendingWork {
     Tableau<Event*> steps;
     Tableau<Event*> achievements;
     Distinct<Operation*> operations;
+    Tableau<Operation*> withoutEvent;
 };
 
 PendingWork PendingWorkOfBlock(BasicEntity* block)
@@ -92,6 +96,9 @@ PendingWork PendingWorkOfBlock(BasicEntity* block)
         (step ? w.steps : w.achievements).push_back(e);
         w.operations.Add(o);
     }
+    for (Operation* o : ZA_OperationsRunningWithoutEvent())
+        if (o->GetActivitiesResourcesBlock() == block)
+            w.withoutEvent.push_back(o);
     return w;
 }
 
@@ -105,16 +112,14 @@ enum class Pending { KEEP_CURRENT, ALL };
 // The operations of w that `stops` selects stop running at clock t:
 // EXECUTING turns SUSPENDED (its monitor ends the run), the run in course
 // ends, a step of several clock units keeps the clock units it ran, and
-// their pending steps and achievement events go as `pending` says.
+// their pending steps and achievement events go as `pending` says. Those
+// running without an event stop the same way.
 // Under `log` (the act's), each is named in the act's log first.
 template <class Stops>
 void StopRunning(const PendingWork& w, Stops stops, Pending pending, int log = 0)
 {
     int t = pCurrentSim->Clock();
-    for (int i = 0; i < w.operations.size(); ++i) {
-        Operation* o = w.operations[i];
-        if (!stops(o))
-            continue;
+    auto stop = [t, log](Operation* o) {
         LogIf(log, "\n\texecuting -> pOt : %s", o->InstanceName());
         if (o->GetIntValue(227) == kExecuting) {
             LogIf(log, "\t--> suspended");
@@ -122,7 +127,13 @@ void StopRunning(const PendingWork& w, Stops stops, Pending pending, int log = 0
         }
         o->EndRun(t);
         o->InterruptStep(t);
-    }
+    };
+    for (int i = 0; i < w.operations.size(); ++i)
+        if (stops(w.operations[i]))
+            stop(w.operations[i]);
+    for (int i = 0; i < w.withoutEvent.size(); ++i)
+        if (stops(w.withoutEvent[i]))
+            stop(w.withoutEvent[i]);
     for (int i = 0; i < w.achievements.size(); ++i)
         if (stops(static_cast<Operation*>(w.achievements[i]->FirstProcess()->ProcessedBasicEntity())))
             ZA_WithdrawAchievement(w.achievements[i]);
@@ -252,6 +263,7 @@ void updateSituationProcess_execProcess_Body(ProcessMethod* m)
             StrategyNotReadyForInterpretation(plan);
         plan->SetInDepthIsOpeningPredicateCheckedNotFalseToDefault();
         plan->UpdateStatus();
+        ZA_NoteUpdatedPlan(plan);
         if (!C_ExistMakeInstructionListEventAtDate(t, block))
             PostMakeInstructionListEvent(t, block, 0);
     }

@@ -267,6 +267,13 @@ void ZA_PurgeOperationSteps(Operation* operation)
     }
     for (int i = 0; i < processes.size(); ++i)
         static_cast<ContinuousProcess*>(processes[i])->DeleteInDepth();
+    // A step whose last clock unit lies past the end clock has no event to
+    // remove: its operation stops running all the same.
+    for (Operation* o : ZA_OperationsRunningWithoutEvent())
+        if (operation == nullptr || o == operation) {
+            o->EndRun(pCurrentSim->Clock());
+            o->InterruptStep(pCurrentSim->Clock());
+        }
 }
 
 void ZA_PurgeOperationSteps()

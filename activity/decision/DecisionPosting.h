@@ -60,6 +60,8 @@ void PostProceedOperationEvent(int date, Operation* operation);
 // kernel's continuations (1), whose first process is a proceed-operation
 // process (7). Their processes go with them, and their operations stop
 // running. Their pending achievement events go too (ZA_WithdrawAchievement).
+// An operation whose running step has no event (its last clock unit past
+// the end clock) stops running too, its step keeping the clock units it ran.
 void ZA_PurgeOperationSteps();
 // The same for the steps of that operation alone.
 void ZA_PurgeOperationSteps(Operation* operation);

@@ -1,6 +1,7 @@
 #include "activity/decision/Operation.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/decision/TransferOperations.h"
@@ -48,6 +49,47 @@ Operation::Operation()
 }
 
 Operation::Operation(Operation const& source) : Entity(source) {}
+
+namespace {
+
+// The operations running a step without an event (Operation.h). A set: an
+// operation leaves it at once, however many are listed.
+std::unordered_set<Operation*>& RunningWithoutEvent()
+{
+    static std::unordered_set<Operation*> listed;
+    return listed;
+}
+
+} // namespace
+
+Operation::~Operation()
+{
+    LeaveWithoutEvent();
+}
+
+void Operation::RunStepWithoutEvent()
+{
+    if (mStep != StepState::RUNNING || mWithoutEvent)
+        return;
+    mWithoutEvent = true;
+    RunningWithoutEvent().insert(this);
+}
+
+void Operation::LeaveWithoutEvent()
+{
+    if (!mWithoutEvent)
+        return;
+    mWithoutEvent = false;
+    RunningWithoutEvent().erase(this);
+}
+
+std::vector<Operation*> ZA_OperationsRunningWithoutEvent()
+{
+    const std::unordered_set<Operation*>& listed = RunningWithoutEvent();
+    if (listed.empty())
+        return {};
+    return std::vector<Operation*>(listed.begin(), listed.end());
+}
 
 void Operation::DeleteInDepth()
 {
@@ -152,6 +194,7 @@ void Operation::EndRun(int t)
 
 void Operation::BeginLongStep(float increment, long long last)
 {
+    LeaveWithoutEvent();
     mStep = StepState::RUNNING;
     mIncrement = increment;
     mLast = last;
@@ -161,6 +204,7 @@ void Operation::InterruptStep(int t)
 {
     if (mStep != StepState::RUNNING)
         return;
+    LeaveWithoutEvent();
     long long left = mLast - t + 1;
     mLeft = left < 1 ? 1 : (left > Z_INTMAX ? Z_INTMAX : static_cast<int>(left));
     mStep = StepState::HELD;
@@ -174,6 +218,7 @@ int Operation::HoldsStep() const
 int Operation::ResumeStep(int t)
 {
     int left = mStep == StepState::HELD ? mLeft : 1;
+    LeaveWithoutEvent();
     mStep = StepState::RUNNING;
     mLast = static_cast<long long>(t) + left - 1;
     return left;
@@ -189,8 +234,14 @@ int Operation::StepRunsAt(int t) const
     return mStep == StepState::RUNNING && mLast >= t ? 1 : 0;
 }
 
+long long Operation::RunningStepLastClock() const
+{
+    return mStep == StepState::RUNNING ? mLast : -9;
+}
+
 void Operation::EndStep(int t)
 {
+    LeaveWithoutEvent();
     mStep = StepState::NONE;
     mIncrement = 0.0f;
     mLast = -9;

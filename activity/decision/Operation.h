@@ -61,14 +61,21 @@
 // pending events and lets the operation run again in the same clock unit
 // (a breakdown of another machine) changes nothing of the step's dates. A
 // step whose last clock unit lies past the end clock runs without an
-// achievement event until the run ends; the act counts it as running. A
-// step credited at clock t ran to its end: steps posted again at t begin at
-// t + 1, so that no clock unit is worked twice.
+// achievement event until the run ends; the act counts it as running. Such
+// an operation is listed (ZA_OperationsRunningWithoutEvent) while its step
+// runs, so that whatever ends the runs of operations with pending steps (a
+// resource event, a decision that leaves it out, a timetable edge, the
+// closing of its activity) ends its run too, as it would end its one-clock
+// twin's: netDuration is written and the step keeps the clock units it ran.
+// A step credited at clock t ran to its end: steps posted again at t begin
+// at t + 1, so that no clock unit is worked twice.
 //
 // Ownership: the operation owns its attributes and methods; DeleteInDepth
 // also deletes the requirements of its requiredResources that its
 // operation specification does not list (the operation specification's own are the
 // activity's to delete with its specifications).
+
+#include <vector>
 
 #include "kernel/attributes/Entity.h"
 
@@ -126,6 +133,8 @@ public:
     // The kernel's entity copy.
     Operation(Operation const& source);
     Operation& operator=(Operation const&) = delete;
+    // Leaves the list of operations running without an event.
+    ~Operation();
     // Under "-M" "\n-destruction profonde de l'operation %s %x"; deletes
     // the entries of requiredResources (the stored table, without its
     // monitor) that the operation specification (78) does not list, then
@@ -185,6 +194,13 @@ public:
     float StepIncrement() const;
     // 1 while a step is running and its last clock unit is t or later.
     int StepRunsAt(int t) const;
+    // The last clock unit of the step running, -9 when none is.
+    long long RunningStepLastClock() const;
+    // The running step's last clock unit lies past the end clock, so no
+    // achievement event credits it: the operation joins the list of those
+    // running without an event until its step stops, ends or another
+    // begins.
+    void RunStepWithoutEvent();
     // The step in course was credited at clock t: none is in course, and
     // no step may begin before t + 1.
     void EndStep(int t);
@@ -216,7 +232,15 @@ private:
     // The clock after the last clock unit of the latest step of several
     // clock units that ran to its end; -9 before any.
     long long mFirstClockForStep = -9;
+    // Listed among the operations running without an event.
+    bool mWithoutEvent = false;
+    void LeaveWithoutEvent();
 };
+
+// The operations whose running step has no event (its last clock unit past
+// the end clock), in no particular order; empty in almost every clock, and
+// then nothing is allocated. A copy: stopping them changes the list.
+std::vector<Operation*> ZA_OperationsRunningWithoutEvent();
 
 // The row of a granulated kind: class, progression mode, speed attribute
 // and method, and the type of the speed and of the amount of one step.

@@ -206,12 +206,15 @@ bool Interrupted(Step& step)
 // degree, so that it comes after that clock unit's resource events,
 // decision and act, where a one-clock step adds its progress. A step whose
 // last clock unit lies past the end clock (or the largest clock) cannot be
-// credited in the run: it runs without an event until the run ends.
+// credited in the run: it runs without an event until the run ends, or
+// until something stops it, as it would stop a step with events.
 void PostAchievement(Step& step, float increment, long long last)
 {
     step.operation->SetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT, increment);
-    if (last > Z_INTMAX)
+    if (last > Z_INTMAX) {
+        step.operation->RunStepWithoutEvent();
         return;
+    }
     auto* p = new AugmentOperationPercentAchievedProcess(step.operation);
     p->SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
     auto* e = new Event();
@@ -220,6 +223,7 @@ void PostAchievement(Step& step, float increment, long long last)
         return;
     p->DeleteInDepth();
     e->DeleteInDepth();
+    step.operation->RunStepWithoutEvent();
 }
 
 // --- the moves ------------------------------------------------------------------------

@@ -205,10 +205,11 @@ void Activity::TurnToInCourse()
                         static_cast<PrimitiveActivity*>(other)->ClearSpecifications();
                 }
             }
-            if (candidates) {
-                m->SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
-                m->PropagateSituationChangeToMothers();
-            }
+            // The disjunction's alternatives change either way: the next
+            // rebuild keeps only the son that started, so that the steps a
+            // cancelled branch leaves OPEN are no longer offered.
+            m->SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
+            m->PropagateSituationChangeToMothers();
         } else if (k >= ZA_ACTIVITY_BEFORE && k <= ZA_ACTIVITY_MEETING_ANY) {
             for (int i = m->GetElementPosition(this) + 1; i < m->mNumberOfElements; ++i)
                 m->Son(i)->SetIntVarValue(ZA_SITUATION, SLEEPING);

@@ -20,6 +20,8 @@
 // Most hooks are the sequences' own members called with S: C is the first
 // son, N the son after it.
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,6 +85,43 @@ void Own(NonPrimitiveActivity* s, Activity* level)
     LevelOwners()[l] = {s, l->InstanceNumber()};
 }
 
+// --- the order operands were given -----------------------------------------------------------------
+// By sequence, each operand's rank in the order it was first given (the
+// structure file's order, then the model's AddOperand calls): a later round
+// of an iteration gets its operands back in that order, so that it orders
+// them as the first round did, and not as the round before ran them. Empty
+// in a plan without any-order sequences. Entries carry instance numbers, as
+// the owned levels' do.
+
+struct GivenRank {
+    int rank;
+    int number; // the operand's instance number
+};
+struct GivenOrder {
+    int ownerNumber;
+    std::unordered_map<Activity*, GivenRank> ranks;
+};
+
+std::unordered_map<NonPrimitiveActivity*, GivenOrder>& GivenOrders()
+{
+    static std::unordered_map<NonPrimitiveActivity*, GivenOrder> orders;
+    return orders;
+}
+
+// op given to s: ranked after every operand given before, unless s had it
+// already (an operand given back keeps its first rank).
+void RankGiven(NonPrimitiveActivity* s, Activity* op)
+{
+    GivenOrder& order = GivenOrders()[s];
+    if (order.ranks.empty() || order.ownerNumber != s->InstanceNumber()) {
+        order.ownerNumber = s->InstanceNumber();
+        order.ranks.clear();
+    }
+    auto [at, added] = order.ranks.try_emplace(op, GivenRank{static_cast<int>(order.ranks.size()), op->InstanceNumber()});
+    if (!added && at->second.number != op->InstanceNumber())
+        at->second = {static_cast<int>(order.ranks.size()), op->InstanceNumber()};
+}
+
 // --- levels --------------------------------------------------------------------------------------
 
 NonPrimitiveActivity* Candidates(NonPrimitiveActivity* s) { return static_cast<NonPrimitiveActivity*>(FirstSon(s)); }
@@ -114,6 +153,7 @@ void AddOperandTo(NonPrimitiveActivity* s, Activity* op)
         printf("\n+ajout special d'element (%s) a l'activite %s ", Activity::NameOf(op), ClassWord(s));
         ReportAddress(s);
     }
+    RankGiven(s, op);
     NonPrimitiveActivity* c = Candidates(s);
     C_StateId st = c->Situation();
     NonPrimitiveActivity* n = Rest(s);
@@ -325,9 +365,13 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r)
 {
     auto& levels = PassedLevels();
     auto& owners = LevelOwners();
-    if (levels.empty() && owners.empty())
+    auto& orders = GivenOrders();
+    if (levels.empty() && owners.empty() && orders.empty())
         return;
     int number = r->InstanceNumber();
+    auto order = orders.find(r);
+    if (order != orders.end() && order->second.ownerNumber == number)
+        orders.erase(order);
     // A level deleted before its owner leaves the owner's list.
     auto owner = owners.find(r);
     if (owner != owners.end()) {
@@ -422,12 +466,29 @@ std::vector<Activity*> TakeBackOperands(NonPrimitiveActivity* s)
     return operands;
 }
 
+// The operands of s in the order they were first given to it; one it has no
+// rank for (given to a level of it only) comes after, as it came.
+std::vector<Activity*> InGivenOrder(NonPrimitiveActivity* s, std::vector<Activity*> operands)
+{
+    auto order = GivenOrders().find(s);
+    if (order == GivenOrders().end() || order->second.ownerNumber != s->InstanceNumber())
+        return operands;
+    const auto& ranks = order->second.ranks;
+    auto rankOf = [&ranks](Activity* op) {
+        auto at = ranks.find(op);
+        return at != ranks.end() && at->second.number == op->InstanceNumber() ? at->second.rank : INT_MAX;
+    };
+    std::stable_sort(operands.begin(), operands.end(),
+                     [&rankOf](Activity* a, Activity* b) { return rankOf(a) < rankOf(b); });
+    return operands;
+}
+
 } // namespace
 
 void ZA_GiveBackAnyOrderOperands(Activity* top)
 {
     ForEachAnyOrderSequence(top, [](NonPrimitiveActivity* s) {
-        for (Activity* op : TakeBackOperands(s)) {
+        for (Activity* op : InGivenOrder(s, TakeBackOperands(s))) {
             op->TurnToSleeping();
             s->AddOperand(op);
         }

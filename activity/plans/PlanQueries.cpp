@@ -344,21 +344,60 @@ Tableau<Tableau<BasicEntity*>*>* Activity::NextActivityInSequences()
 
 // --- progress of the primitives -----------------------------------------------------------------
 
-// A primitive's own progress reads its operation's situation, its last
-// step clock (187) and the step length.
+namespace {
+
+// The clock units of a primitive's latest step of work, as its operation
+// works them, from its lastProceedOperationDate (187), which is where the
+// step began or went on while its share is still to come, and where it
+// ended once the share is added:
+// - a step of several clock units still running covers its clock units up
+//   to its last one;
+// - a permanent operation's step adds no share: it covers its STEP clock
+//   units from its beginning;
+// - any other step ended at that date: a one-clock step, a longer one
+//   credited at its last clock unit, or one interrupted, which has worked
+//   no clock unit since.
+// So a step is read where its operation written in one-clock steps would
+// have stepped last, whatever its STEP.
+struct StepUnits {
+    int first;
+    int last;
+};
+
+StepUnits LatestStepUnits(Activity* primitive, Operation* operation, int situation)
+{
+    int first = primitive->GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
+    long long running = operation->RunningStepLastClock();
+    if (running >= first)
+        return {first, running > Z_INTMAX ? Z_INTMAX : static_cast<int>(running)};
+    if (situation != TERMINATED) {
+        int step = operation->GetStep();
+        if (step >= 2 && operation->IsPermanent() == 1)
+            return {first, ClockAfter(first, step - 1)};
+    }
+    return {first, first};
+}
+
+} // namespace
+
+// A primitive in course has been updated at date when its latest step
+// covers date; one ended or told to stop, when it stepped last at or before
+// date.
 bool Activity::AllPrimitivesAlreadyUpdatedAtOrBefore(int date)
 {
     if (IsPrimitive()) {
         Operation* operation = ZA_OperationOf(this);
         if (operation == nullptr)
             return false;
-        int last = GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
-        switch (operation->GetIntVarValue(ZA_SITUATION)) {
+        int situation = operation->GetIntVarValue(ZA_SITUATION);
+        switch (situation) {
         case TERMINATED:
         case TO_STOP:
-            return last <= date;
-        case EXECUTING:
-            return AreDateEqualWRTTolerance(last, date, operation->GetStep(), 1);
+            return GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE) <= date;
+        case EXECUTING: {
+            StepUnits units = LatestStepUnits(this, operation, situation);
+            return units.first <= date && date <= units.last;
+        }
         default:
             return false;
         }
@@ -371,6 +410,8 @@ bool Activity::AllPrimitivesAlreadyUpdatedAtOrBefore(int date)
     return all;
 }
 
+// A primitive's clocks are those of its latest step: the primitives under a
+// node were updated at one same clock when their steps share a clock unit.
 IntInterval* Activity::AllPrimitivesUpdatedAtSameClock()
 {
     if (IsPrimitive()) {
@@ -378,9 +419,8 @@ IntInterval* Activity::AllPrimitivesUpdatedAtSameClock()
         int situation = operation == nullptr ? SLEEPING : operation->GetIntVarValue(ZA_SITUATION);
         if (situation != EXECUTING && situation != TERMINATED && situation != TO_STOP)
             return new IntInterval(-9, -9);
-        int last = GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
-        int step = operation->GetStep();
-        return new IntInterval(ClockAfter(last, 1 - step), ClockAfter(last, step - 1));
+        StepUnits units = LatestStepUnits(this, operation, situation);
+        return new IntInterval(units.first, units.last);
     }
     List* inCourse = InCoursePrimitiveList();
     int low = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "activity/decision/ReadyPlans.h"
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
 #include "activity/plans/RelationActivities.h"
@@ -65,6 +66,10 @@ int activityReadyToRun_whenSetInt_Body(MonitorMethod* m)
             // The report's own text is UTF-8, and so is the cause it writes.
             PlanFailure(a, "initialisation des \xc3\xa9tats d'activit\xc3\xa9s impossible");
         a->TurnToWaiting(FROM_UP, nullptr);
+        // A plan moves once an update-situation event runs for it: the end
+        // of the run reports it if none ever does.
+        if (!a->HasMother())
+            ZA_NoteReadyPlan(a);
         return 1;
     }
     if (c == 0)

@@ -121,8 +121,10 @@ void ZA_TakePlainSonsAsOperands(Activity* root);
 // An iteration replays its son: every any-order sequence under top (top
 // included) gets back, as candidates of its first level, the operands of
 // the round that ended, those of the levels it passed (detached since) with
-// those it still holds, each put to SLEEPING with its subtree. The levels it
-// passed stay its own, empty. Without this the next round would find only
+// those it still holds, each put to SLEEPING with its subtree, in the order
+// they were first given to it (the file's), whatever order the round ran
+// them in: each round orders them as the first did. The levels it passed
+// stay its own, empty. Without this the next round would find only
 // the last level, its operands over, and close at once.
 void ZA_GiveBackAnyOrderOperands(Activity* top);
 

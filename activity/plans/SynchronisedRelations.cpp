@@ -73,8 +73,9 @@ bool EndsMeet(NonPrimitiveActivity* r, Activity* son)
 
 // Whether son may close: every son's primitives are up to date at the clock,
 // every other son still running accepts to close with it, and the relation
-// may close, all primitives below having been updated at one same clock;
-// when they were not, the plan fails.
+// may close, all primitives below having been updated at one same clock
+// (their latest steps share a clock unit: a step of several clock units
+// ends at its last one); when they were not, the plan fails.
 bool ClosesTogether(NonPrimitiveActivity* r, Activity* son)
 {
     int clock = pCurrentSim->Clock();

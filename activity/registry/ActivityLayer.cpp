@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "activity/decision/ReadyPlans.h"
 #include "activity/registry/Enumerations.h"
 #include "activity/resources/Specifications.h"
+#include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
 
@@ -345,6 +347,10 @@ void C_MakeArgumentIdToCharTab()
 void C_InstallMetaClasses()
 {
     ZA_ForgetGivenOperations();
+    // A ready plan that no update-situation event ran for is reported once
+    // the run has ended (ReadyPlans.h).
+    ZA_ForgetReadyPlans();
+    Assign_App_RunEndedFunction(ZA_CheckReadyPlansAtRunEnd);
     C_MakeClassIdToCharTab();
     C_MakeDescIdToCharTab();
     C_MakeMethodIdToCharTab();

@@ -331,6 +331,28 @@ void PlanFailure(Entity* activity, Entity* origin, const char* cause)
     PlanFailure(activity, origin, cause, true);
 }
 
+// The run has ended by itself, its state whole, as at the end of any run:
+// the output specifications write what was recorded (the events that did
+// run, the plan's steps still waiting), which is what shows that nothing
+// started, before the status 1.
+void ReadyPlanNeverStarted(const Tableau<BasicEntity*>& plans)
+{
+    Banner("ReadyPlanNeverStarted");
+    printf("\n!!! t = %d, fin de la simulation :", pCurrentSim->Clock());
+    for (int i = 0; i < plans.size(); ++i) {
+        Put("\n!!! le plan '");
+        Put(Name(plans[i]));
+        Put("' est prêt, mais aucun événement de mise à jour de la situation (updateSituationEvent) n'a été exécuté "
+            "pour lui : il n'a jamais démarré.");
+    }
+    Put("\n!!! Le cycle de décision démarre au premier updateSituationEvent : EVENT updateSituationEvent, CLOCK "
+        "<horloge>, END dans le fichier de la couche, ou un UpdateSituationEvent que le programme du modèle met à "
+        "l'agenda.\n");
+    fflush(stdout);
+    DisplayAllOutputSpecs();
+    End();
+}
+
 void TransferActivityAssignedWithNotTransferOperation(Entity* primitiveActivity, int operationClass)
 {
     Banner("TransferActivityAssignedWithNotTransferOperation");

@@ -49,6 +49,11 @@ enum C_UpDown : int;
 // the last collected to the first.
 [[noreturn]] void PlanFailure(Entity* activity, const char* cause);
 [[noreturn]] void PlanFailure(Entity* activity, Entity* origin, const char* cause);
+// At the end of a run (activity/decision/ReadyPlans.h): each plan, ready,
+// that no update-situation event ran for, one line each at the run's last
+// clock. Like a plan failure, it writes the output specifications' files
+// before the status 1.
+[[noreturn]] void ReadyPlanNeverStarted(const Tableau<BasicEntity*>& plans);
 [[noreturn]] void TransferActivityAssignedWithNotTransferOperation(Entity* primitiveActivity, int operationClass);
 [[noreturn]] void ChangingElementTabOfActivityWithinUpdatingStatusLoopOnElements(Entity* activity,
                                                                                  Tableau<BasicEntity*> oldElements);

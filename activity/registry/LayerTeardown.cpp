@@ -42,6 +42,8 @@ const DestructorFamily kFamilies[] = {
     {131, [](BasicEntity* e) { delete static_cast<RecurrentAvailabilityTimetable*>(e); }},
     {189, [](BasicEntity* e) { delete static_cast<CriterionSet*>(e); }},
     {98, [](BasicEntity* e) { delete static_cast<SingleCapacitatedResource*>(e); }},
+    // An operation leaves the list of those running without an event.
+    {71, [](BasicEntity* e) { delete static_cast<Operation*>(e); }},
 };
 
 // Deletes in depth, from the last to the first, the objects listed by class

@@ -25,6 +25,10 @@
 #include "kernel/registry/EntityLookup.h"
 #include "kernel/registry/MetaClass.h"
 #include "WorkshopModel.h"
+#ifdef ZK_WORKSHOP_FILES_SELF_STARTING
+#include "activity/decision/DecisionEvents.h"
+#include "kernel/engine/Event.h"
+#endif
 
 namespace {
 
@@ -59,6 +63,15 @@ int main(int argc, char** argv)
     ParseStructureFile(argv[4]);
     ParseDirectiveFile(argv[5]);
     C_ParseDirectiveFile(const_cast<char*>(LayerFile(argv[5]).c_str()));
+#ifdef ZK_WORKSHOP_FILES_SELF_STARTING
+    // The tests' second build of this program (CMakeLists.txt) starts the
+    // decision cycle itself, as examples/workshop does: its first
+    // update-situation event at 0, for a layer's file that gives none.
+    Event* first = new UpdateSituationEvent();
+    first->SetOccurrenceClockTime(0);
+    if (pCurrentSim->InsertInAgendaEvents(first) == 0)
+        first->DeleteInDepth();
+#endif
     // 8. the final weight lattice, from the strategy's weights
     MakeFinalWeightLattice();
     // 9. the run

@@ -29,6 +29,12 @@ int g_ZK_actionLog_begClock = 0;
 int g_ZK_actionLog_endClock = -1;
 int gTraceActionMode = 0;
 int gNbGenInsert = 0;
+void (*pApp_RunEnded)(Simulation*) = nullptr;
+
+void Assign_App_RunEndedFunction(void (*f)(Simulation*))
+{
+    pApp_RunEnded = f;
+}
 
 namespace {
 
@@ -131,7 +137,8 @@ int Digits(int v)
 
 Simulation::Simulation()
     : mNumId(gCurrentSimNumId), mIterationCounter(0), mClock(0), mEndClock(Z_INTMAX),
-      mpSimulatedEntity(nullptr), mpInDir(CopyText("")), mpOutDir(CopyText("")), mStop(0), mRunning(0), mAgenda(true),
+      mpSimulatedEntity(nullptr), mpInDir(CopyText("")), mpOutDir(CopyText("")), mStop(0), mEndClockPassed(0),
+      mRunning(0), mAgenda(true),
       mpPoppedEvent(nullptr), mpBeforeInAgenda(BeforeByDatePriority), mMaxSteps(0), mFrontEndMode(PAUSE),
       mStepDelay(0), mUserStep(10), mLastPauseClock(0), mProgressStep(0), mProgressThreshold(0),
       mPermanentAgenda(0), mPermanentAgendaCount(0), mPermanentStructure(0)
@@ -142,7 +149,8 @@ Simulation::Simulation()
 Simulation::Simulation(Simulation& other)
     : mNumId(other.mNumId), mIterationCounter(other.mIterationCounter), mClock(other.mClock),
       mEndClock(other.mEndClock), mpSimulatedEntity(other.mpSimulatedEntity), mpInDir(CopyText("")),
-      mpOutDir(CopyText("")), mStop(other.mStop), mRunning(0), mAgenda(true), mpPoppedEvent(other.mpPoppedEvent),
+      mpOutDir(CopyText("")), mStop(other.mStop), mEndClockPassed(other.mEndClockPassed), mRunning(0), mAgenda(true),
+      mpPoppedEvent(other.mpPoppedEvent),
       mpBeforeInAgenda(other.mpBeforeInAgenda), mMaxSteps(other.mMaxSteps),
       mFrontEndMode(other.mFrontEndMode), mStepDelay(other.mStepDelay), mUserStep(other.mUserStep),
       mLastPauseClock(other.mLastPauseClock), mProgressStep(other.mProgressStep),
@@ -319,6 +327,8 @@ public:
     ~RunningScope() { mFlag = mSaved; }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
+    // No run of the simulation was stepping when this one began.
+    bool Outermost() const { return mSaved == 0; }
 
 private:
     int& mFlag;
@@ -332,13 +342,20 @@ void Simulation::Run(int n)
     RunningScope running(mRunning);
     // The loop of libzk: nothing is read, nothing is written by the loop.
     if (gZK_Interactive) {
-        RunWithFrontEnd(n);
+        RunWithFrontEnd(n, running.Outermost());
         return;
     }
     mMaxSteps = n;
     int iteration = 0;
     while (mStop == 0 && !mAgenda.Empty() && mClock <= mEndClock && iteration < n)
         RunCore(iteration);
+    CallRunEndedHook(running.Outermost());
+}
+
+void Simulation::CallRunEndedHook(bool outermost)
+{
+    if (pApp_RunEnded != nullptr && outermost && HasEnded())
+        pApp_RunEnded(this);
 }
 
 void Simulation::WriteEndOfRun(bool stopped)
@@ -352,7 +369,7 @@ void Simulation::WriteEndOfRun(bool stopped)
     fflush(stdout);
 }
 
-void Simulation::RunWithFrontEnd(int n)
+void Simulation::RunWithFrontEnd(int n, bool outermost)
 {
     // A run that starts once the front end is gone cannot be steered: the
     // process ends before it writes anything as a run.
@@ -397,6 +414,8 @@ void Simulation::RunWithFrontEnd(int n)
         RunCore(iteration);
         Zorva_millisleep(mStepDelay > 0 ? mStepDelay : 1);
     }
+    // Before "FIN RUN": a hook that reports a failure ends the process there.
+    CallRunEndedHook(outermost);
     WriteEndOfRun(false);
     // The front end may still inspect the finished run; its answer, EXIT
     // included, ends nothing more than this last serve.
@@ -463,6 +482,7 @@ void Simulation::RunCore(int& iteration)
         PrefetchComingEvents();
     if (e->OccurrenceClockTime() > pCurrentSim->EndClock()) {
         mStop = 1;
+        mEndClockPassed = 1;
         return;
     }
     mClock = e->OccurrenceClockTime();

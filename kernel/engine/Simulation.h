@@ -68,8 +68,14 @@ public:
     // passed the end clock and fewer than n steps were run. While it steps,
     // an event offered to the agenda with a date before the clock is taken
     // (warned under "-Warn", EventDatedBeforeClock) and moves the clock back
-    // to its date when applied.
+    // to its date when applied. A run that has ended (HasEnded) calls the
+    // run-end hook once before it returns (pApp_RunEnded, below).
     void Run(int n);
+    // The run has ended by itself: its agenda is empty, or its clock or the
+    // event that a step popped lay past the end clock (that step stopped the
+    // run). A run that a bounded Run(n), the model's Stop or the front end
+    // left with events still to come has not: it may go on.
+    bool HasEnded() const { return mAgenda.Empty() || mClock > mEndClock || mEndClockPassed != 0; }
     // One step; `iteration` is the caller's step count.
     void RunCore(int& iteration);
     // Prefetch hints for the events next in line, one stage per place: the
@@ -137,6 +143,8 @@ public:
     // the entity typed as an entity with methods (the root of a model is one).
     Entity* SimulatedEntity() const;
     BasicEntity* SimulatedBasicEntity() const;
+    // Whether one is set, without the report.
+    bool HasSimulatedEntity() const { return mpSimulatedEntity != nullptr; }
     void SetOutDir(const char* dir);
     void SetInDir(const char* dir);
     char* GetOutDir() const { return mpOutDir; }
@@ -235,7 +243,10 @@ private:
     void DeleteEventShallow(Event* e);
     void DeleteEventInDepth(Event* e);
     // The run loop of libzk_ui: the front end is served before every step.
-    void RunWithFrontEnd(int n);
+    // outermost: no other Run of this simulation is stepping (see Run).
+    void RunWithFrontEnd(int n, bool outermost);
+    // The run-end hook, when one is set, outermost and the run has ended.
+    void CallRunEndedHook(bool outermost);
     // The closing lines of a run: "DUREE EXECUTION" (with the chronometer)
     // and "FIN RUN"; stopped tells a run that the front end ended.
     void WriteEndOfRun(bool stopped);
@@ -253,6 +264,7 @@ private:
     char* mpInDir;                  // owned; "" at construction
     char* mpOutDir;                 // owned; "" at construction
     int mStop;                      // 1 ends the run loop before its next step
+    int mEndClockPassed;            // 1 once a step popped an event past the end clock (and set mStop)
     int mRunning;                   // 1 while Run steps: the agenda then warns of the past
     Agenda<Event> mAgenda;          // the events to come, head first; owns them
     Event* mpPoppedEvent;           // popped by the last step; not owned
@@ -277,6 +289,22 @@ private:
 // The current simulation; null until the model program assigns it. Never
 // assigned inside the libraries.
 extern Simulation* pCurrentSim;
+
+// The run-end hook, null at load. Run calls it once, as it returns, when the
+// run has ended by itself (Simulation::HasEnded), with that simulation: not
+// when a bounded Run(n) or the model's Stop left events still to come, nor
+// when the front end stopped the run or cut it by going away, nor at the end
+// of a Run called from inside a running one of the same simulation. Both run
+// loops reach it (libzk's and libzk_ui's, before "FIN RUN"); a run that ends
+// again (a Run called once more) calls it again. It is called outside the
+// step loop, so a null hook costs one test a Run.
+//
+// The activity layer sets it when it is installed (C_InstallMetaClasses) to
+// report a ready plan that the run never started; a model program setting
+// its own replaces the layer's. The hook may end the process with a fatal
+// report.
+extern void (*pApp_RunEnded)(Simulation* simulation);
+void Assign_App_RunEndedFunction(void (*f)(Simulation*));
 
 // The clock of the last deleted simulation (Z_INTMAX at load); entities
 // deleted after the simulation take it as their deletion clock.

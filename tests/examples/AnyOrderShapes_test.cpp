@@ -83,6 +83,51 @@ TEST_F(AnyOrderShapes, AnIteratedSequenceRunsEveryStepInEveryRound)
     }
 }
 
+// The same iteration of job3 (as the iteration's son), with DRILL down at 0
+// for 2 or not. Down, round 1 runs saw3 first (0-1) and drill3 after it
+// (2-3). Round 2 is ordered as round 1 was, by the file and not by the round
+// before: drill3, first listed, at 4-5 and saw3 at 6-7, as without the
+// breakdown.
+TEST_F(AnyOrderShapes, EachRoundOrdersItsStepsByTheFileNotByTheRoundBefore)
+{
+    struct Case {
+        const char* relation;
+        bool drillDown; // DRILL down at 0 for 2
+        const char* drill3;
+        const char* saw3;
+    };
+    const Case cases[] = {
+        {"activityBeforeAny", true, "2-3 4-5 ", "0-1 6-7 "},
+        {"activityMeetingAny", true, "2-3 4-5 ", "0-1 6-7 "},
+        {"activityBeforeAny", false, "0-1 4-5 ", "2-3 6-7 "},
+        {"activityMeetingAny", false, "0-1 4-5 ", "2-3 6-7 "},
+    };
+    const std::string structure = Read("shop.str");
+    const std::string layer = Read("shop.layer");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.relation) + (c.drillDown ? ", DRILL down at 0 for 2" : ""));
+        std::string rounds = std::string("    ELEMENT activityIteration job3rounds\n"
+                                         "      SET minNumberOfReplications INT 2\n"
+                                         "      SET maxNumberOfReplications INT 2\n"
+                                         "      ELEMENT ") +
+                             c.relation + " job3\n"
+                             "        ELEMENT primitiveActivity drill3\n        END\n"
+                             "        ELEMENT primitiveActivity saw3\n        END\n"
+                             "      END\n"
+                             "    END\n";
+        Write("shop.str", structure);
+        ASSERT_TRUE(Replace("shop.str", kJob3, rounds));
+        Write("shop.layer", layer + (c.drillDown ? "EVENT resourceImmobilizationEvent\n  CLOCK 0\n  RESOURCE DRILL\n"
+                                                   "  NEXT 1.0 2 2\nEND\n"
+                                                 : ""));
+        ProgramRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("\njobs CLOSED\n"), std::string::npos) << run.out;
+        EXPECT_EQ(Worked("drill3"), c.drill3);
+        EXPECT_EQ(Worked("saw3"), c.saw3);
+    }
+}
+
 // job1 an any-order sequence of saw1 and sub1, a relation of drill1 then
 // paint1. Both candidates open at 0. saw1 starts first and sub1, put aside
 // with its steps, comes after it: the steps work as in the shop (saw1 0-4,

@@ -231,6 +231,7 @@ protected:
     struct Run {
         std::string dates;
         ProgramRun run;
+        std::string operations; // results/operations.txt, when the run writes it
     };
     // Runs program on a copy of example's model, with its five input files
     // of the given stem, after the edits: {file, from, to} replaces the first
@@ -276,6 +277,7 @@ protected:
         Run r;
         r.run = zk_test::RunInDirectory(dir.Path(), program, args, true);
         r.dates = zk_test::WorkshopDates(r.run.out);
+        r.operations = ReadFile(dir.Path() + "results/operations.txt");
         return r;
     }
 };
@@ -399,27 +401,93 @@ TEST_F(LongStepTwins, AStepChosenAgainWorksAndIsNeverPostedTwice)
 }
 
 // The end clock: cut1 in steps of 5 at 0.25 has begun its third step at 10
-// when the run ends at 14; no step begins beside it (the act names it
-// running at 11 to 14), and its objects are not worked again. A plan whose
-// last step is a long one closes, and is not failed, without an end clock.
+// when the run ends at 14, the step's last clock unit, or at 13, before it
+// (the step then has no event at all); no step begins beside it (the act
+// names it running at 11 to the end), and its objects are not worked
+// again. A plan whose last step is a long one closes, and is not failed,
+// without an end clock.
 TEST_F(LongStepTwins, TheEndClockAndTheLastStep)
 {
-    Run atEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
-                        {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.25"},
-                         {"workshop.simu", "END     2026-03-02T09:00:00", "END     2026-03-02T08:14:00"}},
-                        {"-LogAIL", "0-14"});
-    ASSERT_EQ(atEnd.run.status, 0) << atEnd.run.err;
-    EXPECT_NE(atEnd.dates.find("\ncut1 [0, -9]\n"), std::string::npos) << atEnd.dates;
-    size_t posted = 0;
-    for (const std::string& line : zk_test::LinesStartingWith(atEnd.run.out, "\t==> pOt : cut1"))
-        posted += line.find("POST PORCEED EVENT") != std::string::npos;
-    EXPECT_EQ(posted, 1u); // its first step; the others are its process's own
+    for (const char* end : {"08:14:00", "08:13:00"}) {
+        SCOPED_TRACE(end);
+        Run atEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
+                            {{"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.25"},
+                             {"workshop.simu", "END     2026-03-02T09:00:00", std::string("END     2026-03-02T") + end}},
+                            {"-LogAIL", "0-14"});
+        ASSERT_EQ(atEnd.run.status, 0) << atEnd.run.err;
+        EXPECT_NE(atEnd.dates.find("\ncut1 [0, -9]\n"), std::string::npos) << atEnd.dates;
+        size_t posted = 0;
+        for (const std::string& line : zk_test::LinesStartingWith(atEnd.run.out, "\t==> pOt : cut1"))
+            posted += line.find("POST PORCEED EVENT") != std::string::npos;
+        EXPECT_EQ(posted, 1u); // its first step; the others are its process's own
+    }
 
     Run noEnd = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM,
                         {{"workshop.layer", "weld1 STEP 1 SPEED 0.5", "weld1 STEP 2 SPEED 0.25"},
                          {"workshop.simu", "END", ""}});
     ASSERT_EQ(noEnd.run.status, 0) << noEnd.run.out << noEnd.run.err;
     EXPECT_EQ(noEnd.dates, "t = 10\ncut1 [0, 1]\nweld1 [2, 9]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+}
+
+// A step whose last clock unit lies past the end clock has no event, yet
+// whatever ends the runs of operations with pending steps ends its run too,
+// as it ends its one-clock twin's: its own machine down, another machine's
+// breakdown and repair, a decision that leaves it out (weld2 takes M1 at 1),
+// a timetable edge of its block (M1 closed from 2 to 4), which marks it
+// SUSPENDED. cut1 in one step of 5 (at 1) or of 10 (two at 0.5) from 0 reads
+// as its twin at 0.2 or 0.1 in operations.txt, its netDuration written at
+// the clock it stopped. The end clock is 3.
+TEST_F(LongStepTwins, AStepPastTheEndClockStopsAsItsOneClockTwinDoes)
+{
+    const Edit operationsFile = {"workshop.os", "",
+                                 "\nWRITER TEXT operation\n  COLUMN situation 0\n  COLUMN netDuration 0\n"
+                                 "  FILE operations.txt\nEND\n"};
+    const Edit endAt3 = {"workshop.simu", "END     2026-03-02T09:00:00", "END     2026-03-02T08:03:00"};
+    const std::string m1Hours = "NEW recurrentAvailabilityTimetable M1hours\n"
+                                "  ELEMENT availabilityTimeSlot first\n    SET begDate INT 0\n    SET endDate INT 2\n  END\n"
+                                "  ELEMENT availabilityTimeSlot second\n    SET begDate INT 4\n    SET endDate INT 60\n  END\n"
+                                "END\n";
+    struct Case {
+        const char* label;
+        std::vector<Edit> shape;
+        const char* step; // cut1's long step, and its twin
+        const char* twin;
+        const char* row;  // cut1's row at the clock it stopped: clock, situation, netDuration
+    };
+    const Case cases[] = {
+        {"M1, its machine, down at 2 for good", {{"workshop.layer", "", Breakdown("M1", 2)}}, "STEP 5 SPEED 0.5",
+         "STEP 1 SPEED 0.1", "cut1     \t2\tEXECUTING\t2\n"},
+        {"M2 down at 2, repaired at 3", {{"workshop.layer", "", Breakdown("M2", 2, 1)}}, "STEP 5 SPEED 0.5",
+         "STEP 1 SPEED 0.1", "cut1     \t3\tEXECUTING\t3\n"},
+        {"left out at 1 by weld2",
+         {{"workshop.layer", "cut2 STEP 1 SPEED 0.333333333", "cut2 STEP 1 SPEED 1"},
+          {"workshop.layer", "weld2 STEP 1 SPEED 0.333333333", "weld2 STEP 1 SPEED 1"},
+          {"workshop.layer", "RESOURCES weld2 ANYONE 1 M2", "RESOURCES weld2 ANYONE 1 M1"},
+          {"workshop.layer", "READY jobs",
+           "CONDITION oneOperationPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\nREADY jobs"}},
+         "STEP 5 SPEED 1", "STEP 1 SPEED 0.2", "cut1     \t1\tSUSPENDED\t1\n"},
+        {"M1's timetable edge at 2",
+         {{"workshop.str", "", m1Hours}, {"workshop.layer", "READY jobs", "TIMETABLE M1hours M1\nREADY jobs"}},
+         "STEP 5 SPEED 0.5", "STEP 1 SPEED 0.1", "cut1     \t2\tSUSPENDED\t2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<Edit> longer = c.shape, twin = c.shape;
+        for (std::vector<Edit>* edits : {&longer, &twin}) {
+            edits->push_back(operationsFile);
+            edits->push_back(endAt3);
+        }
+        longer.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", std::string("cut1 ") + c.step});
+        twin.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", std::string("cut1 ") + c.twin});
+        Run a = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, longer);
+        Run b = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, twin);
+        ASSERT_EQ(a.run.status, 0) << a.run.out << a.run.err;
+        ASSERT_EQ(b.run.status, 0) << b.run.out << b.run.err;
+        EXPECT_NE(a.dates.find("\ncut1 [0, -9]\n"), std::string::npos) << a.dates;
+        EXPECT_NE(a.operations.find("\n" + std::string(c.row)), std::string::npos) << a.operations;
+        EXPECT_EQ(a.operations, b.operations);
+        EXPECT_EQ(a.dates, b.dates);
+    }
 }
 
 } // namespace long_steps_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -508,20 +509,6 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"READY ghost\n", 1, "inconnue \"ghost\""},
         {"READY jobs\n", 36, "l'activité \"jobs\" est déjà prête (READY)"},
         {"READY jobs\nREADY cut1\n", 2, "\"cut1\" n'est plus en sommeil : son plan a déjà démarré"},
-        // A ready plan that nothing moves: the file posts no update-situation
-        // event (or one the agenda refuses, past the end clock at 60), and
-        // the agenda holds no other event once the file is read.
-        {"SIMULATED workshop\nELEMENTS blocks block\nOPERATION cut1 timeGranulatedOperation o1\n"
-         "OPERATION weld1 timeGranulatedOperation o2\nOPERATION cut2 timeGranulatedOperation o3\n"
-         "OPERATION weld2 timeGranulatedOperation o4\nREADY jobs\n",
-         7,
-         "le plan \"jobs\" est prêt, mais aucun événement n'est à l'agenda : aucun updateSituationEvent ne le fera "
-         "avancer (EVENT updateSituationEvent, CLOCK <horloge>, END)",
-         false, true},
-        {"SIMULATED workshop\nELEMENTS blocks block\nOPERATION cut1 timeGranulatedOperation o1\n"
-         "OPERATION weld1 timeGranulatedOperation o2\nOPERATION cut2 timeGranulatedOperation o3\n"
-         "OPERATION weld2 timeGranulatedOperation o4\nREADY jobs\nEVENT updateSituationEvent\n  CLOCK 61\nEND\n",
-         7, "le plan \"jobs\" est prêt, mais aucun événement n'est à l'agenda", false, true},
         {"ELEMENTS blocks J1\n", 1, "ne prend pas l'entit"},
         // A plan inside itself.
         {"ELEMENTS job1 job1\n", 1, "l'ensemble \"job1\" ne peut contenir lui-même"},
@@ -546,6 +533,21 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          false, false, true},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1.0 2147483647 2147483647\n  CLOCK 1\n  RESOURCE M2\nEND\n", 2,
          "NEXT : l'horloge de l'événement (1) plus le délai maximal mène au-delà de la plus grande horloge"},
+        // One resource event of a class for a resource at a clock, whatever
+        // lies between: the agenda would have dropped the second when it
+        // ties with the first, and kept it behind M1's.
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 2 2\nEND\n",
+         5,
+         "l'événement \"resourceImmobilizationEvent\" de la ressource \"M2\" à l'horloge 1 est déjà donné ligne 1 : "
+         "une ressource n'a qu'un événement de chaque classe à une horloge"},
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n",
+         9, "\"resourceImmobilizationEvent\" de la ressource \"M2\" à l'horloge 1 est déjà donné ligne 5"},
+        {"EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\n  PRIORITY 40\nEND\n"
+         "EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\nEND\n",
+         6, "\"resourceMobilizationEvent\" de la ressource \"W1\" à l'horloge 3 est déjà donné ligne 1"},
         {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
         // Update-situation delays that never move the clock: none at all,
         // and the whole range of clocks, which the draw cannot hold.
@@ -649,6 +651,18 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         {"SIMULATED workshop\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n", 2,
          "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
          "tiennent à 1 opération", false, true},
+        // Each condition is judged on its own COUNT lines: the one before,
+        // which does not hold at 1 (accepted, with or without a class given
+        // to the steps), takes nothing from it.
+        {"SIMULATED workshop\nCONDITION a SHARING singleWorker\n  COUNT operation > 1\nEND\n"
+         "CONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n",
+         5,
+         "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\" : ses COUNT "
+         "tiennent à 1 opération", false, true},
+        {"SIMULATED workshop\nOPERATION cut1 timeGranulatedOperation op\nCONDITION a SHARING singleWorker\n"
+         "  COUNT timeGranulatedOperation > 1\nEND\nCONDITION c SHARING singleTool\n  COUNT operation == 1\nEND\n",
+         6, "la condition \"c\" refuse toute allocation qui engage une ressource de classe \"singleTool\"", false,
+         true},
         // At 1, a line of a class below operation counts the first
         // operation only when it is of that class: the condition refuses
         // every candidate when it holds for each class that the OPERATION
@@ -786,6 +800,28 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
         EXPECT_EQ(run.err.rfind(place, 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
     }
+}
+
+// Resource events that differ in class, resource or clock are all posted:
+// M2 broken down and given back at 1, M1 broken down at 1, M2 again at 2.
+TEST_F(WorkshopFiles, ResourceEventsOfAnotherClassResourceOrClockAreAllPosted)
+{
+    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app)
+        << "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+           "EVENT resourceMobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+           "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\nEND\n"
+           "EVENT resourceImmobilizationEvent\n  CLOCK 2\n  RESOURCE M2\n  NEXT 1.0 1 1\nEND\n";
+    ProgramRun run = Run({"-Warn"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("avertissement : l'événement"), std::string::npos) << run.out;
+    std::map<std::string, int> posted;
+    for (const std::string& line : zk_test::LinesStartingWith(ReadFile(Path("results/events.txt")), "resource"))
+        ++posted[line];
+    const std::map<std::string, int> expected = {{"resourceImmobilizationEvent \t1", 2},
+                                                 {"resourceMobilizationEvent \t1", 1},
+                                                 {"resourceImmobilizationEvent \t2", 1},
+                                                 {"resourceMobilizationEvent \t3", 1}};
+    EXPECT_EQ(posted, expected);
 }
 
 // The run needs from the layer's file its simulated system, a block for the

@@ -37,9 +37,16 @@ protected:
     // The run on the example's files, then the options.
     ProgramRun Run(const std::vector<std::string>& options = {}, bool leakChecks = true)
     {
+        return RunProgram(ZK_WORKSHOP_FILES_PROGRAM, options, leakChecks);
+    }
+    // The same with another program of the workshop's (a second build of
+    // it, for instance).
+    ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& options = {},
+                          bool leakChecks = true)
+    {
         std::vector<std::string> args = mFiles;
         args.insert(args.end(), options.begin(), options.end());
-        return RunInDirectory(mDir.Path(), ZK_WORKSHOP_FILES_PROGRAM, args, leakChecks);
+        return RunInDirectory(mDir.Path(), program, args, leakChecks);
     }
     // The same run under a time limit of seconds: status 124 past it. Leak
     // checks are off, since a run stopped by the limit leaves its objects.

@@ -181,6 +181,20 @@ inline std::vector<ReportCase> LayerFatalReportCases(LayerReportWorld& w)
          },
          Banner14("PlanFailure") + "\n!!! t:[2147483647 2147483647[ : échec du plan sur l'activité leaf (" + L +
              "),\n    cause : pas de ressource\n outer middle"},
+        {"ReadyPlanNeverStarted",
+         [=, &w] {
+             Tableau<BasicEntity*> plans;
+             plans.push_back(w.outer);
+             plans.push_back(w.other);
+             ReadyPlanNeverStarted(plans);
+         },
+         Banner14("ReadyPlanNeverStarted") +
+             "\n!!! t = 12, fin de la simulation :\n!!! le plan 'outer' est prêt, mais aucun événement de mise à "
+             "jour de la situation (updateSituationEvent) n'a été exécuté pour lui : il n'a jamais démarré.\n!!! le "
+             "plan 'other' est prêt, mais aucun événement de mise à jour de la situation (updateSituationEvent) n'a "
+             "été exécuté pour lui : il n'a jamais démarré.\n!!! Le cycle de décision démarre au premier "
+             "updateSituationEvent : EVENT updateSituationEvent, CLOCK <horloge>, END dans le fichier de la couche, "
+             "ou un UpdateSituationEvent que le programme du modèle met à l'agenda.\n"},
         {"TransferActivityAssignedWithNotTransferOperation",
          [=] { TransferActivityAssignedWithNotTransferOperation(leaf, 72); },
          Banner14("TransferActivityAssignedWithNotTransferOperation") +

@@ -149,6 +149,81 @@ TEST_F(PlanOperations, TheLastOperationsOfASequenceAreItsLastSons)
     EXPECT_TRUE(seq->AreLastExecutingOperationsPermanent());
 }
 
+// The progress of a primitive is read on its latest step of work: the clock
+// units it covers as its operation works them. A one-clock step covers its
+// clock; a longer one still running, its clock units from where it began to
+// its last; once credited, the last clock unit, where its share was added;
+// once interrupted, nothing since it began; a permanent operation's step,
+// its STEP clock units. In course, the primitive is up to date at the clock
+// units its step covers; ended or told to stop, at or after its last step.
+struct ProgressCase {
+    const char* name;
+    int step;
+    bool permanent;
+    int situation;
+    int last;                                  // lastProceedOperationDate
+    void (*hold)(TimeGranulatedOperation* o); // the step's state, or nothing
+    int low, high;                             // AllPrimitivesUpdatedAtSameClock
+    int upToDate, notUpToDate;                 // AllPrimitivesAlreadyUpdatedAtOrBefore
+};
+
+const ProgressCase kProgressCases[] = {
+    {"one clock, executing", 1, false, EXECUTING, 10, nullptr, 10, 10, 10, 11},
+    {"one clock, terminated", 1, false, TERMINATED, 10, nullptr, 10, 10, 11, 9},
+    {"long step running from 10 to 14", 5, false, EXECUTING, 10,
+     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }, 10, 14, 14, 15},
+    {"long step running, not yet begun at the date", 5, false, EXECUTING, 10,
+     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }, 10, 14, 10, 9},
+    {"long step credited at its last clock unit, 14", 5, false, EXECUTING, 14,
+     [](TimeGranulatedOperation* o) {
+         o->BeginLongStep(0.2f, 14);
+         o->EndStep(14);
+     },
+     14, 14, 14, 15},
+    {"long step ended, terminated at 14", 5, false, TERMINATED, 14, nullptr, 14, 14, 14, 13},
+    {"long step told to stop while running", 5, false, TO_STOP, 10,
+     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }, 10, 14, 12, 9},
+    {"long step interrupted at 12", 5, false, EXECUTING, 10,
+     [](TimeGranulatedOperation* o) {
+         o->BeginLongStep(0.2f, 14);
+         o->InterruptStep(12);
+     },
+     10, 10, 10, 12},
+    {"resumed at 20 for the 3 clock units it lacked", 5, false, EXECUTING, 20,
+     [](TimeGranulatedOperation* o) {
+         o->BeginLongStep(0.2f, 14);
+         o->InterruptStep(12);
+         o->ResumeStep(20);
+     },
+     20, 22, 22, 23},
+    {"permanent step of 5 from 10", 5, true, EXECUTING, 10, nullptr, 10, 14, 14, 15},
+    {"permanent step of 5, terminated at 10", 5, true, TERMINATED, 10, nullptr, 10, 10, 10, 9},
+    {"long step running to past the largest clock", 5, false, EXECUTING, Z_INTMAX - 1,
+     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, static_cast<long long>(Z_INTMAX) + 3); },
+     Z_INTMAX - 1, Z_INTMAX, Z_INTMAX, Z_INTMAX - 2},
+};
+
+TEST_F(PlanOperations, TheProgressOfAPrimitiveIsReadOnTheClockUnitsOfItsLatestStep)
+{
+    for (const ProgressCase& c : kProgressCases) {
+        SCOPED_TRACE(c.name);
+        a->SetIntVarValue(227, 4);
+        TimeGranulatedOperation* o = Give(a, c.permanent, c.situation);
+        o->SetIntConstValue(ZA_STEP, c.step);
+        a->SetIntVarValue(187, c.last);
+        if (c.hold != nullptr)
+            c.hold(o);
+        IntInterval* same = a->AllPrimitivesUpdatedAtSameClock();
+        EXPECT_EQ(same->low, c.low);
+        EXPECT_EQ(same->high, c.high);
+        delete same;
+        EXPECT_TRUE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(c.upToDate));
+        EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(c.notUpToDate));
+        a->SetEntityVarValue(155, nullptr);
+        delete o;
+    }
+}
+
 TEST_F(PlanOperations, TheProgressOfThePrimitivesReadsTheirOperations)
 {
     for (PrimitiveActivity* p : {a, b})
@@ -157,32 +232,35 @@ TEST_F(PlanOperations, TheProgressOfThePrimitivesReadsTheirOperations)
     EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(10)); // no operation
     TimeGranulatedOperation* oa = Give(a, false, 11);
     TimeGranulatedOperation* ob = Give(b, false, 11);
-    oa->SetIntConstValue(102, 5);
-    ob->SetIntConstValue(102, 5);
+    // Two steps of 5 running, from 10 and from 12: they share 12 to 14.
+    oa->SetIntConstValue(ZA_STEP, 5);
+    ob->SetIntConstValue(ZA_STEP, 5);
     a->SetIntVarValue(187, 10);
+    oa->BeginLongStep(0.2f, 14);
     b->SetIntVarValue(187, 12);
+    ob->BeginLongStep(0.2f, 16);
     IntInterval* same = seq->AllPrimitivesUpdatedAtSameClock();
-    EXPECT_EQ(same->low, 8);
+    EXPECT_EQ(same->low, 12);
     EXPECT_EQ(same->high, 14);
     delete same;
-    // The window of a last step near the largest clock is held there.
-    b->SetIntVarValue(187, Z_INTMAX - 1);
-    IntInterval* held = b->AllPrimitivesUpdatedAtSameClock();
-    EXPECT_EQ(held->low, Z_INTMAX - 5);
-    EXPECT_EQ(held->high, Z_INTMAX);
-    delete held;
-    b->SetIntVarValue(187, 12);
-    // Executing: the date lies in the last step.
-    EXPECT_TRUE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(14));
-    EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(15));
+    EXPECT_TRUE(seq->AllPrimitivesAlreadyUpdatedAtOrBefore(13));
     EXPECT_FALSE(seq->AllPrimitivesAlreadyUpdatedAtOrBefore(10)); // b's step starts at 12
-    // Terminated: the last step at or before the date.
-    ob->SetIntVarValue(227, 14);
-    EXPECT_TRUE(b->AllPrimitivesAlreadyUpdatedAtOrBefore(12));
-    EXPECT_FALSE(b->AllPrimitivesAlreadyUpdatedAtOrBefore(11));
+    // a's step credited at 14, b's still running: they share 14.
+    a->SetIntVarValue(187, 14);
+    oa->EndStep(14);
+    same = seq->AllPrimitivesUpdatedAtSameClock();
+    EXPECT_EQ(same->low, 14);
+    EXPECT_EQ(same->high, 14);
+    delete same;
+    // b's credited at 16: no clock unit in common.
+    b->SetIntVarValue(187, 16);
+    ob->EndStep(16);
+    same = seq->AllPrimitivesUpdatedAtSameClock();
+    EXPECT_EQ(same->low, -9);
+    delete same;
     // Suspended: neither.
     oa->SetIntVarValue(227, 12);
-    EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(10));
+    EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(14));
     IntInterval* none = a->AllPrimitivesUpdatedAtSameClock();
     EXPECT_EQ(none->low, -9);
     delete none;

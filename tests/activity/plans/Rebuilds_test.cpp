@@ -237,6 +237,70 @@ TEST_F(RebuildInDepth, EveryKindTakesItsGroup)
     }
 }
 
+// A step that starts under a disjunction cancels the other branches and
+// marks the disjunction, and the nodes above it, as changed: the rebuild
+// that the next decision makes, from a root that is marked, leaves out the
+// cancelled branches' alternatives, though their steps stay OPEN. The
+// branches are the steps A and C themselves, or the routings x (A then B)
+// and y (C); the disjunction is beside D in the root's conjunction. Each
+// case makes its own steps, so that none has the other case's mothers.
+TEST_F(Rebuilds, AStartUnderADisjunctionDropsTheCancelledBranchesAtTheNextRebuild)
+{
+    struct Case {
+        const char* branches;
+        bool routings; // x and y rather than A and C
+        int other;     // C's situation once A has started
+    };
+    const Case cases[] = {{"the steps A and C", false, CANCELLED}, {"the routings x and y", true, OPEN}};
+    // An OPEN step whose one alternative is itself.
+    auto step = [](const char* name) {
+        auto* a = InstructionSetWorld::New<PrimitiveActivity>(name);
+        auto* single = new SinglePrimitiveInstructionSet();
+        single->SetAct(a);
+        auto* d = new InstructionSetDisjunction();
+        d->AddElementNoCheckIfNew(InstructionSetWorld::Split({single}));
+        Give(a, d, OPEN);
+        return a;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.branches);
+        PrimitiveActivity* a = step("A");
+        PrimitiveActivity* other = step("C");
+        Activity* first = a;
+        Activity* second = other;
+        if (c.routings) {
+            PrimitiveActivity* b = InstructionSetWorld::New<PrimitiveActivity>("B");
+            first = InstructionSetWorld::Holding<ActivityBefore>("x", {a, b});
+            second = InstructionSetWorld::Holding<ActivityBefore>("y", {other});
+        }
+        auto* choice = InstructionSetWorld::Holding<ActivityDisjunction>("choice", {first, second});
+        auto* root = InstructionSetWorld::Holding<ActivityConjunction>("root", {choice, step("D")});
+        for (Activity* r : {first, second, (Activity*)choice, (Activity*)root}) {
+            if (!r->IsPrimitive())
+                Give(r, new InstructionSetDisjunction(), OPEN);
+            r->SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 1);
+        }
+        // As the decision cycle does before each instruction list.
+        auto rebuild = [&] {
+            if (root->GetIntConstValue(ZA_HAS_SITUATION_CHANGED) == 1) {
+                root->ResetDisjunctionInDepth();
+                root->SetIntConstValue(ZA_HAS_SITUATION_CHANGED, 0);
+            }
+        };
+        rebuild();
+        ASSERT_EQ(ShapeOf(root), "Alt{Split{A, D}, Split{C, D}}");
+
+        a->TurnToInCourse();
+        EXPECT_EQ(second->Situation(), CANCELLED);
+        EXPECT_EQ(other->Situation(), c.other);
+        EXPECT_EQ(choice->GetIntConstValue(ZA_HAS_SITUATION_CHANGED), 1);
+        EXPECT_EQ(root->GetIntConstValue(ZA_HAS_SITUATION_CHANGED), 1);
+        rebuild();
+        EXPECT_EQ(ShapeOf(choice), "Alt{Split{A}}");
+        EXPECT_EQ(ShapeOf(root), "Alt{Split{A, D}}");
+    }
+}
+
 class RebuildInDepthDeathTest : public RebuildInDepth {};
 
 TEST_F(RebuildInDepthDeathTest, APrimitiveOrAnotherKindEndsTheRunWithItsMessage)

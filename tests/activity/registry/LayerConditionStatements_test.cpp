@@ -29,7 +29,6 @@
 #include "activity/plans/PlanTypes.h"
 #include "kernel/attributes/PredefinedAttributes.h"
 #include "kernel/io/LexicalInputFile.h"
-#include "kernel/engine/Event.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
 #include "kernel/registry/MetaClass.h"
@@ -104,9 +103,6 @@ protected:
         auto* spec = new OperationSpecification();
         spec->SetIntVarValue(ZA_SPEC_OPERATION_CLASS_ID, ZA_TIME_OPERATION);
         world.plan->SetEntityVarValue(ZA_OPERATION_SPEC, spec);
-        // The model posts an event of its own, which may start the decision
-        // cycle: the file's end does not ask for an update-situation event.
-        pCurrentSim->InsertInAgendaEvents(new Event(), 99, 5);
     }
     void Read(const std::string& text) { C_ParseDirectiveFile(mDir.Write("layer.dir", text).c_str()); }
     // The text read as the layer's file by the parser's core, which answers

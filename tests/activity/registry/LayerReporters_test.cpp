@@ -10,8 +10,8 @@ TEST(LayerFatalReportersDeathTest, EachFormWritesItsBannerAndTextThenEndsWithSta
 {
     zk_test::LayerReportWorld world;
     std::vector<zk_test::ReportCase> cases = zk_test::LayerFatalReportCases(world);
-    // 47 reporters; the advice lines, the null capacity and the largest clock add four cases.
-    EXPECT_EQ(cases.size(), 51u);
+    // 48 reporters; the advice lines, the null capacity and the largest clock add four cases.
+    EXPECT_EQ(cases.size(), 52u);
     for (const zk_test::ReportCase& c : cases) {
         SCOPED_TRACE(c.form);
         EXPECT_EXIT(

@@ -16,7 +16,6 @@
 #include "activity/registry/LayerParserFunction.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/attributes/EntitySpec.h"
-#include "kernel/engine/Event.h"
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/FactoryHooks.h"
@@ -39,9 +38,6 @@ protected:
         Assign_App_NewEntityFromStringFunction(C_NewEntityFromString);
         world.plan->SetIntVarValue(ZA_READY_TO_RUN, 1);
         world.plan->SetEntityVarValue(ZA_OPERATION_SPEC, TimeOperationSpec());
-        // The model posts an event of its own, which may start the decision
-        // cycle: the file's end does not ask for an update-situation event.
-        pCurrentSim->InsertInAgendaEvents(new Event(), 99, 5);
     }
     static Entity* TimeOperationSpec()
     {

@@ -25,6 +25,11 @@ struct DialogueModel {
         : driver(std::string(ZK_TEST_MODEL_DIR) + "/dialogue_model", {dir.Path(), scenario})
     {
     }
+    // option: "hook", the run-end hook that writes "RUN ENDED <clock>".
+    DialogueModel(const char* scenario, const char* option)
+        : driver(std::string(ZK_TEST_MODEL_DIR) + "/dialogue_model", {dir.Path(), scenario, option})
+    {
+    }
     // The next lines, exactly, until there are n of them.
     std::vector<std::string> Lines(size_t n)
     {
@@ -236,6 +241,54 @@ TEST(Dialogue, StopEndsTheRunAndRunReturns)
     EXPECT_EQ(m.driver.NextLine(), "FIN RUN");
     EXPECT_EQ(m.driver.NextLine(), "MODEL RETURNED");
     EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
+}
+
+// The run-end hook (pApp_RunEnded) in the front end's loop: called before
+// "FIN RUN" when the run ends by itself (its agenda empty), not when the
+// front end stops it, nor after a bounded Run(n) that leaves events to come.
+TEST(Dialogue, TheRunEndedHookComesBeforeFinRunOnlyWhenTheRunEndsByItself)
+{
+    {
+        SCOPED_TRACE("to the end");
+        DialogueModel m("five", "hook");
+        m.driver.Send("EXEC CONTINU 0\n");
+        EXPECT_EQ(m.driver.Expect("RUN ENDED"), "RUN ENDED 5");
+        EXPECT_EQ(m.driver.NextLine().compare(0, 18, "DUREE EXECUTION : "), 0);
+        EXPECT_EQ(m.driver.NextLine(), "FIN RUN");
+        m.driver.Send("EXIT\n");
+        EXPECT_EQ(m.driver.Expect("MODEL"), "MODEL RETURNED");
+        EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
+    }
+    {
+        SCOPED_TRACE("an empty agenda");
+        DialogueModel m("empty", "hook");
+        EXPECT_EQ(m.driver.NextLine(), "RUN ENDED 0");
+        EXPECT_EQ(m.driver.NextLine().compare(0, 18, "DUREE EXECUTION : "), 0);
+        EXPECT_EQ(m.driver.NextLine(), "FIN RUN");
+        m.driver.Send("STOP\n");
+        EXPECT_EQ(m.driver.NextLine(), "MODEL RETURNED");
+        EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
+    }
+    {
+        SCOPED_TRACE("stopped by the front end");
+        DialogueModel m("five", "hook");
+        m.driver.Send("STOP\n");
+        std::string rest = m.driver.Rest();
+        EXPECT_NE(rest.find("FIN RUN\nMODEL RETURNED\n"), std::string::npos) << rest;
+        EXPECT_EQ(rest.find("RUN ENDED"), std::string::npos) << rest;
+        EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
+    }
+    {
+        SCOPED_TRACE("Run(400) of 1000 events, to its bound");
+        DialogueModel m("steps", "hook");
+        m.driver.Send("EXEC CONTINU 0\n");
+        EXPECT_EQ(m.LinesUntil("RUN ENDED", "FIN RUN"), std::vector<std::string>{});
+        m.driver.Send("EXIT\n");
+        std::string rest = m.driver.Rest();
+        EXPECT_NE(rest.find("MODEL RETURNED\n"), std::string::npos) << rest;
+        EXPECT_EQ(rest.find("RUN ENDED"), std::string::npos) << rest;
+        EXPECT_TRUE(ExitedWith(m.driver.Wait(), 0));
+    }
 }
 
 TEST(Dialogue, ExitEndsTheProcessAtOnceWithStatusZero)

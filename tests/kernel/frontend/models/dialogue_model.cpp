@@ -1,7 +1,7 @@
 // A small model program on libzk_ui that the front-end tests drive through
 // its standard input and output (tests/support/FrontEndDriver.h).
 //
-// Usage: dialogue_model DIRECTORY SCENARIO
+// Usage: dialogue_model DIRECTORY SCENARIO [hook]
 // Classes: machine (variables parts INT, load DOUBLE, label STRING, the
 // kernel's entity class above it) and line (a set of machines). The line
 // "line1" holds the machines "lathe" and "drill"; "press" is free. Ticks are
@@ -17,7 +17,8 @@
 //   empty    no event; Run()
 //   grow     at clocks 1 to 3 a new machine joins line1
 // The chronometer runs from the start. After Run the program writes
-// "MODEL RETURNED", tears everything down and writes "MODEL END".
+// "MODEL RETURNED", tears everything down and writes "MODEL END". With
+// "hook", the run-end hook (pApp_RunEnded) writes "RUN ENDED <clock>".
 
 #include <unistd.h>
 
@@ -102,13 +103,21 @@ void Post(const char* eventClass, int processClass, void (*body)(ProcessMethod*)
         e->DeleteInDepth();
 }
 
+void NoteRunEnded(Simulation* simulation)
+{
+    printf("RUN ENDED %d\n", simulation->Clock());
+    fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || chdir(argv[1]) != 0)
+    if (argc < 3 || argc > 4 || chdir(argv[1]) != 0)
         return 2;
     std::string scenario = argv[2];
+    if (argc == 4 && std::string(argv[3]) == "hook")
+        Assign_App_RunEndedFunction(NoteRunEnded);
     Z_InstallMetaClasses();
     CreateMetaClass(MACHINE, "machine")->SetParentClassId(1);
     CreateMetaClass(LINE, "line")->SetParentClassId(1);
