@@ -229,7 +229,7 @@ struct StepPlan {
     std::vector<std::string> workers; // candidates
     int team = 1;                     // workers it takes
     int step = 1;                     // STEP
-    double share = 1.0;               // SPEED x power: an exact binary fraction
+    double share = 1.0;               // SPEED x team at power 1: binary, or 0.4, 0.3, 0.7, 0.6
     double speed = 1.0;
     bool iterated = false; // repeated by an iteration: its dates are its last round's
     int rounds = 1;        // the rounds of its iteration, each a whole work
