@@ -8,25 +8,37 @@
 // step's STEP (1 to 5) and SPEED, a team of two workers, a machine outside
 // the pool, the exclusive-resource conditions, a timetable on a machine
 // (its break anywhere, its cycle rotated or not), a breakdown, and the end
-// clock. Then it adds one event more, a breakdown of a step's own machine,
-// of another machine or of a worker, at an offset within that step as the
-// first run dated it.
+// clock. Some scenarios take one of the shapes that the guide's rules treat
+// apart: in the workshop, job2 as the plan of a second block, sharing the
+// workers or nothing, most often with a machine down for good and no end
+// clock; a job made a coending or an equality of its steps; a worker of
+// power 2 beside one of power 1, one of them down for a while so that the
+// other takes steps over; speeds whose inverse is not a whole number (0.4,
+// 0.3, 0.7, 0.6). Then it adds one event more, a breakdown of a step's own
+// machine, of another machine or of a worker, at an offset within that
+// step as the first run dated it.
 //
 // Every run is checked against what a step of s clock units is: s clock
 // units of its operation's work, each counted only when a decision chose
-// the operation (holding its resources) in that clock; its share counts at
-// the end of its s-th counted clock unit, and its successor works no
-// earlier than after a one-clock step ending there. So:
-// - no sanitizer report; status 0 only when the plan closed or the run
-//   reached its end clock; unless a resource is down for good, no plan
-//   failure before the end clock, and a plan whose work fits twice before
-//   the end clock closes;
-// - in each clock's chosen set (the -LogAIL lines), no machine and no
-//   worker serves two steps (the examples' SHARING conditions);
-// - a closed step was chosen in exactly as many clock units of its dates
-//   as its work takes (ceil(1 / (SPEED x power)) x STEP), the last of them
-//   its end: it neither idles while chosen nor counts a clock it did not
-//   run;
+// the operation (holding its resources) in that clock; its share, SPEED x
+// the power of the workers who begin it, counts at the end of its s-th
+// counted clock unit, whatever is left of the work, and its successor works
+// no earlier than after a one-clock step ending there. So:
+// - no sanitizer report, and an end within a time limit; status 0 only
+//   when the plan closed or the run reached its end clock (with two
+//   blocks, both plans); unless a resource is down for good or a coending
+//   or an equality may fail on its sons' ends, no plan failure before the
+//   end clock, and a plan whose work fits twice before the end clock
+//   closes; without an end clock, a plan that can no longer progress fails
+//   (PlanFailure), with one block or two;
+// - the SHARING conditions: in each chosen set (one block's decision at
+//   one clock, the -LogAIL lines), no machine and no worker serves two
+//   steps;
+// - occupancy and credit: a closed step was chosen, holding its resources,
+//   in exactly as many clock units of its dates as its work takes, counted
+//   step of work by step of work at the share its beginning fixed
+//   (ceil(1 / (SPEED x power)) x STEP at one power), the last of them its
+//   end: it neither idles while chosen nor counts a clock it did not run;
 // - in a closed plan, a step of an iteration was chosen in its work's
 //   clock units once per round (every round, an any-order sequence's
 //   included, ran every step);
@@ -34,14 +46,25 @@
 //   of an any-order sequence, a routing among them included, work one at a
 //   time;
 // - without goals, the model gives the same dates, plan situation and
-//   status as its one-clock twin, whose every step is STEP 1 at SPEED / s;
+//   status, and a plan failure at the same clock, as its one-clock twin,
+//   whose every step is STEP 1 at SPEED / s (so a coending or an equality
+//   decides on the clock units in which its sons' steps end, closing or
+//   failing as its twin does, and a closed one's sons end at one clock);
+//   where 1 / SPEED is not whole, the twin's steps are the long step's
+//   ceil(1 / SPEED) x s clock units of work (at SPEED / s they would be
+//   ceil(s / SPEED)); where a worker of another power takes a step of work
+//   over, or a change of power makes a last step overshoot, the twin is
+//   not compared, and the credit check above holds the rule;
+// - two blocks that share nothing give each plan the dates it has in one
+//   block, and the same status where either run ends with status 0;
 // - the event added never changes the dates of a step that neither it nor
 //   anything it waits for or competes with uses, delays a step that ran
 //   without a pause by at least its length when it falls on the step's only
 //   machine or worker within the step's dates, and never brings the end of
 //   a step that uses its resource forward (unless another step competes
-//   with it for a resource: holding the competitor back may free the
-//   step's resources sooner, with one-clock steps too).
+//   with it for a resource, or for a worker of another power: holding the
+//   competitor back may free the step's resources sooner, with one-clock
+//   steps too).
 // A failure names the scenario and prints the edits that make its files.
 // The table is split into shards, each a test of its own, so that the
 // cores share it; the sanitized build runs half of it.
@@ -49,6 +72,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -196,6 +220,7 @@ const std::vector<ExampleModel>& Examples()
 // One edit of a file: the text from (empty: the end of the file) becomes to.
 struct Edit {
     std::string file, from, to;
+    bool secondBlock = false; // one of the edits that make job2 a plan of a second block
 };
 
 // A step as the scenario has it.
@@ -204,10 +229,11 @@ struct StepPlan {
     std::vector<std::string> workers; // candidates
     int team = 1;                     // workers it takes
     int step = 1;                     // STEP
-    double share = 1.0;               // SPEED x power: an exact binary fraction
+    double share = 1.0;               // SPEED x team at power 1: binary, or 0.4, 0.3, 0.7, 0.6
     double speed = 1.0;
     bool iterated = false; // repeated by an iteration: its dates are its last round's
     int rounds = 1;        // the rounds of its iteration, each a whole work
+    int block = 0;         // 1: the second block's
 };
 
 struct Scenario {
@@ -223,8 +249,16 @@ struct Scenario {
     std::set<std::string> meetingAny;                        // may close after their last work
     bool sharing = false;
     long long endClock = 60;
-    std::string broken;   // the resource the scenario breaks down, if any
-    bool forGood = false; // a resource is down for good
+    std::set<std::string> broken; // the resources the scenario breaks down
+    bool forGood = false;         // a resource is down for good
+    std::set<std::pair<std::string, int>> downs; // each breakdown's resource and clock
+    // The shapes that the rules of the guide treat apart.
+    bool twoBlocks = false;     // job2 is the plan jobs2 of a second block
+    bool nothingShared = false; // ... and the blocks share no resource
+    bool coending = false;      // a job is a coending or an equality of its steps
+    std::vector<std::string> coendSons; // ... these
+    std::map<std::string, double> power; // a worker's power, where it is not 1
+    bool fractional = false;             // a SPEED x power whose inverse is not whole
 };
 
 // An added breakdown: resource down at clock for repair clock units (0:
@@ -266,6 +300,13 @@ int StepsToDone(float share)
     return n;
 }
 
+// Whether a step adding share reaches 1 exactly, with no share left over
+// at its last step (1 / share is a whole number).
+bool WholeInverse(double share)
+{
+    return std::abs(StepsToDone(static_cast<float>(share)) * share - 1.0) < 1e-6;
+}
+
 std::string OperationLine(const std::string& activity, const std::string& operation, int step, double speed)
 {
     return "OPERATION " + activity + " timeGranulatedOperation " + operation + " STEP " + std::to_string(step) +
@@ -304,12 +345,38 @@ Scenario Generate(int n)
     for (const StepModel& s : ex.steps)
         sc.steps[s.name] = StepPlan{s.machine, s.workers};
 
+    // The shapes that the guide's rules treat apart, from a draw of their
+    // own: in the workshop, job2 as the plan of a second block; a job made
+    // a coending or an equality; a worker of power 2 beside one of power
+    // 1, in the examples with two workers; speeds whose inverse is not a
+    // whole number.
+    Draw shapes(static_cast<uint64_t>(n) * 31 + 104729);
+    int shape = shapes.Below(100);
+    const bool workshop = std::string(ex.folder) == "workshop_files";
+    sc.twoBlocks = workshop && shape < 35;
+    sc.coending = !sc.twoBlocks && shape >= 35 && shape < 50;
+    bool powers = ex.workers.size() >= 2 && shape >= 50 && shape < 72;
+    sc.fractional = !powers && shape >= 72 && shape < 90;
+
     // The relation of one job, or of the jobs.
     const std::vector<std::string> relations = {"before",      "meeting",     "beforeAny",    "meetingAny",
                                                 "conjunction", "disjunction", "optional",     "iteration",
                                                 "nesting",     "before",      "iteratedAny", "anyOfRelation"};
     std::string relation = draw.Pick(relations);
-    const JobModel& job = ex.jobs[draw.Below(static_cast<int>(ex.jobs.size()))];
+    const JobModel* drawnJob = &ex.jobs[draw.Below(static_cast<int>(ex.jobs.size()))];
+    if (sc.coending)
+        relation = shapes.Chance(50) ? "coending" : "equality";
+    // Two blocks: the relation is job1's, and job2 is moved whole.
+    if (sc.twoBlocks) {
+        drawnJob = &ex.jobs[0];
+        if (relation == "disjunction")
+            relation = "before";
+    }
+    // A worker's power counts once per step of work: an iteration's rounds
+    // are not counted apart.
+    if (powers && (relation == "iteration" || relation == "iteratedAny"))
+        relation = "conjunction";
+    const JobModel& job = *drawnJob;
     if (relation == "nesting" && job.steps.size() < 3)
         relation = "conjunction";
     label << ", " << relation << " " << job.name;
@@ -373,6 +440,16 @@ Scenario Generate(int n)
         block += "    END\n    END\n";
         sc.anyOrder.push_back(job.steps);
         sc.waiting.push_back(job.steps);
+    } else if (relation == "coending" || relation == "equality") {
+        // Sons that must end at one clock: they decide as their one-clock
+        // twins do, closing or failing at the same clock.
+        block = "    ELEMENT " + std::string(relation == "coending" ? "activityCoending " : "activityEquality ") +
+                job.name + "\n";
+        for (const std::string& st : job.steps)
+            block += Primitive(st);
+        block += "    END\n";
+        sc.waiting.push_back(job.steps);
+        sc.coendSons = job.steps;
     } else if (relation == "optional") {
         block = "    ELEMENT activityOptional maybe" + job.name + "\n" + JobBlock(job) + "    END\n";
     } else if (relation == "iteration") {
@@ -406,9 +483,13 @@ Scenario Generate(int n)
         sc.edits.push_back(
             {ex.structure, "  COMPONENT activityConjunction jobs\n", "  COMPONENT activityDisjunction jobs\n"});
 
-    // A team of two, a machine outside the pool, the conditions.
+    // A team of two, a machine outside the pool, the conditions. (A team
+    // of workers of powers 1 and 2 would work at a share whose inverse is
+    // not whole, and a team needs both workers: neither goes with the
+    // shapes of powers or of two blocks sharing nothing.)
+    sc.nothingShared = sc.twoBlocks && shapes.Chance(50);
     std::string team;
-    if (ex.workers.size() >= 2 && draw.Chance(25)) {
+    if (ex.workers.size() >= 2 && draw.Chance(25) && !powers && !sc.nothingShared) {
         team = draw.Pick(ex.steps).name;
         sc.steps[team].team = 2;
         sc.edits.push_back({ex.layer, "PERFORMERS " + team + " ANYONE 1 W1 W2\n", "PERFORMERS " + team + " ANYONE 2 W1 W2\n"});
@@ -430,24 +511,105 @@ Scenario Generate(int n)
         }
     }
 
-    // Steps and speeds: at least one step of several clock units.
+    // Job2 as the plan jobs2 of a second block, with its own pool: the
+    // blocks share the workers, or share nothing (job1's steps performed by
+    // W1 alone, job2's by W2). Most often a machine is down for good, so
+    // that a plan can no longer progress, and there is no end clock.
+    bool noEndClock = false;
+    if (sc.twoBlocks) {
+        const JobModel& job2 = ex.jobs[1];
+        sc.edits.push_back({ex.structure, JobBlock(job2), "", true});
+        sc.edits.push_back({ex.structure, "",
+                            "NEW activitiesResourcesBlock block2\n  COMPONENT activityConjunction jobs2\n" +
+                                JobBlock(job2) + "  END\n  COMPONENT simpleResourcePool pool2\n  END\nEND\n",
+                            true});
+        sc.edits.push_back({ex.layer, "ELEMENTS pool M1 M2 W1 W2\n",
+                            sc.nothingShared ? "ELEMENTS pool M1 W1\nELEMENTS blocks block2\nELEMENTS pools pool2\n"
+                                               "ELEMENTS pool2 M2 W2\n"
+                                             : "ELEMENTS pool M1 W1 W2\nELEMENTS blocks block2\nELEMENTS pools pool2\n"
+                                               "ELEMENTS pool2 M2 W1 W2\n",
+                            true});
+        sc.edits.push_back({ex.layer, "READY jobs\n", "READY jobs\nREADY jobs2\n", true});
+        for (const std::string& st : job2.steps)
+            sc.steps[st].block = 1;
+        if (sc.nothingShared)
+            for (const JobModel& j : ex.jobs)
+                for (const std::string& st : j.steps) {
+                    std::string w = j.name == job2.name ? "W2" : "W1";
+                    sc.steps[st].workers = {w};
+                    sc.edits.push_back({ex.layer, "PERFORMERS " + st + " ANYONE 1 W1 W2\n",
+                                        "PERFORMERS " + st + " ANYONE 1 " + w + "\n"});
+                }
+        label << ", job2 in a second block" << (sc.nothingShared ? " sharing nothing" : " sharing the workers");
+        noEndClock = shapes.Chance(80);
+        if (shapes.Chance(75)) {
+            // (Of a pool's resources: the file refuses a breakdown of a
+            // machine outside every pool, M3.)
+            std::vector<std::string> stopped = ex.machines;
+            if (sc.nothingShared)
+                stopped.insert(stopped.end(), ex.workers.begin(), ex.workers.end());
+            Breakdown b{shapes.Pick(stopped), shapes.Below(9), 0};
+            sc.edits.push_back({ex.layer, "", b.Text()});
+            sc.broken.insert(b.resource);
+            sc.downs.insert({b.resource, b.clock});
+            sc.forGood = true;
+            label << ", " << b.resource << " down at " << b.clock << " for good";
+        }
+    }
+
+    // A worker of power 2 beside one of power 1, so that one may take over
+    // a step that the other began. Their steps' SPEED x power stays an
+    // exact binary fraction at most 1, whose inverse is whole: only a
+    // change of power inside a step of work or between two moves the dates
+    // off the one-clock twin's. A worker down for a while makes the other
+    // take over.
+    if (powers) {
+        std::string strong = shapes.Pick(ex.workers);
+        sc.power[strong] = 2.0;
+        sc.edits.push_back({ex.structure, "NEW singleWorker " + strong + "\nEND\n",
+                            "NEW singleWorker " + strong + "\n  SET power DOUBLE 2\nEND\n"});
+        label << ", " << strong << " of power 2";
+        if (shapes.Chance(70)) {
+            Breakdown b{shapes.Pick(ex.workers), shapes.Below(6), 1 + shapes.Below(3)};
+            sc.edits.push_back({ex.layer, "", b.Text()});
+            sc.broken.insert(b.resource);
+            sc.downs.insert({b.resource, b.clock});
+            label << ", " << b.resource << " down at " << b.clock << " for " << b.repair;
+        }
+    }
+
+    // Steps and speeds: at least one step of several clock units. With
+    // speeds whose inverse is not whole, at least one such step of several
+    // clock units.
     const std::vector<double> shares = {1.0, 0.5, 0.25, 0.125};
-    bool longStep = false;
+    const std::vector<double> fractions = {0.4, 0.3, 0.7, 0.6};
+    bool longStep = false, longFraction = false;
     for (const StepModel& s : ex.steps) {
         StepPlan& p = sc.steps[s.name];
         p.step = draw.Chance(45) ? 2 + draw.Below(4) : 1;
         do
-            p.share = draw.Pick(shares);
-        while ((p.share == 1.0 && p.team == 2) || StepsToDone(static_cast<float>(p.share)) * p.step > 20);
+            p.share = sc.fractional && shapes.Chance(50) ? shapes.Pick(fractions) : draw.Pick(shares);
+        while ((p.share == 1.0 && p.team == 2) || (powers && p.share > 0.5 && !p.workers.empty()) ||
+               StepsToDone(static_cast<float>(p.share)) * p.step > 20);
         p.speed = p.share / p.team;
         longStep = longStep || p.step > 1;
+        longFraction = longFraction || (p.step > 1 && !WholeInverse(p.share));
     }
     if (!longStep) {
         StepPlan& p = sc.steps[draw.Pick(ex.steps).name];
         p.step = 2 + draw.Below(4);
         if (StepsToDone(static_cast<float>(p.share)) * p.step > 20)
             p.share = 0.5, p.speed = 0.5 / p.team;
+        longFraction = longFraction || !WholeInverse(p.share);
     }
+    if (sc.fractional && !longFraction) {
+        StepPlan& p = sc.steps[shapes.Pick(ex.steps).name];
+        p.step = 2 + shapes.Below(3);
+        p.share = shapes.Pick(fractions);
+        p.speed = p.share / p.team;
+    }
+    if (sc.fractional)
+        label << ", speeds whose inverse is not whole";
     for (const StepModel& s : ex.steps) {
         const StepPlan& p = sc.steps[s.name];
         sc.edits.push_back({ex.layer, "OPERATION " + s.name + " ", OperationLine(s.name, s.operation, p.step, p.speed)});
@@ -459,7 +621,7 @@ Scenario Generate(int n)
     for (const std::string& m : machines)
         if (std::find(ex.withHours.begin(), ex.withHours.end(), m) == ex.withHours.end())
             free.push_back(m);
-    if (!free.empty() && draw.Chance(35)) {
+    if (!free.empty() && draw.Chance(35) && !(sc.twoBlocks && noEndClock)) {
         std::string m = draw.Pick(free);
         int from = 1 + draw.Below(12), length = 1 + draw.Below(3);
         bool rotated = draw.Chance(50);
@@ -475,19 +637,23 @@ Scenario Generate(int n)
         label << ", " << m << " on a break from " << from << " to " << from + length << (rotated ? " (rotated)" : "");
     }
 
-    // A breakdown of the pool's resources, and the end clock.
+    // A breakdown of the pool's resources (not a second one of a resource
+    // at one clock: the file refuses it), and the end clock.
     if (draw.Chance(30)) {
         std::vector<std::string> pool = ex.machines;
         pool.insert(pool.end(), ex.workers.begin(), ex.workers.end());
         Breakdown b{draw.Pick(pool), draw.Below(16), draw.Chance(15) ? 0 : 1 + draw.Below(3)};
+        if (sc.downs.count({b.resource, b.clock}) != 0)
+            ++b.clock;
+        sc.downs.insert({b.resource, b.clock});
         sc.edits.push_back({ex.layer, "", b.Text()});
-        sc.broken = b.resource;
-        sc.forGood = b.repair == 0;
+        sc.broken.insert(b.resource);
+        sc.forGood = sc.forGood || b.repair == 0;
         label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
     }
     bool breakdown = label.str().find(" down at ") != std::string::npos ||
                      label.str().find(" on a break ") != std::string::npos;
-    if (!breakdown && draw.Chance(12)) {
+    if (noEndClock || (!breakdown && draw.Chance(12))) {
         // No end clock but the largest: the run ends when nothing is left.
         sc.endClock = 2147483647;
         sc.edits.push_back({ex.simulation, "END ", ""});
@@ -502,7 +668,14 @@ Scenario Generate(int n)
 }
 
 // The same scenario with every step of several clock units made one-clock
-// steps at SPEED / STEP.
+// steps at SPEED / STEP. A step adds SPEED x power whatever is left, so a
+// long step of s clock units at a share v takes ceil(1 / v) steps, that is
+// ceil(1 / v) x s clock units of work, where one-clock steps at v / s take
+// ceil(s / v): at STEP 2 SPEED 0.4, 6 against 5. Where 1 / v is whole, the
+// two are one, and the twin's dates are the long step's exactly. Where it
+// is not, the twin is written with the one-clock steps of the long step's
+// work, ceil(1 / v) x s of them (at a SPEED of one over that number), and
+// its dates must then be the long step's.
 Scenario OneClockTwin(const Scenario& sc)
 {
     Scenario twin = sc;
@@ -514,8 +687,15 @@ Scenario OneClockTwin(const Scenario& sc)
             for (const StepModel& s : sc.example->steps)
                 if (s.name == name)
                     operation = s.operation;
-            p.speed = p.speed / p.step;
-            p.share = p.share / p.step;
+            if (WholeInverse(p.share)) {
+                p.share = p.share / p.step;
+            } else {
+                int units = StepsToDone(static_cast<float>(p.share)) * p.step;
+                p.share = 1.0 / units;
+                while (StepsToDone(static_cast<float>(p.share)) > units) // the float's rounding
+                    p.share *= 1.000001;
+            }
+            p.speed = p.share / p.team;
             p.step = 1;
             e.to = OperationLine(name, operation, 1, p.speed);
         }
@@ -537,6 +717,7 @@ struct Chosen {
 struct Outcome {
     ProgramRun run;
     long long clock = -1;
+    long long failedAt = -1; // the clock of a plan failure
     std::map<std::string, Dates> dates;
     std::string plan; // the plan's situation, "" without the closing lines
     std::map<long long, std::vector<std::vector<Chosen>>> acts; // each clock's chosen sets, in order
@@ -565,6 +746,12 @@ std::string EditsText(const Scenario& sc, const std::vector<Edit>& more = {})
 void Parse(Outcome& o)
 {
     const std::string& out = o.run.out;
+    size_t failure = out.find("!!!============== PlanFailure");
+    if (failure != std::string::npos) {
+        size_t at = out.find("!!! t:[", failure);
+        if (at != std::string::npos)
+            o.failedAt = std::atoll(out.c_str() + at + 7);
+    }
     size_t at = out.find("\n\nt = ");
     if (at != std::string::npos) {
         std::istringstream lines(out.substr(at + 2));
@@ -655,7 +842,7 @@ protected:
         // Under a time limit: a run past it ends with status 124.
         o.run = zk_test::RunInDirectory(dir->second->Path(), "/usr/bin/timeout",
                                         [&] {
-                                            std::vector<std::string> args = {"20", ex.program};
+                                            std::vector<std::string> args = {"10", ex.program};
                                             args.insert(args.end(), ex.files.begin(), ex.files.end());
                                             args.insert(args.end(), {"-LogAIL", "0-"});
                                             return args;
@@ -669,12 +856,94 @@ protected:
     std::map<std::string, std::map<std::string, std::string>> mOriginals;
 };
 
+// A clock unit in which a decision chose a step, and the power of the
+// workers it held then (1 without a worker).
+struct Unit {
+    long long t;
+    double power;
+};
+
+// Each step's chosen clock units, by each clock's last decision of the
+// step's block (a block that chose nothing writes no act).
+std::map<std::string, std::vector<Unit>> ChosenUnits(const Scenario& sc, const Outcome& o)
+{
+    std::map<std::string, std::vector<Unit>> chosen;
+    std::set<std::string> workers(sc.example->workers.begin(), sc.example->workers.end());
+    for (const auto& [t, sets] : o.acts) {
+        std::map<int, const std::vector<Chosen>*> last; // by block
+        for (const std::vector<Chosen>& set : sets)
+            if (!set.empty() && sc.steps.count(set.front().step) != 0)
+                last[sc.steps.at(set.front().step).block] = &set;
+        for (const auto& [block, set] : last)
+            for (const Chosen& c : *set) {
+                double power = 0;
+                for (const std::string& h : c.held)
+                    if (workers.count(h) != 0)
+                        power += sc.power.count(h) != 0 ? sc.power.at(h) : 1.0;
+                chosen[c.step].push_back({t, power > 0 ? power : 1.0});
+            }
+    }
+    return chosen;
+}
+
+// The work of a step as its clock units add it: every STEP counted clock
+// units make a step of work, whose share, SPEED x the power of the workers
+// who begin it (at its first clock unit), is added at its last, capped at
+// 1. The number of clock units after which the work is done, or -1.
+int UnitsToDone(const StepPlan& p, const std::vector<Unit>& units)
+{
+    float speed = static_cast<float>(std::strtod(SpeedText(p.speed).c_str(), nullptr));
+    float done = 0.0f, share = 0.0f;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (i % p.step == 0)
+            share = speed * static_cast<float>(units[i].power);
+        if (i % p.step == static_cast<size_t>(p.step) - 1) {
+            done = std::min(done + share, 1.0f);
+            if (done >= 1.0f - 1e-5f)
+                return static_cast<int>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+// Whether a run's dates may leave its one-clock twin's, a step's share
+// being fixed when it begins: a worker of another power took a step of
+// work over in course (its twin changes its pace there), or a change of
+// power between two steps of work made the last one add more than was
+// left (its twin stops where the work is done). With one power through
+// each step of work and no such overshoot, the dates must be the twin's.
+// (The speeds whose inverse is not whole overshoot at one power: their
+// twin is written with the long step's clock units of work.)
+bool TwinMayDiffer(const Scenario& sc, const std::map<std::string, std::vector<Unit>>& chosen)
+{
+    if (sc.power.empty())
+        return false;
+    for (const auto& [name, units] : chosen) {
+        const StepPlan& p = sc.steps.at(name);
+        float speed = static_cast<float>(std::strtod(SpeedText(p.speed).c_str(), nullptr));
+        float done = 0.0f;
+        for (size_t first = 0; first < units.size(); first += p.step) {
+            size_t end = std::min(units.size(), first + p.step);
+            for (size_t i = first; i < end; ++i)
+                if (units[i].power != units[first].power)
+                    return true;
+            float share = speed * static_cast<float>(units[first].power);
+            if (end - first == static_cast<size_t>(p.step)) {
+                if (done + share > 1.0f + 1e-5f)
+                    return true;
+                done = std::min(done + share, 1.0f);
+            }
+        }
+    }
+    return false;
+}
+
 // The failures of one run's own checks, one line each.
 std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
 {
     std::vector<std::string> failures;
     const ProgramRun& r = o.run;
-    bool failed = r.out.find("!!!============== PlanFailure ==============") != std::string::npos;
+    bool failed = o.failedAt >= 0 || r.out.find("!!!============== PlanFailure ==============") != std::string::npos;
     // A run that ends on a plan failure leaves its objects on purpose: a
     // leak report alone is no fault there.
     bool leaksOnly = failed && r.err.find("ERROR: AddressSanitizer") == std::string::npos &&
@@ -684,26 +953,36 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
         if (at != std::string::npos && !leaksOnly)
             failures.push_back("a sanitizer report: " + r.err.substr(at > 200 ? at - 200 : 0, 600));
     }
+    if (r.status == 124)
+        failures.push_back("no end within the time limit");
     if (r.status == 0 && o.plan != "CLOSED" && o.clock != sc.endClock)
         failures.push_back("status 0 with the plan " + o.plan + " at t = " + std::to_string(o.clock) +
                            ", the end clock being " + std::to_string(sc.endClock));
-    if (r.status != 0 && !failed)
+    // Two blocks: a run ends with status 0 before its end clock only when
+    // both plans have closed (jobs2's steps all ended); without an end
+    // clock, a plan that can no longer progress fails.
+    if (sc.twoBlocks && r.status == 0 && o.clock != sc.endClock)
+        for (const auto& [name, p] : sc.steps)
+            if (p.block == 1 && (o.dates.count(name) == 0 || o.dates.at(name).end < 0))
+                failures.push_back("status 0 at t = " + std::to_string(o.clock) + " before the end clock with " +
+                                   name + " of jobs2 not ended");
+    if (r.status != 0 && r.status != 124 && !failed)
         failures.push_back("status " + std::to_string(r.status) + " without a plan failure");
     // Without a resource down for good, the files leave the plan nothing to
     // fail on before the end clock (which may leave a step that can no
     // longer open); and a plan whose whole work, done one step after
     // another, fits twice over before the end clock (breaks and repairs are
     // a few clock units each) closes: nothing in the files can hold a step
-    // back for ever.
+    // back for ever. Sons of a coending or an equality may fail it by
+    // their ends: what holds them is their one-clock twin's outcome.
     long long work = 0;
     for (const auto& [name, p] : sc.steps)
         work += static_cast<long long>(p.rounds) * StepsToDone(static_cast<float>(p.share)) * p.step;
-    bool fits = !sc.forGood && 2 * work + 10 <= sc.endClock;
-    if (failed && !sc.forGood) {
-        size_t at = r.out.find("!!! t:[", r.out.find("!!!============== PlanFailure"));
-        long long when = at == std::string::npos ? -1 : std::atoll(r.out.c_str() + at + 7);
-        if (when < sc.endClock || fits)
-            failures.push_back("a plan failure at " + std::to_string(when) + ", though no resource is down for good" +
+    bool fits = !sc.forGood && !sc.coending && 2 * work + 10 <= sc.endClock;
+    if (failed && !sc.forGood && !sc.coending) {
+        if (o.failedAt < sc.endClock || fits)
+            failures.push_back("a plan failure at " + std::to_string(o.failedAt) +
+                               ", though no resource is down for good" +
                                (fits ? " and the work of " + std::to_string(work) + " clock units fits twice before "
                                                                                       "the end clock"
                                      : std::string(", before the end clock")));
@@ -714,14 +993,17 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
     if (r.status != 0)
         return failures;
 
-    // Each clock's chosen sets: no machine nor worker twice.
+    // The SHARING conditions (oneOperationPerMachine, oneOperationPerWorker)
+    // in every chosen set, which is one block's decision at one clock: no
+    // machine nor worker serves two of its steps. This holds each clock
+    // unit apart; that a step holds its resources in every clock unit it
+    // counts (its occupancy) is held by the clock-units check below.
     std::set<std::string> exclusive;
     for (const auto& [name, p] : sc.steps) {
         exclusive.insert(p.machine);
         exclusive.insert(p.workers.begin(), p.workers.end());
     }
-    std::map<std::string, std::vector<long long>> chosenAt; // by each clock's last decision
-    for (const auto& [t, sets] : o.acts) {
+    for (const auto& [t, sets] : o.acts)
         for (const std::vector<Chosen>& set : sets) {
             std::map<std::string, std::string> holder;
             for (const Chosen& c : set)
@@ -730,9 +1012,7 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
                         failures.push_back("at " + std::to_string(t) + " " + h + " serves " + holder[h] + " and " +
                                            c.step);
         }
-        for (const Chosen& c : sets.back())
-            chosenAt[c.step].push_back(t);
-    }
+    std::map<std::string, std::vector<Unit>> chosenAt = ChosenUnits(sc, o);
     // In a closed plan, a step of an iteration was chosen in its work's
     // clock units once per round: every round ran it whole.
     if (o.plan == "CLOSED")
@@ -743,23 +1023,49 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
                                    " clock units for " + std::to_string(p.rounds) + " rounds of a work of " +
                                    std::to_string(work));
         }
-    // A closed step worked exactly its work's clock units within its dates,
-    // the last at its end (a meeting-any's step may close later).
+    // Occupancy and credit: a closed step was chosen, holding its machine
+    // and workers, in exactly the clock units its work takes within its
+    // dates, the last at its end (a meeting-any's step may close later): it
+    // neither idles while chosen nor counts a clock it did not run. Its work
+    // is counted as the rule adds it: a step of work of STEP clock units
+    // adds SPEED x the power of the workers who began it, whatever is left
+    // (ceil(1 / (SPEED x power)) x STEP clock units at one power; a worker of
+    // another power taking the step over changes nothing until the next
+    // step of work begins).
     for (const auto& [name, d] : o.dates) {
         const StepPlan& p = sc.steps.at(name);
         if (d.end < 0 || p.iterated)
             continue;
-        int work = StepsToDone(static_cast<float>(p.share)) * p.step;
-        int worked = 0;
-        long long last = -1;
-        for (long long t : chosenAt[name])
-            if (t >= d.begin && t <= d.end)
-                ++worked, last = t;
-        if (worked != work || (last != d.end && sc.meetingAny.count(name) == 0) || last > d.end)
+        std::vector<Unit> within;
+        for (const Unit& u : chosenAt[name])
+            if (u.t >= d.begin && u.t <= d.end)
+                within.push_back(u);
+        int worked = static_cast<int>(within.size());
+        int work = UnitsToDone(p, within);
+        long long last = within.empty() ? -1 : within.back().t;
+        if (worked != work || (last != d.end && sc.meetingAny.count(name) == 0) || last > d.end) {
+            std::string powers;
+            for (const Unit& u : within)
+                powers += " " + std::to_string(u.t) + (u.power != 1.0 ? "(" + SpeedText(u.power) + ")" : "");
             failures.push_back(name + " [" + std::to_string(d.begin) + ", " + std::to_string(d.end) +
                                "] was chosen in " + std::to_string(worked) + " clock units of its dates, the last " +
-                               std::to_string(last) + ", for a work of " + std::to_string(work));
+                               std::to_string(last) + ", for a work done after " + std::to_string(work) +
+                               " of them (chosen at" + powers + ")");
+        }
     }
+    // A coending or an equality closes only on sons whose last steps end
+    // at one clock (their last clock units of work are their ends, above).
+    std::set<long long> sonsEnds;
+    bool sonsClosed = !sc.coendSons.empty();
+    for (const std::string& son : sc.coendSons) {
+        auto at = o.dates.find(son);
+        sonsClosed = sonsClosed && at != o.dates.end() && at->second.end >= 0;
+        if (at != o.dates.end())
+            sonsEnds.insert(at->second.end);
+    }
+    if (sonsClosed && sonsEnds.size() > 1)
+        failures.push_back("the sons of a closed coending or equality end at " + std::to_string(*sonsEnds.begin()) +
+                           " and " + std::to_string(*sonsEnds.rbegin()));
     // No step before the one it follows has closed.
     auto dates = [&](const std::string& s) {
         auto at = o.dates.find(s);
@@ -778,14 +1084,14 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
     for (const std::vector<std::string>& group : sc.anyOrder)
         for (const std::string& x : group)
             for (const std::string& y : group) {
-                const std::vector<long long>& a = chosenAt[x];
-                const std::vector<long long>& b = chosenAt[y];
+                const std::vector<Unit>& a = chosenAt[x];
+                const std::vector<Unit>& b = chosenAt[y];
                 if (x >= y || a.empty() || b.empty())
                     continue;
-                if (!(a.back() < b.front() || b.back() < a.front()))
-                    failures.push_back(x + " (chosen from " + std::to_string(a.front()) + " to " +
-                                       std::to_string(a.back()) + ") and " + y + " (from " +
-                                       std::to_string(b.front()) + " to " + std::to_string(b.back()) +
+                if (!(a.back().t < b.front().t || b.back().t < a.front().t))
+                    failures.push_back(x + " (chosen from " + std::to_string(a.front().t) + " to " +
+                                       std::to_string(a.back().t) + ") and " + y + " (from " +
+                                       std::to_string(b.front().t) + " to " + std::to_string(b.back().t) +
                                        ") of an any-order sequence work at once");
             }
     return failures;
@@ -794,17 +1100,23 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
 std::string DatesText(const Outcome& o)
 {
     std::string text = "status " + std::to_string(o.run.status) + ", jobs " + o.plan + ":";
+    if (o.failedAt >= 0)
+        text += " a plan failure at " + std::to_string(o.failedAt) + ";";
     for (const auto& [name, d] : o.dates)
         text += " " + name + " [" + std::to_string(d.begin) + ", " + std::to_string(d.end) + "]";
     return text;
 }
 
-// The twin's dates, plan and status are the long steps'.
-std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin)
+// The twin's dates, plan and status are the long steps', and so is the
+// clock of a plan failure: a coending or an equality decides on the clock
+// units in which its sons' steps end, as its one-clock twin does.
+std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin, const char* twinName = "one-clock twin")
 {
-    if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates)
+    if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates &&
+        o.failedAt == twin.failedAt)
         return {};
-    return {"the one-clock twin differs:\n    long steps: " + DatesText(o) + "\n    one-clock:  " + DatesText(twin)};
+    return {std::string("the ") + twinName + " differs:\n    long steps: " + DatesText(o) + "\n    " + twinName +
+            ": " + DatesText(twin)};
 }
 
 // The steps that may change what a step does: those it follows, and,
@@ -831,7 +1143,9 @@ std::set<std::string> Reach(const Scenario& sc, const std::string& step)
                 for (const auto& group : sc.waiting)
                     joins = joins || (std::count(group.begin(), group.end(), name) != 0 &&
                                       std::count(group.begin(), group.end(), r) != 0);
-                if (sc.sharing)
+                // (Without the conditions, which step gets which worker
+                // still changes its power.)
+                if (sc.sharing || !sc.power.empty())
                     for (const std::string& x : resources(name))
                         joins = joins || resources(r).count(x) != 0;
             }
@@ -872,7 +1186,7 @@ std::vector<std::string> EventChecks(const Scenario& sc, const Outcome& a, const
             bool its = holds(s, e.resource);
             reached = reached || its;
             reachedOther = reachedOther || (its && s != name);
-            if (s != name && sc.sharing) {
+            if (s != name && (sc.sharing || !sc.power.empty())) {
                 competed = competed || holds(s, p.machine);
                 for (const std::string& w : p.workers)
                     competed = competed || holds(s, w);
@@ -884,8 +1198,13 @@ std::vector<std::string> EventChecks(const Scenario& sc, const Outcome& a, const
                                std::to_string(after.end) + "], though neither it nor a step it waits for or "
                                "competes with uses it");
         // A step whose resource serves no step that could give way to it:
-        // the breakdown only takes clock units from it.
-        if (!uses || p.iterated || reachedOther || competed || !crossJobs.empty())
+        // the breakdown only takes clock units from it (unless its workers
+        // differ in power: one of more power may then begin its next step
+        // of work).
+        std::set<double> powers;
+        for (const std::string& w : p.workers)
+            powers.insert(sc.power.count(w) != 0 ? sc.power.at(w) : 1.0);
+        if (!uses || p.iterated || reachedOther || competed || !crossJobs.empty() || powers.size() > 1)
             continue;
         if (end(after) < end(before))
             failures.push_back(e.resource + " down brings " + name + "'s end forward, from " +
@@ -916,7 +1235,31 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
         Outcome a = Run(sc), aTwin = Run(twin);
         note("run", OwnChecks(sc, a));
         note("twin run", OwnChecks(twin, aTwin));
-        note("run", TwinCheck(a, aTwin));
+        // A step's share is fixed when it begins, from the workers who begin
+        // it: where a worker of another power took a step of work over, or
+        // a change of power made its last step overshoot, the twin's dates
+        // need not be the long step's, and the check is that rule itself
+        // (the clock-units check of OwnChecks).
+        if (!TwinMayDiffer(sc, ChosenUnits(sc, a)))
+            note("run", TwinCheck(a, aTwin));
+        // Two blocks that share nothing: each plan's dates are those it has
+        // in one block, and a run where both plans close ends with status 0
+        // as the one block does.
+        if (sc.nothingShared) {
+            Scenario one = sc;
+            one.twoBlocks = false;
+            one.edits.clear();
+            for (const Edit& e : sc.edits)
+                if (!e.secondBlock)
+                    one.edits.push_back(e);
+            for (auto& [name, p] : one.steps)
+                p.block = 0;
+            Outcome single = Run(one);
+            if ((a.run.status == 0 || single.run.status == 0) &&
+                (a.run.status != single.run.status || !(a.dates == single.dates)))
+                failures.push_back("one block differs:\n    two blocks: " + DatesText(a) +
+                                   "\n    one block:  " + DatesText(single));
+        }
 
         // One breakdown more, within a step that ran: of its machine, of
         // another machine, or of a worker.
@@ -949,22 +1292,25 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
             // are the model's, which may decide at any clock, so no decision
             // can be known to be the last.
             bool forGood = draw.Chance(10);
-            bool modelSlots = sc.example->folder == "recurring_break";
+            bool modelSlots = std::string(sc.example->folder) == "recurring_break";
             e.repair = forGood && !(modelSlots && sc.endClock == 2147483647) ? 0 : 1 + draw.Below(3);
+            if (sc.downs.count({e.resource, e.clock}) != 0)
+                ++e.clock;
             more.push_back({sc.example->layer, "", e.Text()});
             Outcome b = Run(sc, more), bTwin = Run(twin, more);
             Scenario scWithE = sc, twinWithE = twin;
             scWithE.forGood = twinWithE.forGood = sc.forGood || e.repair == 0;
             note("run with the breakdown", OwnChecks(scWithE, b));
             note("twin run with the breakdown", OwnChecks(twinWithE, bTwin));
-            note("run with the breakdown", TwinCheck(b, bTwin));
+            if (!TwinMayDiffer(sc, ChosenUnits(sc, b)))
+                note("run with the breakdown", TwinCheck(b, bTwin));
             std::set<std::string> crossJobs;
             if (sc.label.find("disjunction") != std::string::npos || sc.label.find("optional") != std::string::npos)
                 crossJobs.insert("jobs");
             // A second breakdown of the resource the scenario breaks down
             // may shorten its downtime (the first repair makes it available),
             // which no rule of the event's forbids.
-            if (e.resource != sc.broken)
+            if (sc.broken.count(e.resource) == 0)
                 note("the breakdown", EventChecks(sc, a, b, e, crossJobs));
         }
         if (!failures.empty()) {
