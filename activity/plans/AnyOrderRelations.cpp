@@ -35,7 +35,6 @@
 #include "kernel/engine/Simulation.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
-#include "kernel/registry/EntityTables.h"
 
 namespace {
 
@@ -168,15 +167,23 @@ void AddOperandTo(NonPrimitiveActivity* s, Activity* op)
         n->AddOperand(op);
         return;
     }
-    // The candidates, the newcomer among them, by earliest begin.
-    Tableau<DescriptedEntity*> sorted;
+    // The candidates, the newcomer among them, by earliest begin. The sort
+    // is stable: candidates of one earliest begin keep the order they were
+    // given in (the newcomer after them), however many they are. The key is
+    // the one the kernel's SortUp reads (each entity's operator< on the
+    // attribute set for sorting), but SortUp's sort keeps ties in order only
+    // for a few items.
+    std::vector<DescriptedEntity*> sorted;
+    sorted.reserve(c->NumberOfSons() + 1);
     for (int i = 0; i < c->NumberOfSons(); ++i)
         sorted.push_back(c->Son(i));
     sorted.push_back(op);
-    SortUp(&sorted, ZA_MIN_BEG_DATE);
+    for (DescriptedEntity* e : sorted)
+        e->SetDescIdForSorting(ZA_MIN_BEG_DATE);
+    std::stable_sort(sorted.begin(), sorted.end(), [](DescriptedEntity* x, DescriptedEntity* y) { return *x < *y; });
     c->RemoveElements();
-    for (int i = 0; i < sorted.size(); ++i)
-        c->AddElement(sorted[i]);
+    for (DescriptedEntity* e : sorted)
+        c->AddElement(e);
     // The newcomer and the candidate set are brought to the same step.
     C_StateId os = op->Situation();
     if (os == WAITING && st == SLEEPING) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,60 @@ TEST_F(AnyOrder, OperandsJoinTheCandidatesByEarliestBegin)
     EXPECT_EQ(s->GetLastOperand(), a);
     EXPECT_EQ(s->GetOperandPosition(a), 2);
     EXPECT_EQ(s->GetOperand(3), nullptr);
+}
+
+TEST_F(AnyOrder, TiedCandidatesKeepTheOrderGivenHoweverMany)
+{
+    // Operand i may begin from begins[i % the number of begins] on.
+    struct Case {
+        const char* name;
+        bool meeting;
+        int operands;
+        std::vector<int> begins;
+    };
+    const Case cases[] = {
+        {"16 tied", false, 16, {3}},
+        {"20 tied", false, 20, {3}},
+        {"40 tied", false, 40, {3}},
+        {"40 tied, meeting", true, 40, {3}},
+        {"40 of two begins, the later given first", false, 40, {5, 3}},
+        {"41 of three begins", false, 41, {4, 0, 4, 9, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<Activity*> given;
+        std::vector<std::string> names;
+        for (int i = 0; i < k.operands; ++i) {
+            names.push_back("o" + std::to_string(i));
+            given.push_back(Operand(names.back().c_str(), k.begins[i % k.begins.size()]));
+        }
+        NonPrimitiveActivity* s = k.meeting ? static_cast<NonPrimitiveActivity*>(Sequence<ActivityMeetingAny>("s", {}))
+                                            : Sequence<ActivityBeforeAny>("s", {});
+        for (Activity* op : given)
+            s->AddOperand(op);
+        // Expected: by each earliest begin from the smallest up, the operands
+        // of that begin as they were given.
+        std::vector<int> begins = k.begins;
+        std::sort(begins.begin(), begins.end());
+        begins.erase(std::unique(begins.begin(), begins.end()), begins.end());
+        std::vector<Activity*> expected;
+        for (int b : begins)
+            for (Activity* op : given)
+                if (op->GetIntVarValue(ZA_MIN_BEG_DATE) == b)
+                    expected.push_back(op);
+        std::string expectedNames;
+        for (Activity* op : expected)
+            expectedNames += std::string(op->InstanceName()) + " ";
+        Activity* candidates = s->Son(0);
+        ASSERT_EQ(candidates->NumberOfSons(), k.operands);
+        std::string held, ranked;
+        for (int i = 0; i < k.operands; ++i) {
+            held += std::string(candidates->Son(i)->InstanceName()) + " ";
+            ranked += std::string(s->GetOperand(i)->InstanceName()) + " ";
+        }
+        EXPECT_EQ(held, expectedNames);
+        EXPECT_EQ(ranked, expectedNames);
+    }
 }
 
 TEST_F(AnyOrder, TheFirstToStartComesFirstAndTheLevelPassesWhenItCloses)
