@@ -33,11 +33,6 @@ protected:
         zk_test::WorkshopFilesRun::SetUp();
         ASSERT_TRUE(RemoveLines("workshop.simu", "END"));
     }
-
-    const std::string mFailure = "\n!!!============== PlanFailure ==============\n!!! t:[";
-    const std::string mOnJobs = " : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 jobs (";
-    const std::string mStalled = "cause : plus aucune d\xc3\xa9" "cision ne peut faire progresser le plan (rien "
-                                 "\xc3\xa0 l'agenda ne peut la changer)\n";
 };
 
 // The booth opens at 20 (slots [20, 30[ and [32, 60[): paint2, open from 1,
@@ -129,8 +124,8 @@ TEST_F(WorkshopWithoutEnd, ASlotEndingAtTheLargestClockLeavesAStalledPlanToFail)
                                   "END\n");
         ProgramRun run = RunLimited(20);
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.out.find(mFailure + c.window + mOnJobs), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(mStalled), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(zk_test::PlanFailureOn(c.window, "jobs")), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(zk_test::kStalledCause), std::string::npos) << run.out;
     }
 }
 

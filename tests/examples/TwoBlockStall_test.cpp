@@ -52,13 +52,6 @@ protected:
 
     ProgramRun RunBounded() { return RunLimited(10); }
 
-    std::string Failure(const std::string& window, const std::string& plan) const
-    {
-        return "\n!!!============== PlanFailure ==============\n!!! t:[" + window +
-               " : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 " + plan + " (";
-    }
-    const std::string mStalled = "cause : plus aucune d\xc3\xa9" "cision ne peut faire progresser le plan (rien "
-                                 "\xc3\xa0 l'agenda ne peut la changer)\n";
     std::string mStructure, mLayer;
 };
 
@@ -96,15 +89,15 @@ TEST_F(TwoBlocksWithoutEnd, AStalledPlanFailsAtTheClockItFailsAtInOneBlock)
         ProgramRun one = RunBounded();
         ASSERT_NE(one.status, 124) << "past the time limit";
         EXPECT_EQ(one.status, 1) << one.out;
-        EXPECT_NE(one.out.find(Failure(c.window, "jobs")), std::string::npos) << one.out;
-        EXPECT_NE(one.out.find(mStalled), std::string::npos) << one.out;
+        EXPECT_NE(one.out.find(zk_test::PlanFailureOn(c.window, "jobs")), std::string::npos) << one.out;
+        EXPECT_NE(one.out.find(zk_test::kStalledCause), std::string::npos) << one.out;
 
         TwoBlocks(c.sharedWorkers);
         ProgramRun two = RunBounded();
         ASSERT_NE(two.status, 124) << "past the time limit";
         EXPECT_EQ(two.status, 1) << two.out;
-        EXPECT_NE(two.out.find(Failure(c.window, c.stalled)), std::string::npos) << two.out;
-        EXPECT_NE(two.out.find(mStalled), std::string::npos) << two.out;
+        EXPECT_NE(two.out.find(zk_test::PlanFailureOn(c.window, c.stalled)), std::string::npos) << two.out;
+        EXPECT_NE(two.out.find(zk_test::kStalledCause), std::string::npos) << two.out;
     }
 }
 

@@ -152,8 +152,6 @@ protected:
 };
 
 const char* const kPlanFailureBanner = "\n!!!============== PlanFailure ==============\n";
-const char* const kStalled = "cause : plus aucune d\xc3\xa9" "cision ne peut faire progresser le plan (rien \xc3\xa0 "
-                             "l'agenda ne peut la changer)\n";
 
 // With a bound of 0 or below on the activity sets, every alternative loses
 // all its singles before the allocation: nothing is ever started. Without
@@ -168,11 +166,8 @@ TEST_F(WorkshopFilesWithoutEnd, APlanThatNothingCanMoveFailsAtItsSecondIdleDecis
         SCOPED_TRACE(bound);
         ProgramRun run = RunLimited({"-ActSet", bound});
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(run.out.find(std::string(kPlanFailureBanner) +
-                               "!!! t:[1 2[ : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 jobs ("),
-                  std::string::npos)
-            << run.out;
-        EXPECT_NE(run.out.find(kStalled), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(zk_test::PlanFailureOn("1 2[", "jobs")), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(zk_test::kStalledCause), std::string::npos) << run.out;
         EXPECT_EQ(ReadFile(Path("results/events.txt")), events);
         EXPECT_EQ(zk_test::LinesStartingWith(ReadFile(Path("results/jobs.txt")), "cut"),
                   (std::vector<std::string>{"cut1             \t0\t0\t-9\tOPEN",
@@ -248,19 +243,19 @@ TEST_F(WorkshopFilesWithoutEnd, RunsThatNothingMovesAnyMoreEndByThemselves)
            "    END\n    END\n  END\n  COMPONENT simpleResourcePool"}},
          {"-ActSet", "0"},
          1,
-         {failure + "1 2[" + onJobs, kStalled}},
+         {failure + "1 2[" + onJobs, zk_test::kStalledCause}},
         {"M1 out for good",
          {{"workshop.str", "", timetable}, {"workshop.layer", "", "TIMETABLE M1hours M1\n"}},
          {},
          1,
-         {failure + "7 8[" + onJobs, kStalled}},
+         {failure + "7 8[" + onJobs, zk_test::kStalledCause}},
         {"every candidate refused, a timetable attached to nothing",
          {{"workshop.str", "", timetable},
           {"workshop.layer", "READY jobs\n",
            "CONDITION never SHARING singleTool\n  COUNT singleWorker > 0\nEND\nREADY jobs\n"}},
          {},
          1,
-         {failure + "1 2[" + onJobs, kStalled}},
+         {failure + "1 2[" + onJobs, zk_test::kStalledCause}},
         {"the largest clock reached",
          {{"workshop.layer", "  CLOCK 0\n", "  CLOCK 2147483645\n"}},
          {},

@@ -125,4 +125,13 @@ std::string WithoutChoquetLines(const std::string& out)
     return KeptLines(out, [](const std::string& line) { return !line.empty() && !IsChoquetLine(line); });
 }
 
+std::string PlanFailureOn(const std::string& window, const std::string& activity)
+{
+    return "\n!!!============== PlanFailure ==============\n!!! t:[" + window +
+           " : \xc3\xa9" "chec du plan sur l'activit\xc3\xa9 " + activity + " (";
+}
+
+const char* const kStalledCause = "cause : plus aucune d\xc3\xa9" "cision ne peut faire progresser le plan (rien "
+                                  "\xc3\xa0 l'agenda ne peut la changer)\n";
+
 } // namespace zk_test

@@ -43,6 +43,13 @@ std::string ChoquetLines(const std::string& out);
 // The output without the Choquet evaluation lines and without empty lines.
 std::string WithoutChoquetLines(const std::string& out);
 
+// A plan failure's report up to its cause: its banner, its window (as
+// "1 2[") and the activity it names, then " (".
+std::string PlanFailureOn(const std::string& window, const std::string& activity);
+
+// The cause of a plan failure when no decision can move the plan any more.
+extern const char* const kStalledCause;
+
 } // namespace zk_test
 
 #endif
