@@ -721,6 +721,7 @@ struct Outcome {
     std::map<std::string, Dates> dates;
     std::string plan; // the plan's situation, "" without the closing lines
     std::map<long long, std::vector<std::vector<Chosen>>> acts; // each clock's chosen sets, in order
+    std::string operations; // results/operations.txt, where the example writes it ("" elsewhere)
 };
 
 // The edits of a scenario, as a reader rebuilds its files from the example's.
@@ -849,6 +850,8 @@ protected:
                                         }(),
                                         true);
         Parse(o);
+        o.operations = zk_test::ReadFile(dir->second->Path() + "results/operations.txt");
+        std::remove((dir->second->Path() + "results/operations.txt").c_str());
         return o;
     }
 
@@ -1107,14 +1110,45 @@ std::string DatesText(const Outcome& o)
     return text;
 }
 
+// The rows of operations.txt as the operations' situations and durations
+// change, each "name clock: beg end situation netDuration duration", the
+// workers and machines left out: a long step writes them at its begin and
+// its last clock unit only, its twin at every clock unit.
+std::string OperationChanges(const std::string& file)
+{
+    std::istringstream in(file);
+    std::string line, text;
+    std::map<std::string, std::string> last;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string c; std::getline(cells, c, '\t');)
+            f.push_back(c);
+        if (f.size() < 8)
+            continue;
+        std::string name = f[0].substr(0, f[0].find_last_not_of(' ') + 1);
+        std::string values = f[2] + " " + f[3] + " " + f[4] + " " + f[6] + " " + f[7];
+        if (last[name] == values)
+            continue;
+        last[name] = values;
+        text += "      " + name + " " + f[1] + ": " + values + "\n";
+    }
+    return text;
+}
+
 // The twin's dates, plan and status are the long steps', and so is the
 // clock of a plan failure: a coending or an equality decides on the clock
 // units in which its sons' steps end, as its one-clock twin does.
 std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin, const char* twinName = "one-clock twin")
 {
     if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates &&
-        o.failedAt == twin.failedAt)
+        o.failedAt == twin.failedAt && OperationChanges(o.operations) == OperationChanges(twin.operations))
         return {};
+    if (o.dates == twin.dates && o.run.status == twin.run.status)
+        return {std::string("the ") + twinName + "'s operations differ:\n" + OperationChanges(o.operations) +
+                "    " + twinName + ":\n" + OperationChanges(twin.operations)};
     return {std::string("the ") + twinName + " differs:\n    long steps: " + DatesText(o) + "\n    " + twinName +
             ": " + DatesText(twin)};
 }
