@@ -154,6 +154,37 @@ TEST(Dialogue, EventStepThenModifyThenCurrentValue)
     EXPECT_TRUE(ExitedWith(m.Exit(), 0));
 }
 
+// A recorded double is answered at its full precision, never narrowed to a
+// float first (which would answer inf for 1e39 and -1e39, and 0 for 1e-50).
+// The lathe's load is set at clocks 1 to 5, one value at each.
+TEST(Dialogue, ARecordedDoubleIsAnsweredAtItsFullPrecision)
+{
+    struct LoadCase {
+        const char* value;    // as the front end sends it
+        const char* answered; // in the history's answer
+    };
+    const LoadCase cases[] = {
+        {"0.1", "0.1"}, {"1234567.891", "1.23457e+06"}, {"1e39", "1e+39"}, {"-1e39", "-1e+39"}, {"1e-50", "1e-50"},
+    };
+    DialogueModel m("loads");
+    std::string history;
+    int clock = 0;
+    for (const LoadCase& c : cases) {
+        ++clock;
+        m.driver.Send("EXEC EVENTSTEP\n");
+        EXPECT_EQ(m.driver.Expect("UPDATE DATE"), "UPDATE DATE {jour 1 ; " + std::to_string(clock) + "h0' | UT " +
+                                                      std::to_string(clock) + "}");
+        EXPECT_EQ(m.driver.NextLine(), "WAIT MESSAGE");
+        m.driver.Send(std::string("MODIFY w lathe load ") + c.value + "\n");
+        history += std::to_string(clock) + " ; " + c.answered + " | ";
+    }
+    m.driver.Send("QUERY DESCRIPTOR lathe load HISTORY\n");
+    EXPECT_EQ(m.Lines(2), (std::vector<std::string>{"ANSWER DESCRIPTOR lathe load F 0 2147483647 -9 -9 1 1 {" +
+                                                        history + "} ",
+                                                    ""}));
+    EXPECT_TRUE(ExitedWith(m.Exit(), 0));
+}
+
 TEST(Dialogue, PermanentAgendaListsTheSubscribedCountAtEachPause)
 {
     DialogueModel m("five");

@@ -42,6 +42,42 @@ TEST(ClockValueItem, ValueTextsByType)
     }
 }
 
+// A recorded double keeps its precision in both texts: it is written as the
+// double it is, never narrowed to a float first. Beside each row, what the
+// narrowing would write instead (file text / front-end text): the rows are
+// chosen where the two differ.
+struct DoubleCase {
+    double value;
+    int decimals;
+    const char* fileText;
+    const char* frontEndText;
+};
+
+const DoubleCase kDoubleCases[] = {
+    {0.1, 9, "0.100000000", "0.1"},                           // 0.100000001 / 0.1
+    {1234567.891, 5, "1234567.89100", "1.23457e+06"},         // 1234567.87500 / 1.23457e+06
+    {16777217.0, 0, "16777217", "1.67772e+07"},               // 16777216 / 1.67772e+07
+    {1e39, 0, "999999999999999939709166371603178586112", "1e+39"},    // inf / inf
+    {-1e39, 0, "-999999999999999939709166371603178586112", "-1e+39"}, // -inf / -inf
+    {1e-50, 9, "0.000000000", "1e-50"},                       // 0.000000000 / 0
+};
+
+TEST(ClockValueItem, ADoubleIsWrittenAtItsFullPrecision)
+{
+    for (const DoubleCase& c : kDoubleCases) {
+        SCOPED_TRACE(c.fileText);
+        ClockValueItem item(4, c.value, DOUBLE);
+        EXPECT_EQ(UnifiedValueToString(&item, c.decimals), c.fileText);
+        EXPECT_EQ(UnifiedValueToString(&item), c.frontEndText);
+        // The writers' and the front end's buffer forms give the same texts.
+        char text[64] = "";
+        UnifiedValueToString(&item, c.decimals, text);
+        EXPECT_STREQ(text, c.fileText);
+        UnifiedValueToString(&item, text);
+        EXPECT_STREQ(text, c.frontEndText);
+    }
+}
+
 class ClockValueItemEntity : public zk_test::OutputFixture {};
 
 // An entity value is written as the entity's instance name, in both forms.

@@ -88,6 +88,31 @@ TEST_F(TimeSeriesOutput, RunNumberColumn)
     EXPECT_EQ(Read("machines.txt"), "#sim_idn machine\tclock\tspeed\tpositio\n     12 a1     \t3\t0.50\t_\n\n");
 }
 
+// A double is written at its full precision with its column's decimals,
+// never narrowed to a float first: the narrowing would write 0.100000001,
+// 1234567.87500, inf, 16777216.00000 and -inf.
+TEST_F(TimeSeriesOutput, DoublesKeepTheirPrecision)
+{
+    OutputFileMDescOS* w = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_LINES, ALL_VALUES);
+    w->RegisterEntityOS("machine");
+    w->AddDescriptorOS("fine", 9);
+    w->AddDescriptorOS("coarse", 5);
+    w->AddDescriptorOS("whole", 0);
+    w->ConfigureOutputFile(Path("doubles.txt").c_str(), NEW);
+    EntityInstanceOS* m = Record(w, "m", {"fine", "coarse", "whole"});
+    Series(m, 0)->AddClockDoubleValueItem(0, 0.1);
+    Series(m, 1)->AddClockDoubleValueItem(0, 1234567.891);
+    Series(m, 2)->AddClockDoubleValueItem(0, 1e39);
+    Series(m, 0)->AddClockDoubleValueItem(1, 1e-50);
+    Series(m, 1)->AddClockDoubleValueItem(1, 16777217.0);
+    Series(m, 2)->AddClockDoubleValueItem(1, -1e39);
+    DisplayAllOutputSpecs();
+    EXPECT_EQ(Read("doubles.txt"), "#machine\tclock\tfine\tcoarse\twhole\n"
+                                   "m      \t0\t0.100000000\t1234567.89100\t999999999999999939709166371603178586112\n"
+                                   "m      \t1\t0.000000000\t16777217.00000\t-999999999999999939709166371603178586112\n"
+                                   "\n");
+}
+
 TEST_F(TimeSeriesOutput, NoRecordedInstance)
 {
     MachineWriter();

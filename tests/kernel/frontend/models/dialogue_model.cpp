@@ -6,9 +6,12 @@
 // kernel's entity class above it) and line (a set of machines). The line
 // "line1" holds the machines "lathe" and "drill"; "press" is free. Ticks are
 // hours from 1 January 2001 at 00:00. The parts of every machine are
-// recorded into DIRECTORY/parts.txt; the load is not recorded.
+// recorded into DIRECTORY/parts.txt; the load is not recorded, except in
+// the scenario "loads".
 // Scenarios:
 //   five     five production events on the lathe, clocks 1 to 5; Run()
+//   loads    ten production events on the lathe, clocks 1 to 10, the load
+//            recorded too; Run()
 //   hourly   a production event each hour, clocks 1 to 100; Run()
 //   enddate  end date 1000 ticks after the beginning; events at 250 and 500
 //   short    end date 30 minutes after the beginning (end clock 0); an
@@ -134,6 +137,8 @@ int main(int argc, char** argv)
     OutputFileMDescOS* series = new OutputFileMDescOS(0, 0, 1, 1, GRAPH_LINES, ALL_VALUES);
     series->RegisterEntityOS("machine");
     series->AddDescriptorOS("parts", 0);
+    if (scenario == "loads")
+        series->AddDescriptorOS("load", 9);
     series->ConfigureOutputFile("parts.txt", NEW);
 
     gLine = new Line("line1");
@@ -144,6 +149,9 @@ int main(int argc, char** argv)
 
     if (scenario == "five")
         for (int c = 1; c <= 5; ++c)
+            Post("production", PRODUCE, ProduceBody, c);
+    if (scenario == "loads")
+        for (int c = 1; c <= 10; ++c)
             Post("production", PRODUCE, ProduceBody, c);
     if (scenario == "hourly")
         for (int c = 1; c <= 100; ++c)
