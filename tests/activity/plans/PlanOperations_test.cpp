@@ -197,6 +197,9 @@ const ProgressCase kProgressCases[] = {
      },
      20, 22, 22, 23},
     {"permanent step of 5 from 10", 5, true, EXECUTING, 10, nullptr, 10, 14, 14, 15},
+    // The shortest permanent step of several clock units covers two.
+    {"permanent step of 2 from 10", 2, true, EXECUTING, 10, nullptr, 10, 11, 11, 12},
+    {"permanent step of 2, told to stop", 2, true, TO_STOP, 10, nullptr, 10, 11, 10, 9},
     {"permanent step of 5, terminated at 10", 5, true, TERMINATED, 10, nullptr, 10, 10, 10, 9},
     {"long step running to past the largest clock", 5, false, EXECUTING, Z_INTMAX - 1,
      [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, static_cast<long long>(Z_INTMAX) + 3); },
