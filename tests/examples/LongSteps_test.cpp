@@ -242,8 +242,10 @@ protected:
         std::string from;
         std::string to;
     };
+    // Leak checks are off for a run expected to end on a fatal report.
     Run RunWith(const std::string& example, const std::string& stem, const char* program,
-                const std::vector<Edit>& edits, const std::vector<std::string>& options = {})
+                const std::vector<Edit>& edits, const std::vector<std::string>& options = {},
+                bool leakChecks = true)
     {
         zk_test::TempDir dir;
         EXPECT_TRUE(zk_test::CopyExampleModel(example, dir.Path()));
@@ -275,7 +277,7 @@ protected:
             args.push_back(stem + ext);
         args.insert(args.end(), options.begin(), options.end());
         Run r;
-        r.run = zk_test::RunInDirectory(dir.Path(), program, args, true);
+        r.run = zk_test::RunInDirectory(dir.Path(), program, args, leakChecks);
         r.dates = zk_test::WorkshopDates(r.run.out);
         r.operations = ReadFile(dir.Path() + "results/operations.txt");
         return r;
@@ -488,6 +490,90 @@ TEST_F(LongStepTwins, AStepPastTheEndClockStopsAsItsOneClockTwinDoes)
         EXPECT_EQ(a.operations, b.operations);
         EXPECT_EQ(a.dates, b.dates);
     }
+}
+
+// A plan failure's report up to the activity it names (its banner, window
+// and activity), or "" when the output has none.
+std::string PlanFailureHead(const std::string& out)
+{
+    size_t at = out.find("!!!============== PlanFailure");
+    if (at == std::string::npos)
+        return "";
+    return out.substr(at, out.find(" (", at) - at);
+}
+
+// Without an end clock, a step whose last clock unit lies past the largest
+// clock has no event either, and stops as its twin does: cut1 in one step
+// of 20 at 0.5 from 2147483640 (its twin at 0.025), its machine M1 down at
+// 2147483645, for good (the plan then stalls and fails, as its twin's does)
+// or for one clock unit (the run ends with cut1 running). At 2147483645 it
+// writes the 5 clock units it ran.
+TEST_F(LongStepTwins, AStepPastTheLargestClockStopsAsItsOneClockTwinDoes)
+{
+    const Edit operationsFile = {"workshop.os", "",
+                                 "\nWRITER TEXT operation\n  COLUMN situation 0\n  COLUMN netDuration 0\n"
+                                 "  FILE operations.txt\nEND\n"};
+    struct Case {
+        const char* label;
+        int repair; // M1's repair after its breakdown, -1 for none
+        int status;
+    };
+    const Case cases[] = {{"M1 down for good", -1, 1}, {"M1 down for one clock unit", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<Edit> shape = {operationsFile,
+                                         {"workshop.simu", "END", ""},
+                                         {"workshop.layer", "  CLOCK 0\n", "  CLOCK 2147483640\n"},
+                                         {"workshop.layer", "", Breakdown("M1", 2147483645, c.repair)}};
+        std::vector<Edit> longer = shape, twin = shape;
+        longer.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 20 SPEED 0.5"});
+        twin.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.025"});
+        bool leakChecks = c.status == 0;
+        Run a = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, longer, {}, leakChecks);
+        Run b = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, twin, {}, leakChecks);
+        ASSERT_EQ(a.run.status, c.status) << a.run.out << a.run.err;
+        ASSERT_EQ(b.run.status, c.status) << b.run.out << b.run.err;
+        EXPECT_NE(a.operations.find("\ncut1     \t2147483645\tEXECUTING\t5\n"), std::string::npos) << a.operations;
+        EXPECT_EQ(a.operations, b.operations);
+        EXPECT_EQ(a.dates, b.dates);
+        EXPECT_EQ(PlanFailureHead(a.run.out), PlanFailureHead(b.run.out));
+        if (c.status == 0) {
+            EXPECT_NE(a.dates.find("\ncut1 [2147483640, -9]\n"), std::string::npos) << a.dates;
+        } else {
+            EXPECT_NE(PlanFailureHead(a.run.out).find("l'activit\xc3\xa9 jobs"), std::string::npos) << a.run.out;
+            EXPECT_NE(a.run.out.find(zk_test::kStalledCause), std::string::npos) << a.run.out;
+        }
+    }
+}
+
+// Several steps without an event stop at one event, each as its twin: cut1
+// in one step of 5 at 0.5 and cut2 in one of 5 at 1 (their twins at 0.1 and
+// 0.2) both run past the end clock 3; W1 down at 2 and back at 3 stops both
+// at 2 and again at 3, and each writes its netDuration there.
+TEST_F(LongStepTwins, StepsWithoutAnEventStopTogetherAtOneEvent)
+{
+    const std::vector<Edit> shape = {
+        {"workshop.os", "",
+         "\nWRITER TEXT operation\n  COLUMN situation 0\n  COLUMN netDuration 0\n  FILE operations.txt\nEND\n"},
+        {"workshop.simu", "END     2026-03-02T09:00:00", "END     2026-03-02T08:03:00"},
+        {"workshop.layer", "", Breakdown("W1", 2, 1)}};
+    std::vector<Edit> longer = shape, twin = shape;
+    longer.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 5 SPEED 0.5"});
+    longer.push_back({"workshop.layer", "cut2 STEP 1 SPEED 0.333333333", "cut2 STEP 5 SPEED 1"});
+    twin.push_back({"workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.1"});
+    twin.push_back({"workshop.layer", "cut2 STEP 1 SPEED 0.333333333", "cut2 STEP 1 SPEED 0.2"});
+    Run a = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, longer);
+    Run b = RunWith("workshop_files", "workshop", ZK_WORKSHOP_FILES_PROGRAM, twin);
+    ASSERT_EQ(a.run.status, 0) << a.run.out << a.run.err;
+    ASSERT_EQ(b.run.status, 0) << b.run.out << b.run.err;
+    for (const char* step : {"cut1", "cut2"}) {
+        std::string rows = std::string("\n") + step + "     \t0\tEXECUTING\t_\n" + step + "     \t2\tEXECUTING\t2\n" +
+                           step + "     \t3\tEXECUTING\t3\n\n";
+        EXPECT_NE(a.operations.find(rows), std::string::npos) << a.operations;
+    }
+    EXPECT_NE(a.dates.find("\ncut1 [0, -9]\nweld1 [-9, -9]\ncut2 [0, -9]\n"), std::string::npos) << a.dates;
+    EXPECT_EQ(a.operations, b.operations);
+    EXPECT_EQ(a.dates, b.dates);
 }
 
 } // namespace long_steps_test

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "activity/decision/Operation.h"
 #include "activity/plans/PrimitiveActivity.h"
@@ -222,6 +223,36 @@ TEST_F(Operations, ARunRemovedBeforeItsDateGivesBackTheEarlierBeginning)
     o->EndRun(9); // at its own clock: it began
     EXPECT_EQ(o->GetIntVarValue(188), 9);
     EXPECT_EQ(o->GetIntVarValue(201), 3);
+}
+
+// The operations running a step without an event are listed in the order
+// their steps began, so that whatever stops several of them at once stops
+// them in that order in every run: one that leaves (its step interrupted,
+// the operation deleted) leaves the others in their order, one listed again
+// comes last, and none is listed twice.
+TEST_F(Operations, TheOperationsRunningWithoutAnEventAreListedInTheOrderTheirStepsBegan)
+{
+    ASSERT_TRUE(ZA_OperationsRunningWithoutEvent().empty());
+    std::vector<Operation*> o;
+    for (int i = 0; i < 4; ++i)
+        o.push_back(new TimeGranulatedOperation());
+    for (int i : {2, 0, 3, 1}) {
+        o[i]->BeginLongStep(0.5f, static_cast<long long>(Z_INTMAX) + 10);
+        o[i]->RunStepWithoutEvent();
+    }
+    EXPECT_EQ(ZA_OperationsRunningWithoutEvent(), (std::vector<Operation*>{o[2], o[0], o[3], o[1]}));
+    o[0]->RunStepWithoutEvent();
+    EXPECT_EQ(ZA_OperationsRunningWithoutEvent(), (std::vector<Operation*>{o[2], o[0], o[3], o[1]}));
+    o[0]->InterruptStep(5);
+    EXPECT_EQ(ZA_OperationsRunningWithoutEvent(), (std::vector<Operation*>{o[2], o[3], o[1]}));
+    o[0]->ResumeStep(6);
+    o[0]->RunStepWithoutEvent();
+    EXPECT_EQ(ZA_OperationsRunningWithoutEvent(), (std::vector<Operation*>{o[2], o[3], o[1], o[0]}));
+    delete o[3];
+    EXPECT_EQ(ZA_OperationsRunningWithoutEvent(), (std::vector<Operation*>{o[2], o[1], o[0]}));
+    for (int i : {0, 1, 2})
+        delete o[i];
+    EXPECT_TRUE(ZA_OperationsRunningWithoutEvent().empty());
 }
 
 TEST_F(Operations, AnAchievementPastTheSuspensionThresholdMarksTheSingleToContinue)
