@@ -14,7 +14,9 @@
 #include <string>
 
 #include "activity/plans/PlanTypes.h"
+#include "activity/registry/LayerOptions.h"
 #include "bench/layer/ContendedWorkshop.h"
+#include "kernel/registry/CoreTypes.h"
 #include "support/Report.h"
 
 namespace contended_workshop_test {
@@ -114,6 +116,53 @@ TEST_P(ContendedWorkshopRun, EveryJobClosesOneStepAMachineAndAWorkerAClockOneDec
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ContendedWorkshopRun, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The layer guide's example of "-ActSet" (section 14), at 6 jobs: the
+// bound keeps the first four open steps of the plan's order in each
+// alternative, so the plan closes at the same clock but other steps are
+// chosen. Unbounded, the later jobs go first (cut5 and cut4 at 0, the last
+// job listed winning each tie); bounded, cut2 and cut3 go at 0 (the later
+// two of the four kept), then the jobs in the plan's order, job1's weld
+// waiting from 2 to 5.
+TEST(ContendedWorkshopActSet, ABoundOfFourClosesAtTheSameClockWithOtherChoices)
+{
+    struct Row {
+        int bound;
+        int lastClock;
+        int cutClosed[6];
+        int weldClosed[6];
+    };
+    const Row rows[] = {
+        {Z_INTMAX, 7, {4, 3, 2, 1, 0, 0}, {6, 5, 4, 3, 2, 1}},
+        {4, 7, {4, 1, 0, 0, 2, 3}, {6, 5, 2, 1, 3, 4}},
+    };
+    const Shape shape{6, 1, false};
+    const std::string directory = ::testing::TempDir() + "contended_actset_" + std::to_string(getpid());
+    ASSERT_TRUE(ModelFiles(shape).Write(directory));
+    for (const Row& row : rows) {
+        gActSetSizeUpperBound = row.bound;
+        int lastClock = -1;
+        int cuts[6] = {}, welds[6] = {};
+        zk_test::CaptureStdout([&] {
+            ContendedWorkshop shop(directory, shape);
+            shop.Run();
+            lastClock = pCurrentSim->Clock();
+            for (int j = 0; j < 6; ++j) {
+                cuts[j] = ContendedWorkshop::Date("cut" + std::to_string(j), ZA_END_DATE);
+                welds[j] = ContendedWorkshop::Date("weld" + std::to_string(j), ZA_END_DATE);
+            }
+        });
+        EXPECT_EQ(lastClock, row.lastClock) << row.bound;
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_EQ(cuts[j], row.cutClosed[j]) << "cut" << j << " under " << row.bound;
+            EXPECT_EQ(welds[j], row.weldClosed[j]) << "weld" << j << " under " << row.bound;
+        }
+    }
+    gActSetSizeUpperBound = Z_INTMAX;
+    for (const char* extension : {"param", "simu", "os", "str", "dir", "layer"})
+        std::remove(ModelFiles::Path(directory, extension).c_str());
+    rmdir(directory.c_str());
+}
 
 // The layer's file holds what a modeller writes for each shape: the two
 // conditions, each step's machines and workers.
