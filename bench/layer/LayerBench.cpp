@@ -1,6 +1,9 @@
 #include "LayerBench.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "activity/decision/DecisionStructure.h"
 #include "activity/monitors/LayerMonitors.h"
@@ -65,6 +68,25 @@ bool OverBudget(benchmark::State& state, double expectedSeconds, const std::stri
     std::snprintf(text, sizeof text, "%s of %.3g s a run: ", kOverBudget, gBudgetSeconds);
     state.SkipWithError((text + reason).c_str());
     return true;
+}
+
+bool OverBudgetByGrowth(benchmark::State& state, const std::map<int, double>& times, int size, const char* unit)
+{
+    auto last = times.lower_bound(size);
+    if (last == times.begin())
+        return false;
+    --last;
+    double growth = 1.0;
+    if (last != times.begin()) {
+        auto before = std::prev(last);
+        growth = std::max(1.0, std::log(last->second / before->second) /
+                                   std::log(static_cast<double>(last->first) / before->first));
+    }
+    double expected = last->second * std::pow(static_cast<double>(size) / last->first, growth);
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "%d %s took %.3g s, growing as %s^%.2f: %d would take about %.3g s",
+                  last->first, unit, last->second, unit, growth, size, expected);
+    return OverBudget(state, expected, reason);
 }
 
 } // namespace zk_bench

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "CountingAllocator.h"
@@ -117,6 +118,13 @@ public:
 // case (from a smaller size of the same family), reason says how. Answers
 // whether the case was skipped (the caller then returns without running).
 bool OverBudget(benchmark::State& state, double expectedSeconds, const std::string& reason);
+
+// OverBudget for a case of a family whose run time grows faster than its
+// size: times holds the run time measured for each size of the family so
+// far (the caller records it after each run), and the expected time at size
+// is the last smaller size's time scaled by the growth between the last two
+// smaller sizes (at least linear), or linearly when only one ran.
+bool OverBudgetByGrowth(benchmark::State& state, const std::map<int, double>& times, int size, const char* unit);
 
 } // namespace zk_bench
 

@@ -115,22 +115,7 @@ std::map<int, std::map<int, double>>& RunTimes()
 
 bool OverBudget(benchmark::State& state, int jobs, int blocks)
 {
-    const std::map<int, double>& times = RunTimes()[blocks];
-    auto last = times.lower_bound(jobs);
-    if (last == times.begin())
-        return false;
-    --last;
-    double growth = 1.0;
-    if (last != times.begin()) {
-        auto before = std::prev(last);
-        growth = std::max(1.0, std::log(last->second / before->second) /
-                                   std::log(static_cast<double>(last->first) / before->first));
-    }
-    double expected = last->second * std::pow(static_cast<double>(jobs) / last->first, growth);
-    char reason[160];
-    std::snprintf(reason, sizeof reason, "%d jobs took %.3g s, growing as jobs^%.2f: %d would take about %.3g s",
-                  last->first, last->second, growth, jobs, expected);
-    return zk_bench::OverBudget(state, expected, reason);
+    return zk_bench::OverBudgetByGrowth(state, RunTimes()[blocks], jobs, "jobs");
 }
 
 // --- the workshop ------------------------------------------------------------------------------
