@@ -71,12 +71,17 @@ const std::string kIntegral = "<------------ valeur int\xe9grale de Choquet = ";
 // 1 - 3/8 = 0.625; loadB 0 + 1 = 1, score 1 - 1/8 = 0.875; {millB, mill2}
 // wins and both work at 0. A body reading whatever step it is given
 // answers 7 for mill2 (M3's load 6, plus one), the largest answer: loadB's
-// score falls to 1 - 7/8 = 0.125, {millA} wins, and mill2 waits for W1.
+// score falls to 1 - 7/8 = 0.125, {millA} wins, and mill2 waits for W1:
+// the decision of 1 has mill2 alone, without goals (its final value 0).
 TEST_F(RoutesRun, AGoalsBodyAnswersForItsOwnStepAndABodyReadingAnyStepTakesAnotherJobsLoad)
 {
-    ProgramRun run = Run();
+    ProgramRun run = Run({"-ActWarn"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(WorkshopDates(run.out), "t = 1\nmillA [0, -9]\nmillB [0, 0]\nmill2 [0, 0]\njobs CLOSED\n");
+    // The losing routing, one step, reads CANCELLED, and -ActWarn does not
+    // name it at the end of the run.
+    EXPECT_EQ(ColumnChanges(Results("jobs.txt")["millA"], 3), "0: CANCELLED");
+    EXPECT_EQ(run.out.find("encore ouverte"), std::string::npos) << run.out;
     EXPECT_EQ(Integrals(run.out),
               (std::vector<std::string>{kIntegral + "0.625", kIntegral + "0.625", kIntegral + "0.875",
                                         kIntegral + "0.875"}));
@@ -85,7 +90,7 @@ TEST_F(RoutesRun, AGoalsBodyAnswersForItsOwnStepAndABodyReadingAnyStepTakesAnoth
     EXPECT_EQ(WorkshopDates(run.out), "t = 2\nmillA [0, 0]\nmillB [0, -9]\nmill2 [0, 1]\njobs CLOSED\n");
     EXPECT_EQ(Integrals(run.out),
               (std::vector<std::string>{kIntegral + "0.625", kIntegral + "0.625", kIntegral + "0.125",
-                                        kIntegral + "0.125"}));
+                                        kIntegral + "0.125", kIntegral + "0.000"}));
 }
 
 // Every set refused: the anti-targets fully satisfied to come (both
@@ -145,7 +150,7 @@ TEST_F(RoutesRun, AThresholdOfMinusOneLetsEverySetThrough)
 // Without STRATEGY both weights are 0: the final value is the lower of the
 // two totals. Here the targets' total of a set without targets, 0 (just
 // above), whatever the anti-targets' 0.625 or 0.875: the sets tie and the
-// first, {millA}, is chosen.
+// first, {millA}, is chosen; mill2 alone follows at 1.
 TEST_F(RoutesRun, WithoutAStrategyTheFinalValueIsTheLowerOfTheTwoTotals)
 {
     ASSERT_TRUE(RemoveLines("routes.layer", "STRATEGY"));
@@ -154,7 +159,7 @@ TEST_F(RoutesRun, WithoutAStrategyTheFinalValueIsTheLowerOfTheTwoTotals)
     EXPECT_EQ(WorkshopDates(run.out), "t = 2\nmillA [0, 0]\nmillB [0, -9]\nmill2 [0, 1]\njobs CLOSED\n");
     EXPECT_EQ(Integrals(run.out),
               (std::vector<std::string>{kIntegral + "0.625", kIntegral + "0.000", kIntegral + "0.875",
-                                        kIntegral + "0.000"}));
+                                        kIntegral + "0.000", kIntegral + "0.000"}));
 }
 
 // millB given a second anti-target on M2's load, loadB2, fully satisfied
@@ -215,6 +220,28 @@ TEST_F(WorkshopRun, ABreakdownAtTheClockOfTheSameResourcesRepairHasNoEffect)
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(WorkshopDates(run.out), "t = 7\ncut1 [0, 1]\nweld1 [2, 3]\ncut2 [0, 3]\nweld2 [4, 6]\njobs CLOSED\n");
+}
+
+// The worked shop with SAW's hours in two slots, [0, 3[ and [3, 60[: at
+// the edge of 3 every running operation is suspended, and saw3, chosen
+// again, makes its last step of work and ends at 3. operations.txt writes
+// a row per clock with the values at its end: saw3's rows are EXECUTING at
+// 2 and TERMINATED at 3, with no SUSPENDED row.
+class ShopRun : public zk_test::ShopRun {};
+
+TEST_F(ShopRun, AnOperationSuspendedAtAnEdgeAndEndingThenHasOnlyItsTerminatedRow)
+{
+    Append("shop.str", "NEW recurrentAvailabilityTimetable sawHours\n"
+                       "  ELEMENT availabilityTimeSlot s1\n    SET begDate INT 0\n    SET endDate INT 3\n  END\n"
+                       "  ELEMENT availabilityTimeSlot s2\n    SET begDate INT 3\n    SET endDate INT 60\n  END\nEND\n");
+    ASSERT_TRUE(Replace("shop.layer", "TIMETABLE paintHours PAINT\n",
+                        "TIMETABLE paintHours PAINT\nTIMETABLE sawHours SAW\n"));
+    ProgramRun run = Run({"-LogMIL", "3-3"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("preambule MIL2"), std::string::npos);
+    auto operations = Results("operations.txt");
+    EXPECT_EQ(ColumnChanges(operations["saw3"], 3), "2: EXECUTING, 3: TERMINATED");
+    EXPECT_EQ(operations["saw3"].size(), 2u);
 }
 
 } // namespace goal_rules_test
