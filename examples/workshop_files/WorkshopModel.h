@@ -157,7 +157,9 @@ inline int GoalFutureValue(EntityMethod* m)
 
 // The model's entities: its jobs and its one shop, the machines (the layer's
 // factory makes no single tool by name), and the layer's classes with the
-// model's bodies: the load on every machine, the state transition and
+// model's bodies: a machine with a load (`loadedTool`, a single tool with
+// the int attribute load; the other machines have none, so that their
+// traces stay as they were), the state transition and
 // resourcesUsed on every operation, the future value on every int goal,
 // the counter's and the worked steps' monitors on every primitive activity.
 inline Entity* NewEntityFromString(char* className)
@@ -175,7 +177,9 @@ inline Entity* NewEntityFromString(char* className)
         gShop->AddVariableDescriptor(new IntVariableDescriptor(gFinishedSteps, "finishedSteps"));
         return gShop;
     }
-    if (std::strcmp(className, "singleTool") == 0) {
+    if (std::strcmp(className, "singleTool") == 0)
+        return new SingleTool();
+    if (std::strcmp(className, "loadedTool") == 0) {
         auto* tool = new SingleTool();
         tool->AddVariableDescriptor(new IntVariableDescriptor(gLoad, "load"));
         return tool;
