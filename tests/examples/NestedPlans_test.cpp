@@ -113,7 +113,8 @@ TEST_F(NestedPlans, TheDeepestPlanOfTheStructureFileRunsAndOneLevelMoreIsRefused
     int line = 1;
     for (size_t i = 0; i < at; ++i)
         line += text[i] == '\n' ? 1 : 0;
-    run = Run();
+    // A refusal ends the run where it stands: no leak checks.
+    run = Run({}, false);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "workshop.str:" + std::to_string(line) + ": ELEMENT : plus de 1000 blocs d'entité imbriqués\n");
 }
@@ -148,7 +149,8 @@ TEST_F(NestedPlans, ElementsLinesNestAThousandLevelsAndNoMore)
         for (int k = 0; k < c.lines; ++k)
             end = lines.find('\n', end) + 1;
         Write("workshop.layer", lines.substr(0, end) + layer);
-        zk_test::ProgramRun run = Run();
+        // A refusal ends the run where it stands: no leak checks then.
+        zk_test::ProgramRun run = Run({}, c.status == 0);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.err, c.err);
         if (c.status == 0)
