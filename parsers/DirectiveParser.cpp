@@ -791,6 +791,26 @@ bool Holds(BasicEntity* outer, BasicEntity* inner)
     return AnySetAbove(inner, [outer](BasicEntity* s) { return s == outer; });
 }
 
+// The levels of the tree of sets through e, e counted: the longest path of
+// super-sets above it (up) or of elements below it (down), counted layer by
+// layer, each entity once a layer; the count stops past limit.
+int Levels(BasicEntity* e, bool up, int limit)
+{
+    std::vector<BasicEntity*> layer = {e};
+    int levels = 0;
+    while (!layer.empty() && levels <= limit) {
+        ++levels;
+        std::set<BasicEntity*> next;
+        for (BasicEntity* x : layer) {
+            int n = up ? x->GetNumberOfSuperSets() : x->GetNumberOfElements();
+            for (int i = 0; i < n; ++i)
+                next.insert(up ? x->GetSuperSet(i) : x->GetElement(i));
+        }
+        layer.assign(next.begin(), next.end());
+    }
+    return levels;
+}
+
 // The resource pool conjunctions, the class of a block's pool.
 const int kPoolConjunctionClass = 49;
 
@@ -1196,6 +1216,11 @@ bool DirectiveReader::Elements(const std::vector<Word>& words)
         if (e == set || Holds(e, set))
             return mReader.Fail("l'ensemble " + Quoted(words[1].text) + " ne peut contenir " +
                                 (e == set ? "lui-même" : "l'entité " + Quoted(words[at].text) + ", qui le contient"));
+        // The walks down a plan recurse once or more a level.
+        if (Levels(set, true, kMaxNesting) + Levels(e, false, kMaxNesting) > kMaxNesting)
+            return mReader.Fail("l'ensemble " + Quoted(words[1].text) + " ne peut contenir l'entité " +
+                                Quoted(words[at].text) + " : plus de " + std::to_string(kMaxNesting) +
+                                " niveaux d'ensembles imbriqués");
         elements.push_back(e);
     }
     for (Entity* e : elements)

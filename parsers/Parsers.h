@@ -26,6 +26,15 @@ class LexicalInputFile;
 
 namespace zk_parse {
 
+// The deepest nesting the input files may give: entity blocks of a
+// structure file inside one another, and the levels of a tree of sets (a
+// plan: an activity, its sons, theirs...) that a directive file's ELEMENTS
+// line makes. The run walks such trees by recursion (validation, updates,
+// closing, deletion), one call or a few per level; this bound keeps those
+// walks far inside the stack of a run, the sanitizers' included, and far
+// above what a model writes.
+constexpr int kMaxNesting = 1000;
+
 // Parameter file: creates the parameters (CreateParameter).
 Diagnostic ReadParameterFile(LexicalInputFile* file, FILE* in);
 // Simulation file: sets the clock unit, beginning, end and directories of

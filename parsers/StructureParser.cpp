@@ -28,6 +28,9 @@
 // a loop closes inside it, so the container stack has the same depth at each
 // iteration's end.
 //
+// Entity blocks nest at most kMaxNesting deep (Parsers.h): the block that
+// would go deeper is refused at its line.
+//
 // The parser keeps each record's line: a loop stopped by an action (the
 // reason in gErrorString, the record in gErrorAction) is reported at that
 // action's line. Traces under g_ZK_TraceParsingS.
@@ -35,6 +38,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "kernel/attributes/Entity.h"
 #include "kernel/attributes/ValueTypeId.h"
@@ -117,6 +121,7 @@ private:
 
     InputReader& mReader;
     std::vector<Block> mBlocks;                                    // open blocks, innermost last
+    int mEntityBlocks = 0;                                         // the entity blocks among them
     std::vector<ExternEntityIterationSpec*> mLoops;                // open loops, innermost last; the first owns the rest
     std::map<const ExternEntityIteratedActionSpec*, Where> mLines; // each record of the open loop: its line
     std::deque<std::string> mClassNames;                           // texts the records borrow
@@ -157,10 +162,7 @@ bool StructureReader::Finish()
 
 bool StructureReader::InEntityBlock() const
 {
-    for (const Block& b : mBlocks)
-        if (b.kind == ENTITY_BLOCK)
-            return true;
-    return false;
+    return mEntityBlocks > 0;
 }
 
 bool StructureReader::Take(ExternEntityIteratedActionSpec* a)
@@ -205,8 +207,14 @@ bool StructureReader::Addition(const std::vector<Word>& words, int type)
         }
         a->SetInstanceName(name.c_str());
     }
+    if (mEntityBlocks >= kMaxNesting) {
+        delete a;
+        return mReader.Fail(std::string(keyword) + " : plus de " + std::to_string(kMaxNesting) +
+                            " blocs d'entité imbriqués");
+    }
     TLs(("\n" + std::string(keyword) + " " + Quoted(words[1].text)).c_str());
     mBlocks.push_back({ENTITY_BLOCK, mReader.Here()});
+    ++mEntityBlocks;
     return Take(a);
 }
 
@@ -217,6 +225,7 @@ bool StructureReader::EndBlock(const std::vector<Word>& words)
     if (mBlocks.empty() || mBlocks.back().kind != ENTITY_BLOCK)
         return mReader.Fail(mBlocks.empty() ? "END sans bloc d'entité ouvert" : "END dans une boucle FOR ouverte : ENDFOR attendu");
     mBlocks.pop_back();
+    --mEntityBlocks;
     auto* a = new ExternEndEntityAdditionSpec();
     a->SetActionType(1);
     return Take(a);

@@ -235,16 +235,6 @@ Activity* Activity::IsImmediateIterated() const
     return FindMother([](Activity* m) { return m->Type() == ZA_ACTIVITY_ITERATION; });
 }
 
-// --- validation chain --------------------------------------------------------------------------------
-
-void Activity::RemoveFromValidationFromChain(Activity* a)
-{
-    Tableau<BasicEntity*>* chain = GetEntityTabVarValue(ZA_VALIDATION_FROM);
-    if (chain != nullptr)
-        chain->remove_first(a);
-    ForEachMother([&](Activity* m) { m->RemoveFromValidationFromChain(a); });
-}
-
 // --- situation changes ------------------------------------------------------------------------
 
 void Activity::PropagateSituationChangeToMothers()

@@ -20,24 +20,29 @@
 // class that answers. An empty slot (kinds 0, 11, 14, 29, 30) and a kind
 // beyond the table write the operation's message and end the run.
 //
-// Attributes (all held by the kernel's attribute store, so the class adds no
-// data member): constants 1, 55, 54, 71, variables 157, 197, 193, 166, 198,
-// 194, 227, 220, 230, 191, 189, 190, 184, 183, 182, 185, 186, 226, 165, in
-// this order. The four own date bounds and readyToRun carry the layer's
-// monitors.
+// Attributes (all held by the kernel's attribute store): constants 1, 55,
+// 54, 71, variables 157, 197, 193, 166, 198, 194, 227, 220, 230, 191, 189,
+// 190, 184, 183, 182, 185, 186, 226, 165, in this order. The four own date
+// bounds and readyToRun carry the layer's monitors. The one data member is
+// the index of the validation chain (230) once that chain is long (see
+// "validation chain" below).
 //
 // Ownership: a node owns the instruction-set disjunction of its attribute
 // 55 (deleted with DeleteDisjunctionInDepth, at closing and by the
 // destructors of the primitive and relation classes); it does not own its
-// sons, which the layer's deletion functions delete.
+// sons, which the layer's deletion functions delete. It owns the index of
+// its validation chain.
 //
 // Deletion goes through C_DeleteEntity (LayerTeardown.h), which picks the
 // destructor of the object's family; ~Activity itself does nothing beyond
-// the entity's destructor.
+// the entity's destructor and its chain index's.
+
+#include <memory>
 
 #include "activity/plans/PlanTypes.h"
 #include "activity/registry/Enumerations.h"
 #include "kernel/attributes/Entity.h"
+#include "platform/AddressIndex.h"
 #include "platform/Tableau.h"
 
 class IntInterval;
@@ -185,9 +190,31 @@ public:
     // already filled writes its message and ends the run.
     void AssignOperatedObjectToEachPrimitive(BasicEntity* object);
 
-    // --- validation chain -------------------------------------------------------------------------
-    // Removes the first occurrence of a from validationFrom (230) here and on
-    // every ancestor, activity sets skipped.
+    // --- validation chain (ValidationChain.cpp) ----------------------------------------------------
+    // validationFrom (230) lists the activities a question of the current
+    // pass came from, each once, in the order they first came: its readers
+    // only ask whether an activity is in it, so an activity that comes again
+    // adds nothing (appending whole chains with their repeats made them
+    // double at every level of a nested plan). A chain of kIndexedChain
+    // entries or more answers through an address index kept beside it, so
+    // that neither a membership test nor appending one chain to another
+    // scans a long chain. The members below are the chain's writers; a chain
+    // written in place (as tests do) has its index rebuilt when their sizes
+    // differ.
+    static constexpr int kIndexedChain = 16;
+    // Whether a is in validationFrom.
+    bool ValidationChainHolds(const BasicEntity* a);
+    // Appends a unless it is there already.
+    void AppendToValidationChain(BasicEntity* a);
+    // Appends each entry of from's chain that is not there already, in
+    // from's order.
+    void AppendValidationChainOf(Activity* from);
+    // Takes a out of validationFrom (here only); false when it was not there.
+    bool EraseFromValidationChain(const BasicEntity* a);
+    // Empties validationFrom.
+    void EmptyValidationChain();
+    // Takes a out of validationFrom here and on every ancestor, activity
+    // sets skipped.
     void RemoveFromValidationFromChain(Activity* a);
 
     // --- date bounds ------------------------------------------------------------------------------
@@ -322,6 +349,13 @@ protected:
     void ClearValidationAnswers();
     // The clock of the current simulation.
     static int Clock();
+
+private:
+    // The index of validationFrom, by address, in step with the chain when
+    // their sizes agree; made when the chain reaches kIndexedChain, dropped
+    // when it is emptied.
+    void SyncValidationChainIndex(const Tableau<BasicEntity*>& chain);
+    std::unique_ptr<AddressIndex> mChainIndex; // owned
 };
 
 #endif

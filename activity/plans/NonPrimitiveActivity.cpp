@@ -94,7 +94,7 @@ void NonPrimitiveActivity::LogCheck(const char* operation, Activity* son, bool w
 
 bool NonPrimitiveActivity::InValidationChain(Activity* a)
 {
-    return GetEntityTabVarValue(ZA_VALIDATION_FROM)->position(a) != -9;
+    return ValidationChainHolds(a);
 }
 
 NonPrimitiveActivity::Delays NonPrimitiveActivity::DelaysOf(int id, int k, const char* hook, int defaultLo,

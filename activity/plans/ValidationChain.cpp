@@ -12,8 +12,13 @@
 // positive answer short-cuts a question asked again. The loop guard only
 // warns: a refused validation asked again with the same origin and direction
 // is reported (under "-ActWarn") and computed again.
+//
+// A chain holds each activity once (Activity.h): a node takes its asker's
+// whole chain, so with repeats kept the chains of a nested plan doubled at
+// every level. Long chains answer through their index.
 
 #include <cstdio>
+#include <vector>
 
 #include "activity/plans/Activity.h"
 #include "activity/plans/PlanDynamics.h"
@@ -107,14 +112,11 @@ bool Validate(Activity* a, const ValidationRow& row, int dir, Activity* from)
     }
 
     // 3. The chain takes the path of the question: the asker and what it was
-    // asked from.
-    if (dir != FROM_THIS && from != nullptr) {
-        Tableau<BasicEntity*>* chain = Chain(a);
-        if (from != a)
-            chain->push_back(from);
-        Tableau<BasicEntity*>* fromChain = Chain(from);
-        fromChain->remove_all(a);
-        chain->push_back(*fromChain);
+    // asked from, each activity once.
+    if (dir != FROM_THIS && from != nullptr && from != a) {
+        a->AppendToValidationChain(from);
+        from->EraseFromValidationChain(a);
+        a->AppendValidationChainOf(from);
     }
 
     bool answer;
@@ -129,9 +131,8 @@ bool Validate(Activity* a, const ValidationRow& row, int dir, Activity* from)
         answer = false;
     } else {
         // 7. The mothers; from up, those in the chain were asked already.
-        Tableau<BasicEntity*>* chain = Chain(a);
         Activity* refusing = a->FindMother([&](Activity* m) {
-            if (dir == FROM_UP && chain->position(m) != -9)
+            if (dir == FROM_UP && a->ValidationChainHolds(m))
                 return false;
             return !(m->*row.mother)(a);
         });
@@ -204,6 +205,73 @@ bool Activity::CheckClosedGeneralPrecondition()
     return answer;
 }
 
+// --- the chain's entries -------------------------------------------------------------------------
+
+void Activity::SyncValidationChainIndex(const Tableau<BasicEntity*>& chain)
+{
+    if (mChainIndex != nullptr && mChainIndex->Size() == static_cast<std::size_t>(chain.size()))
+        return;
+    if (mChainIndex == nullptr)
+        mChainIndex.reset(new AddressIndex());
+    mChainIndex->Clear(chain.size());
+    for (int i = 0; i < chain.size(); ++i)
+        mChainIndex->Set(chain[i], 0);
+}
+
+bool Activity::ValidationChainHolds(const BasicEntity* a)
+{
+    Tableau<BasicEntity*>* chain = Chain(this);
+    if (chain->size() < kIndexedChain)
+        return chain->position(const_cast<BasicEntity*>(a)) != -9;
+    SyncValidationChainIndex(*chain);
+    return mChainIndex->Find(a) != -1;
+}
+
+void Activity::AppendToValidationChain(BasicEntity* a)
+{
+    if (ValidationChainHolds(a))
+        return;
+    Tableau<BasicEntity*>* chain = Chain(this);
+    // An index in step before the entry stays in step; one out of step (or
+    // none) is rebuilt when the chain is next read long.
+    bool inStep = mChainIndex != nullptr && mChainIndex->Size() == static_cast<std::size_t>(chain->size());
+    chain->push_back(a);
+    if (inStep)
+        mChainIndex->Set(a, 0);
+}
+
+void Activity::AppendValidationChainOf(Activity* from)
+{
+    const Tableau<BasicEntity*>* fromChain = Chain(from);
+    for (int i = 0; i < fromChain->size(); ++i)
+        AppendToValidationChain((*fromChain)[i]);
+}
+
+bool Activity::EraseFromValidationChain(const BasicEntity* a)
+{
+    Tableau<BasicEntity*>* chain = Chain(this);
+    bool inStep = mChainIndex != nullptr && mChainIndex->Size() == static_cast<std::size_t>(chain->size());
+    if (!chain->remove_first(const_cast<BasicEntity*>(a)))
+        return false;
+    if (inStep)
+        mChainIndex->Erase(a);
+    return true;
+}
+
+void Activity::EmptyValidationChain()
+{
+    Chain(this)->erase(0);
+    if (mChainIndex != nullptr)
+        mChainIndex.reset();
+}
+
+void Activity::RemoveFromValidationFromChain(Activity* a)
+{
+    if (GetEntityTabVarValue(ZA_VALIDATION_FROM) != nullptr)
+        EraseFromValidationChain(a);
+    ForEachMother([&](Activity* m) { m->RemoveFromValidationFromChain(a); });
+}
+
 // --- clean-up ----------------------------------------------------------------------------------
 
 void Activity::CleanLocalValidationAttributes()
@@ -212,21 +280,33 @@ void Activity::CleanLocalValidationAttributes()
     SetIntVarValue(ZA_LAST_VALIDATION_REQUEST, kUnset);
     SetIntVarValue(ZA_LAST_VALIDATION_DIRECTION, kUnset);
     SetEntityVarValue(ZA_LAST_VALIDATION_ORIGINE, nullptr);
-    Chain(this)->erase(0);
+    EmptyValidationChain();
 }
 
+// A walk in depth over the chains, the listed activities in their order,
+// each chain emptied when it is reached (so that an activity reached again
+// is passed over); the loop guard of each emptied chain's owner reset. An
+// explicit stack, shared by the calls (a call made during another pushes
+// above the other's entries and stops at its own base), in place of the
+// recursion: chains follow the plan's paths, which may be long.
 void Activity::CleanValidationFromChain()
 {
-    Tableau<BasicEntity*>* chain = Chain(this);
-    if (chain->empty())
+    if (Chain(this)->empty())
         return;
-    // The chain is copied before it is emptied: cleaning the activities it
-    // lists may come back here.
-    Tableau<BasicEntity*> copy = *chain;
-    chain->erase(0);
-    for (int i = 0; i < copy.size(); ++i)
-        static_cast<Activity*>(copy[i])->CleanValidationFromChain();
-    SetIntVarValue(ZA_LAST_VALIDATION_REQUEST, kUnset);
-    SetIntVarValue(ZA_LAST_VALIDATION_DIRECTION, kUnset);
-    SetEntityVarValue(ZA_LAST_VALIDATION_ORIGINE, nullptr);
+    static std::vector<Activity*> pending;
+    const std::size_t base = pending.size();
+    pending.push_back(this);
+    while (pending.size() > base) {
+        Activity* a = pending.back();
+        pending.pop_back();
+        Tableau<BasicEntity*>* chain = Chain(a);
+        if (chain->empty())
+            continue;
+        for (int i = chain->size() - 1; i >= 0; --i)
+            pending.push_back(static_cast<Activity*>((*chain)[i]));
+        a->EmptyValidationChain();
+        a->SetIntVarValue(ZA_LAST_VALIDATION_REQUEST, kUnset);
+        a->SetIntVarValue(ZA_LAST_VALIDATION_DIRECTION, kUnset);
+        a->SetEntityVarValue(ZA_LAST_VALIDATION_ORIGINE, nullptr);
+    }
 }

@@ -188,6 +188,27 @@ TEST_F(StructureParser, ANameGivenTwiceInAClassIsWarnedOfUnderWarn)
                        line(8, "m2", "machine"));
 }
 
+// n entity blocks, each inside the one before, closed at the end.
+std::string NestedBlocks(int n)
+{
+    std::string text;
+    for (int k = 1; k <= n; ++k)
+        text += "NEW machine m" + std::to_string(k) + "\n";
+    for (int k = 1; k <= n; ++k)
+        text += "END\n";
+    return text;
+}
+
+// Blocks nest 1000 deep at most (the bound the plans' recursive walks are
+// kept within): 1000 are read, each creating its machine.
+TEST_F(StructureParser, AThousandNestedBlocksAreRead)
+{
+    std::string path = dir.Write("deep.str", NestedBlocks(zk_parse::kMaxNesting));
+    ParseStructureFile(path.c_str());
+    ASSERT_EQ(model.Entities().size(), 1000u);
+    EXPECT_STREQ(model.Entities().back()->InstanceName(), "m1000");
+}
+
 using StructureParserDeathTest = StructureParser;
 
 TEST_F(StructureParserDeathTest, MalformedStatementsAndRefusedActionsNameTheirLine)
@@ -245,6 +266,9 @@ TEST_F(StructureParserDeathTest, MalformedStatementsAndRefusedActionsNameTheirLi
         {"NEW machine m\nELEMENT tool t\n", "2: \n!!! Elément refusé : tool dans machine !!!\n"},
         {"NEW machine m\nBODY isBusy TRUE\n", "2: \n!!! Pas de prédicat isBusy pour l'entité m !!!\n"},
         {"NEW cell c\nBODY isReady TRUE\n", "2: \n!!! Pas de prédicat isReady pour l'entité c !!!\n"},
+        // One block deeper than the bound, at its line.
+        {NestedBlocks(1001), "1001: NEW : plus de 1000 blocs d'entité imbriqués"},
+        {"FOR 1 2\n" + NestedBlocks(1001) + "ENDFOR\n", "1002: NEW : plus de 1000 blocs d'entité imbriqués"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

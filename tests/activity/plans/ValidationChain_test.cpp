@@ -3,6 +3,7 @@
 // and the clean-ups between passes.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,52 @@ TEST(ValidationChain, TheChainTakesTheAskerAndItsOwnChain)
     PrimitiveActivity* d = PlanWorld::New<PrimitiveActivity>("d");
     EXPECT_TRUE(d->ValidateWaiting(FROM_THIS, d));
     EXPECT_TRUE(ChainOf(d)->empty());
+}
+
+// Each activity once, in the order it first came: a chain taken again, or
+// one sharing entries with this one, adds only what is new. Long chains
+// (from 16 entries) answer through their index, which follows the entries
+// taken out and the chain emptied, and a chain written in place.
+TEST(ValidationChain, TheChainHoldsEachAskerOnce)
+{
+    PlanWorld w;
+    PrimitiveActivity* a = PlanWorld::New<PrimitiveActivity>("a");
+    PrimitiveActivity* b = PlanWorld::New<PrimitiveActivity>("b");
+    PrimitiveActivity* c = PlanWorld::New<PrimitiveActivity>("c");
+    PrimitiveActivity* d = PlanWorld::New<PrimitiveActivity>("d");
+    ChainOf(a)->push_back(c);
+    ChainOf(b)->push_back(c);
+    ChainOf(b)->push_back(d);
+    // A primitive that is not open refuses its closing, which is computed
+    // again each time it is asked.
+    EXPECT_FALSE(a->ValidateClosed(FROM_UP, b));
+    EXPECT_FALSE(a->ValidateClosed(FROM_UP, b));
+    ASSERT_EQ(ChainOf(a)->size(), 3);
+    EXPECT_EQ((*ChainOf(a))[0], c);
+    EXPECT_EQ((*ChainOf(a))[1], b);
+    EXPECT_EQ((*ChainOf(a))[2], d);
+
+    // A long chain.
+    std::vector<PrimitiveActivity*> askers;
+    for (int i = 0; i < 40; ++i) {
+        askers.push_back(PlanWorld::New<PrimitiveActivity>(("s" + std::to_string(i)).c_str()));
+        ChainOf(b)->push_back(askers.back());
+    }
+    EXPECT_FALSE(a->ValidateClosed(FROM_UP, b));
+    EXPECT_FALSE(a->ValidateClosed(FROM_UP, b));
+    ASSERT_EQ(ChainOf(a)->size(), 43);
+    for (PrimitiveActivity* s : askers)
+        EXPECT_TRUE(a->ValidationChainHolds(s));
+    PrimitiveActivity* stranger = PlanWorld::New<PrimitiveActivity>("stranger");
+    EXPECT_FALSE(a->ValidationChainHolds(stranger));
+    a->RemoveFromValidationFromChain(askers[7]);
+    EXPECT_FALSE(a->ValidationChainHolds(askers[7]));
+    EXPECT_EQ(ChainOf(a)->size(), 42);
+    ChainOf(a)->push_back(stranger);
+    EXPECT_TRUE(a->ValidationChainHolds(stranger));
+    a->CleanLocalValidationAttributes();
+    EXPECT_TRUE(ChainOf(a)->empty());
+    EXPECT_FALSE(a->ValidationChainHolds(b));
 }
 
 TEST(ValidationChain, OpenNeedsTheOpenConditionAndWaiting)
