@@ -33,6 +33,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/Enumerations.h"
@@ -337,6 +339,25 @@ void Release(SingleInstructionSet* s)
 
 namespace {
 
+// The singles of the failed conjunctions, each once, in the order queued: a
+// search fails about as many conjunctions as it ends with sets, each of up
+// to every open step, so "already queued" is a hash lookup, not a walk
+// over the queue.
+class ReleaseQueue {
+public:
+    void Add(BasicEntity* s)
+    {
+        if (mQueued.insert(s).second)
+            mOrder.push_back(s);
+    }
+    int size() const { return static_cast<int>(mOrder.size()); }
+    BasicEntity* operator[](int i) const { return mOrder[i]; }
+
+private:
+    std::vector<BasicEntity*> mOrder;
+    std::unordered_set<BasicEntity*> mQueued;
+};
+
 // The MAX clones of c, whose single s of activity a was just given v: one
 // per subset of the MAX resources of v, of every size from one less than
 // their number down to half of it, appended to d.
@@ -369,7 +390,7 @@ void AppendMAXClones(InstructionSetDisjunction* d, InstructionSetConjunction* c,
 // replaced in d by its replacing and complementary sets that no set
 // includes, its singles are queued for release and its node goes.
 void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c, int k, PrimitiveActivity* a,
-                     Tableau<BasicEntity*>& queue)
+                     ReleaseQueue& queue)
 {
     Tableau<BasicEntity*>* violated = a->GetEntityTabConstValue(115);
     if (Detailed() && violated != nullptr && !violated->empty()) {
@@ -382,9 +403,15 @@ void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c,
         prefix->display();
     }
     Entity* maxSpec = MAXSpecBehindFailure(a);
-    Tableau<BasicEntity*>* replacing = c->ReturnNonInconsistentSubSets(prefix);
-    Tableau<BasicEntity*>* complements = nullptr;
     Tableau<BasicEntity*>* developed = maxSpec != nullptr ? maxSpec->GetEntityTabVarValue(ZA_DEVELOPPED_LIST) : nullptr;
+    // Without complementary sets (and without the log that lists every
+    // replacing set), the replacing sets that the replacement would drop
+    // at once are not built.
+    bool complementary = developed != nullptr && !developed->empty() && (*developed)[0] != nullptr &&
+                         (*developed)[0]->GetNumberOfElements() >= 2;
+    Tableau<BasicEntity*>* replacing = complementary || Logs() ? c->ReturnNonInconsistentSubSets(prefix)
+                                                               : c->ReturnNonInconsistentSubSets(prefix, d);
+    Tableau<BasicEntity*>* complements = nullptr;
     if (developed != nullptr && !developed->empty()) {
         BasicEntity* first = nullptr;
         try {
@@ -411,7 +438,7 @@ void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c,
     delete replacing;
     delete complements;
     for (int p = 0; p < c->NumberOfElements(); ++p)
-        queue.push_back_ifnew(c->Element(p));
+        queue.Add(c->Element(p));
     DeleteFailedNode(c);
 }
 
@@ -437,7 +464,7 @@ void InstructionSetDisjunction::ExtendToSeveralAllocations()
                         "allocation :"
                       : "\n\telagage non necessaire / option '-ActSet ' --> disjonction avant allocation :");
 
-    Tableau<BasicEntity*> queue; // singles of the failed conjunctions, each once
+    ReleaseQueue queue; // singles of the failed conjunctions, each once
     int resume = 0;              // conjunctions before it have no work left
     for (;;) {
         int N = NumberOfElements();

@@ -265,6 +265,16 @@ public:
     // it drops are deleted in depth), not of the tables. Answers 1; a
     // replaced set that is not here ends the run.
     int ReplaceSubSet(BasicEntity* replaced, Tableau<BasicEntity*> replacing, Tableau<BasicEntity*> complements);
+    // The same by the literal walk: every set compared with every other that
+    // the rules allow, each comparison building the resource tables it
+    // compares. ReplaceSubSet answers as it does, reading what it compares
+    // in place and each replacing set once (SetView); it walks literally
+    // under "-LogESA+" (the walk's trace), with complementary sets, with a
+    // replacing set that holds a multiple set or a single held elsewhere
+    // too, and when
+    // gZA_LiteralReplacement is set (the reference of the tests).
+    int ReplaceSubSetLiteral(BasicEntity* replaced, Tableau<BasicEntity*> replacing,
+                             Tableau<BasicEntity*> complements);
     // A new disjunction of the consistent sets that no other dominates, last
     // first (shared with this one); the dominated ones are removed from this
     // disjunction and deleted in depth.
@@ -341,6 +351,18 @@ public:
     // split, without the subsets that start with the failed prefix, each
     // inheriting the allocations of the prefix's singles it starts with.
     Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix);
+    // The same without the sets that ReplaceSubSet would drop at once from
+    // present (the disjunction that holds this set), when no
+    // complementary set joins them: a replacing set that inherits nothing
+    // and that a set of present other than this one includes is not built,
+    // nor is a subset that starts with the failed prefix. What is not built
+    // takes its instance numbers and its counts, so that what is built
+    // reads, and is named, as before. Built literally by the one above
+    // under "-LogESA+", when constructions are observed (the "-M" trace, an
+    // entity output specification, the front end: EntityConstructionObserved), with
+    // gZA_LiteralReplacement, and for any set but a splittable one of
+    // singles without required single or work to continue.
+    Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix, const InstructionSet* present);
     // The complementary sets: one per resource offered by the MAX
     // specification, whose failed single forbids it (from the last).
     Tableau<BasicEntity*>* ReturnReducedOnMAXSpecSubSets(Tableau<BasicEntity*>* prefix,
@@ -412,5 +434,9 @@ bool ZA_Repeats(const InstructionSet* kept, const InstructionSet* item);
 // step; set, it rescans from the head after every step, as the detailed log
 // does (the reference of the tests and the benchmark).
 extern bool gZA_LiteralAllocationScan;
+
+// Set, ReplaceSubSet always walks literally (ReplaceSubSetLiteral) and the
+// replacing sets of a failure are all built (the reference of the tests).
+extern bool gZA_LiteralReplacement;
 
 #endif

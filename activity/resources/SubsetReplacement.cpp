@@ -13,8 +13,11 @@
 // Every trace here is written only under "-LogESA+" (g_ZA_logESAp), but the
 // warning of GetConsistentUpperSubsets, which is written under "-RscWarn".
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "activity/plans/PrimitiveActivity.h"
 #include "activity/registry/LayerOptions.h"
@@ -25,6 +28,7 @@
 #include "activity/resources/ResourceSet.h"
 #include "activity/resources/Specifications.h"
 #include "kernel/registry/CoreTypes.h"
+#include "kernel/registry/StructureRecord.h"
 
 namespace {
 
@@ -211,6 +215,157 @@ int ResourcesOfClass(const InstructionSet* x, int c)
 
 } // namespace
 
+namespace {
+
+// Appends the resources of v in the order of InstructionAllocation::
+// ExtractRscSet (the resources its operated objects wrap, its operation
+// resources, its performers, its operations), read in place.
+void AppendResources(const InstructionAllocation* v, std::vector<BasicEntity*>& out)
+{
+    for (int c : {53, 55, 56, 57}) {
+        BasicEntity* set = v->Set(c);
+        for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i) {
+            BasicEntity* e = set->GetElement(i);
+            out.push_back(c == 53 ? static_cast<Entity*>(e)->GetBasicEntityConstValue(89) : e);
+        }
+    }
+}
+
+bool HoldsAll(const std::vector<BasicEntity*>& outer, const std::vector<BasicEntity*>& inner)
+{
+    for (BasicEntity* e : inner)
+        if (std::find(outer.begin(), outer.end(), e) == outer.end())
+            return false;
+    return true;
+}
+
+bool HoldsAll(const Tableau<BasicEntity*>* outer, const Tableau<BasicEntity*>* inner)
+{
+    Tableau<BasicEntity*> none;
+    return (outer != nullptr ? *outer : none).containsAllElements(inner != nullptr ? *inner : none);
+}
+
+// What the inclusion test reads of a replacing set, read once per
+// replacement instead of once per comparison: its singles in element order
+// (activity, allocation, exclusion list, resources) and, by activity, the
+// first of them (the single an inclusion in this set looks up).
+class SetView {
+public:
+    struct Single {
+        BasicEntity* activity;
+        const InstructionAllocation* allocation; // 26, or null
+        const Tableau<BasicEntity*>* excluded;   // 92, or null
+        std::vector<BasicEntity*> resources;     // the allocation's, in ExtractRscSet's order
+    };
+
+    // The view of the set that a split of c makes without its element at
+    // position without, every single fresh: unallocated, without exclusion
+    // list (what ReturnNonInconsistentSubSets makes of a subset that
+    // inherits nothing).
+    SetView(const InstructionSet* c, int without)
+    {
+        for (int p = 0; p < c->NumberOfElements(); ++p) {
+            const InstructionSet* e = c->Element(p);
+            if (p == without || !e->IsSingle())
+                continue;
+            BasicEntity* activity = static_cast<const SingleInstructionSet*>(e)->ActEntity();
+            mFirst.emplace(activity, static_cast<int>(mSingles.size()));
+            mSingles.push_back({activity, nullptr, nullptr, {}});
+        }
+    }
+
+    explicit SetView(const InstructionSet* x)
+    {
+        for (int p = 0; p < x->NumberOfElements(); ++p) {
+            const InstructionSet* e = x->Element(p);
+            if (!e->IsSingle())
+                continue;
+            Single s{static_cast<const SingleInstructionSet*>(e)->ActEntity(),
+                     static_cast<const InstructionAllocation*>(e->GetBasicEntityConstValue(26)),
+                     e->GetEntityTabConstValue(92),
+                     {}};
+            if (s.allocation != nullptr)
+                AppendResources(s.allocation, s.resources);
+            mFirst.emplace(s.activity, static_cast<int>(mSingles.size()));
+            mSingles.push_back(std::move(s));
+        }
+    }
+
+    // Included(this set, outer), reading outer in place. Each activity of
+    // this set needs a single of its own in outer, so an outer of fewer
+    // elements than this set has activities holds it not.
+    bool IsIncludedIn(const InstructionSet* outer, std::vector<BasicEntity*>& scratch) const
+    {
+        if (outer->NumberOfElements() < static_cast<int>(mFirst.size()))
+            return false;
+        for (const Single& a : mSingles) {
+            const InstructionSet* b = nullptr;
+            for (int q = 0; b == nullptr && q < outer->NumberOfElements(); ++q) {
+                const InstructionSet* y = outer->Element(q);
+                if (y->IsSingle() && static_cast<const SingleInstructionSet*>(y)->ActEntity() == a.activity)
+                    b = y;
+            }
+            if (b == nullptr)
+                return false;
+            auto* vb = static_cast<const InstructionAllocation*>(b->GetBasicEntityConstValue(26));
+            if (vb == nullptr) {
+                if (a.allocation != nullptr || !HoldsAll(a.excluded, b->GetEntityTabConstValue(92)))
+                    return false;
+            } else if (a.allocation != nullptr) {
+                scratch.clear();
+                AppendResources(vb, scratch);
+                if (!HoldsAll(scratch, a.resources))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Included(inner, this set), reading inner in place.
+    bool Includes(const InstructionSet* inner, std::vector<BasicEntity*>& scratch) const
+    {
+        for (int p = 0; p < inner->NumberOfElements(); ++p) {
+            const InstructionSet* a = inner->Element(p);
+            if (!a->IsSingle())
+                continue;
+            auto found = mFirst.find(static_cast<const SingleInstructionSet*>(a)->ActEntity());
+            if (found == mFirst.end())
+                return false;
+            const Single& b = mSingles[found->second];
+            auto* va = static_cast<const InstructionAllocation*>(a->GetBasicEntityConstValue(26));
+            if (b.allocation == nullptr) {
+                if (va != nullptr || !HoldsAll(a->GetEntityTabConstValue(92), b.excluded))
+                    return false;
+            } else if (va != nullptr) {
+                scratch.clear();
+                AppendResources(va, scratch);
+                if (!HoldsAll(b.resources, scratch))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<Single> mSingles;
+    std::unordered_map<BasicEntity*, int> mFirst; // activity -> its first single in mSingles
+};
+
+// Whether every element of every set of t is a single that no other set
+// holds: dropping such a set then changes no other set.
+bool OnlyOwnSingles(const Tableau<BasicEntity*>& t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        auto* x = static_cast<InstructionSet*>(t[i]);
+        for (int p = 0; p < x->NumberOfElements(); ++p)
+            if (!x->Element(p)->IsSingle() || x->Element(p)->GetNumberOfSuperSets() != 1)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // --- replacing sets -------------------------------------------------------------------------
 
 Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix)
@@ -340,6 +495,106 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     }
     if (Detailed())
         printf("\n\tFIN ReturnNonInconsistentSubSets\n");
+    return candidates;
+}
+
+namespace {
+
+// A set of the split that is not built takes the instance numbers of the
+// entities it would have made, and counts among the instruction sets made
+// and destroyed (the memory report's line), as if built and dropped.
+void SkipUnbuiltSets(int sets, int entities)
+{
+    BasicEntity::SkipInstanceNumbers(entities);
+    InstructionSet::_nbConst += sets;
+    InstructionSet::_nbDest += sets;
+}
+
+} // namespace
+
+Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix,
+                                                                            const InstructionSet* present)
+{
+    const Tableau<BasicEntity*>& P = *prefix;
+    int n = NumberOfElements();
+    bool plain = !Detailed() && !gZA_LiteralReplacement && !EntityConstructionObserved() &&
+                 GetType() == ZA_IS_SPLITTABLE && n >= 2 && P.size() >= 1 && HasSingleRequiredAsElement() == 0 &&
+                 HasSingleWithOperationToContinueAsElement() == 0;
+    for (int p = 0; plain && p < n; ++p)
+        plain = Element(p)->IsSingle();
+    if (!plain)
+        return ReturnNonInconsistentSubSets(prefix);
+
+    // The split's subsets by the element each leaves out ("without"), made
+    // from the last element to the first. Those that start with the failed
+    // prefix are deleted at once; those that inherit nothing from the
+    // failed set and that a present set includes would be dropped by the
+    // replacement. Neither is built.
+    std::vector<char> startsWithPrefix(n, 0), dropped(n, 0);
+    InstructionSetAllocation* firstRecord = HistoryRecord(this, 0);
+    for (int without = 0; without < n; ++without) {
+        bool same = n - 1 >= P.size();
+        for (int p = 0; same && p < P.size(); ++p)
+            same = Element(p < without ? p : p + 1) == P[p];
+        startsWithPrefix[without] = same ? 1 : 0;
+        if (same)
+            continue;
+        bool inherits = P.size() > 1 && firstRecord != nullptr && Element(without == 0 ? 1 : 0) == P[0];
+        if (inherits)
+            continue;
+        SetView view(this, without);
+        std::vector<BasicEntity*> scratch;
+        bool included = false;
+        for (int i = present->NumberOfElements() - 1; !included && i >= 0; --i)
+            included = present->Element(i) != this && view.IsIncludedIn(present->Element(i), scratch);
+        dropped[without] = included ? 1 : 0;
+    }
+
+    // The split, in its order; the allocations of the subsets that remain,
+    // first to last; then their singles, last to first, as the literal
+    // construction makes them.
+    std::vector<InstructionSet*> made(n, nullptr);
+    auto* candidates = new Tableau<BasicEntity*>();
+    for (int without = n - 1; without >= 0; --without) {
+        if (startsWithPrefix[without] != 0 || dropped[without] != 0) {
+            SkipUnbuiltSets(1, 1);
+            continue;
+        }
+        auto* x = new SplittableInstructionSet();
+        for (int p = 0; p < n; ++p)
+            if (p != without)
+                x->AddElementNoCheckIfNew(Element(p));
+        made[without] = x;
+        candidates->push_back(x);
+    }
+    for (int without = 0; without < n; ++without) {
+        if (startsWithPrefix[without] != 0)
+            continue;
+        if (dropped[without] != 0)
+            BasicEntity::SkipInstanceNumbers(1);
+        else
+            made[without]->SetEntityConstValue(98, new InstructionSetAllocation());
+    }
+    int index = 0;
+    for (int without = n - 1; without >= 0; --without) {
+        if (startsWithPrefix[without] != 0)
+            continue;
+        if (dropped[without] != 0) {
+            SkipUnbuiltSets(n - 1, n - 1);
+            ++index;
+            continue;
+        }
+        InstructionSet* x = made[without];
+        int i = InheritPrefix(x, index++, this, P, "");
+        x->SetIntVarValue(12, i);
+        Tableau<BasicEntity*> singles(x->NumberOfElements());
+        for (int p = 0; p < x->NumberOfElements(); ++p) {
+            InstructionSet* e = x->Element(p);
+            singles.push_back(p < i ? static_cast<InstructionSet*>(CopyOfSingle(e, 1)) : FreshSingle(e));
+        }
+        ReplaceElements(x, singles);
+        x->SetIntVarValue(181, 0);
+    }
     return candidates;
 }
 
@@ -553,8 +808,63 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnReducedOnMAXSpecCloneSet
 
 // --- dominated sets ----------------------------------------------------------------------------
 
+bool gZA_LiteralReplacement = false;
+
 int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<BasicEntity*> replacing,
                                              Tableau<BasicEntity*> complements)
+{
+    // The literal walk where it writes its trace, where complementary sets
+    // take part (they share singles of the failed set, so that dropping one
+    // changes others), or where a replacing set holds a multiple set or a
+    // single that another set holds too.
+    if (Detailed() || gZA_LiteralReplacement || !complements.empty() || !OnlyOwnSingles(replacing))
+        return ReplaceSubSetLiteral(replaced, replacing, complements);
+    if (GetElementPosition(replaced) == -9) {
+        printf("\n\n\t>> ReplaceSubSet : element a remplacer '%s' non trouvé dans '%s'\n", replaced->InstanceName(),
+               InstanceName());
+        EndRun();
+    }
+    RemoveElement(replaced);
+    // The working list: the sets already here, then the replacing sets. The
+    // literal walk compares a replacing set with the sets already here only,
+    // and a set already here with the replacing sets still kept only; each
+    // is dropped as soon as one includes it, from the last to the first.
+    Tableau<BasicEntity*> W = GetElementTab();
+    int np = W.size();
+    int nr = replacing.size();
+    W.push_back(replacing);
+    std::vector<SetView> views;
+    views.reserve(nr);
+    for (int r = 0; r < nr; ++r)
+        views.emplace_back(static_cast<InstructionSet*>(replacing[r]));
+    std::vector<char> kept(nr, 1);
+    std::vector<BasicEntity*> scratch;
+    for (int r = nr - 1; r >= 0; --r) {
+        bool included = false;
+        for (int i = np - 1; !included && i >= 0; --i)
+            included = views[r].IsIncludedIn(static_cast<InstructionSet*>(W[i]), scratch);
+        if (included) {
+            kept[r] = 0;
+            W.remove(np + r);
+            DeleteInDepthByKind(static_cast<InstructionSet*>(replacing[r]));
+        }
+    }
+    for (int j = np - 1; j >= 0; --j) {
+        auto* x = static_cast<InstructionSet*>(W[j]);
+        bool included = false;
+        for (int r = nr - 1; !included && r >= 0; --r)
+            included = kept[r] != 0 && views[r].Includes(x, scratch);
+        if (included) {
+            W.remove(j);
+            DeleteInDepthByKind(x);
+        }
+    }
+    SetElementTab(W);
+    return 1;
+}
+
+int InstructionSetDisjunction::ReplaceSubSetLiteral(BasicEntity* replaced, Tableau<BasicEntity*> replacing,
+                                                    Tableau<BasicEntity*> complements)
 {
     if (Detailed()) {
         printf("\n\n\t>> entree ReplaceSubSet %x dans %x\tavec %d remplacants et %d complements", Low32(replaced),

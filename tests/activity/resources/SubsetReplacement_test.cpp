@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,213 @@ TEST_F(Replacement, ReplacingDropsEverySetIncludedInAnother)
         failed->DeleteInDepth();
         d->DeleteInDepth();
     }
+}
+
+// Random lists of sets of singles for the differential tests below: a set
+// is described by its singles (activity letter, allocated workers as a bit
+// mask or -1, excluded workers as a bit mask) and built twice alike, once
+// for each way.
+class RandomReplacement : public Replacement {
+protected:
+    struct SingleSpec {
+        char letter;
+        int allocated, excluded;
+    };
+    using SetSpec = std::vector<SingleSpec>;
+
+    std::mt19937 random{20260317};
+    // A new record engaging the workers of the numbers, in order.
+    InstructionSetAllocation* RecordOf(const std::vector<int>& numbers)
+    {
+        auto* x = new AllocatedPerformerSet();
+        for (int n : numbers)
+            x->ForceElement(workers[n]);
+        auto* empty = new InstructionSetAllocation();
+        InstructionSetAllocation* r = empty->ReturnExtensionWithComb(x);
+        empty->DeleteInDepth();
+        delete x;
+        return r;
+    }
+    int Below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    // One to four singles on any activities, half of them allocated, a third
+    // of the others excluding workers.
+    SetSpec RandomSet()
+    {
+        SetSpec set;
+        for (int i = 1 + Below(4); i > 0; --i) {
+            bool allocated = Below(2) == 0;
+            set.push_back({static_cast<char>('A' + Below(6)), allocated ? 1 + Below(7) : -1,
+                           !allocated && Below(3) == 0 ? 1 + Below(7) : 0});
+        }
+        return set;
+    }
+    SingleInstructionSet* Build(const SingleSpec& e)
+    {
+        SingleInstructionSet* s = w.S(e.letter);
+        if (e.allocated >= 0) {
+            InstructionAllocation* v = ZA_NewInstructionAllocation();
+            for (int n = 0; n < 3; ++n)
+                if (e.allocated & (1 << n))
+                    v->Set(56)->AddElement(workers[n]);
+            s->SetEntityConstValue(26, v);
+            s->SetIntVarValue(181, 1);
+        }
+        for (int n = 0; n < 3; ++n)
+            if (e.excluded & (1 << n))
+                s->AddEntityValueElement(92, workers[n]);
+        return s;
+    }
+    SplittableInstructionSet* Build(const SetSpec& spec, const std::string& name)
+    {
+        auto* x = new SplittableInstructionSet();
+        for (const SingleSpec& e : spec)
+            x->AddElementNoCheckIfNew(Build(e));
+        x->SetInstanceName(name.c_str());
+        return x;
+    }
+    // The sets of d in order: name ("made" for a set the replacement made),
+    // shape, each single's workers ("-" unallocated), and, when from is
+    // given, the instance numbers of the set and its singles counted from
+    // it.
+    static std::string Describe(InstructionSetDisjunction* d, int from = -1)
+    {
+        std::string out;
+        for (int i = 0; i < d->NumberOfElements(); ++i) {
+            InstructionSet* x = d->Element(i);
+            // The names given by the test; the default ones hold the
+            // instance number, written apart.
+            std::string name = x->InstanceName();
+            out += (name.find('_') == std::string::npos ? name : "made") + "=" + InstructionSetWorld::Shape(x) + "[";
+            if (from >= 0)
+                out += "#" + std::to_string(x->InstanceNumber() - from) + " ";
+            for (int p = 0; p < x->NumberOfElements(); ++p) {
+                auto* v = static_cast<InstructionAllocation*>(x->Element(p)->GetBasicEntityConstValue(26));
+                out += p > 0 ? " " : "";
+                if (from >= 0)
+                    out += "#" + std::to_string(x->Element(p)->InstanceNumber() - from);
+                for (int k = 0; v != nullptr && k < v->Set(56)->GetNumberOfElements(); ++k)
+                    out += v->Set(56)->GetElement(k)->InstanceName();
+                out += v == nullptr ? "-" : "";
+            }
+            out += "] ";
+        }
+        return out;
+    }
+};
+
+// The replacement reads each replacing set once and compares in place; the
+// literal walk compares every allowed pair, building the tables it compares.
+// On random lists of sets of singles (activities repeated or not, singles
+// allocated some of the workers or none, with exclusion lists or not,
+// replacing sets with or without complementary ones, so that both ways
+// run), both keep the same sets in the same order, built alike.
+TEST_F(RandomReplacement, TheReplacementKeepsWhatTheLiteralWalkKeeps)
+{
+    int fast = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<SetSpec> present, complements, replacing;
+        for (int i = Below(7); i > 0; --i)
+            present.push_back(RandomSet());
+        for (int i = Below(5) == 0 ? 1 + Below(2) : 0; i > 0; --i)
+            complements.push_back(RandomSet());
+        for (int i = Below(5); i > 0; --i)
+            replacing.push_back(RandomSet());
+        fast += complements.empty() ? 1 : 0;
+        std::string results[2];
+        for (int literal = 0; literal < 2; ++literal) {
+            auto* d = new InstructionSetDisjunction();
+            InstructionSet* failed = Build({{'A', -1, 0}}, "failed");
+            d->AddElementNoCheckIfNew(failed);
+            for (size_t i = 0; i < present.size(); ++i)
+                d->AddElementNoCheckIfNew(Build(present[i], "p" + std::to_string(i)));
+            Tableau<BasicEntity*> c, r;
+            for (size_t i = 0; i < complements.size(); ++i)
+                c.push_back(Build(complements[i], "c" + std::to_string(i)));
+            for (size_t i = 0; i < replacing.size(); ++i)
+                r.push_back(Build(replacing[i], "r" + std::to_string(i)));
+            gZA_LiteralReplacement = literal == 1;
+            EXPECT_EQ(d->ReplaceSubSet(failed, r, c), 1);
+            gZA_LiteralReplacement = false;
+            results[literal] = Describe(d);
+            failed->DeleteInDepth();
+            d->DeleteInDepth();
+        }
+        EXPECT_EQ(results[0], results[1]) << "round " << round;
+    }
+    EXPECT_GT(fast, 200);
+}
+
+// A failed set's replacing sets that the replacement would drop at once
+// are not built; the others are built as the literal construction builds
+// them, with the same instance numbers, and the entities made afterwards
+// are numbered alike. On random failed sets (two to five distinct
+// activities, the first ones allocated with the history of their steps,
+// the first unallocated one failing) beside random present sets (often
+// sets of the same activities, unallocated, that include some replacing
+// sets), the disjunction after the replacement, the numbers of its sets
+// and singles and of the next entity made, and the counts of sets made and
+// destroyed are the literal construction's.
+TEST_F(RandomReplacement, UnbuiltReplacingSetsLeaveWhatTheLiteralConstructionLeaves)
+{
+    int skipped = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string letters = "ABCDEF";
+        std::shuffle(letters.begin(), letters.end(), random);
+        int n = 2 + Below(4);
+        int allocated = Below(n);
+        SetSpec failedSpec;
+        for (int p = 0; p < n; ++p)
+            failedSpec.push_back({letters[p], p < allocated ? 1 << Below(3) : -1, 0});
+        std::vector<SetSpec> present;
+        for (int i = Below(6); i > 0; --i) {
+            SetSpec set = Below(3) == 0 ? RandomSet() : SetSpec();
+            if (set.empty())
+                for (int p = 0; p < n; ++p)
+                    if (Below(4) != 0)
+                        set.push_back({letters[p], Below(4) == 0 ? 1 << Below(3) : -1, 0});
+            if (!set.empty())
+                present.push_back(set);
+        }
+        std::string results[2];
+        int built[2] = {0, 0};
+        for (int literal = 0; literal < 2; ++literal) {
+            int start = BasicEntity::mInstanceNumber;
+            int made = InstructionSet::getNbConst(), destroyed = InstructionSet::getNbDest();
+            auto* d = new InstructionSetDisjunction();
+            SplittableInstructionSet* c = Build(failedSpec, "failed");
+            // The history of the allocated steps, each record engaging the
+            // workers of the steps so far, and the set allocation.
+            std::vector<int> held;
+            for (int p = 0; p < allocated; ++p) {
+                held.push_back(failedSpec[p].allocated == 1 ? 0 : failedSpec[p].allocated == 2 ? 1 : 2);
+                c->AddEntityValueElement(99, RecordOf(held));
+            }
+            if (allocated > 0)
+                c->SetEntityConstValue(98, RecordOf(held));
+            d->AddElementNoCheckIfNew(c);
+            for (size_t i = 0; i < present.size(); ++i)
+                d->AddElementNoCheckIfNew(Build(present[i], "p" + std::to_string(i)));
+            Tableau<BasicEntity*>* prefix = c->GetLeadingSingles(allocated);
+            gZA_LiteralReplacement = literal == 1;
+            Tableau<BasicEntity*>* replacing = c->ReturnNonInconsistentSubSets(prefix, d);
+            built[literal] = replacing->size();
+            EXPECT_EQ(d->ReplaceSubSet(c, *replacing, Tableau<BasicEntity*>()), 1);
+            gZA_LiteralReplacement = false;
+            // The number the next entity made takes.
+            int next = BasicEntity::mInstanceNumber - start;
+            results[literal] = Describe(d, start) + "next #" + std::to_string(next);
+            delete replacing;
+            delete prefix;
+            c->DeleteInDepth();
+            d->DeleteInDepth();
+            results[literal] += " made " + std::to_string(InstructionSet::getNbConst() - made) + " destroyed " +
+                                std::to_string(InstructionSet::getNbDest() - destroyed);
+        }
+        EXPECT_EQ(results[0], results[1]) << "round " << round;
+        skipped += built[0] < built[1] ? 1 : 0;
+    }
+    EXPECT_GT(skipped, 50);
 }
 
 TEST_F(Replacement, UpperSubsetsKeepTheConsistentSetsNoOtherDominates)
