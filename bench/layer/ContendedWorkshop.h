@@ -6,7 +6,9 @@
 // conditions, for the layer's benchmark (bench_layer, case
 // ContendedWorkshop), its one-run program beside SimPy and the greedy floor
 // (bench/activity_contended_workshop_run.cpp, bench/scaled_compare.py) and
-// its test (tests/activity/decision/ContendedWorkshop_test.cpp).
+// its tests (tests/activity/decision/ContendedWorkshop_test.cpp, and
+// tests/examples/ContendedWorkshop_test.cpp, which runs the workshop's
+// program on these files against reference outputs).
 // Header-only, like the scaled workshop, so that the test includes it
 // without linking Google Benchmark.
 //
@@ -25,6 +27,10 @@
 // plan is closed. Two variants:
 //   weldMachines 2  the welds may use M3 or M4 (a second weld machine);
 //   ownWorkers      job j's steps have its own worker Wj, alone.
+// And, for the examples' test,
+//   recorded        the .os records the events (events.txt) and every
+//                   step's dates and situation (jobs.txt), in the directory
+//                   the run is started from; the benchmark records nothing.
 // With one weld machine the welds go one at a time, so the plan closes at
 // about n + 1; every decision weighs every open step, and with two machines
 // and two workers for up to 2n open steps nearly every single of the
@@ -60,6 +66,7 @@ struct Shape {
     int jobs = 10;
     int weldMachines = 1; // 1: M3; 2: M3 or M4
     bool ownWorkers = false; // job j's worker Wj alone, else W1 or W2
+    bool recorded = false; // the .os writes events.txt and jobs.txt, else nothing
 };
 
 // The event class of the make-instruction-list event: one a decision.
@@ -79,7 +86,16 @@ struct ModelFiles {
         simu = "# One tick a minute from 8:00, no end clock: the run ends with the plan.\n"
                "UNIT    MINUTE\n"
                "BEGIN   2 MRS 2026 08:00:00\n";
-        os = "# Nothing recorded.\n";
+        os = shape.recorded ? "# The events, and every step's dates and situation as they change.\n"
+                              "EVENTS all_eventClasses FILE events.txt\n"
+                              "\n"
+                              "WRITER TEXT primitiveActivity\n"
+                              "  COLUMN begDate 0\n"
+                              "  COLUMN endDate 0\n"
+                              "  COLUMN situation 0\n"
+                              "  FILE jobs.txt\n"
+                              "END\n"
+                            : "# Nothing recorded.\n";
         dir = "# The kernel's directives: none; the first event is the layer's.\n";
 
         std::string workers = shape.ownWorkers ? "" : "W1 W2";

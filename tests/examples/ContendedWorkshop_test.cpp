@@ -1,19 +1,22 @@
-// The contended workshop (bench/layer/contended_workshop.sh): n jobs, each a
-// cut then a weld, in one block, all cuts on M1 or M2, all welds on M3, every
-// step by either of two workers, under the two exclusivity conditions. With
-// two workers and some twenty open steps, nearly every set the allocation
-// search tries fails, and each decision ends with every pair of open steps
-// that can run together. The run's standard output (one evaluation per
-// alternative kept), its events and its steps' dates are the reference
-// files', made before the search was made faster: the decisions hold,
-// alternative for alternative. Variants: a second machine for the welds,
-// workers of each job's own, the bound "-ActSet 4".
+// The contended workshop of the layer's benchmark (the files
+// bench/layer/ContendedWorkshop.h writes, with the events and the steps'
+// dates recorded), run by the workshop's program: n jobs, each a cut then a
+// weld, in one block, all cuts on M1 or M2, all welds on M3, every step by
+// either of two workers, under the two exclusivity conditions. With two
+// workers and some twenty open steps, nearly every set the allocation search
+// tries fails, and each decision ends with every pair of open steps that can
+// run together. The run's standard output (one evaluation per alternative
+// kept), its events and its steps' dates are the reference files', made by
+// the program as it was before the search was made faster, on these same
+// files: the decisions hold, alternative for alternative. Variants: a second
+// machine for the welds, workers of each job's own, the bound "-ActSet 4".
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/layer/ContendedWorkshop.h"
 #include "support/FactoryExample.h"
 #include "support/Report.h"
 #include "support/TempDir.h"
@@ -24,8 +27,7 @@ using zk_test::ReadFile;
 
 struct Case {
     const char* golden; // the reference files' folder in golden_contended
-    int jobs;
-    const char* variant;
+    contended_workshop::Shape shape;
     std::vector<std::string> options;
 };
 
@@ -35,12 +37,11 @@ TEST_P(ContendedWorkshop, GivesTheReferenceDecisions)
 {
     const Case& c = GetParam();
     zk_test::TempDir dir;
-    std::string script = std::string(ZK_SOURCE_DIR) + "/bench/layer/contended_workshop.sh";
-    zk_test::ProgramRun made =
-        zk_test::RunInDirectory(dir.Path(), "/bin/bash", {script, std::to_string(c.jobs), ".", c.variant}, false);
-    ASSERT_EQ(made.status, 0) << made.out << made.err;
-    std::vector<std::string> args = {"contended.param", "contended.simu", "contended.os", "contended.str",
-                                     "contended.dir"};
+    contended_workshop::Shape shape = c.shape;
+    shape.recorded = true;
+    ASSERT_TRUE(contended_workshop::ModelFiles(shape).Write(dir.Path()));
+    std::vector<std::string> args = {"workshop.param", "workshop.simu", "workshop.os", "workshop.str",
+                                     "workshop.dir"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     zk_test::ProgramRun run = zk_test::RunInDirectory(dir.Path(), ZK_WORKSHOP_FILES_PROGRAM, args);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -49,15 +50,15 @@ TEST_P(ContendedWorkshop, GivesTheReferenceDecisions)
     EXPECT_TRUE(run.out == ReadFile(golden + "out.txt")) << "standard output differs from " << golden << "out.txt";
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadFile(dir.Path() + "results/" + file), ReadFile(golden + file));
+        EXPECT_EQ(ReadFile(dir.Path() + file), ReadFile(golden + file));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shops, ContendedWorkshop,
-                         ::testing::Values(Case{"base-8", 8, "base", {}}, Case{"base-12", 12, "base", {}},
-                                           Case{"weld2-8", 8, "weld2", {}},
-                                           Case{"ownworkers-8", 8, "ownworkers", {}},
-                                           Case{"base-12-actset4", 12, "base", {"-ActSet", "4"}}),
+                         ::testing::Values(Case{"base-8", {8, 1, false}, {}}, Case{"base-12", {12, 1, false}, {}},
+                                           Case{"weld2-8", {8, 2, false}, {}},
+                                           Case{"ownworkers-8", {8, 1, true}, {}},
+                                           Case{"base-12-actset4", {12, 1, false}, {"-ActSet", "4"}}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name = info.param.golden;
                              for (char& ch : name)
