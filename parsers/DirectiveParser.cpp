@@ -35,7 +35,7 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <tuple>
+#include <utility>
 
 #include "activity/decision/Criterion.h"
 #include "activity/decision/DecisionStructure.h"
@@ -76,6 +76,14 @@ public:
         : mReader(reader), mSim(sim), mLayer(layer), mLast{reader.Here().path, 1},
           mConditions(reader, sim, mSimulated)
     {
+        // The events already on the agenda (the kernel's directive file's,
+        // the model's) passed draws that the file's text does not show: no
+        // event of their tie groups is refused as a duplicate.
+        if (mLayer)
+            for (mSim->GoHeadInAgenda(); mSim->IsCurrentInAgenda(); mSim->GoNextInAgenda()) {
+                Event* e = mSim->GetCurrentInAgenda();
+                mTieGroups[{e->OccurrenceClockTime(), e->PriorityDegree()}].outside = true;
+            }
     }
     // Deletes an event left open by an error.
     ~DirectiveReader()
@@ -102,6 +110,12 @@ private:
     // At the END of a layer's event: a resource event has its resource, and
     // its successor's clock (the event's plus the longest delay) is a clock.
     bool LayerEventComplete();
+    // The EVENT line of the event before e that the agenda would always
+    // find first among e's ties and drop e as its duplicate, whatever the
+    // draws; null when e may be kept (mTieGroups).
+    const Where* AlwaysDuplicated(Event* e) const;
+    // Adds e, which the agenda may keep, to its tie group.
+    void Follow(Event* e);
 
     // The layer's statements.
     bool LayerStatement(const std::vector<Word>& words, bool& known);
@@ -153,17 +167,29 @@ private:
     std::map<std::string, ::Process*> mDeclared; // processes declared by PROCESS, by name; not owned
     Event* mEvent = nullptr;                     // the event of the open EVENT block; owned until posted
     Where mEventWhere;                           // its EVENT line
-    // A resource event posted: its class, its resource and its EVENT line.
+    // A resource event that the agenda may keep: its class, its resource and
+    // its EVENT line.
     struct PostedResourceEvent {
         std::string eventClass;
         BasicEntity* resource;
         Where where;
     };
     std::vector<PostedResourceEvent> mResourceEvents; // in the order of the file
-    // The EVENT line of each resource event posted, by class, resource and
-    // clock: a second one of the same class for the same resource at the
-    // same clock is refused (CloseEvent).
-    std::map<std::tuple<int, BasicEntity*, int>, Where> mResourceEventAt;
+    // The events of one clock and one priority degree (a tie group of the
+    // agenda's order) that the file offered, as far as the agenda's
+    // duplicate test can see them: the test compares a new event with the
+    // group's first event on the agenda only, which is the first one offered
+    // that passed its draw. So only the events offered up to the first that
+    // is sure to be kept (no draw) can ever be that first; later ones are
+    // not followed.
+    struct TieGroup {
+        std::string processClass;   // the first process's class name of the events followed ...
+        BasicEntity* entity = nullptr; // ... and its entity,
+        bool alike = true;          // while all the events followed have both
+        bool outside = false;       // the agenda held an event of the group before the file
+        Where sure;                 // the first event sure to be kept (line 0: none yet)
+    };
+    std::map<std::pair<int, short>, TieGroup> mTieGroups; // by clock and priority degree
     LayerConditionStatements mConditions;        // the layer's CONDITION blocks and TIMETABLE
 };
 
@@ -498,6 +524,49 @@ bool DirectiveReader::Action(const std::vector<Word>& words)
     return true;
 }
 
+// Whether the agenda may keep e: at or before the end clock, and with a
+// probability whose draw may pass (below 0.01 none does). The agenda draws
+// for a probability below 1 and keeps the event for a draw below the
+// probability x 100 truncated.
+bool MayBeKept(Event* e, int endClock)
+{
+    if (e->OccurrenceClockTime() > endClock)
+        return false;
+    float p = e->GetOccurrenceProbability();
+    return p >= 1.0f || static_cast<int>(p * 100.0) > 0;
+}
+
+const Where* DirectiveReader::AlwaysDuplicated(Event* e) const
+{
+    auto g = mTieGroups.find({e->OccurrenceClockTime(), e->PriorityDegree()});
+    if (g == mTieGroups.end() || g->second.outside || !g->second.alike || g->second.sure.line == 0)
+        return nullptr;
+    // Every event that may come first in the group is e's duplicate, and
+    // one of them is sure to be there.
+    ::Process* p = e->FirstProcess();
+    return g->second.processClass == p->ClassName() && g->second.entity == p->ProcessedBasicEntity()
+               ? &g->second.sure
+               : nullptr;
+}
+
+void DirectiveReader::Follow(Event* e)
+{
+    auto key = std::make_pair(e->OccurrenceClockTime(), e->PriorityDegree());
+    auto g = mTieGroups.find(key);
+    ::Process* p = e->FirstProcess();
+    if (g == mTieGroups.end()) {
+        g = mTieGroups.emplace(key, TieGroup()).first;
+        g->second.processClass = p->ClassName();
+        g->second.entity = p->ProcessedBasicEntity();
+    } else if (g->second.sure.line != 0) {
+        return; // after an event sure to be kept, never the group's first
+    } else if (g->second.processClass != p->ClassName() || g->second.entity != p->ProcessedBasicEntity()) {
+        g->second.alike = false;
+    }
+    if (e->GetOccurrenceProbability() >= 1.0f)
+        g->second.sure = mEventWhere;
+}
+
 bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 {
     if (words.size() != 1)
@@ -509,22 +578,27 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
     // Its resource, checked against the pools at the end of the file.
     BasicEntity* resource =
         mLayer && IsResourceEvent(mEvent) ? mEvent->FirstProcess()->ProcessedBasicEntity() : nullptr;
-    // A resource breaks down, or is given back, once at a clock: the agenda
-    // would drop a second such event as a duplicate of the first when they
-    // tie, and either way the second says nothing the first does not (the
-    // first repair ends both breakdowns), so the file would not be run as
-    // written.
-    std::tuple<int, BasicEntity*, int> at{mEvent->ClassSymbol(), resource, mEvent->OccurrenceClockTime()};
-    auto earlier = resource != nullptr ? mResourceEventAt.find(at) : mResourceEventAt.end();
-    if (earlier != mResourceEventAt.end())
-        return mReader.Fail(mEventWhere, "l'événement " + Quoted(mEvent->ClassName()) + " de la ressource " +
-                                             Quoted(resource->InstanceName() != nullptr ? resource->InstanceName() : "") +
-                                             " à l'horloge " + std::to_string(mEvent->OccurrenceClockTime()) +
-                                             " est déjà donné ligne " + std::to_string(earlier->second.line) +
-                                             (earlier->second.path == mEventWhere.path
-                                                  ? ""
-                                                  : " de " + Quoted(earlier->second.path)) +
-                                             " : une ressource n'a qu'un événement de chaque classe à une horloge");
+    if (mLayer && MayBeKept(mEvent, mSim->EndClock())) {
+        // A resource event that the agenda would drop as a duplicate however
+        // the draws go is a line the run never does: refused, naming the
+        // event that is sure to be there before it. One that the agenda
+        // may keep is posted, and then runs as the agenda orders it (two
+        // breakdowns of one resource both kept end at the first repair).
+        const Where* earlier = AlwaysDuplicated(mEvent);
+        if (resource != nullptr && earlier != nullptr)
+            return mReader.Fail(mEventWhere,
+                                "l'événement " + Quoted(mEvent->ClassName()) + " de la ressource " +
+                                    Quoted(resource->InstanceName() != nullptr ? resource->InstanceName() : "") +
+                                    " à l'horloge " + std::to_string(mEvent->OccurrenceClockTime()) +
+                                    " est déjà donné ligne " + std::to_string(earlier->line) +
+                                    (earlier->path == mEventWhere.path ? "" : " de " + Quoted(earlier->path)) +
+                                    " : au même degré de priorité, l'agenda écarterait toujours celui-ci comme "
+                                    "doublon de celui-là, toujours posté");
+        Follow(mEvent);
+        // Whether the draw keeps it or not, the file is judged the same.
+        if (resource != nullptr)
+            mResourceEvents.push_back({mEvent->ClassName(), resource, mEventWhere});
+    }
     Event* e = mEvent;
     mEvent = nullptr;
     if (mSim->InsertInAgendaEvents(e) == 0) {
@@ -536,10 +610,6 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
                    Quoted(e->ClassName()).c_str(), refused.c_str());
         e->DeleteInDepth();
         return true;
-    }
-    if (resource != nullptr) {
-        mResourceEvents.push_back({e->ClassName(), resource, mEventWhere});
-        mResourceEventAt.emplace(at, mEventWhere);
     }
     TLd("\n  posté");
     return true;
@@ -579,8 +649,11 @@ bool DirectiveReader::CloseEvent(const std::vector<Word>& words)
 // step, speed or delay that its holder cannot hold, a speed too small to
 // move anything (above the marker of a permanent operation), a quantity
 // operation (its quantity descriptor cannot be given here), a resource
-// event without its resource, a second resource event of one class for one
-// resource at one clock, goals past the weight lattice's reach,
+// event without its resource, a resource event that the agenda would drop,
+// whatever the draws, as the duplicate of an earlier event of the file (same
+// clock, priority degree, process class and resource, the earlier one
+// sure to be kept and nothing else able to come first among their ties),
+// goals past the weight lattice's reach,
 // update-situation delays that never move the clock; at the file's end, a
 // file without the simulated system, without a block or without a ready
 // plan for each block of the decision cycle, a primitive of a ready plan

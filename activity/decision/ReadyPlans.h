@@ -14,7 +14,8 @@
 // shows (WAITING). The kernel calls ZA_CheckReadyPlansAtRunEnd at the end
 // of a run that has ended by itself (pApp_RunEnded, Simulation.h): not
 // after a bounded Run(n), a Stop of the model's or a run that a front end
-// stopped, which may go on. The layer sets the hook when it is installed.
+// stopped while events were still to come, which may go on; a Stop that
+// leaves the agenda empty has ended the run (HasEnded) and is checked. The layer sets the hook when it is installed.
 //
 // The record: the roots whose readyToRun went from 0 to 1 (the readyToRun
 // monitor: a READY of the layer's file, the model's own setting) since an

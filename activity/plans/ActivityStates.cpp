@@ -14,6 +14,7 @@
 #include "activity/decision/Operation.h"
 #include "activity/plans/Activity.h"
 #include "activity/plans/PrimitiveActivity.h"
+#include "activity/plans/RelationActivities.h"
 #include "activity/registry/LayerOptions.h"
 #include "activity/resources/Specifications.h"
 #include "activity/registry/LayerReporters.h"
@@ -186,20 +187,15 @@ void Activity::TurnToInCourse()
             Activity* sequence = m->mNumberOfSuperSets > 0 ? static_cast<Activity*>(m->mSuperSetTab[0]) : nullptr;
             int sk = sequence != nullptr ? sequence->Type() : 0;
             bool candidates = sk == ZA_ACTIVITY_BEFORE_ANY || sk == ZA_ACTIVITY_MEETING_ANY;
-            for (int i = m->mNumberOfElements - 1; i >= 0; --i) {
-                Activity* other = m->Son(i);
-                if (other == this)
-                    continue;
-                if (candidates) {
-                    // Out of the candidates, back into the rest of the sequence,
-                    // asleep with its whole subtree, so that a relation among
-                    // the candidates may wait again later: the alternatives it
-                    // offered while open go with its disjunctions, since its
-                    // next opening makes new ones.
-                    other->PutCandidateToSleep();
-                    sequence->RemoveOperand(other);
-                    sequence->Son(1)->AddOperand(other);
-                } else {
+            if (candidates) {
+                // The other candidates go back into the rest of the sequence,
+                // asleep, in the order they were given (see there).
+                ZA_PutOtherCandidatesAside(static_cast<NonPrimitiveActivity*>(sequence), m, this);
+            } else {
+                for (int i = m->mNumberOfElements - 1; i >= 0; --i) {
+                    Activity* other = m->Son(i);
+                    if (other == this)
+                        continue;
                     other->SetIntVarValue(ZA_SITUATION, CANCELLED);
                     if (other->IsPrimitive())
                         static_cast<PrimitiveActivity*>(other)->ClearSpecifications();

@@ -11,7 +11,9 @@
 // run across the levels: C's sons, then N's operands.
 //
 // When an operand of C starts, the state machine moves the other candidates
-// to N, asleep (TurnToInCourse). When C closes, S passes to the next level:
+// to N, asleep (TurnToInCourse, through ZA_PutOtherCandidatesAside), in the
+// order they were given, so that N keeps that order among those of one
+// earliest begin. When C closes, S passes to the next level:
 // N's candidate set and rest become S's sons. The passed C and N are
 // detached from the plan; S owns them from then on and deletes them with
 // itself (kPassedLevels below), as it does with a rest it drops when its
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "activity/plans/RelationActivities.h"
@@ -491,6 +494,20 @@ std::vector<Activity*> InGivenOrder(NonPrimitiveActivity* s, std::vector<Activit
 }
 
 } // namespace
+
+void ZA_PutOtherCandidatesAside(NonPrimitiveActivity* s, Activity* candidates, Activity* started)
+{
+    std::vector<Activity*> others;
+    others.reserve(candidates->NumberOfSons());
+    for (int i = 0; i < candidates->NumberOfSons(); ++i)
+        if (candidates->Son(i) != started)
+            others.push_back(candidates->Son(i));
+    for (Activity* other : InGivenOrder(s, std::move(others))) {
+        other->PutCandidateToSleep();
+        s->RemoveOperand(other);
+        s->Son(1)->AddOperand(other);
+    }
+}
 
 void ZA_GiveBackAnyOrderOperands(Activity* top)
 {

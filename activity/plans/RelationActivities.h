@@ -118,6 +118,18 @@ void ZA_ReleaseAnyOrderLevels(NonPrimitiveActivity* r);
 // that AddOperand gave stay where they are. The plan's start calls it.
 void ZA_TakePlainSonsAsOperands(Activity* root);
 
+// One candidate of the any-order sequence s, started, stays alone in the
+// candidate set candidates (s's element 0); every other one is taken out of
+// it, put to SLEEPING with its subtree (PutCandidateToSleep: the
+// alternatives it offered while open go with its disjunctions, since its
+// next opening makes new ones), and given to s's rest, so that a relation
+// among the candidates may wait again later. They are given in the order
+// they were first given to s (the file's), so that the rest, which sorts
+// them by earliest begin with a stable sort, keeps that order among those
+// of one earliest begin, at every start. The state machine calls it when a
+// candidate starts.
+void ZA_PutOtherCandidatesAside(NonPrimitiveActivity* s, Activity* candidates, Activity* started);
+
 // An iteration replays its son: every any-order sequence under top (top
 // included) gets back, as candidates of its first level, the operands of
 // the round that ended, those of the levels it passed (detached since) with

@@ -19,6 +19,12 @@
 // and the performers the activity holds then, separated by a space, when
 // they differ from what it holds; an output specification records it.
 //
+// Goals' future values (method 140 of every int goal): the layer asks a
+// goal's body once for each single (step) of the alternative it judges,
+// the other jobs' steps included, and keeps the largest answer. A goal on
+// the shop's counter answers the same for every step; a goal on a
+// machine's load answers for its own steps only (GoalFutureValue).
+//
 // InstallWorkshopModel does a model program's installs (the kernel's
 // classes, the layer's, the model's, the hierarchy), its factory hooks and
 // the monitors (the layer's and the model's, deleted with the monitors by
@@ -37,6 +43,7 @@
 #include "activity/registry/Enumerations.h"
 #include "activity/registry/LayerFactories.h"
 #include "activity/resources/AllocationRecords.h"
+#include "activity/resources/InstructionSets.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/attributes/CoreVariableDescriptor.h"
 #include "kernel/attributes/DescValueMonitor.h"
@@ -51,6 +58,7 @@ inline int gJob = 0;
 inline int gShopClass = 0;
 inline int gFinishedSteps = 0;
 inline int gResourcesUsed = 0;
+inline int gLoad = 0;
 
 // The shop made by the factory (at most one), or null: the counter.
 inline Entity* gShop = nullptr;
@@ -112,11 +120,48 @@ inline int FinishedOnceDone(EntityMethod*)
     return gShop != nullptr ? gShop->GetIntVarValue(gFinishedSteps) + 1 : 0;
 }
 
+// A machine's load (its int attribute `load`, the work already waiting on
+// it, which the structure file may set) once the step of a single of an
+// alternative is done there: the load of the machine the single's
+// allocation gives its step, plus one. The single is argument 72 of method
+// 140, its step the single's GetAct(). The layer asks the body for every
+// single of the alternative, other jobs' steps included, and keeps the
+// largest answer, so the body answers for the goal's own steps only (those
+// the goal is attached to, its activityListAttribute 23) and gives any
+// other step the smallest int, which the largest answer never keeps. Read
+// on whatever step it is given, the goal of a step on a free machine would
+// take the load of another job's machine in the same alternative.
+inline int LoadOnceDone(EntityMethod* m)
+{
+    auto* single = static_cast<SingleInstructionSet*>(m->GetBasicEntityArgValue(72));
+#ifndef ZK_WORKSHOP_FILES_LOAD_OF_ANY_STEP
+    Tableau<BasicEntity*>* own = m->DescribedEntity()->GetEntityTabConstValue(23);
+    if (own == nullptr || own->position(single->GetAct()) == -9)
+        return Z_INTMIN;
+#endif
+    auto* allocation = static_cast<InstructionAllocation*>(single->GetBasicEntityConstValue(ZA_ALLOCATION));
+    if (allocation == nullptr)
+        return Z_INTMIN;
+    Tableau<BasicEntity*>* machines = allocation->ExtractOtRscSet();
+    int load = machines->empty() ? Z_INTMIN : static_cast<Entity*>((*machines)[0])->GetIntVarValue(gLoad) + 1;
+    delete machines;
+    return load;
+}
+
+// Method 140 of every int goal: by the attribute the goal observes (OBSERVE
+// sets its descriptorIdAttribute 3), a machine's load or the shop's counter.
+inline int GoalFutureValue(EntityMethod* m)
+{
+    return m->DescribedEntity()->GetIntConstValue(3) == gLoad ? LoadOnceDone(m) : FinishedOnceDone(m);
+}
+
 // The model's entities: its jobs and its one shop, the machines (the layer's
 // factory makes no single tool by name), and the layer's classes with the
-// model's bodies: the state transition and resourcesUsed on every
-// operation, the future value on every int goal, the counter's and the
-// worked steps' monitors on every primitive activity.
+// model's bodies: a machine with a load (`loadedTool`, a single tool with
+// the int attribute load; the other machines have none, so that their
+// traces stay as they were), the state transition and
+// resourcesUsed on every operation, the future value on every int goal,
+// the counter's and the worked steps' monitors on every primitive activity.
 inline Entity* NewEntityFromString(char* className)
 {
     if (std::strcmp(className, "job") == 0) {
@@ -134,13 +179,18 @@ inline Entity* NewEntityFromString(char* className)
     }
     if (std::strcmp(className, "singleTool") == 0)
         return new SingleTool();
+    if (std::strcmp(className, "loadedTool") == 0) {
+        auto* tool = new SingleTool();
+        tool->AddVariableDescriptor(new IntVariableDescriptor(gLoad, "load"));
+        return tool;
+    }
     Entity* e = C_NewEntityFromString(className);
     if (e != nullptr && e->IsInstanceOf(ZA_OPERATION)) {
         e->AssignBody(115, AcceptStep);
         e->AddVariableDescriptor(new StringVariableDescriptor(gResourcesUsed, "resourcesUsed"));
     }
     if (e != nullptr && e->IsInstanceOf(ZA_INT_GOAL_CLASS))
-        e->AssignBody(140, FinishedOnceDone);
+        e->AssignBody(140, GoalFutureValue);
     if (e != nullptr && e->IsInstanceOf(ZA_PRIMITIVE_ACTIVITY)) {
         gFinishedStepMonitor->AttachToDescriptor(e, ZA_SITUATION);
         gWorkedStepMonitor->AttachToDescriptor(e, ZA_LAST_PROCEED_OPERATION_DATE);
@@ -157,6 +207,7 @@ inline void InstallWorkshopModel()
     gShopClass = g_ZK_ReservedUserClassId + 2;
     gFinishedSteps = g_ZK_ReservedUserDescriptorId + 1;
     gResourcesUsed = g_ZK_ReservedUserDescriptorId + 2;
+    gLoad = g_ZK_ReservedUserDescriptorId + 3;
     gShop = nullptr;
     CreateMetaClass(gJob, "job")->SetParentClassId(ZK_ENTITY);
     CreateMetaClass(gShopClass, "shop")->SetParentClassId(ZK_ENTITY);

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -526,23 +527,43 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
          "la ressource \"team\" de l'événement \"resourceImmobilizationEvent\" n'est dans le pool d'aucun bloc : "
          "aucun bloc ne décide à sa date",
          false, false, true},
+        // ... also when a draw may leave it out: whether it is kept is not
+        // what the file is judged on (the draws of the lines before it,
+        // which move its own, are the next case's).
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE team\n  PROBABILITY 0.5\nEND\n", 1,
+         "la ressource \"team\" de l'événement", false, false, true},
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 50\n  RESOURCE M1\n  PROBABILITY 0.5\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE team\n  PROBABILITY 0.5\nEND\n", 6,
+         "la ressource \"team\" de l'événement", false, false, true},
         {"EVENT resourceImmobilizationEvent\n  NEXT 1.0 2147483647 2147483647\n  CLOCK 1\n  RESOURCE M2\nEND\n", 2,
          "NEXT : l'horloge de l'événement (1) plus le délai maximal mène au-delà de la plus grande horloge"},
-        // One resource event of a class for a resource at a clock, whatever
-        // lies between: the agenda would have dropped the second when it
-        // ties with the first, and kept it behind M1's.
+        // A resource event that the agenda drops, whatever the draws, as the
+        // duplicate of one before it: same clock and priority degree, same
+        // process class and resource, the earlier one sure to be kept (no
+        // PROBABILITY below 1) and every event that may come first among
+        // their ties its duplicate too. Its NEXT changes nothing. (Those
+        // the agenda may keep are posted: the two tests after this one.)
         {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
          "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 2 2\nEND\n",
          5,
          "l'événement \"resourceImmobilizationEvent\" de la ressource \"M2\" à l'horloge 1 est déjà donné ligne 1 : "
-         "une ressource n'a qu'un événement de chaque classe à une horloge"},
-        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\nEND\n"
+         "au même degré de priorité, l'agenda écarterait toujours celui-ci comme doublon de celui-là, toujours "
+         "posté"},
+        {"EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\n  PRIORITY 40\nEND\n"
+         "EVENT resourceMobilizationEvent\n  PRIORITY 40\n  CLOCK 3\n  RESOURCE W1\n  PROBABILITY 0.5\nEND\n",
+         6, "\"resourceMobilizationEvent\" de la ressource \"W1\" à l'horloge 3 est déjà donné ligne 1"},
+        // An uncertain duplicate first: whichever comes first is one; the
+        // line named is the one sure to be there.
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  PROBABILITY 0.5\nEND\n"
          "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
          "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n",
-         9, "\"resourceImmobilizationEvent\" de la ressource \"M2\" à l'horloge 1 est déjà donné ligne 5"},
-        {"EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\n  PRIORITY 40\nEND\n"
-         "EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\nEND\n",
-         6, "\"resourceMobilizationEvent\" de la ressource \"W1\" à l'horloge 3 est déjà donné ligne 1"},
+         10, "\"resourceImmobilizationEvent\" de la ressource \"M2\" à l'horloge 1 est déjà donné ligne 6"},
+        // Events of other ties in between change nothing.
+        {"EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\n  PRIORITY 36\nEND\n"
+         "EVENT resourceMobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n",
+         14, "\"resourceImmobilizationEvent\" de la ressource \"M2\" à l'horloge 1 est déjà donné ligne 1"},
         {"EVENT updateSituationEvent\n  CLOCK 0\nEND\n", 1, "updateSituationEvent avant SIMULATED"},
         // Update-situation delays that never move the clock: none at all,
         // and the whole range of clocks, which the draw cannot hold.
@@ -797,26 +818,138 @@ TEST_F(WorkshopFiles, AMalformedLayerLineEndsTheRunAtItsLine)
     }
 }
 
-// Resource events that differ in class, resource or clock are all posted:
-// M2 broken down and given back at 1, M1 broken down at 1, M2 again at 2.
-TEST_F(WorkshopFiles, ResourceEventsOfAnotherClassResourceOrClockAreAllPosted)
+// Resource events that the agenda may keep are all posted, and popped as it
+// orders them: of another class, resource or clock (M2 broken down and
+// given back at 1, M1 broken down at 1, M2 again at 2); of one class,
+// resource and clock behind another resource's event tied before them (the
+// agenda's duplicate test sees M1's breakdown first), the first repair
+// making M2 available again at 2 and ending both breakdowns; of another
+// priority degree; behind an event of the kernel's directive file tied
+// before them, which the layer's file does not judge.
+TEST_F(WorkshopFiles, ResourceEventsThatTheAgendaMayKeepAreAllPosted)
 {
-    std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::app)
-        << "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
-           "EVENT resourceMobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
-           "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\nEND\n"
-           "EVENT resourceImmobilizationEvent\n  CLOCK 2\n  RESOURCE M2\n  NEXT 1.0 1 1\nEND\n";
-    ProgramRun run = Run({"-Warn"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.out.find("avertissement : l'événement"), std::string::npos) << run.out;
-    std::map<std::string, int> posted;
-    for (const std::string& line : zk_test::LinesStartingWith(ReadFile(Path("results/events.txt")), "resource"))
-        ++posted[line];
-    const std::map<std::string, int> expected = {{"resourceImmobilizationEvent \t1", 2},
-                                                 {"resourceMobilizationEvent \t1", 1},
-                                                 {"resourceImmobilizationEvent \t2", 1},
-                                                 {"resourceMobilizationEvent \t3", 1}};
-    EXPECT_EQ(posted, expected);
+    struct Case {
+        const char* what;
+        const char* events; // appended to the workshop's layer file
+        std::map<std::string, int> posted; // resource lines of events.txt, with their count
+        const char* dates; // cut2 and weld2 in the dates, "" for the workshop's
+        const char* kernel = ""; // appended to the kernel's directive file
+    };
+    const Case cases[] = {
+        {"another class, resource or clock",
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+         "EVENT resourceMobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 2\n  RESOURCE M2\n  NEXT 1.0 1 1\nEND\n",
+         {{"resourceImmobilizationEvent \t1", 2},
+          {"resourceMobilizationEvent \t1", 1},
+          {"resourceImmobilizationEvent \t2", 1},
+          {"resourceMobilizationEvent \t3", 1}},
+         "cut2 [0, 3]\nweld2 [4, 6]\n"},
+        {"another resource's event tied first",
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\n  NEXT 1.0 1 1\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 1 1\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n",
+         {{"resourceImmobilizationEvent \t1", 3}, {"resourceMobilizationEvent \t2", 2}},
+         "cut2 [0, 3]\nweld2 [4, 6]\n"},
+        {"another priority degree",
+         "EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\n  PRIORITY 40\nEND\n"
+         "EVENT resourceMobilizationEvent\n  CLOCK 3\n  RESOURCE W1\nEND\n",
+         {{"resourceMobilizationEvent \t3", 2}},
+         ""},
+        // An event of the kernel's directive file tied first (its process,
+        // M1's repair, finds M1 available and changes nothing).
+        {"the kernel's event tied first",
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 1 1\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\nEND\n",
+         {{"resourceImmobilizationEvent \t1", 2}, {"resourceMobilizationEvent \t2", 1}},
+         "cut2 [0, 3]\nweld2 [4, 6]\n",
+         "EVENT makeInstructionListEvent\n  CLOCK 1\n  PRIORITY 35\n"
+         "  ACTION EXEC resourceMobilizationProcess ON M1\nEND\n"},
+    };
+    const std::string workshop = ReadFile(Path("workshop.layer"));
+    const std::string kernel = ReadFile(Path("workshop.dir"));
+    const std::string dates = ReadFile(zk_test::TestPath("examples/golden_workshop_files/dates.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << workshop << c.events;
+        std::ofstream(Path("workshop.dir"), std::ios::binary | std::ios::trunc) << kernel << c.kernel;
+        ProgramRun run = Run({"-Warn"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.find("avertissement : l'événement"), std::string::npos) << run.out;
+        std::map<std::string, int> posted;
+        for (const std::string& line : zk_test::LinesStartingWith(ReadFile(Path("results/events.txt")), "resource"))
+            ++posted[line];
+        EXPECT_EQ(posted, c.posted);
+        std::string job2;
+        for (const char* step : {"cut2 ", "weld2 "})
+            for (const std::string& line : zk_test::LinesStartingWith(zk_test::WorkshopDates(run.out), step))
+                job2 += line + "\n";
+        std::string expected;
+        for (const char* step : {"cut2 ", "weld2 "})
+            for (const std::string& line : zk_test::LinesStartingWith(dates, step))
+                expected += line + "\n";
+        EXPECT_EQ(job2, c.dates[0] == '\0' ? expected : c.dates) << run.out;
+    }
+}
+
+// Whether a file is refused is decided by its text, never by a draw: the
+// lines put before the events below each take one draw and are never kept
+// (PROBABILITY 0), so that each count of them gives the draws of another
+// seed. Two breakdowns of M2 at 1, the first with a repair 2 clock units
+// later that occurs with probability 0.5, the second repaired 5 later at
+// another priority degree, run as written: M2 is back at 3 or at 6. Two
+// breakdowns of M2 at 1 that each occur with probability 0.5 are posted as
+// the agenda takes them (when one is kept, M2 is down for good and job2 is
+// still in course at the end clock), with or without a breakdown of M1 at 5
+// before them that moves the draws.
+TEST_F(WorkshopFiles, ResourceEventsThatADrawMayLeaveOutAreJudgedByTheirTextAndRunAsWritten)
+{
+    const std::string neverKept =
+        "EVENT resourceImmobilizationEvent\n  CLOCK 50\n  RESOURCE M1\n  PROBABILITY 0\nEND\n";
+    const std::string twoHalves = "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  PROBABILITY 0.5\nEND\n"
+                                  "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  PROBABILITY 0.5\nEND\n";
+    const std::string workshopDates = "cut2 [0, 2]\nweld2 [3, 5]\n";
+    const std::string downForGood = "cut2 [0, -9]\nweld2 [-9, -9]\n";
+    struct Case {
+        const char* what;
+        std::string events;
+        std::set<std::string> outcomes; // each seen with some count of draws before
+        bool every;                     // ... and each of them seen
+    };
+    const Case cases[] = {
+        {"a repair that may not occur, and a later one",
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 0.5 2 2\nEND\n"
+         "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M2\n  NEXT 1.0 5 5\n  PRIORITY 36\nEND\n",
+         {"cut2 [0, 4]\nweld2 [5, 7]\n", "cut2 [0, 7]\nweld2 [8, 10]\n"}, true},
+        {"two breakdowns of probability 0.5", twoHalves, {workshopDates, downForGood}, false},
+        {"the same after M1's breakdown of probability 0.5 at 5",
+         "EVENT resourceImmobilizationEvent\n  CLOCK 5\n  RESOURCE M1\n  PROBABILITY 0.5\nEND\n" + twoHalves,
+         {workshopDates, downForGood}, false},
+    };
+    const std::string workshop = ReadFile(Path("workshop.layer"));
+    for (const Case& c : cases) {
+        std::set<std::string> seen;
+        for (int draws = 0; draws < 8; ++draws) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(draws) + " draws before");
+            std::string before;
+            for (int k = 0; k < draws; ++k)
+                before += neverKept;
+            std::ofstream(Path("workshop.layer"), std::ios::binary | std::ios::trunc) << workshop << before << c.events;
+            ProgramRun run = Run();
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_EQ(run.err, "");
+            std::string outcome;
+            for (const char* step : {"cut2 ", "weld2 "})
+                for (const std::string& line : zk_test::LinesStartingWith(zk_test::WorkshopDates(run.out), step))
+                    outcome += line + "\n";
+            EXPECT_EQ(c.outcomes.count(outcome), 1u) << outcome;
+            seen.insert(outcome);
+        }
+        if (c.every) {
+            EXPECT_EQ(seen, c.outcomes) << c.what;
+        }
+    }
 }
 
 // The run needs from the layer's file its simulated system, a block for the

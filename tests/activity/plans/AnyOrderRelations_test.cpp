@@ -140,6 +140,99 @@ TEST_F(AnyOrder, TiedCandidatesKeepTheOrderGivenHoweverMany)
     }
 }
 
+// Tied operands, started one at a time until none is left: at every start
+// the others go back into the rest, and come back as the next candidates in
+// the order they were given, whichever one started. With a breakdown, the
+// first candidate cannot start at the first starts (its machine is down)
+// and the second starts in its place. Each operand closes at the clock
+// after it started, and the sequence opens the next level.
+TEST_F(AnyOrder, TiedCandidatesKeepTheOrderGivenAtEveryStart)
+{
+    struct Case {
+        bool meeting;
+        int operands;
+        int blockedStarts; // the starts at which the first candidate cannot start
+    };
+    const Case cases[] = {
+        {false, 3, 0},  {false, 4, 0},  {false, 5, 0},  {false, 17, 0}, {false, 24, 0},
+        {true, 3, 0},   {true, 5, 0},   {true, 17, 0},  {false, 3, 1},  {false, 4, 2},
+        {false, 5, 3},  {false, 17, 5}, {false, 24, 1}, {true, 4, 2},   {true, 24, 3},
+    };
+    auto names = [](const std::vector<Activity*>& operands) {
+        std::string text;
+        for (Activity* op : operands)
+            text += std::string(op->InstanceName()) + " ";
+        return text;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.meeting ? "meeting" : "before") + ", " + std::to_string(k.operands) + " tied, " +
+                     std::to_string(k.blockedStarts) + " starts blocked");
+        // A failed assertion ends this case only.
+        [&] {
+            std::vector<Activity*> left;
+            std::vector<std::string> given;
+            for (int i = 0; i < k.operands; ++i) {
+                given.push_back("o" + std::to_string(i));
+                left.push_back(Operand(given.back().c_str(), 3));
+            }
+            NonPrimitiveActivity* s;
+            if (k.meeting)
+                s = Sequence<ActivityMeetingAny>("s", {});
+            else
+                s = Sequence<ActivityBeforeAny>("s", {});
+            for (Activity* op : left)
+                s->AddOperand(op);
+            int clock = 3;
+            pCurrentSim->Clock(clock);
+            zk_test::CaptureStdout([&] {
+                s->MakeReadyToRun();
+                s->UpdateStatus();
+            });
+            std::vector<Activity*> ran;
+            for (int start = 0; !left.empty(); ++start) {
+                SCOPED_TRACE("start " + std::to_string(start));
+                // The candidates: those left, in the order given.
+                std::vector<Activity*> held;
+                for (int i = 0; i < s->Son(0)->NumberOfSons(); ++i)
+                    held.push_back(s->Son(0)->Son(i));
+                EXPECT_EQ(names(held), names(left));
+                ASSERT_EQ(held.size(), left.size());
+                // The first candidate starts, or the second while the
+                // first's machine is down.
+                size_t pick = start < k.blockedStarts && held.size() > 1 ? 1 : 0;
+                Activity* op = held[pick];
+                ASSERT_EQ(op->Situation(), OPEN);
+                zk_test::CaptureStdout([&] { op->TurnToInCourse(); });
+                left.erase(std::find(left.begin(), left.end(), op));
+                ran.push_back(op);
+                // The ranks: those that ran, then those left in the order given.
+                std::vector<Activity*> ranked;
+                for (int i = 0; i < s->GetNumberOfOperands(); ++i)
+                    ranked.push_back(s->GetOperand(i));
+                std::vector<Activity*> expected = {op};
+                expected.insert(expected.end(), left.begin(), left.end());
+                EXPECT_EQ(names(ranked), names(expected));
+                pCurrentSim->Clock(++clock);
+                zk_test::CaptureStdout([&] {
+                    op->TurnToClosed(FROM_DOWN, nullptr);
+                    s->UpdateStatus();
+                });
+            }
+            // Every operand ran once, in the order given, but the first,
+            // which ran as soon as its machine was back.
+            std::vector<std::string> order;
+            for (Activity* op : ran)
+                order.push_back(op->InstanceName());
+            std::vector<std::string> expectedOrder = given;
+            if (k.blockedStarts > 0) {
+                expectedOrder.erase(expectedOrder.begin());
+                expectedOrder.insert(expectedOrder.begin() + std::min(k.blockedStarts, k.operands - 1), given[0]);
+            }
+            EXPECT_EQ(order, expectedOrder);
+        }();
+    }
+}
+
 TEST_F(AnyOrder, TheFirstToStartComesFirstAndTheLevelPassesWhenItCloses)
 {
     // b ends at 10, or at the largest clock, where the next tick is held.
