@@ -10,13 +10,19 @@
 // (its break anywhere, its cycle rotated or not), a breakdown, and the end
 // clock. Some scenarios take one of the shapes that the guide's rules treat
 // apart: in the workshop, job2 as the plan of a second block, sharing the
-// workers or nothing, most often with a machine down for good and no end
-// clock; a job made a coending or an equality of its steps; a worker of
-// power 2 beside one of power 1, one of them down for a while so that the
-// other takes steps over; speeds whose inverse is not a whole number (0.4,
-// 0.3, 0.7, 0.6). Then it adds one event more, a breakdown of a step's own
-// machine, of another machine or of a worker, at an offset within that
-// step as the first run dated it.
+// workers or nothing, and job3 (on M3 by W3) the plan of a third where
+// nothing is shared, most often with a resource down for good and no end
+// clock; a job made a coending or an equality of its steps (in the
+// workshop, of three sons on machines of their own, with a third worker);
+// in the workshop, an any-order sequence of three to seventeen sons that
+// need the same resources; a worker of power 2 beside one of power 1, one
+// of them down for a while so that the other takes steps over; speeds
+// whose inverse is not a whole number (0.4, 0.3, 0.7, 0.6); two breakdowns
+// of one resource at one clock, with PROBABILITY and NEXT. Then it adds
+// one event more, a breakdown of a step's own machine, of another machine
+// or of a worker, at an offset within that step as the first run dated
+// it; where a plan stalled among blocks sharing nothing, a breakdown at
+// the last clock the other plans work (or repaired then).
 //
 // Every run is checked against what a step of s clock units is: s clock
 // units of its operation's work, each counted only when a decision chose
@@ -55,8 +61,18 @@
 //   ceil(s / SPEED)); where a worker of another power takes a step of work
 //   over, or a change of power makes a last step overshoot, the twin is
 //   not compared, and the credit check above holds the rule;
-// - two blocks that share nothing give each plan the dates it has in one
-//   block, and the same status where either run ends with status 0;
+// - two or three blocks that share nothing give each plan the dates it has
+//   in one block, and the same status where either run ends with status 0;
+//   a stalled plan fails at the clock the one block fails at, whatever
+//   resource event falls where another plan last works;
+// - where a plan fails at its twin's clock, it fails after that clock's
+//   work, as the twin does: the steps' dates and situations (jobs.txt) are
+//   the twin's up to there;
+// - the sons of an any-order sequence that need the same resources work
+//   in the file's order in every round;
+// - two breakdowns of one resource at one clock that the agenda may both
+//   keep are taken by the file, and run; both sure, with sure repairs, they
+//   give what the one breakdown with the first repair gives;
 // - the event added never changes the dates of a step that neither it nor
 //   anything it waits for or competes with uses, delays a step that ran
 //   without a pause by at least its length when it falls on the step's only
@@ -387,7 +403,7 @@ Scenario Generate(int n)
     int shape = shapes.Below(100);
     const bool workshop = std::string(ex.folder) == "workshop_files";
     sc.twoBlocks = workshop && shape < 35;
-    sc.coending = !sc.twoBlocks && shape >= 35 && shape < 50;
+    sc.coending = !sc.twoBlocks && ((shape >= 35 && shape < 50) || (workshop && shape >= 90));
     bool powers = ex.workers.size() >= 2 && shape >= 50 && shape < 72;
     sc.fractional = !powers && shape >= 72 && shape < 90;
 
@@ -437,7 +453,7 @@ Scenario Generate(int n)
         sc.tiedRounds = relation == "iteratedAny" ? 2 : 1;
         label << " of " << sons.size() << " sons";
     }
-    bool coendThree = workshop && sc.coending && three.Chance(70);
+    bool coendThree = workshop && sc.coending && three.Chance(85);
     if (coendThree) {
         std::string fin = "fin" + job.name.substr(3);
         sc.steps[job.steps[1]].machine = "M4";
@@ -738,6 +754,24 @@ Scenario Generate(int n)
         p.share = shapes.Pick(fractions);
         p.speed = p.share / p.team;
     }
+    // Three sons that must end together: each a whole clock unit of work
+    // per step at SPEED 1, of 1 to 5 clock units, so that they end apart
+    // as often as not, while the other job's steps of one clock unit work
+    // on, closing at any clock, often when the longest son would.
+    if (coendThree) {
+        int longest = 1;
+        for (const std::string& son : sons) {
+            StepPlan& p = sc.steps[son];
+            p.share = p.speed = 1.0;
+            p.step = 1 + three.Below(5);
+            longest = std::max(longest, p.step);
+        }
+        for (auto& [name, p] : sc.steps)
+            if (std::find(sons.begin(), sons.end(), name) == sons.end()) {
+                p.step = 1;
+                p.share = p.speed = three.Chance(50) ? 1.0 / longest : three.Pick(shares);
+            }
+    }
     if (sc.fractional)
         label << ", speeds whose inverse is not whole";
     for (const StepModel& s : all) {
@@ -894,6 +928,7 @@ struct Outcome {
     std::string plan; // the plan's situation, "" without the closing lines
     std::map<long long, std::vector<std::vector<Chosen>>> acts; // each clock's chosen sets, in order
     std::string operations; // results/operations.txt, where the example writes it ("" elsewhere)
+    std::string steps;      // results/jobs.txt, the steps' dates and situations, where the example writes it
 };
 
 // The edits of a scenario, as a reader rebuilds its files from the example's.
@@ -1024,6 +1059,8 @@ protected:
         Parse(o);
         o.operations = zk_test::ReadFile(dir->second->Path() + "results/operations.txt");
         std::remove((dir->second->Path() + "results/operations.txt").c_str());
+        o.steps = zk_test::ReadFile(dir->second->Path() + "results/jobs.txt");
+        std::remove((dir->second->Path() + "results/jobs.txt").c_str());
         return o;
     }
 
@@ -1345,11 +1382,43 @@ std::string OperationChanges(const std::string& file)
     return text;
 }
 
+// The rows of jobs.txt (the workshop's steps: name, clock, begin, end,
+// situation) as each step's dates and situation change, "name clock:
+// values": where a plan fails, what the steps did at that clock.
+std::string StepChanges(const std::string& file)
+{
+    std::istringstream in(file);
+    std::string line, text;
+    std::map<std::string, std::string> last;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string c; std::getline(cells, c, '\t');)
+            f.push_back(c);
+        if (f.size() < 5 || line[0] == '#')
+            continue;
+        std::string name = f[0].substr(0, f[0].find_last_not_of(' ') + 1);
+        std::string values = f[2] + " " + f[3] + " " + f[4];
+        if (last[name] == values)
+            continue;
+        last[name] = values;
+        text += "      " + name + " " + f[1] + ": " + values + "\n";
+    }
+    return text;
+}
+
 // The twin's dates, plan and status are the long steps', and so is the
 // clock of a plan failure: a coending or an equality decides on the clock
 // units in which its sons' steps end, as its one-clock twin does.
 std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin, const char* twinName = "one-clock twin")
 {
+    // Where the plan fails at its twin's clock, it fails after that
+    // clock's work as the twin does: the steps' dates and situations are
+    // the twin's up to there, a step closing at that clock included.
+    if (o.failedAt >= 0 && o.failedAt == twin.failedAt && StepChanges(o.steps) != StepChanges(twin.steps))
+        return {std::string("the ") + twinName + "'s steps differ up to the plan failure at " +
+                std::to_string(o.failedAt) + ":\n" + StepChanges(o.steps) + "    " + twinName + ":\n" +
+                StepChanges(twin.steps)};
     if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates &&
         o.failedAt == twin.failedAt && OperationChanges(o.operations) == OperationChanges(twin.operations))
         return {};
@@ -1536,8 +1605,8 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
         // last clock the other plans work, or repaired then. It moves no
         // failure clock: not the one block's, nor the one-clock twin's.
         long long lastWork = -1;
-        for (const auto& [name, d] : a.dates)
-            lastWork = std::max(lastWork, d.end);
+        for (const auto& [name, units] : ChosenUnits(sc, a))
+            lastWork = std::max(lastWork, units.empty() ? -1 : units.back().t);
         if (sc.nothingShared && a.failedAt >= 0 && sc.forGood && lastWork >= 1) {
             Draw draw(static_cast<uint64_t>(n) + 7919);
             std::string down = *sc.broken.begin();
