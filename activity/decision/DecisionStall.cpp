@@ -38,23 +38,28 @@ struct IdleDecision {
     bool unchanged;
 };
 
-// By block: its latest idle decision, for the run of one simulation, whose
-// clock never goes back. Process-wide, like the agenda: another simulation,
-// or a clock before the last one seen (a new run), starts them afresh.
+// By block: its latest idle decision, and the latest clock at which a block
+// whose plan was still to finish made a decision that was not idle, for the
+// run of one simulation, whose clock never goes back. Process-wide, like the
+// agenda: another simulation, or a clock before the last one seen (a new
+// run), starts them afresh.
 struct IdleDecisions {
     std::unordered_map<const ActivitiesResourcesBlock*, IdleDecision> byBlock;
+    int lastBusyClock = Z_INTMIN;
     const Simulation* simulation = nullptr;
     int lastClock = 0;
 };
 
-std::unordered_map<const ActivitiesResourcesBlock*, IdleDecision>& IdleDecisionsAt(int t)
+IdleDecisions& IdleDecisionsAt(int t)
 {
     static IdleDecisions records;
-    if (records.simulation != pCurrentSim || t < records.lastClock)
+    if (records.simulation != pCurrentSim || t < records.lastClock) {
         records.byBlock.clear();
+        records.lastBusyClock = Z_INTMIN;
+    }
     records.simulation = pCurrentSim;
     records.lastClock = t;
-    return records.byBlock;
+    return records;
 }
 
 bool IsFinished(Activity* a)
@@ -265,7 +270,8 @@ bool IsIdle(int t, ActivitiesResourcesBlock* block, InstructionSetDisjunction* c
 
 bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSetDisjunction* c)
 {
-    auto& records = IdleDecisionsAt(t);
+    IdleDecisions& idle = IdleDecisionsAt(t);
+    auto& records = idle.byBlock;
     // A block whose plan is finished still decides at every pass, and its
     // decisions can move no plan: they are neither waited for nor progress
     // (the loop below leaves such blocks out), and its plan is never failed.
@@ -279,11 +285,20 @@ bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSet
     std::size_t signature = 0;
     if (!IsIdle(t, block, c, signature)) {
         records.erase(block);
+        idle.lastBusyClock = t;
         return false;
     }
+    // The idle decision before counts only if its whole round was idle: no
+    // block whose plan was still to finish decided otherwise at its clock or
+    // since, whichever order the blocks decided in. A resource event at
+    // clock e takes every pending step off the agenda until the decisions
+    // at e post them again, so a block deciding at e may find the agenda
+    // bare while another block's plan still works at e; that plan may close
+    // at e, and its block then no longer counts. One block holding both
+    // plans is not idle at e, and neither is the round.
     auto previous = records.find(block);
-    bool unchanged =
-        previous != records.end() && previous->second.clock < t && previous->second.signature == signature;
+    bool unchanged = previous != records.end() && previous->second.clock < t &&
+                     previous->second.clock > idle.lastBusyClock && previous->second.signature == signature;
     records[block] = {t, signature, unchanged};
     // Every block of the strategy whose plan is still to finish idle at t,
     // its plan as at its idle decision before. Whichever order the blocks

@@ -43,7 +43,13 @@
 //   4. each of these plans is as it was at its block's previous decision,
 //      itself idle under 1 to 3 at an earlier clock: the update pass in
 //      between changed no situation (nor an iteration's replication
-//      counter).
+//      counter). That decision counts only if no block whose plan was still
+//      to finish made a decision that was not idle at its clock or since:
+//      a round counts when it was idle whole. A resource event at clock e
+//      takes pending steps off the agenda until the decisions at e post
+//      them again, so one block may find the agenda bare at e while
+//      another block's plan still works at e (and may close then); one
+//      block holding both plans would not be idle at e.
 //
 // A block whose plan is finished (closed, cancelled or no longer openable)
 // still decides at every pass, but its decisions can move no plan: they are

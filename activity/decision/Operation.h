@@ -48,20 +48,26 @@
 // operation runs in it: the decision of that clock unit chose it and its
 // resources are available, so it works in it as a one-clock step would. The
 // step moves its amount onto the operated objects at its first clock unit
-// and its progress is credited at the end of its s-th counted clock unit, by
-// an achievement event at the operation's own place in that clock unit
-// (after the resource events, the update, the decision and the act), where a
-// one-clock step adds its progress. The operation holds the step in course:
-// its progress and its last clock unit while it runs. When the operation
-// stops running before that clock unit (a decision leaves it out, a
-// timetable edge of its block, a resource event, the closing), the pending
-// events go, not the step: it keeps the clock units it ran, and when the
-// operation runs again its next step of work is that step going on, for the
-// clock units it still lacks, moving nothing. An event that removes the
-// pending events and lets the operation run again in the same clock unit
-// (a breakdown of another machine) changes nothing of the step's dates. A
-// step whose last clock unit lies past the end clock runs without an
-// achievement event until the run ends; the act counts it as running. Such
+// and its progress is credited at the end of its s-th counted clock unit.
+// Its process goes on at each clock unit of the step, as a one-clock step
+// would: its continuation takes the place in that clock unit that its
+// one-clock twin's step would take (after the resource events, the update,
+// the decision and the act, among the other steps in the order the agenda
+// gives them), and there the activity's lastProceedOperationDate moves to
+// the clock. So the other steps of a clock unit come before or after it as
+// they would come before or after its twin's, and a relation that asks
+// whether the activity was updated at a clock reads it as its twin's. Clock
+// units before which no other event comes are run without an event. The
+// operation holds the step in course: its progress and its last clock unit
+// while it runs. When the operation stops running before that clock unit
+// (a decision leaves it out, a timetable edge of its block, a resource
+// event, the closing), the pending steps go, not the step: it keeps the
+// clock units it ran, and when the operation runs again its next step of
+// work is that step going on, for the clock units it still lacks, moving
+// nothing. An event that removes the pending steps and lets the operation
+// run again in the same clock unit (a breakdown of another machine) changes
+// nothing of the step's dates. A step still running at the end clock runs
+// without an event until the run ends; the act counts it as running. Such
 // an operation is listed (ZA_OperationsRunningWithoutEvent) while its step
 // runs, so that whatever ends the runs of operations with pending steps (a
 // resource event, a decision that leaves it out, a timetable edge, the
@@ -196,8 +202,8 @@ public:
     int StepRunsAt(int t) const;
     // The last clock unit of the step running, -9 when none is.
     long long RunningStepLastClock() const;
-    // The running step's last clock unit lies past the end clock, so no
-    // achievement event credits it: the operation joins the list of those
+    // The running step has reached the end clock short of its last clock
+    // unit, so nothing credits it: the operation joins the list of those
     // running without an event until its step stops, ends or another
     // begins.
     void RunStepWithoutEvent();

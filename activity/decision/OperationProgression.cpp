@@ -1,13 +1,14 @@
-// The steps of an operation, its achievement events and its stop.
+// The steps of an operation, its achievement body and its stop.
 //
 // One skeleton (GoOneStep) serves the four one-step bodies: the interruption
 // tests (terminated at entry, latest end passed, simulation end passed),
 // then the move of the kind (how much of the step's amount goes onto the
 // operated objects, in list order), then the permanent ending or the
 // progress: added at once for a step of length 1; for a longer step, held
-// by the operation and credited by an achievement event at the step's last
-// clock unit, at the operation's own degree (Operation.h, "Steps of several
-// clock units"). An interrupted step goes on for the clock units it lacks.
+// by the operation while its process goes on at each of its clock units, as
+// a one-clock step's would, and credited at its last (Operation.h, "Steps
+// of several clock units"). An interrupted step goes on for the clock units
+// it lacks.
 //
 // The moves loop over the current operated object (the first of the list
 // that the operation has not fully operated) while the step's amount lasts.
@@ -201,29 +202,35 @@ bool Interrupted(Step& step)
     return false;
 }
 
-// The achievement event of a step of several clock units: process 8 on
-// the operation, at the step's last clock unit and the operation's own
-// degree, so that it comes after that clock unit's resource events,
-// decision and act, where a one-clock step adds its progress. A step whose
-// last clock unit lies past the end clock (or the largest clock) cannot be
-// credited in the run: it runs without an event until the run ends, or
-// until something stops it, as it would stop a step with events.
-void PostAchievement(Step& step, float increment, long long last)
+// A step of several clock units goes on at its next clock unit: the process
+// comes back at t + 1 as its one-clock twin's would, so that each clock
+// unit the step runs has the place among that clock unit's steps that its
+// twin's step would have. While no other event comes before, the clock
+// units in between have nothing to take their place among, and the process
+// comes back at the first clock unit that has one (at most the step's last
+// clock unit): the agenda is then what the twin's steps would have left.
+// A step that reaches the end clock has no next clock unit in the run: it
+// runs without an event until the run ends, or until something stops it, as
+// it would stop a step with events.
+void RunOn(Step& step)
 {
-    step.operation->SetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT, increment);
-    if (last > Z_INTMAX) {
-        step.operation->RunStepWithoutEvent();
+    Operation* o = step.operation;
+    long long next = static_cast<long long>(step.t) + 1;
+    long long last = o->RunningStepLastClock();
+    int end = pCurrentSim->EndClock();
+    if (step.t >= end) {
+        o->RunStepWithoutEvent();
+        o->ShortenStep(step.process, 1);
         return;
     }
-    auto* p = new AugmentOperationPercentAchievedProcess(step.operation);
-    p->SetExec(augmentOperationPercentAchievedProcess_execProcess_Body);
-    auto* e = new Event();
-    e->AddProcessAction(p, EXEC);
-    if (pCurrentSim->InsertInAgendaEvents(e, ZA_StepDegree(step.operation), static_cast<int>(last)))
-        return;
-    p->DeleteInDepth();
-    e->DeleteInDepth();
-    step.operation->RunStepWithoutEvent();
+    if (last > end)
+        last = end;
+    if (pCurrentSim->IsEmptyAgendaEvents() == 0) {
+        long long head = pCurrentSim->FrontOfAgenda()->OccurrenceClockTime();
+        if (head < last)
+            last = head < next ? next : head;
+    }
+    o->ShortenStep(step.process, static_cast<int>(last - step.t));
 }
 
 // --- the moves ------------------------------------------------------------------------
@@ -511,32 +518,58 @@ void Credit(Step& step, Mode mode, float increment)
 }
 
 // The progress of a step that begins: added at once for a step of one clock
-// unit; for a longer one, held by the operation and credited by an
-// achievement event at its last clock unit.
+// unit; for a longer one, held by the operation and credited at its last
+// clock unit.
 void AddProgress(Step& step, Mode mode, float increment)
 {
     if (step.s >= 2) {
-        long long last = static_cast<long long>(step.t) + step.s - 1;
-        step.operation->BeginLongStep(increment, last);
-        PostAchievement(step, increment, last);
+        step.operation->BeginLongStep(increment, static_cast<long long>(step.t) + step.s - 1);
+        step.operation->SetFloatConstValue(ZA_ACHIEVEMENT_DEGREE_INCREMENT, increment);
+        RunOn(step);
         return;
     }
     Credit(step, mode, increment);
 }
 
+// A running step at one of its clock units after its first: the clock unit
+// is worked; at the step's last one, its progress is credited, the
+// operation completing when it reaches completion or was told to stop (the
+// performers stay bound, as after a credit by the achievement body).
+void GoOnWithRunningStep(Step& step)
+{
+    Operation* o = step.operation;
+    if (step.t < o->RunningStepLastClock()) {
+        RunOn(step);
+        return;
+    }
+    float a = o->GetFloatVarValue(ZA_OPERATION_ACHIEVEMENT) + o->StepIncrement();
+    o->SetFloatVarValue(ZA_OPERATION_ACHIEVEMENT, a);
+    o->EndStep(step.t);
+    if (!IsComplete(a) && o->GetIntVarValue(ZA_OPERATION_SITUATION) != TO_STOP) {
+        // The next step begins at the next clock unit.
+        o->ShortenStep(step.process, 1);
+        return;
+    }
+    o->SetIntVarValue(ZA_OPERATION_SITUATION, TERMINATED);
+    step.process->ExecVoidCoreMethod(STOP_METHOD);
+    step.activity->CleanLocalValidationAttributes();
+    CloseAfterCompletion(o, step.activity, step.t);
+}
+
 // An interrupted step goes on at step.t for the clock units it lacks,
-// moving nothing: the process's next step comes right after them, and the
-// progress is credited at the last of them.
+// moving nothing, and its progress is credited at the last of them.
 void GoOnWithHeldStep(Step& step, Mode mode)
 {
     Operation* o = step.operation;
     int left = o->ResumeStep(step.t);
-    float increment = o->StepIncrement();
-    o->ShortenStep(step.process, left);
+    // The process's next step comes at the next clock unit, whether this
+    // one goes on or ends the step.
+    o->ShortenStep(step.process, 1);
     if (left >= 2) {
-        PostAchievement(step, increment, static_cast<long long>(step.t) + left - 1);
+        RunOn(step);
         return;
     }
+    float increment = o->StepIncrement();
     o->EndStep(step.t);
     Credit(step, mode, increment);
 }
@@ -548,13 +581,25 @@ void GoOneStep(ProcessMethod* m, Mode mode)
     step.operation = static_cast<Operation*>(step.process->ProcessedBasicEntity());
     step.activity = static_cast<PrimitiveActivity*>(step.operation->GetInstructionContainer());
     step.t = pCurrentSim->Clock();
-    step.operation->RestoreStep(step.process);
+    // A step running goes on at this clock unit as a one-clock step (the
+    // stop body reads the process's step); any other begins with the
+    // process's own step.
+    if (step.operation->StepRunsAt(step.t) == 1)
+        step.operation->ShortenStep(step.process, 1);
+    else
+        step.operation->RestoreStep(step.process);
     step.s = step.process->Step();
     if (mode == FLOAT_QUANTITY)
         BindPerformers(step.activity, step.activity);
     if (Interrupted(step))
         return;
     step.activity->SetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE, step.t);
+
+    // A step of several clock units running: this clock unit is one of its.
+    if (step.operation->StepRunsAt(step.t) == 1) {
+        GoOnWithRunningStep(step);
+        return;
+    }
 
     // A step interrupted before its end goes on: its work was moved when it
     // began, its progress is the one the operation holds.

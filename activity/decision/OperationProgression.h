@@ -21,9 +21,10 @@
 // then every step: one skeleton for the four kinds, which differ only by
 // their move (how much of the step's amount goes onto the operated
 // objects). A step of length 1 adds its progress at once; a longer one
-// through an achievement event at the step's last clock unit, at the
-// operation's own degree. A longer step interrupted before that event (its
-// event withdrawn with the operation's steps) keeps the clock units it ran:
+// goes on at each of its clock units, in the place of a one-clock step of
+// the operation, and adds its progress at the last. A longer step
+// interrupted before its end (its pending step withdrawn with the
+// operation's steps) keeps the clock units it ran:
 // the operation's next step goes on with it for the clock units it lacks,
 // moving nothing (Operation.h, "Steps of several clock units"); a step that
 // would end past the end clock or the largest clock adds nothing.

@@ -346,19 +346,12 @@ Tableau<Tableau<BasicEntity*>*>* Activity::NextActivityInSequences()
 
 namespace {
 
-// The clock units of a primitive's latest step of work, as its operation
-// works them, from its lastProceedOperationDate (187), which is where the
-// step began or went on while its share is still to come, and where it
-// ended once the share is added:
-// - a step of several clock units still running covers its clock units up
-//   to its last one;
-// - a permanent operation's step adds no share: it covers its STEP clock
-//   units from its beginning;
-// - any other step ended at that date: a one-clock step, a longer one
-//   credited at its last clock unit, or one interrupted, which has worked
-//   no clock unit since.
-// So a step is read where its operation written in one-clock steps would
-// have stepped last, whatever its STEP.
+// The clock units of a primitive's latest step of work, from its
+// lastProceedOperationDate (187), the last clock unit its operation worked:
+// a step of several clock units goes on at each of its clock units where a
+// step of one would, so it is read as that one-clock step, whatever its
+// STEP; but a permanent operation's step adds no share and is not gone on
+// with, so it covers its STEP clock units from its beginning.
 struct StepUnits {
     int first;
     int last;
@@ -367,9 +360,6 @@ struct StepUnits {
 StepUnits LatestStepUnits(Activity* primitive, Operation* operation, int situation)
 {
     int first = primitive->GetIntVarValue(ZA_LAST_PROCEED_OPERATION_DATE);
-    long long running = operation->RunningStepLastClock();
-    if (running >= first)
-        return {first, running > Z_INTMAX ? Z_INTMAX : static_cast<int>(running)};
     if (situation != TERMINATED) {
         int step = operation->GetStep();
         if (step >= 2 && operation->IsPermanent() == 1)
@@ -381,8 +371,10 @@ StepUnits LatestStepUnits(Activity* primitive, Operation* operation, int situati
 } // namespace
 
 // A primitive in course has been updated at date when its latest step
-// covers date; one ended or told to stop, when it stepped last at or before
-// date.
+// covers date (a step of several clock units running has covered the
+// clock units it went on at, up to the current one once its place in that
+// clock unit has come); one ended or told to stop, when it stepped last at
+// or before date.
 bool Activity::AllPrimitivesAlreadyUpdatedAtOrBefore(int date)
 {
     if (IsPrimitive()) {

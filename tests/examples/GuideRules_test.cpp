@@ -435,7 +435,7 @@ TEST_F(GuideRulesWorkshop, AOneClockTwinEndsWithItsLongStepOnlyWithoutOvershootO
          "cut2 [0, 11]", "0: M2 W1", "0: 0.00, 5: 0.50, 11: 1.00"},
         {"cut2 in steps of 6 at 0.5, W2 of power 2 taking it over", "  SET power DOUBLE 2\n", "W1 W2",
          "cut2 STEP 1 SPEED 0.333333333", "cut2 STEP 6 SPEED 0.5", "cut2 STEP 1 SPEED 0.083333333", "cut2 [0, 11]",
-         "cut2 [0, 6]", "0: M2 W1, 5: M2 W2", "0: 0.00, 5: 0.50, 11: 1.00"},
+         "cut2 [0, 6]", "0: M2 W1, 2: M2 W2", "0: 0.00, 5: 0.50, 11: 1.00"},
     };
     Append("workshop.os", "WRITER TEXT operation\n  COLUMN resourcesUsed 0\n  COLUMN achievementDegree 2\n"
                           "  FILE used.txt\nEND\n");
@@ -457,8 +457,9 @@ TEST_F(GuideRulesWorkshop, AOneClockTwinEndsWithItsLongStepOnlyWithoutOvershootO
             if (work != c.longer)
                 continue;
             // The long step's shares, each added at its step's last clock
-            // unit; who works it there (the taken-over step: begun by W1,
-            // its first share, 0.5, comes at 5, when W2 works it).
+            // unit; who works it, noted at each clock unit it works (the
+            // taken-over step: begun by W1, worked by W2 from 2; its first
+            // share, 0.5, comes at 5).
             std::string step(c.longer, std::string(c.longer).find(' '));
             auto used = Results("used.txt");
             EXPECT_EQ(ColumnChanges(used[step], 1), c.used);
@@ -467,30 +468,27 @@ TEST_F(GuideRulesWorkshop, AOneClockTwinEndsWithItsLongStepOnlyWithoutOvershootO
     }
 }
 
-// The events file's rows with an empty class name: a plain kernel event,
-// without a class of its own, written as a blank before the date's tab. The
-// achievement events of the steps of several clock units are such, one at
-// each step's last clock unit: cut1 in steps of 5 at 0.5 adds its shares at
-// 4 and 9. With one-clock steps the file has none.
-TEST_F(GuideRulesWorkshop, TheAchievementEventsAreTheEventsFilesRowsWithAnEmptyClassName)
+// A step of several clock units goes on at each clock unit it works, as
+// its one-clock twin's steps do: the events file of the workshop with cut1
+// in steps of 5 at 0.5 is its twin's (cut1 in steps of 1 at 0.1), a
+// continuation at each clock unit, and no plain kernel event (a row with an
+// empty class name, a blank before the date's tab) stands for a step's end.
+TEST_F(GuideRulesWorkshop, ALongStepsEventsFileRowsAreItsOneClockTwins)
 {
-    struct Case {
-        const char* cut1;
-        const char* rows; // the clocks of the rows with an empty class name
-    };
-    const Case cases[] = {{"cut1 STEP 5 SPEED 0.5", "4 9"}, {"cut1 STEP 1 SPEED 0.5", ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cut1);
+    std::string files[2];
+    const char* const works[2] = {"cut1 STEP 5 SPEED 0.5", "cut1 STEP 1 SPEED 0.1"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(works[i]);
         Restore("workshop.layer");
-        ASSERT_TRUE(Replace("workshop.layer", "cut1 STEP 1 SPEED 0.5", c.cut1));
+        ASSERT_TRUE(Replace("workshop.layer", "cut1 STEP 1 SPEED 0.5", works[i]));
         ProgramRun run = Run();
         ASSERT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_NE(WorkshopDates(run.out).find("\ncut1 [0, "), std::string::npos);
-        std::string clocks;
-        for (const std::string& line : zk_test::LinesStartingWith(Read("results/events.txt"), " \t"))
-            clocks += (clocks.empty() ? "" : " ") + line.substr(2, line.find('\n') - 2);
-        EXPECT_EQ(clocks, c.rows);
+        EXPECT_NE(WorkshopDates(run.out).find("\ncut1 [0, 9]\n"), std::string::npos);
+        files[i] = Read("results/events.txt");
+        EXPECT_TRUE(zk_test::LinesStartingWith(files[i], " \t").empty());
     }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(zk_test::LinesStartingWith(files[0], "continuation d'un processus \t").size(), 14u);
 }
 
 } // namespace guide_rules_test

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/ExampleModelRun.h"
 #include "support/FactoryExample.h"
@@ -123,6 +126,196 @@ TEST_F(SynchronisedLongSons, CoendingAndEqualityDecideAsTheirOneClockTwins)
                 EXPECT_EQ(Outcome(Run({}, closes)), c.outcome);
             }
         }
+    }
+}
+
+
+// Three sons and more, each on a machine of its own (cut1 on M1, the next on
+// M3, M4, ...), with as many workers as sons serving every step, one
+// operation per machine and per worker; job2 (cut2 then weld2, on M2) as
+// given. A long son ends its steps at the clock units where its twin's
+// would, and in its place among each clock unit's steps: so the relation
+// closes or fails at the twin's clock, on the twin's son, after the same
+// work of every other job in that clock unit.
+class SynchronisedSons : public SynchronisedLongSons {
+protected:
+    struct Son {
+        const char* name;
+        const char* work; // "STEP s SPEED v"
+    };
+
+    // The model with job1 the relation of sons; each son's work, or its
+    // twin's when twin.
+    void Model(const char* relation, const std::vector<Son>& sons, const char* cut2, bool twin)
+    {
+        Write("workshop.str", mStructure);
+        Write("workshop.layer", mLayer);
+        Write("workshop.os", mOs);
+        std::string machines, workers = "W1 W2", added;
+        for (size_t i = 1; i < sons.size(); ++i) {
+            machines += " M" + std::to_string(i + 2);
+            added += "NEW singleTool M" + std::to_string(i + 2) + "\nEND\n";
+        }
+        for (size_t i = 3; i <= sons.size(); ++i) {
+            workers += " W" + std::to_string(i);
+            added += "NEW singleWorker W" + std::to_string(i) + "\nEND\n";
+        }
+        ASSERT_TRUE(Replace("workshop.str", "NEW singleWorker W2\nEND\n", "NEW singleWorker W2\nEND\n" + added));
+        std::string job1 = std::string("    ELEMENT ") + relation + " job1\n";
+        std::string operations;
+        for (size_t i = 0; i < sons.size(); ++i) {
+            const std::string name = sons[i].name;
+            const std::string machine = i == 0 ? "M1" : "M" + std::to_string(i + 2);
+            job1 += "      ELEMENT primitiveActivity " + name + "\n      END\n";
+            operations += "OPERATION " + name + " timeGranulatedOperation " + name + " " +
+                          (twin ? Twin(sons[i].work) : std::string(sons[i].work)) + "\nRESOURCES " + name +
+                          " ANYONE 1 " + machine + "\nPERFORMERS " + name + " ANYONE 1 " + workers + "\nOBJECTS " +
+                          name + " ANYONE 1 J1\n\n";
+        }
+        job1 += "    END\n";
+        ASSERT_TRUE(Replace("workshop.str",
+                            "    ELEMENT activityBefore job1\n      ELEMENT primitiveActivity cut1\n      END\n"
+                            "      ELEMENT primitiveActivity weld1\n      END\n    END\n",
+                            job1));
+        std::string layer = Read("workshop.layer");
+        size_t from = layer.find("OPERATION cut1 ");
+        size_t to = layer.find("OPERATION cut2 ");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+        Write("workshop.layer", layer.replace(from, to - from, operations));
+        ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 W1 W2", "ELEMENTS pool M1 M2" + machines + " " + workers));
+        ASSERT_TRUE(Replace("workshop.layer", "PERFORMERS cut2 ANYONE 1 W1 W2", "PERFORMERS cut2 ANYONE 1 " + workers));
+        ASSERT_TRUE(Replace("workshop.layer", "PERFORMERS weld2 ANYONE 1 W1 W2", "PERFORMERS weld2 ANYONE 1 " + workers));
+        ASSERT_TRUE(Replace("workshop.layer", "cut2 STEP 1 SPEED 0.333333333",
+                            std::string("cut2 ") + (twin ? Twin(cut2) : std::string(cut2))));
+        ASSERT_TRUE(Replace("workshop.layer", "READY jobs",
+                            "CONDITION oneOperationPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n"
+                            "CONDITION oneOperationPerWorker SHARING singleWorker\n  COUNT operation > 1\nEND\n"
+                            "READY jobs"));
+        Append("workshop.os", "WRITER TEXT operation\n  COLUMN begDate 0\n  COLUMN endDate 0\n"
+                              "  COLUMN situation 0\n  FILE operations.txt\nEND\n");
+    }
+
+    // "STEP s SPEED v" written in steps of one clock unit: SPEED v / s.
+    static std::string Twin(const char* work)
+    {
+        int step = 0;
+        double speed = 0.0;
+        EXPECT_EQ(std::sscanf(work, "STEP %d SPEED %lf", &step, &speed), 2) << work;
+        char text[64];
+        std::snprintf(text, sizeof text, "STEP 1 SPEED %.9g", speed / step);
+        return text;
+    }
+
+    // The last row of each step in jobs.txt (dates and situation) and
+    // operations.txt (clock, dates, situation): "name clock field...", one a line.
+    std::string LastRows(const std::string& file)
+    {
+        std::string rows;
+        for (const auto& named : Results(file)) {
+            rows += named.first;
+            for (const std::string& field : named.second.back())
+                rows += " " + field;
+            rows += "\n";
+        }
+        return rows;
+    }
+
+    // What a run decided, then where every step of both jobs stands.
+    std::string Decided(const ProgramRun& run)
+    {
+        std::string head = Outcome(run);
+        if (head.compare(0, 6, "CLOSED") == 0)
+            head = "CLOSED";
+        return head + "\njobs.txt:\n" + LastRows("jobs.txt") + "operations.txt:\n" + LastRows("operations.txt");
+    }
+
+    void SetUp() override
+    {
+        SynchronisedLongSons::SetUp();
+        mStructure = Read("workshop.str");
+        mLayer = Read("workshop.layer");
+        mOs = Read("workshop.os");
+    }
+
+    std::string mStructure, mLayer, mOs;
+};
+
+// Each row: the relation, its sons, cut2's work, what both runs decide and
+// where cut2 stands then (its last row in jobs.txt). The first rows are
+// those where a long son, credited in the clock unit where the relation
+// fails, took its place before cut2's step, which its twin takes after it;
+// the next ones, where the son that fails the plan is the last of the
+// clock unit's sons, which is another son's twin.
+TEST_F(SynchronisedSons, ThreeSonsAndMoreDecideAsTheirOneClockTwins)
+{
+    struct Case {
+        const char* relation;
+        std::vector<Son> sons;
+        const char* cut2;
+        const char* outcome;
+        const char* cut2Row; // cut2's last row in jobs.txt: clock, begDate, endDate, situation
+    };
+    const Case cases[] = {
+        {"activityEquality",
+         {{"cut1", "STEP 2 SPEED 1"}, {"weld1", "STEP 4 SPEED 1"}, {"fin1", "STEP 2 SPEED 1"}},
+         "STEP 1 SPEED 0.25", "PlanFailure [3 4[ on cut1", "3 0 3 CLOSED"},
+        {"activityCoending",
+         {{"cut1", "STEP 2 SPEED 1"}, {"weld1", "STEP 4 SPEED 1"}, {"fin1", "STEP 2 SPEED 1"}},
+         "STEP 1 SPEED 0.25", "PlanFailure [3 4[ on cut1", "3 0 3 CLOSED"},
+        {"activityEquality",
+         {{"cut1", "STEP 2 SPEED 1"}, {"weld1", "STEP 1 SPEED 1"}, {"fin1", "STEP 1 SPEED 0.25"}},
+         "STEP 1 SPEED 0.25", "PlanFailure [3 4[ on fin1", "3 0 3 CLOSED"},
+        {"activityCoending",
+         {{"cut1", "STEP 4 SPEED 1"}, {"weld1", "STEP 2 SPEED 0.333333333"}, {"fin1", "STEP 2 SPEED 1"}},
+         "STEP 1 SPEED 0.25", "PlanFailure [5 6[ on cut1", "3 0 3 CLOSED"},
+        {"activityEquality",
+         {{"cut1", "STEP 2 SPEED 0.333333333"},
+          {"weld1", "STEP 2 SPEED 0.333333333"},
+          {"fin1", "STEP 3 SPEED 0.333333333"},
+          {"pol1", "STEP 3 SPEED 0.25"}},
+         "STEP 1 SPEED 0.25", "PlanFailure [11 12[ on pol1", "3 0 3 CLOSED"},
+        {"activityCoending",
+         {{"cut1", "STEP 4 SPEED 1"},
+          {"weld1", "STEP 2 SPEED 1"},
+          {"fin1", "STEP 4 SPEED 0.25"},
+          {"pol1", "STEP 4 SPEED 0.25"}},
+         "STEP 2 SPEED 0.5", "PlanFailure [15 16[ on pol1", "3 0 3 CLOSED"},
+        {"activityCoending",
+         {{"cut1", "STEP 1 SPEED 1"},
+          {"weld1", "STEP 2 SPEED 0.5"},
+          {"fin1", "STEP 3 SPEED 0.5"},
+          {"pol1", "STEP 3 SPEED 0.5"},
+          {"pack1", "STEP 3 SPEED 0.5"}},
+         "STEP 2 SPEED 0.5", "PlanFailure [5 6[ on pack1", "3 0 3 CLOSED"},
+        {"activityEquality",
+         {{"cut1", "STEP 2 SPEED 0.333333333"},
+          {"weld1", "STEP 1 SPEED 0.5"},
+          {"fin1", "STEP 4 SPEED 0.25"},
+          {"pol1", "STEP 4 SPEED 0.25"},
+          {"pack1", "STEP 2 SPEED 1"}},
+         "STEP 1 SPEED 0.333333333", "PlanFailure [15 16[ on pol1", "2 0 2 CLOSED"},
+        // ends that meet: the relation closes with its three sons at 7
+        {"activityEquality",
+         {{"cut1", "STEP 3 SPEED 1"}, {"weld1", "STEP 4 SPEED 0.5"}, {"fin1", "STEP 4 SPEED 0.5"}},
+         "STEP 1 SPEED 0.5", "CLOSED", "1 0 1 CLOSED"},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string(c.relation) + " of";
+        for (const Son& son : c.sons)
+            label += std::string(" ") + son.name + " (" + son.work + ")";
+        label += std::string(", cut2 ") + c.cut2;
+        SCOPED_TRACE(label);
+        std::string decided[2];
+        for (bool twin : {false, true}) {
+            Model(c.relation, c.sons, c.cut2, twin);
+            bool closes = std::string(c.outcome) == "CLOSED";
+            decided[twin ? 1 : 0] = Decided(Run({}, closes));
+        }
+        EXPECT_EQ(decided[0], decided[1]) << "the long run, then its twin";
+        EXPECT_EQ(decided[1].substr(0, decided[1].find('\n')), c.outcome) << decided[1];
+        size_t row = decided[1].find("\ncut2 ");
+        ASSERT_NE(row, std::string::npos) << decided[1];
+        EXPECT_EQ(decided[1].substr(row + 6, decided[1].find('\n', row + 1) - row - 6), c.cut2Row) << decided[1];
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ExampleModelRun.h"
 #include "support/LayerResults.h"
@@ -134,6 +135,155 @@ TEST_F(TwoBlocksWithoutEnd, TwoPlansThatBothCloseEndTheRunAsOneBlock)
                                                                           : "0: IN_COURSE, 11: CLOSED");
         EXPECT_EQ(zk_test::ColumnChanges(plans["jobs"], 1), c.step == 1 ? "0: IN_COURSE, 3: CLOSED"
                                                                          : "0: IN_COURSE, 7: CLOSED");
+    }
+}
+
+// A resource event at clock e, the last clock of work of a plan other than
+// the stalled one, takes its block's pending steps off the agenda until the
+// decisions at e post them again, so a block deciding at e may find the
+// agenda bare while that plan still works. The stalled plan fails at the
+// clock it fails at in one block all the same, with every date of one block:
+// an idle decision counts only when its whole round was idle. Each case runs
+// in one block, then in its blocks; a case of steps of several clock units
+// runs their one-clock twins too (each STEP s SPEED v as STEP 1 SPEED v / s),
+// which fail at the same clock with the same dates.
+// - M2 down for good at 3, in the workshop's two blocks: weld2 never runs;
+//   job1 works cut1 [0, 1] and weld1 [2, 3] (e = 3): [5 6[ on jobs2.
+// - M1 down for good at 0, W1 down at 4 and back at 5: job1 never starts;
+//   job2 works cut2 [0, 2] and weld2 [3, 5] (e = 5): [7 8[ on jobs, with
+//   the workers shared or not.
+// - A third job (cut3 then weld3 at J1's speed, on M3 by W3) in a third
+//   block with pool3 holding M3 and W3, STEP 2: M3 down for good at 0
+//   stops cut3; job1 works [0, 7], job2 cut2 [0, 5] and weld2 [6, 11]
+//   (e = 11), and W3 breaks down at 11: [13 14[ on jobs3.
+TEST_F(TwoBlocksWithoutEnd, AResourceEventAtAnotherPlansLastClockOfWorkMovesNoFailure)
+{
+    struct Event {
+        const char* kind; // resourceImmobilizationEvent or resourceMobilizationEvent
+        int clock;
+        const char* resource;
+    };
+    struct Case {
+        const char* name;
+        int blocks;          // 2: the workshop's two blocks; 3: with a third job in a third block
+        bool sharedWorkers;  // W1 and W2 in both first pools
+        int step;            // every operation's STEP
+        std::vector<Event> events;
+        const char* window;  // the failure's clock
+        const char* stalled; // the plan that fails in several blocks
+    };
+    const Case cases[] = {
+        {"M2 down at 3", 2, false, 1, {{"resourceImmobilizationEvent", 3, "M2"}}, "5 6[", "jobs2"},
+        {"M1 down at 0, W1 down at 4 to 5",
+         2,
+         false,
+         1,
+         {{"resourceImmobilizationEvent", 0, "M1"},
+          {"resourceImmobilizationEvent", 4, "W1"},
+          {"resourceMobilizationEvent", 5, "W1"}},
+         "7 8[",
+         "jobs"},
+        {"M1 down at 0, W1 down at 4 to 5, shared workers",
+         2,
+         true,
+         1,
+         {{"resourceImmobilizationEvent", 0, "M1"},
+          {"resourceImmobilizationEvent", 4, "W1"},
+          {"resourceMobilizationEvent", 5, "W1"}},
+         "7 8[",
+         "jobs"},
+        {"three blocks, STEP 2, M3 down at 0, W3 down at 11",
+         3,
+         false,
+         2,
+         {{"resourceImmobilizationEvent", 0, "M3"}, {"resourceImmobilizationEvent", 11, "W3"}},
+         "13 14[",
+         "jobs3"},
+    };
+    const std::string job3 = "    ELEMENT activityBefore job3\n"
+                             "      ELEMENT primitiveActivity cut3\n"
+                             "      END\n"
+                             "      ELEMENT primitiveActivity weld3\n"
+                             "      END\n"
+                             "    END\n";
+    const std::string job2 = "    ELEMENT activityBefore job2\n"
+                             "      ELEMENT primitiveActivity cut2\n"
+                             "      END\n"
+                             "      ELEMENT primitiveActivity weld2\n"
+                             "      END\n"
+                             "    END\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string events;
+        for (const Event& e : c.events)
+            events += std::string("EVENT ") + e.kind + "\n  CLOCK " + std::to_string(e.clock) + "\n  RESOURCE " +
+                      e.resource + "\nEND\n";
+        // The case in one block (twin: its one-clock twin), then in its
+        // blocks; the results of the one-block run of the case's own steps.
+        std::string oneBlockSteps;
+        for (bool twin : {false, true}) {
+            if (twin && c.step == 1)
+                continue;
+            SCOPED_TRACE(twin ? "one-clock twin" : "own steps");
+            OneBlock(1, "");
+            if (c.blocks == 3) {
+                ASSERT_TRUE(Replace("workshop.str", "NEW singleWorker W2\nEND\n",
+                                    "NEW singleWorker W2\nEND\nNEW job J3\nEND\nNEW singleTool M3\nEND\n"
+                                    "NEW singleWorker W3\nEND\n"));
+                ASSERT_TRUE(Replace("workshop.str", job2, job2 + job3));
+                ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 W1 W2\n", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n"));
+                ASSERT_TRUE(Replace("workshop.layer", "# The plan may start.",
+                                    "OPERATION cut3 timeGranulatedOperation cut3 STEP 1 SPEED 0.5\n"
+                                    "RESOURCES cut3 ANYONE 1 M3\nPERFORMERS cut3 ANYONE 1 W3\nOBJECTS cut3 ANYONE 1 J3\n\n"
+                                    "OPERATION weld3 timeGranulatedOperation weld3 STEP 1 SPEED 0.5\n"
+                                    "RESOURCES weld3 ANYONE 1 M3\nPERFORMERS weld3 ANYONE 1 W3\nOBJECTS weld3 ANYONE 1 J3\n\n"
+                                    "# The plan may start."));
+            }
+            if (twin) {
+                // The speeds at STEP 2: J1's and J3's 0.5, J2's 0.333333333.
+                ASSERT_EQ(c.step, 2) << "the twins' speeds are written for STEP 2";
+                while (Replace("workshop.layer", " STEP 1 SPEED 0.5\n", " STEP 1 SPEED 0.25\n")) {
+                }
+                while (Replace("workshop.layer", " STEP 1 SPEED 0.333333333\n", " STEP 1 SPEED 0.1666666665\n")) {
+                }
+            } else {
+                while (c.step != 1 &&
+                       Replace("workshop.layer", " STEP 1 SPEED", " STEP " + std::to_string(c.step) + " SPEED")) {
+                }
+            }
+            Append("workshop.layer", events);
+            ProgramRun one = RunBounded();
+            ASSERT_NE(one.status, 124) << "past the time limit";
+            EXPECT_EQ(one.status, 1) << one.out;
+            EXPECT_NE(one.out.find(zk_test::PlanFailureOn(c.window, "jobs")), std::string::npos) << one.out;
+            EXPECT_NE(one.out.find(zk_test::kStalledCause), std::string::npos) << one.out;
+            std::string oneDates = Read("results/jobs.txt");
+            if (!twin)
+                oneBlockSteps = oneDates;
+            else
+                EXPECT_EQ(oneDates, oneBlockSteps) << "the twin's dates";
+
+            if (c.blocks == 3) {
+                ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n", "ELEMENTS pool M1 M2 W1 W2\n"));
+            }
+            TwoBlocks(c.sharedWorkers);
+            if (c.blocks == 3) {
+                ASSERT_TRUE(Replace("workshop.str", job3, ""));
+                Append("workshop.str", "\nNEW activitiesResourcesBlock block3\n  COMPONENT activityConjunction jobs3\n" +
+                                           job3 + "  END\n  COMPONENT simpleResourcePool pool3\n  END\nEND\n");
+                ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool2 M2 W2\n",
+                                    "ELEMENTS pool2 M2 W2\nELEMENTS blocks block3\nELEMENTS pools pool3\n"
+                                    "ELEMENTS pool3 M3 W3\n"));
+                ASSERT_TRUE(Replace("workshop.layer", "READY jobs2\n", "READY jobs2\nREADY jobs3\n"));
+            }
+            ProgramRun several = RunBounded();
+            ASSERT_NE(several.status, 124) << "past the time limit";
+            EXPECT_EQ(several.status, 1) << several.out;
+            EXPECT_NE(several.out.find(zk_test::PlanFailureOn(c.window, c.stalled)), std::string::npos)
+                << several.out;
+            EXPECT_NE(several.out.find(zk_test::kStalledCause), std::string::npos) << several.out;
+            EXPECT_EQ(Read("results/jobs.txt"), oneDates) << "the dates of one block";
+        }
     }
 }
 

@@ -127,24 +127,6 @@ TEST_F(OperationProgression, StepsOfOneMoveTheirAmountAndTheLastCompletes)
     EXPECT_EQ(Agenda(), "(3 12 45)");
 }
 
-TEST_F(OperationProgression, ALongerStepAddsItsProgressAtItsLastClockUnit)
-{
-    UnitGranulatedOperation* o = UnitOperation(10, 10);
-    o->SetIntConstValue(102, 5);
-    PostProceedOperationEvent(0, o);
-    pCurrentSim->Run(1);
-    // The achievement event at 4, at the step's own degree (after that
-    // clock unit's decision and act), and the step's continuation at 5.
-    EXPECT_EQ(Agenda(), "(4 -9 60)(5 1 60)");
-    EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
-    EXPECT_FLOAT_EQ(o->GetFloatConstValue(22), 1.0f);
-    pCurrentSim->Run(1);
-    EXPECT_EQ(world.activity->Situation(), CLOSED);
-    EXPECT_EQ(ZA_OperationOf(world.activity), nullptr);
-    // The continuation is gone; the next decision is at 5.
-    EXPECT_EQ(Agenda(), "(5 12 45)");
-}
-
 TEST_F(OperationProgression, CompletionIsReachedWithinTheToleranceInDoublePrecision)
 {
     struct CompletionRow {
@@ -171,10 +153,11 @@ TEST_F(OperationProgression, CompletionIsReachedWithinTheToleranceInDoublePrecis
     }
 }
 
-// A step started at 5 whose last clock unit is the largest clock gets its
-// achievement event there; one clock unit longer, it cannot run to its end:
-// no event (none dated at a clock that wrapped round either): its step is
-// in course until the run ends, never credited.
+// A step started at 5 whose last clock unit is the largest clock is
+// credited there; one clock unit longer, it cannot run to its end: no event
+// (none dated at a clock that wrapped round either): its step is in course
+// until the run ends, never credited. With nothing else on the agenda, the
+// process goes from 5 to the largest clock without an event between.
 TEST(OperationLargestClock, AStepEndingPastTheLargestClockIsNotCredited)
 {
     struct Row {
@@ -192,16 +175,11 @@ TEST(OperationLargestClock, AStepEndingPastTheLargestClockIsNotCredited)
         pCurrentSim->SetEndClock(Z_INTMAX);
         PostProceedOperationEvent(5, o);
         pCurrentSim->Run(1);
-        std::vector<int> achievements;
-        for (Event* e : AgendaEvents())
-            if (e->LengthListProcessAction() != 0 && e->FirstProcess()->ClassSymbol() == 8)
-                achievements.push_back(e->OccurrenceClockTime());
-        EXPECT_EQ(achievements, row.credited ? std::vector<int>{Z_INTMAX} : std::vector<int>{});
-        for (Event* e : AgendaEvents())
-            EXPECT_GE(e->OccurrenceClockTime(), 5);
+        EXPECT_TRUE(AgendaEvents().empty());
+        EXPECT_EQ(local.activity->GetIntVarValue(187), Z_INTMAX);
         EXPECT_EQ(o->HoldsStep(), 0);
-        EXPECT_EQ(o->StepRunsAt(Z_INTMAX), 1);
-        EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
+        EXPECT_EQ(o->StepRunsAt(Z_INTMAX), row.credited ? 0 : 1);
+        EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), row.credited ? 0.5f : 0.0f);
         ClearAgenda();
     }
 }
@@ -350,6 +328,23 @@ TEST_F(OperationProgression, APassThatMovesNothingEndsTheStep)
     p->DeleteInDepth();
 }
 
+// What a test does at a clock of a run, before the operations' steps at that
+// clock: an event of degree 50 whose discrete process calls it.
+std::map<int, std::function<void()>> gAtClock;
+void DoAtClock(ProcessMethod*)
+{
+    gAtClock[pCurrentSim->Clock()]();
+}
+void PostAtClock(int clock, std::function<void()> what)
+{
+    gAtClock[clock] = std::move(what);
+    auto* p = new DiscreteProcess(99);
+    p->SetExec(DoAtClock);
+    auto* e = new Event();
+    e->AddProcessAction(p, EXEC);
+    ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(e, 50, clock), 1);
+}
+
 // A float operation of steps of length `step` moving a weight of 2.0 at
 // 2.0 a step, with one performer in the activity's allocation, posted at 0.
 class FloatPerformers : public OperationProgression {
@@ -381,31 +376,48 @@ TEST_F(FloatPerformers, AnImmediateCompletionReleasesThem)
     EXPECT_EQ(worker->GetBasicEntityConstValue(81), nullptr);
 }
 
-TEST_F(FloatPerformers, ACompletionByAnAchievementEventLeavesThemOnTheClosedActivity)
+// A step of 2 completes at its second clock unit, where its progress is
+// added, as by an achievement event: the performers stay bound.
+TEST_F(FloatPerformers, ACompletionAtALongStepsLastClockUnitLeavesThemOnTheClosedActivity)
 {
     Post(2);
+    PostAtClock(1, [this] { EXPECT_EQ(worker->GetBasicEntityConstValue(81), world.activity); });
     pCurrentSim->Run(1);
-    EXPECT_EQ(worker->GetBasicEntityConstValue(81), world.activity);
-    pCurrentSim->Run(1);
+    EXPECT_NE(world.activity->Situation(), CLOSED);
+    pCurrentSim->Run(2);
     EXPECT_EQ(world.activity->Situation(), CLOSED);
     EXPECT_EQ(worker->GetBasicEntityConstValue(81), world.activity);
 }
 
-// What a test does at a clock of a run, before the operations' steps at that
-// clock: an event of degree 50 whose discrete process calls it.
-std::map<int, std::function<void()>> gAtClock;
-void DoAtClock(ProcessMethod*)
+
+// A step of 5 begun at 0 goes on at its clock units where a step of one
+// would: at 2, where another event comes first, its process comes back
+// after it; the clock units between have nothing to take their place
+// among. Its progress is added at its last clock unit, 4, which completes
+// the operation; the next decision comes at 5.
+TEST_F(OperationProgression, ALongerStepGoesOnAtItsClockUnitsAndAddsItsProgressAtItsLastOne)
 {
-    gAtClock[pCurrentSim->Clock()]();
-}
-void PostAtClock(int clock, std::function<void()> what)
-{
-    gAtClock[clock] = std::move(what);
-    auto* p = new DiscreteProcess(99);
-    p->SetExec(DoAtClock);
-    auto* e = new Event();
-    e->AddProcessAction(p, EXEC);
-    ASSERT_EQ(pCurrentSim->InsertInAgendaEvents(e, 50, clock), 1);
+    UnitGranulatedOperation* o = UnitOperation(10, 10);
+    o->SetIntConstValue(102, 5);
+    std::vector<int> seenAt2;
+    PostAtClock(2, [&seenAt2, this] { seenAt2.push_back(world.activity->GetIntVarValue(187)); });
+    PostProceedOperationEvent(0, o);
+    pCurrentSim->Run(1);
+    EXPECT_EQ(Agenda(), "(2 -9 50)(2 1 60)");
+    EXPECT_FLOAT_EQ(o->GetFloatVarValue(151), 0.0f);
+    EXPECT_FLOAT_EQ(o->GetFloatConstValue(22), 1.0f);
+    EXPECT_EQ(o->StepRunsAt(4), 1);
+    pCurrentSim->Run(1);
+    // Before the step's place at 2, it last worked at 0.
+    EXPECT_EQ(seenAt2, std::vector<int>{0});
+    EXPECT_EQ(Agenda(), "(2 1 60)");
+    pCurrentSim->Run(1);
+    EXPECT_EQ(world.activity->Situation(), CLOSED);
+    EXPECT_EQ(ZA_OperationOf(world.activity), nullptr);
+    EXPECT_EQ(Agenda(), "(5 12 45)");
+    // The step moved its amount at its first clock unit only.
+    ASSERT_FALSE(FirstSeenByClock().empty());
+    EXPECT_EQ(FirstSeenByClock().back().first, 0);
 }
 
 bool NeverClosing(EntityMethod*)

@@ -149,13 +149,13 @@ TEST_F(PlanOperations, TheLastOperationsOfASequenceAreItsLastSons)
     EXPECT_TRUE(seq->AreLastExecutingOperationsPermanent());
 }
 
-// The progress of a primitive is read on its latest step of work: the clock
-// units it covers as its operation works them. A one-clock step covers its
-// clock; a longer one still running, its clock units from where it began to
-// its last; once credited, the last clock unit, where its share was added;
-// once interrupted, nothing since it began; a permanent operation's step,
-// its STEP clock units. In course, the primitive is up to date at the clock
-// units its step covers; ended or told to stop, at or after its last step.
+// The progress of a primitive is read on its latest step of work, from the
+// last clock unit its operation worked (lastProceedOperationDate): a step
+// of several clock units goes on at each of its clock units, so it is read
+// as its one-clock twin, whether running, credited, interrupted or resumed;
+// a permanent operation's step covers its STEP clock units. In course, the
+// primitive is up to date at the clock units its step covers; ended or told
+// to stop, at or after its last step.
 struct ProgressCase {
     const char* name;
     int step;
@@ -167,13 +167,15 @@ struct ProgressCase {
     int upToDate, notUpToDate;                 // AllPrimitivesAlreadyUpdatedAtOrBefore
 };
 
+void RunningFrom10To14(TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }
+
 const ProgressCase kProgressCases[] = {
     {"one clock, executing", 1, false, EXECUTING, 10, nullptr, 10, 10, 10, 11},
     {"one clock, terminated", 1, false, TERMINATED, 10, nullptr, 10, 10, 11, 9},
-    {"long step running from 10 to 14", 5, false, EXECUTING, 10,
-     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }, 10, 14, 14, 15},
-    {"long step running, not yet begun at the date", 5, false, EXECUTING, 10,
-     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }, 10, 14, 10, 9},
+    {"long step running from 10 to 14, gone on at 12", 5, false, EXECUTING, 12, RunningFrom10To14, 12, 12, 12,
+     13},
+    {"long step running from 10 to 14, not yet gone on at 11", 5, false, EXECUTING, 10, RunningFrom10To14, 10, 10,
+     10, 11},
     {"long step credited at its last clock unit, 14", 5, false, EXECUTING, 14,
      [](TimeGranulatedOperation* o) {
          o->BeginLongStep(0.2f, 14);
@@ -181,29 +183,29 @@ const ProgressCase kProgressCases[] = {
      },
      14, 14, 14, 15},
     {"long step ended, terminated at 14", 5, false, TERMINATED, 14, nullptr, 14, 14, 14, 13},
-    {"long step told to stop while running", 5, false, TO_STOP, 10,
-     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, 14); }, 10, 14, 12, 9},
-    {"long step interrupted at 12", 5, false, EXECUTING, 10,
+    {"long step told to stop while running, gone on at 12", 5, false, TO_STOP, 12, RunningFrom10To14, 12, 12, 12,
+     11},
+    {"long step interrupted at 12, having worked 10 and 11", 5, false, EXECUTING, 11,
      [](TimeGranulatedOperation* o) {
          o->BeginLongStep(0.2f, 14);
          o->InterruptStep(12);
      },
-     10, 10, 10, 12},
+     11, 11, 11, 12},
     {"resumed at 20 for the 3 clock units it lacked", 5, false, EXECUTING, 20,
      [](TimeGranulatedOperation* o) {
          o->BeginLongStep(0.2f, 14);
          o->InterruptStep(12);
          o->ResumeStep(20);
      },
-     20, 22, 22, 23},
+     20, 20, 20, 21},
     {"permanent step of 5 from 10", 5, true, EXECUTING, 10, nullptr, 10, 14, 14, 15},
     // The shortest permanent step of several clock units covers two.
     {"permanent step of 2 from 10", 2, true, EXECUTING, 10, nullptr, 10, 11, 11, 12},
     {"permanent step of 2, told to stop", 2, true, TO_STOP, 10, nullptr, 10, 11, 10, 9},
     {"permanent step of 5, terminated at 10", 5, true, TERMINATED, 10, nullptr, 10, 10, 10, 9},
-    {"long step running to past the largest clock", 5, false, EXECUTING, Z_INTMAX - 1,
-     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, static_cast<long long>(Z_INTMAX) + 3); },
-     Z_INTMAX - 1, Z_INTMAX, Z_INTMAX, Z_INTMAX - 2},
+    {"long step running to past the largest clock, gone on at it", 5, false, EXECUTING, Z_INTMAX,
+     [](TimeGranulatedOperation* o) { o->BeginLongStep(0.2f, static_cast<long long>(Z_INTMAX) + 3); }, Z_INTMAX,
+     Z_INTMAX, Z_INTMAX, Z_INTMAX - 1},
 };
 
 TEST_F(PlanOperations, TheProgressOfAPrimitiveIsReadOnTheClockUnitsOfItsLatestStep)
@@ -235,22 +237,30 @@ TEST_F(PlanOperations, TheProgressOfThePrimitivesReadsTheirOperations)
     EXPECT_FALSE(a->AllPrimitivesAlreadyUpdatedAtOrBefore(10)); // no operation
     TimeGranulatedOperation* oa = Give(a, false, 11);
     TimeGranulatedOperation* ob = Give(b, false, 11);
-    // Two steps of 5 running, from 10 and from 12: they share 12 to 14.
+    // Two steps of 5 running, from 10 and from 12, both gone on at 13:
+    // they were updated at 13.
     oa->SetIntConstValue(ZA_STEP, 5);
     ob->SetIntConstValue(ZA_STEP, 5);
-    a->SetIntVarValue(187, 10);
     oa->BeginLongStep(0.2f, 14);
-    b->SetIntVarValue(187, 12);
     ob->BeginLongStep(0.2f, 16);
+    a->SetIntVarValue(187, 13);
+    b->SetIntVarValue(187, 13);
     IntInterval* same = seq->AllPrimitivesUpdatedAtSameClock();
-    EXPECT_EQ(same->low, 12);
-    EXPECT_EQ(same->high, 14);
+    EXPECT_EQ(same->low, 13);
+    EXPECT_EQ(same->high, 13);
     delete same;
     EXPECT_TRUE(seq->AllPrimitivesAlreadyUpdatedAtOrBefore(13));
-    EXPECT_FALSE(seq->AllPrimitivesAlreadyUpdatedAtOrBefore(10)); // b's step starts at 12
-    // a's step credited at 14, b's still running: they share 14.
+    // At 13, b gone on and a's place not yet come: not up to date, and
+    // no clock in common.
+    a->SetIntVarValue(187, 12);
+    EXPECT_FALSE(seq->AllPrimitivesAlreadyUpdatedAtOrBefore(13));
+    same = seq->AllPrimitivesUpdatedAtSameClock();
+    EXPECT_EQ(same->low, -9);
+    delete same;
+    // a's step credited at 14, b's gone on at 14: they share 14.
     a->SetIntVarValue(187, 14);
     oa->EndStep(14);
+    b->SetIntVarValue(187, 14);
     same = seq->AllPrimitivesUpdatedAtSameClock();
     EXPECT_EQ(same->low, 14);
     EXPECT_EQ(same->high, 14);
