@@ -36,7 +36,7 @@
 // and two workers for up to 2n open steps nearly every single of the
 // alternative fails.
 //
-// Use: ContendedWorkshop::Write(dir, shape) writes the six files (the
+// Use: ModelFiles(shape).Write(dir) writes the six files (the
 // kernel's five and the layer's directive file, workshop.layer beside
 // workshop.dir); a ContendedWorkshop reads them as the workshop's program
 // does, after the caller has read its options (C_ParseMainArguments) or
