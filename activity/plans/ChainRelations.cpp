@@ -37,6 +37,12 @@ int EndOf(Activity* a) { return a->GetIntVarValue(ZA_END_DATE); }
 // A begin or end that is set (not below -8) and that the clock passed.
 bool PassedAt(int date, int clock) { return date >= -8 && clock > date; }
 bool IsLast(NonPrimitiveActivity* r, int p) { return p == r->NumberOfSons() - 1; }
+// The son before the last one is closed or cancelled (true below two sons).
+bool LastBeforeIsOver(NonPrimitiveActivity* r)
+{
+    int n = r->NumberOfSons();
+    return n < 2 || IsOver(r->Son(n - 2));
+}
 
 // Interval k of delay table id, used as it is: [1, Z_INTMAX] without table.
 NonPrimitiveActivity::Delays ChainDelays(NonPrimitiveActivity* r, int id, int k, const char* hook)
@@ -214,7 +220,6 @@ void ActivityOverlapping::UpdateIfSonNoLongerOpenable(NonPrimitiveActivity* r, A
 
 bool ActivityOverlapping::CheckSonsIfWaiting(NonPrimitiveActivity* r) { return ActivityBefore::CheckSonsIfWaiting(r); }
 bool ActivityOverlapping::CheckSonsIfOpen(NonPrimitiveActivity* r) { return ActivityBefore::CheckSonsIfOpen(r); }
-bool ActivityOverlapping::CheckSonsIfClosed(NonPrimitiveActivity* r) { return ActivityBefore::CheckSonsIfClosed(r); }
 
 bool ActivityOverlapping::CheckSonsIfWaiting(NonPrimitiveActivity* r, Activity* son)
 {
@@ -226,9 +231,20 @@ bool ActivityOverlapping::CheckSonsIfOpen(NonPrimitiveActivity* r, Activity* son
     return ActivityBefore::CheckSonsIfOpen(r, son);
 }
 
+// The chain closes with its last son, and only once the son before it is
+// over: the last son asks that itself when it closes from below, but when
+// the chain asks it from above the question never comes back here. Without
+// it, a last son whose work ended before its predecessor closed would close
+// the chain and leave the predecessor in course for good (no end date),
+// since that son may close only while the next one runs.
+bool ActivityOverlapping::CheckSonsIfClosed(NonPrimitiveActivity* r)
+{
+    return LastBeforeIsOver(r) && ActivityBefore::CheckSonsIfClosed(r);
+}
+
 bool ActivityOverlapping::CheckSonsIfClosed(NonPrimitiveActivity* r, Activity* son)
 {
-    return ActivityBefore::CheckSonsIfClosed(r, son);
+    return LastBeforeIsOver(r) && ActivityBefore::CheckSonsIfClosed(r, son);
 }
 
 bool ActivityOverlapping::CheckIfSonWaiting(NonPrimitiveActivity* r, Activity* son)

@@ -79,11 +79,10 @@ class GuideRulesShop : public Restoring<zk_test::ShopRun> {};
 
 // The workshop's job1 made an overlapping chain, cut1 at speed 0.1 (ten
 // steps of work): weld1 opens one clock unit after cut1 and ends its work
-// at 2, but may close only once cut1 is closed; the chain itself closes
-// with its last son at the next update, 3, and weld1 with it. cut1 is left
-// IN_COURSE with no end date: the decision of 3 no longer sees it, so its
-// operation is suspended at 3, at 0.3, and the plan closes with job2 at 5.
-TEST_F(GuideRulesWorkshop, AnOverlappingChainClosesWithItsLastSonWhileItsFirstIsInCourse)
+// at 2, but may close only once cut1 is closed, and so may the chain. cut1
+// works to its end at 9 and closes then; the chain closes at the next
+// update, 10, and weld1 with it. job2 is done at 5 as before.
+TEST_F(GuideRulesWorkshop, AnOverlappingChainClosesWithItsLastSonOnceTheSonBeforeItIsClosed)
 {
     ASSERT_TRUE(Replace("workshop.str", "ELEMENT activityBefore job1", "ELEMENT activityOverlapping job1"));
     ASSERT_TRUE(Replace("workshop.layer", "cut1 STEP 1 SPEED 0.5", "cut1 STEP 1 SPEED 0.1"));
@@ -93,15 +92,16 @@ TEST_F(GuideRulesWorkshop, AnOverlappingChainClosesWithItsLastSonWhileItsFirstIs
                           "  FILE progress.txt\nEND\n");
     ProgramRun run = Run();
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(WorkshopDates(run.out), "t = 6\ncut1 [0, -9]\nweld1 [1, 3]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+    EXPECT_EQ(WorkshopDates(run.out), "t = 10\ncut1 [0, 9]\nweld1 [1, 10]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
     auto chains = Results("chains.txt");
-    EXPECT_EQ(ColumnChanges(chains["job1"], 3), "0: IN_COURSE, 3: CLOSED");
+    EXPECT_EQ(ColumnChanges(chains["job1"], 3), "0: IN_COURSE, 10: CLOSED");
     auto steps = Results("jobs.txt");
-    EXPECT_EQ(ColumnChanges(steps["cut1"], 3), "0: IN_COURSE");
-    EXPECT_EQ(ColumnChanges(steps["weld1"], 3), "0: WAITING, 1: IN_COURSE, 3: CLOSED");
+    EXPECT_EQ(ColumnChanges(steps["cut1"], 3), "0: IN_COURSE, 9: CLOSED");
+    EXPECT_EQ(ColumnChanges(steps["weld1"], 3), "0: WAITING, 1: IN_COURSE, 10: CLOSED");
     auto progress = Results("progress.txt");
-    EXPECT_EQ(ColumnChanges(progress["cut1"], 1), "0: EXECUTING, 3: SUSPENDED");
-    EXPECT_EQ(ColumnChanges(progress["cut1"], 2), "0: 0.10, 1: 0.20, 2: 0.30");
+    EXPECT_EQ(ColumnChanges(progress["cut1"], 1), "0: EXECUTING, 9: TERMINATED");
+    EXPECT_EQ(ColumnChanges(progress["cut1"], 2),
+              "0: 0.10, 1: 0.20, 2: 0.30, 3: 0.40, 4: 0.50, 5: 0.60, 6: 0.70, 7: 0.80, 8: 0.90, 9: 1.00");
     EXPECT_EQ(ColumnChanges(progress["weld1"], 1), "1: EXECUTING, 2: TERMINATED");
 }
 

@@ -59,8 +59,9 @@ protected:
 // (the lists of the innermost level would have held some 2^24 entries).
 // The steps work one after the other on M1. Before and meeting: sk works at
 // k - 1 alone. Overlapping: sk begins at k - 1 and closes when the next
-// step's level is under way, at k + 1; the last two steps close as the
-// plan does (s23 keeps no end date, as at every depth). Any order: each
+// step's level is under way, at k + 1, s23 with the last step and the plan
+// at 24 (a level closes only once its step is closed, so s23 is not left
+// in course). Any order: each
 // level's step comes first, at 0; from level 2 on, a level opens when the
 // step before it closes and its step works at the next clock, so sk spans
 // [k - 2, k - 1]. job2 works as in the workshop.
@@ -72,7 +73,7 @@ TEST_F(NestedPlans, EachNestingThatGrewRunsTwentyFourLevelsToItsDates)
         for (int k = 1; k <= levels; ++k) {
             int beg = k - 1, end = k - 1;
             if (relation == "activityOverlapping")
-                end = k == levels - 1 ? -9 : k == levels ? k : k + 1;
+                end = k == levels ? k : k + 1;
             if (relation == "activityBeforeAny" || relation == "activityMeetingAny")
                 beg = k == 1 ? 0 : k - 2;
             text += "s" + std::to_string(k) + " [" + std::to_string(beg) + ", " + std::to_string(end) + "]\n";

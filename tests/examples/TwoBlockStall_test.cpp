@@ -287,4 +287,28 @@ TEST_F(TwoBlocksWithoutEnd, AResourceEventAtAnotherPlansLastClockOfWorkMovesNoFa
     }
 }
 
+// A breakdown takes the pending steps of every block off the agenda, not
+// only those of its resource's block; the decision it asks for is its own
+// block's, and each other block's steps are chosen again by that block's
+// decision at the same clock. M1, block's machine, down at 1 and back at
+// 2: cut2, in block2 on M2, has its run ended at 1 (netDuration 1) and
+// restarts at once (lastRestartingDate 1), and every date is the one
+// block's (cut1 waits for M1: [0, 2]).
+TEST_F(TwoBlocksWithoutEnd, ABreakdownInOneBlockStopsThePendingStepsOfEveryBlock)
+{
+    OneBlock(1, "");
+    TwoBlocks(false);
+    Append("workshop.layer", "EVENT resourceImmobilizationEvent\n  CLOCK 1\n  RESOURCE M1\n  NEXT 1.0 1 1\nEND\n");
+    Append("workshop.os", "WRITER TEXT operation\n  COLUMN situation 0\n  COLUMN netDuration 0\n"
+                          "  COLUMN lastRestartingDate 0\n  FILE operations2.txt\nEND\n");
+    ProgramRun run = RunBounded();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(zk_test::WorkshopDates(run.out),
+              "t = 6\ncut1 [0, 2]\nweld1 [3, 4]\ncut2 [0, 2]\nweld2 [3, 5]\njobs CLOSED\n");
+    auto operations = Results("operations2.txt");
+    EXPECT_EQ(zk_test::ColumnChanges(operations["cut2"], 2), "0: _, 1: 1, 2: 2");
+    EXPECT_EQ(zk_test::ColumnChanges(operations["cut2"], 3), "0: 0, 1: 1, 2: 2");
+    EXPECT_EQ(zk_test::ColumnChanges(operations["cut1"], 3), "0: 0, 2: 2");
+}
+
 } // namespace two_block_stall_test
