@@ -1,15 +1,20 @@
 // Fuzz target of the activity layer's directive file, on the workshop's
 // model (examples/workshop_files) and the world of fuzz/layer.str: the goals
-// variant's workshop (its plan, its resources, the shop and its goals) and
-// two timetables that an input may attach. Its seeds (made by scripts/fuzz)
+// variant's workshop (its plan, its resources, the shop and its goals), two
+// timetables that an input may attach, and plans in no block that an input
+// may put in the workshop's (ELEMENTS jobs <plan>). Its seeds (made by scripts/fuzz)
 // are the docs' "layer" examples, alone and after the workshop's layer
 // file, the workshop's layer files, the breakdown variant with M2 broken
 // at 0 for good (a plan failure at the end clock), the workshop's file
 // without its first update-situation event and with a breakdown (a plan
 // that never starts, reported when the run ends), and the workshop's layer
 // file followed by the shop's conditions and timetable or by the docs'
-// TIMETABLE lines, and the workshop's file with steps of several clock
-// units, with breakdowns, the shop's conditions and M1's timetable.
+// TIMETABLE lines, the workshop's file with steps of several clock
+// units, with breakdowns, the shop's conditions and M1's timetable, with
+// two breakdowns of one resource at one clock (drawn, paired by NEXT and
+// PRIORITY, and an exact duplicate, refused), and with one of the world's
+// nested plans or its any-order sequence of four tied steps put in the
+// workshop's plan.
 //
 // For each input, the model is installed, the simulation given the
 // workshop's calendar, the structure read, then the input as the layer's
