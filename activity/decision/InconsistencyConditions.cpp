@@ -1,7 +1,10 @@
 #include "activity/decision/InconsistencyConditions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/methods/PredefinedMethods.h"
@@ -11,6 +14,7 @@
 #include "activity/resources/AllocationRecords.h"
 #include "activity/resources/LayerClass.h"
 #include "kernel/attributes/PredefinedAttributes.h"
+#include "kernel/engine/CoreMethod.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
@@ -97,29 +101,91 @@ int ResourceSharingViolationCondition::Check(InstructionSetAllocation* u)
         return 0;
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
-    for (int i = 0; i < u->GetNumberOfElements(); ++i) {
-        UsageItem* item = u->Item(i);
-        BasicEntity* r;
-        if (item->ClassId() == ZA_RESOURCE_USAGE_ITEM) {
-            r = item->GetBasicEntityConstValue(ZA_RESOURCE_USED);
-            if (BasicEntity* wrapped = Wrapped(r))
-                r = wrapped;
-        } else if (item->ClassId() == ZA_OPERATION_USAGE_ITEM) {
-            r = item->GetBasicEntityConstValue(ZA_OPERATION_USED);
-        } else {
-            std::printf("\ntype %d non géré dans (%x)::Check()\n", item->ClassId(), Low32(this));
-            std::fflush(stdout);
-            std::exit(Z_EXIT_FAILURE);
-        }
-        if (!r->IsInstanceOf(c))
+    static const std::vector<UsageItem*> none;
+    for (int i = 0; i < u->GetNumberOfElements(); ++i)
+        if (Violates(u->Item(i), none, c, x))
+            return 1;
+    return 0;
+}
+
+bool ResourceSharingViolationCondition::HasDefaultPredicate()
+{
+    if (!HasBody(ZA_HOLDING_CONDITION))
+        return false;
+    bool (*body)(EntityMethod*) = static_cast<EntityPredicate*>(GetMethod(ZA_HOLDING_CONDITION))->GetBody();
+    return body == static_cast<bool (*)(EntityMethod*)>(gAlwaysTrue);
+}
+
+int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* record, const UsageItemKeys& keys,
+                                                      InstructionSetAllocation* e)
+{
+    // The record F would be, read in place; the literal check leaves the
+    // argument naming F, deleted after it, which nothing reads.
+    SetEntityTabArgValue(ZA_HOLDING_CONDITION, CANDIDATE_ENTITY_TAB_ARG, nullptr);
+    SetEntityArgValue(ZA_HOLDING_CONDITION, CANDIDATE_ENTITY_ARG, nullptr);
+    // e's usage items by the record's usage item they merge into, and by
+    // key those that F appends (the first of a key copied, the others
+    // merged into it), in e's order: e holds a handful.
+    std::unordered_map<const UsageItem*, std::vector<UsageItem*>> merged;
+    std::vector<std::pair<BasicEntity*, std::vector<UsageItem*>>> appended;
+    for (int i = 0; i < e->GetNumberOfElements(); ++i) {
+        UsageItem* u = e->Item(i);
+        BasicEntity* key = u->Key(e, "ReturnExtensionWithAlloc");
+        if (const UsageItem* v = keys.Find(key)) {
+            merged[v].push_back(u);
             continue;
-        bool all = true;
-        for (int k = 0; k < x->GetNumberOfElements() && all; ++k)
-            all = Domain(x, k)->CheckOnCoengagementList(item->GetElementTab()) != 0;
-        if (all)
+        }
+        auto it = std::find_if(appended.begin(), appended.end(), [&](const auto& a) { return a.first == key; });
+        if (it == appended.end())
+            appended.push_back({key, {u}});
+        else
+            it->second.push_back(u);
+    }
+    int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
+    Entity* x = CrossDomainOf(this, false);
+    static const std::vector<UsageItem*> none;
+    for (int i = 0; i < record->GetNumberOfElements(); ++i) {
+        UsageItem* item = record->Item(i);
+        auto it = merged.empty() ? merged.end() : merged.find(item);
+        if (Violates(item, it != merged.end() ? it->second : none, c, x))
+            return 1;
+    }
+    for (auto& a : appended) {
+        std::vector<UsageItem*> more(a.second.begin() + 1, a.second.end());
+        if (Violates(a.second.front(), more, c, x))
             return 1;
     }
     return 0;
+}
+
+bool ResourceSharingViolationCondition::Violates(UsageItem* item, const std::vector<UsageItem*>& more, int c,
+                                                 Entity* x)
+{
+    BasicEntity* r;
+    if (item->ClassId() == ZA_RESOURCE_USAGE_ITEM) {
+        r = item->GetBasicEntityConstValue(ZA_RESOURCE_USED);
+        if (BasicEntity* wrapped = Wrapped(r))
+            r = wrapped;
+    } else if (item->ClassId() == ZA_OPERATION_USAGE_ITEM) {
+        r = item->GetBasicEntityConstValue(ZA_OPERATION_USED);
+    } else {
+        std::printf("\ntype %d non géré dans (%x)::Check()\n", item->ClassId(), Low32(this));
+        std::fflush(stdout);
+        std::exit(Z_EXIT_FAILURE);
+    }
+    if (!r->IsInstanceOf(c))
+        return false;
+    // The domains count distinct resources over the items' lists: an item
+    // merged into one of the same class adds its list to that one's, which
+    // counts as reading both.
+    Tableau<BasicEntity*> items = item->GetElementTab();
+    for (UsageItem* m : more)
+        for (int k = 0; k < m->GetNumberOfElements(); ++k)
+            items.push_back(m->GetElement(k));
+    for (int k = 0; k < x->GetNumberOfElements(); ++k)
+        if (Domain(x, k)->CheckOnCoengagementList(items) == 0)
+            return false;
+    return true;
 }
 
 ActivitiesResourcesInconsistentCommitment::ActivitiesResourcesInconsistentCommitment()

@@ -29,10 +29,14 @@
 // No class owns the conditions or domains it refers to. Layout: Entity's;
 // copies are the kernel's entity copies.
 
+#include <vector>
+
 #include "kernel/attributes/Entity.h"
 
 class InstructionSetAllocation;
 class PrimitiveActivity;
+class UsageItem;
+class UsageItemKeys;
 
 enum ZA_ConditionClass : int {
     ZA_INCONSISTENCY_CONDITION = 132,
@@ -70,6 +74,20 @@ public:
     // operation of class 161 used in u every domain accepts that usage
     // item's co-engagement list.
     int Check(InstructionSetAllocation* u);
+    // Check(F) for F = record->ReturnExtensionWithAlloc(e), F unbuilt: the
+    // usage items of record (those that e's items merge into read with
+    // theirs), then e's items of keys record lacks, merged by key, in F's
+    // order; keys is record by key. Only for the predicate of the layer's
+    // default (always true), which reads nothing.
+    int CheckExtension(InstructionSetAllocation* record, const UsageItemKeys& keys, InstructionSetAllocation* e);
+    // Whether the condition's predicate is the layer's default.
+    bool HasDefaultPredicate();
+
+private:
+    // Whether item uses a resource or operation of class c (161) around
+    // which every domain of x (75) accepts its co-engagement list with those
+    // of more (the items a merge adds to it).
+    bool Violates(UsageItem* item, const std::vector<UsageItem*>& more, int c, Entity* x);
 };
 
 class ActivityInconsistencyCondition : public InconsistencyCondition {

@@ -651,6 +651,40 @@ int InstructionSetAllocation::CheckResourceSharingViolationConditions(PrimitiveA
     return result;
 }
 
+bool ZA_SharingConditionsReadInPlace(PrimitiveActivity* activity)
+{
+    if (gZA_LiteralAdmission || gTraceResourceWarnings == 1)
+        return false;
+    OperatingSystem* os = ZA_OperatingSystemOf(activity);
+    if (os == nullptr)
+        return false;
+    Tableau<BasicEntity*>* all = os->GetRSVCList();
+    bool inPlace = true;
+    for (int i = 0; i < all->size() && inPlace; ++i)
+        inPlace = static_cast<ResourceSharingViolationCondition*>((*all)[i])->HasDefaultPredicate();
+    delete all;
+    return inPlace;
+}
+
+int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity,
+                                                                                 const UsageItemKeys& keys,
+                                                                                 InstructionSetAllocation* e)
+{
+    OperatingSystem* os = ZA_OperatingSystemOf(activity);
+    Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetRSVCList();
+    int result = 0;
+    for (int i = 0; i < all->size() && result == 0; ++i) {
+        auto* c = static_cast<ResourceSharingViolationCondition*>((*all)[i]);
+        c->SetEntityArgValue(132, 42, activity);
+        if (c->CheckExtension(this, keys, e) != 0) {
+            result = 1;
+            activity->AddEntityValueElement(115, c);
+        }
+    }
+    delete all;
+    return result;
+}
+
 InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(BasicEntity* x) const
 {
     auto* extended = new InstructionSetAllocation(*this);
@@ -849,6 +883,8 @@ UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1
         mCopied += 1 + u->GetNumberOfElements();
     }
 }
+
+bool gZA_LiteralAdmission = false;
 
 int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a)
 {

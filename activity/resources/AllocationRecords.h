@@ -160,6 +160,8 @@ public:
     OperationUsageItem(OperationUsageItem const& source) : UsageItem(source) {}
 };
 
+class UsageItemKeys;
+
 class InstructionSetAllocation : public BasicEntity {
 public:
     // Empty records; the int arguments are not used.
@@ -195,6 +197,11 @@ public:
     // violated (the first one is appended to the activity's 115), else 0.
     int CheckActivityInconsistencyConditions(PrimitiveActivity* activity) const;
     int CheckResourceSharingViolationConditions(PrimitiveActivity* activity) const;
+    // CheckResourceSharingViolationConditions of this->ReturnExtensionWithAlloc(e)
+    // without building it (the same answer, the same condition appended),
+    // keys being this record's; only where ZA_SharingConditionsReadInPlace.
+    int CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity, const UsageItemKeys& keys,
+                                                            InstructionSetAllocation* e);
     // A new record: this one extended with the elements of candidate set x.
     InstructionSetAllocation* ReturnExtensionWithComb(BasicEntity* x) const;
     // A new record: this one merged with a (a unchanged).
@@ -240,6 +247,16 @@ private:
 // items whose key the result does not hold yet and of a's items whose class
 // the result's usage item of that key has no item of. Nothing is built.
 int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a);
+
+// Whether the sharing conditions of activity's operating system can be
+// asked of a merged record left unbuilt: each has the layer's default
+// predicate (which reads nothing), no trace names the record, and
+// gZA_LiteralAdmission is not set.
+bool ZA_SharingConditionsReadInPlace(PrimitiveActivity* activity);
+
+// Set, the admission test of a candidate always builds the merged record
+// the sharing conditions read (the reference of the tests).
+extern bool gZA_LiteralAdmission;
 
 // --- history records --------------------------------------------------------------------
 // A conjunction's history holds a copy of its set allocation after each

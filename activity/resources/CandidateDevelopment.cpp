@@ -170,6 +170,13 @@ public:
             // F, the conjunction's record merged with e, is read by nothing:
             // it is left unbuilt, its entities taking their instance numbers.
             BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), e));
+        } else if (!rejected && SharingOnlyReadsMerged()) {
+            // F is read by the sharing conditions alone, which count around
+            // each of its usage items: they read mAll's in place, with e's
+            // merged into them, and F is left unbuilt, its entities taking
+            // their instance numbers.
+            BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), e));
+            rejected = mAll->CheckResourceSharingViolationConditionsOfExtension(mActivity, Keys(), e) != 0;
         } else if (!rejected) {
             InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
             rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
@@ -300,8 +307,33 @@ private:
     // built; the record's monitor would be run by its copy.
     bool MergedRecordRead() const
     {
-        return mSharingConditions || mCommitments->size() > 0 || EntityConstructionObserved() ||
-               mAll->MonitorsAdditions();
+        return mSharingConditions || mCommitments->size() > 0 || MergedRecordObserved() || mAll->MonitorsAdditions();
+    }
+
+    // Whether building F would leave a trace: the "-M" trace, the front end,
+    // or an output specification of a class of F's entities (asked once per
+    // stage call).
+    bool MergedRecordObserved() const
+    {
+        if (mMergedObserved < 0)
+            mMergedObserved = EntityConstructionObservedOf({ZA_INSTRUCTION_SET_ALLOCATION, ZA_COENGAGEMENT_ITEM,
+                                                            ZA_USAGE_ITEM, ZA_RESOURCE_USAGE_ITEM,
+                                                            ZA_OPERATION_USAGE_ITEM})
+                                  ? 1
+                                  : 0;
+        return mMergedObserved == 1;
+    }
+
+    // Whether F is read only by sharing conditions that can read it unbuilt
+    // (asked once per stage call).
+    bool SharingOnlyReadsMerged() const
+    {
+        if (mSharingInPlace < 0)
+            mSharingInPlace = mCommitments->size() == 0 && !MergedRecordObserved() &&
+                                      !mAll->MonitorsAdditions() && ZA_SharingConditionsReadInPlace(mActivity)
+                                  ? 1
+                                  : 0;
+        return mSharingInPlace == 1;
     }
 
     // The conjunction's record by key, taken at the first reading: the
@@ -355,6 +387,8 @@ private:
     Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments
     bool mSharingConditions;              // the operating system holds a resource-sharing condition
     mutable std::unique_ptr<UsageItemKeys> mKeys; // mAll by key, from the first reading on
+    mutable int mSharingInPlace = -1;      // SharingOnlyReadsMerged, once known
+    mutable int mMergedObserved = -1;      // MergedRecordObserved, once known
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
 };
 

@@ -134,6 +134,29 @@ bool EntityConstructionObserved()
            (gZK_Interactive && pCurrentSim != nullptr && gZK_FrontEnd->isStructureUpdated(*pCurrentSim));
 }
 
+bool EntityConstructionObservedOf(std::initializer_list<int> classes)
+{
+    if (g_ZK_TraceNewDelMode != 0 ||
+        (gZK_Interactive && pCurrentSim != nullptr && gZK_FrontEnd->isStructureUpdated(*pCurrentSim)))
+        return true;
+    if (!EntityOutputSpec::AreOutputSpec())
+        return false;
+    // The targets EquipEntityForOutput would match.
+    Liste<OutputSpec*> specs = EntityOutputSpec::InstanceList();
+    for (Cell<OutputSpec*>* c = specs.headCell(); c != nullptr; c = c->GetNextCell()) {
+        auto* outputSpec = static_cast<EntityOutputSpec*>(c->GetItem());
+        int target = outputSpec->GetOutputSpecType() == ENTITY_OUTPUT_SPEC ? outputSpec->TargetClassId() : -9;
+        if (GetMetaClass(target) == nullptr)
+            continue;
+        for (int k : classes) {
+            MetaClass* m = GetMetaClass(k);
+            if (k == target || m == nullptr || m->IsDescendantOf(target))
+                return true;
+        }
+    }
+    return false;
+}
+
 void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item)
 {
     // Only libzk_ui writes notices, and only while the front end asks for

@@ -1,6 +1,8 @@
 #ifndef ZK_STRUCTURE_RECORD_H
 #define ZK_STRUCTURE_RECORD_H
 
+#include <initializer_list>
+
 // Traces that changes of an entity's structure leave:
 // - ChangeStructureItem: one component or element change, appended to the
 //   entity's output record when an entity output specification asks for
@@ -83,6 +85,10 @@ void StructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* 
 // and delete them may leave them unbuilt when this answers false, taking
 // their instance numbers all the same (BasicEntity::SkipInstanceNumbers).
 bool EntityConstructionObserved();
+// The same for the construction of entities of the given classes only: an
+// entity output specification records an entity of its target class or of
+// a class below it, so one of another target leaves them untraced.
+bool EntityConstructionObservedOf(std::initializer_list<int> classes);
 // The notice lines themselves, whatever the build and the front end's
 // request: a blank line, then the notice line, each flushed.
 void WriteStructureNotice(StructureNoticeKind kind, BasicEntity* owner, BasicEntity* item);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -10,6 +12,9 @@
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/SingleResource.h"
 #include "kernel/engine/Method.h"
+#include "kernel/io/EntityOutputSpec.h"
+#include "kernel/registry/MetaClass.h"
+#include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
 #include "support/DecisionWorld.h"
 #include "support/PlainSets.h"
@@ -182,6 +187,160 @@ TEST_F(Conditions, ASharingConditionRejectsAMachineServingTwoOperations)
     EXPECT_EQ(a->GetEntityTabConstValue(115)->size(), 1);
     for (InstructionSetAllocation* r : {empty, first, second, merged})
         r->DeleteInDepth();
+}
+
+// The sharing conditions asked of a merged record left unbuilt answer as
+// the literal check of the record built by ReturnExtensionWithAlloc: same
+// answer, same condition appended to the activity's 115, over random records
+// of tools and operations, random extensions (keys the
+// record holds, keys it lacks, a key twice) and random conditions (the
+// class constrained, the domains counted, their operators and thresholds).
+TEST_F(Conditions, ASharingConditionReadsAnUnbuiltMergeAsTheBuiltOne)
+{
+    auto Listed = [](Tableau<BasicEntity*>* t) {
+        std::vector<BasicEntity*> v;
+        for (int i = 0; t != nullptr && i < t->size(); ++i)
+            v.push_back((*t)[i]);
+        return v;
+    };
+    SingleTool* t3 = DecisionWorld::New<SingleTool>("t3");
+    std::vector<BasicEntity*> pool = {t1, t2, t3};
+    for (int i = 0; i < 3; ++i)
+        pool.push_back(new UnitGranulatedOperation());
+    // Two conditions of two domains each, redrawn for every case.
+    std::vector<ResourceSharingViolationCondition*> conditions;
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new ResourceSharingViolationCondition();
+        c->SetEntityConstValue(75, Cross({Domain(71, 6, 1), Domain(103, 6, 1)}));
+        world.AddCondition(c);
+        conditions.push_back(c);
+    }
+    auto* a = static_cast<PrimitiveActivity*>(world.plan);
+    ASSERT_TRUE(ZA_SharingConditionsReadInPlace(a));
+    std::srand(90);
+    auto draw = [](int n) { return std::rand() % n; };
+    auto candidate = [&]() {
+        std::vector<BasicEntity*> elements;
+        for (BasicEntity* e : pool)
+            if (draw(3) == 0)
+                elements.push_back(e);
+        if (elements.empty())
+            elements.push_back(pool[draw(static_cast<int>(pool.size()))]);
+        Entity* x = Candidate({});
+        for (BasicEntity* e : elements)
+            x->ForceElement(e);
+        return x;
+    };
+    // A record of n extensions of the empty one, each merged into the last.
+    auto record = [&](int n) {
+        auto* r = new InstructionSetAllocation();
+        for (int i = 0; i < n; ++i) {
+            InstructionSetAllocation* e = r->ReturnExtensionWithComb(candidate());
+            InstructionSetAllocation* merged = draw(2) == 0 ? r->ReturnExtensionWithAlloc(e) : nullptr;
+            if (merged == nullptr) {
+                e->DeleteInDepth();
+                continue;
+            }
+            r->DeleteInDepth();
+            e->DeleteInDepth();
+            r = merged;
+        }
+        return r;
+    };
+    const int classes[] = {103, 103, 101, 103};
+    const int counted[] = {71, 103, 81, 105};
+    int violations = 0;
+    for (int n = 0; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        for (ResourceSharingViolationCondition* c : conditions) {
+            c->SetIntVarValue(161, classes[draw(4)]);
+            Entity* x = static_cast<Entity*>(c->GetBasicEntityConstValue(75));
+            for (int k = 0; k < x->GetNumberOfElements(); ++k) {
+                auto* d = static_cast<OccurrenceDomain*>(x->GetElement(k));
+                d->SetIntConstValue(5, counted[draw(4)]);
+                d->SetIntConstValue(33, 1 + draw(6));
+                d->SetIntConstValue(21, draw(3));
+            }
+        }
+        InstructionSetAllocation* all = record(draw(6));
+        InstructionSetAllocation* base = draw(2) == 0 ? all : new InstructionSetAllocation();
+        InstructionSetAllocation* e = base->ReturnExtensionWithComb(candidate());
+        if (draw(2) == 0) {
+            // The same entity engaged twice in e: a key e holds twice.
+            InstructionSetAllocation* again = new InstructionSetAllocation();
+            InstructionSetAllocation* twice = again->ReturnExtensionWithComb(candidate());
+            InstructionSetAllocation* both = e->ReturnExtensionWithAlloc(twice);
+            for (int i = 0; i < twice->GetNumberOfElements(); ++i)
+                both->AddElementNoCheckIfNew(CopyEntityOfKind(twice->Item(i), false, false));
+            for (InstructionSetAllocation* r : {again, twice, e})
+                r->DeleteInDepth();
+            e = both;
+        }
+        if (base != all)
+            base->DeleteInDepth();
+        a->ClearEntityTabValues(115);
+        InstructionSetAllocation* f = all->ReturnExtensionWithAlloc(e);
+        int literal = f->CheckResourceSharingViolationConditions(a);
+        std::vector<BasicEntity*> literalViolated = Listed(a->GetEntityTabConstValue(115));
+        f->DeleteInDepth();
+        a->ClearEntityTabValues(115);
+        int fast;
+        {
+            UsageItemKeys keys(all);
+            fast = all->CheckResourceSharingViolationConditionsOfExtension(a, keys, e);
+        }
+        EXPECT_EQ(fast, literal);
+        EXPECT_EQ(Listed(a->GetEntityTabConstValue(115)), literalViolated);
+        violations += literal;
+        all->DeleteInDepth();
+        e->DeleteInDepth();
+    }
+    // Both answers were met.
+    EXPECT_GT(violations, 40);
+    EXPECT_LT(violations, 360);
+}
+
+// A predicate of the model's, a trace that names the record, or the literal
+// setting keep the built record.
+TEST_F(Conditions, ASharingConditionOfTheModelsPredicateReadsTheBuiltMerge)
+{
+    auto* sharing = new ResourceSharingViolationCondition();
+    sharing->SetIntVarValue(161, 103);
+    sharing->SetEntityConstValue(75, Cross({Domain(71, 6, 1)}));
+    world.AddCondition(sharing);
+    auto* a = static_cast<PrimitiveActivity*>(world.plan);
+    EXPECT_TRUE(sharing->HasDefaultPredicate());
+    EXPECT_TRUE(ZA_SharingConditionsReadInPlace(a));
+    gZA_LiteralAdmission = true;
+    EXPECT_FALSE(ZA_SharingConditionsReadInPlace(a));
+    gZA_LiteralAdmission = false;
+    sharing->AssignBody(132, NeverHolds);
+    EXPECT_FALSE(sharing->HasDefaultPredicate());
+    EXPECT_FALSE(ZA_SharingConditionsReadInPlace(a));
+}
+
+// An entity output specification observes the construction of the merged
+// record only when it targets one of the record's classes or a class above
+// one of them: one on the activities leaves the record unbuilt.
+TEST_F(Conditions, AnOutputOfAnotherClassLeavesTheMergedRecordUntraced)
+{
+    const std::initializer_list<int> record = {42, 43, 44, 45, 46};
+    EXPECT_FALSE(EntityConstructionObservedOf(record));
+    struct Row {
+        int target; // the class the output specification targets
+        bool observed;
+    };
+    // 44, the usage items' class, lies above the two kinds of usage item.
+    for (Row row : {Row{world.plan->ClassSymbol(), false}, Row{103, false}, Row{42, true}, Row{44, true},
+                    Row{46, true}}) {
+        SCOPED_TRACE(row.target);
+        ASSERT_NE(GetMetaClass(row.target), nullptr);
+        auto* spec = new EntityOutputSpec(strdup(GetClassName(row.target)), 0, 0, 0, 0, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(EntityConstructionObserved());
+        EXPECT_EQ(EntityConstructionObservedOf(record), row.observed);
+        delete spec;
+    }
+    EXPECT_FALSE(EntityConstructionObservedOf(record));
 }
 
 TEST_F(Conditions, AnActivityConditionOfTheOperatingSystemRejectsACandidate)
