@@ -10,13 +10,19 @@
 // (its break anywhere, its cycle rotated or not), a breakdown, and the end
 // clock. Some scenarios take one of the shapes that the guide's rules treat
 // apart: in the workshop, job2 as the plan of a second block, sharing the
-// workers or nothing, most often with a machine down for good and no end
-// clock; a job made a coending or an equality of its steps; a worker of
-// power 2 beside one of power 1, one of them down for a while so that the
-// other takes steps over; speeds whose inverse is not a whole number (0.4,
-// 0.3, 0.7, 0.6). Then it adds one event more, a breakdown of a step's own
-// machine, of another machine or of a worker, at an offset within that
-// step as the first run dated it.
+// workers or nothing, and job3 (on M3 by W3) the plan of a third where
+// nothing is shared, most often with a resource down for good and no end
+// clock; a job made a coending or an equality of its steps (in the
+// workshop, of three sons on machines of their own, with a third worker);
+// in the workshop, an any-order sequence of three to seventeen sons that
+// need the same resources; a worker of power 2 beside one of power 1, one
+// of them down for a while so that the other takes steps over; speeds
+// whose inverse is not a whole number (0.4, 0.3, 0.7, 0.6); two breakdowns
+// of one resource at one clock, with PROBABILITY and NEXT. Then it adds
+// one event more, a breakdown of a step's own machine, of another machine
+// or of a worker, at an offset within that step as the first run dated
+// it; where a plan stalled among blocks sharing nothing, a breakdown at
+// the last clock the other plans work (or repaired then).
 //
 // Every run is checked against what a step of s clock units is: s clock
 // units of its operation's work, each counted only when a decision chose
@@ -55,8 +61,18 @@
 //   ceil(s / SPEED)); where a worker of another power takes a step of work
 //   over, or a change of power makes a last step overshoot, the twin is
 //   not compared, and the credit check above holds the rule;
-// - two blocks that share nothing give each plan the dates it has in one
-//   block, and the same status where either run ends with status 0;
+// - two or three blocks that share nothing give each plan the dates it has
+//   in one block, and the same status where either run ends with status 0;
+//   a stalled plan fails at the clock the one block fails at, whatever
+//   resource event falls where another plan last works;
+// - where a plan fails at its twin's clock, it fails after that clock's
+//   work, as the twin does: the steps' dates and situations (jobs.txt) are
+//   the twin's up to there;
+// - the sons of an any-order sequence that need the same resources work
+//   in the file's order in every round;
+// - two breakdowns of one resource at one clock that the agenda may both
+//   keep are taken by the file, and run; both sure, with sure repairs, they
+//   give what the one breakdown with the first repair gives;
 // - the event added never changes the dates of a step that neither it nor
 //   anything it waits for or competes with uses, delays a step that ran
 //   without a pause by at least its length when it falls on the step's only
@@ -259,6 +275,17 @@ struct Scenario {
     std::vector<std::string> coendSons; // ... these
     std::map<std::string, double> power; // a worker's power, where it is not 1
     bool fractional = false;             // a SPEED x power whose inverse is not whole
+    bool threeBlocks = false;            // ... and job3 the plan jobs3 of a third block
+    std::vector<StepModel> added;        // the steps the scenario adds to the example's
+    // Sons of an any-order sequence that need the same resources, in the
+    // file's order, and the rounds that run them: at every start, the first
+    // of them not yet run in the round goes.
+    std::vector<std::string> tied;
+    int tiedRounds = 1;
+    // Two breakdowns of one resource at one clock, both sure and with sure
+    // repairs (or none): the one breakdown they amount to, the first repair
+    // ending both.
+    std::string pairAsOne;
 };
 
 // An added breakdown: resource down at clock for repair clock units (0:
@@ -276,6 +303,14 @@ struct Breakdown {
         return text + "END\n";
     }
 };
+
+// The scenario's steps: the example's, then those it adds.
+std::vector<StepModel> AllSteps(const Scenario& sc)
+{
+    std::vector<StepModel> all = sc.example->steps;
+    all.insert(all.end(), sc.added.begin(), sc.added.end());
+    return all;
+}
 
 // A SPEED written so that a float holds it well enough: the step count it
 // gives is the exact one.
@@ -311,6 +346,20 @@ std::string OperationLine(const std::string& activity, const std::string& operat
 {
     return "OPERATION " + activity + " timeGranulatedOperation " + operation + " STEP " + std::to_string(step) +
            " SPEED " + SpeedText(speed) + "\n";
+}
+
+// The layer lines of a step the scenario adds (its OPERATION line to be
+// edited as the example's are).
+std::string StepLines(const std::string& name, const StepPlan& p, const std::string& job)
+{
+    std::string text = OperationLine(name, name, 1, 0.5) + "RESOURCES " + name + " ANYONE 1 " + p.machine + "\n";
+    if (!p.workers.empty()) {
+        text += "PERFORMERS " + name + " ANYONE " + std::to_string(p.team);
+        for (const std::string& w : p.workers)
+            text += " " + w;
+        text += "\n";
+    }
+    return text + "OBJECTS " + name + " ANYONE 1 " + job + "\n\n";
 }
 
 std::string JobBlock(const JobModel& job)
@@ -354,7 +403,7 @@ Scenario Generate(int n)
     int shape = shapes.Below(100);
     const bool workshop = std::string(ex.folder) == "workshop_files";
     sc.twoBlocks = workshop && shape < 35;
-    sc.coending = !sc.twoBlocks && shape >= 35 && shape < 50;
+    sc.coending = !sc.twoBlocks && ((shape >= 35 && shape < 50) || (workshop && shape >= 90));
     bool powers = ex.workers.size() >= 2 && shape >= 50 && shape < 72;
     sc.fractional = !powers && shape >= 72 && shape < 90;
 
@@ -380,6 +429,49 @@ Scenario Generate(int n)
     if (relation == "nesting" && job.steps.size() < 3)
         relation = "conjunction";
     label << ", " << relation << " " << job.name;
+    // The shapes of three: in the workshop, an any-order sequence of three
+    // or more sons that need the same resources (copies of the job's first
+    // step), whose ties the file's order breaks; a coending or an equality
+    // of three sons, each on a machine of its own, with a third worker
+    // (the second son moved to M4, the third, fin, on M5), so that all
+    // three may work at once; job3 (cut3 then weld3, on M3 by W3) the plan
+    // of a third block, drawn below.
+    Draw three(static_cast<uint64_t>(n) * 131 + 7);
+    std::vector<std::string> sons = job.steps;
+    const bool anyOrder = relation == "beforeAny" || relation == "meetingAny" || relation == "iteratedAny";
+    const std::string jobObject = job.name == "job1" ? "J1" : "J2";
+    if (workshop && anyOrder && three.Chance(75)) {
+        int more = three.Chance(10) && relation != "iteratedAny" ? 15 : 1 + three.Below(3);
+        const StepPlan& first = sc.steps[job.steps[0]];
+        for (int k = 1; k <= more; ++k) {
+            std::string name = job.steps[0] + "x" + std::to_string(k);
+            sc.steps[name] = StepPlan{first.machine, first.workers};
+            sc.added.push_back({name, name, first.machine, first.workers});
+            sons.push_back(name);
+        }
+        sc.tied = sons;
+        sc.tiedRounds = relation == "iteratedAny" ? 2 : 1;
+        label << " of " << sons.size() << " sons";
+    }
+    bool coendThree = workshop && sc.coending && three.Chance(85);
+    if (coendThree) {
+        std::string fin = "fin" + job.name.substr(3);
+        sc.steps[job.steps[1]].machine = "M4";
+        sc.steps[fin] = StepPlan{"M5", {"W1", "W2", "W3"}};
+        sc.added.push_back({fin, fin, "M5", {"W1", "W2", "W3"}});
+        sons.push_back(fin);
+        for (auto& [name, p] : sc.steps)
+            p.workers = {"W1", "W2", "W3"};
+        sc.sharing = true;
+        sc.edits.push_back({ex.structure, "", "NEW singleWorker W3\nEND\nNEW singleTool M4\nEND\nNEW singleTool M5\nEND\n"});
+        sc.edits.push_back({ex.layer, "ELEMENTS pool M1 M2 W1 W2\n", "ELEMENTS pool M1 M2 M4 M5 W1 W2 W3\n"});
+        sc.edits.push_back({ex.layer, "RESOURCES " + job.steps[1] + " ANYONE 1 ", "RESOURCES " + job.steps[1] + " ANYONE 1 M4\n"});
+        for (const StepModel& st : ex.steps)
+            sc.edits.push_back({ex.layer, "PERFORMERS " + st.name + " ANYONE 1 W1 W2\n",
+                                "PERFORMERS " + st.name + " ANYONE 1 W1 W2 W3\n"});
+        sc.edits.push_back({ex.layer, "READY jobs\n", std::string(kConditions) + "READY jobs\n"});
+        label << " of three sons, " << job.steps[1] << " on M4, " << fin << " on M5, a third worker W3";
+    }
     for (const JobModel& j : ex.jobs) {
         if (j.name == job.name && relation != "before" && relation != "meeting" && relation != "optional" &&
             relation != "iteration" && relation != "disjunction" && relation != "anyOfRelation")
@@ -402,15 +494,15 @@ Scenario Generate(int n)
                                                             {"meetingAny", "activityMeetingAny"},
                                                             {"conjunction", "activityConjunction"}};
         block = "    ELEMENT " + classes.at(relation) + " " + job.name + "\n";
-        for (const std::string& s : job.steps)
+        for (const std::string& s : sons)
             block += Primitive(s);
         block += "    END\n";
         if (relation == "beforeAny" || relation == "meetingAny") {
-            sc.anyOrder.push_back(job.steps);
-            sc.waiting.push_back(job.steps);
+            sc.anyOrder.push_back(sons);
+            sc.waiting.push_back(sons);
         }
         if (relation == "meetingAny")
-            sc.meetingAny.insert(job.steps.begin(), job.steps.end());
+            sc.meetingAny.insert(sons.begin(), sons.end());
     } else if (relation == "iteratedAny") {
         // An any-order sequence repeated by an iteration: every round runs
         // every step.
@@ -420,13 +512,13 @@ Scenario Generate(int n)
                 "      SET minNumberOfReplications INT 2\n"
                 "      SET maxNumberOfReplications INT 2\n"
                 "    ELEMENT " + kind + " " + job.name + "\n";
-        for (const std::string& st : job.steps) {
+        for (const std::string& st : sons) {
             block += Primitive(st);
             sc.steps[st].iterated = true;
             sc.steps[st].rounds = 2;
         }
         block += "    END\n    END\n";
-        sc.waiting.push_back(job.steps);
+        sc.waiting.push_back(sons);
     } else if (relation == "anyOfRelation") {
         // An any-order sequence of the job's last step and a routing of the
         // steps before it, listed after it, so that the step goes first and
@@ -445,11 +537,11 @@ Scenario Generate(int n)
         // twins do, closing or failing at the same clock.
         block = "    ELEMENT " + std::string(relation == "coending" ? "activityCoending " : "activityEquality ") +
                 job.name + "\n";
-        for (const std::string& st : job.steps)
+        for (const std::string& st : sons)
             block += Primitive(st);
         block += "    END\n";
-        sc.waiting.push_back(job.steps);
-        sc.coendSons = job.steps;
+        sc.waiting.push_back(sons);
+        sc.coendSons = sons;
     } else if (relation == "optional") {
         block = "    ELEMENT activityOptional maybe" + job.name + "\n" + JobBlock(job) + "    END\n";
     } else if (relation == "iteration") {
@@ -488,8 +580,9 @@ Scenario Generate(int n)
     // not whole, and a team needs both workers: neither goes with the
     // shapes of powers or of two blocks sharing nothing.)
     sc.nothingShared = sc.twoBlocks && shapes.Chance(50);
+    sc.threeBlocks = sc.nothingShared && three.Chance(60);
     std::string team;
-    if (ex.workers.size() >= 2 && draw.Chance(25) && !powers && !sc.nothingShared) {
+    if (ex.workers.size() >= 2 && draw.Chance(25) && !powers && !sc.nothingShared && !coendThree) {
         team = draw.Pick(ex.steps).name;
         sc.steps[team].team = 2;
         sc.edits.push_back({ex.layer, "PERFORMERS " + team + " ANYONE 1 W1 W2\n", "PERFORMERS " + team + " ANYONE 2 W1 W2\n"});
@@ -497,14 +590,14 @@ Scenario Generate(int n)
     }
     std::vector<std::string> machines = ex.machines;
     if (std::string(ex.folder) == "workshop_files") {
-        if (draw.Chance(30)) {
+        if (draw.Chance(30) && !sc.threeBlocks && !coendThree) {
             sc.steps["weld2"].machine = "M3";
             machines.push_back("M3");
             sc.edits.push_back({ex.structure, "", "NEW singleTool M3\nEND\n"});
             sc.edits.push_back({ex.layer, "RESOURCES weld2 ANYONE 1 M2\n", "RESOURCES weld2 ANYONE 1 M3\n"});
             label << ", weld2 on M3 outside the pool";
         }
-        if (draw.Chance(60)) {
+        if (draw.Chance(60) && !coendThree) {
             sc.sharing = true;
             sc.edits.push_back({ex.layer, "READY jobs\n", std::string(kConditions) + "READY jobs\n"});
             label << ", exclusive resources";
@@ -515,7 +608,35 @@ Scenario Generate(int n)
     // blocks share the workers, or share nothing (job1's steps performed by
     // W1 alone, job2's by W2). Most often a machine is down for good, so
     // that a plan can no longer progress, and there is no end clock.
+    // Three blocks: job3 joins the plan first (its steps, J3, M3 and W3 in
+    // the one block the check compares with), then moves to block3.
     bool noEndClock = false;
+    const JobModel job3 = {"job3", {"cut3", "weld3"}};
+    if (sc.threeBlocks) {
+        sc.edits.push_back({ex.structure, "", "NEW job J3\nEND\nNEW singleTool M3\nEND\nNEW singleWorker W3\nEND\n"});
+        sc.edits.push_back({ex.structure, "  END\n  COMPONENT simpleResourcePool pool\n",
+                            JobBlock(job3) + "  END\n  COMPONENT simpleResourcePool pool\n"});
+        sc.edits.push_back({ex.layer, "ELEMENTS pool M1 M2 W1 W2\n", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n"});
+        std::string lines;
+        for (const std::string& st : job3.steps) {
+            sc.steps[st] = StepPlan{"M3", {"W3"}};
+            sc.steps[st].block = 2;
+            sc.added.push_back({st, st, "M3", {"W3"}});
+            lines += StepLines(st, sc.steps[st], "J3");
+        }
+        sc.before.push_back({job3.steps[0], job3.steps[1]});
+        sc.edits.push_back({ex.layer, "# The plan may start.\n", lines + "# The plan may start.\n"});
+        sc.edits.push_back({ex.structure, JobBlock(job3), "", true});
+        sc.edits.push_back({ex.structure, "",
+                            "NEW activitiesResourcesBlock block3\n  COMPONENT activityConjunction jobs3\n" +
+                                JobBlock(job3) + "  END\n  COMPONENT simpleResourcePool pool3\n  END\nEND\n",
+                            true});
+        sc.edits.push_back({ex.layer, "ELEMENTS pool M1 M2 M3 W1 W2 W3\n",
+                            "ELEMENTS pool M1 M2 W1 W2\nELEMENTS blocks block3\nELEMENTS pools pool3\n"
+                            "ELEMENTS pool3 M3 W3\n",
+                            true});
+        sc.edits.push_back({ex.layer, "READY jobs\n", "READY jobs\nREADY jobs3\n", true});
+    }
     if (sc.twoBlocks) {
         const JobModel& job2 = ex.jobs[1];
         sc.edits.push_back({ex.structure, JobBlock(job2), "", true});
@@ -541,6 +662,8 @@ Scenario Generate(int n)
                                         "PERFORMERS " + st + " ANYONE 1 " + w + "\n"});
                 }
         label << ", job2 in a second block" << (sc.nothingShared ? " sharing nothing" : " sharing the workers");
+        if (sc.threeBlocks)
+            label << ", job3 in a third block";
         noEndClock = shapes.Chance(80);
         if (shapes.Chance(75)) {
             // (Of a pool's resources: the file refuses a breakdown of a
@@ -548,6 +671,8 @@ Scenario Generate(int n)
             std::vector<std::string> stopped = ex.machines;
             if (sc.nothingShared)
                 stopped.insert(stopped.end(), ex.workers.begin(), ex.workers.end());
+            if (sc.threeBlocks)
+                stopped.insert(stopped.end(), {"M3", "W3"});
             Breakdown b{shapes.Pick(stopped), shapes.Below(9), 0};
             sc.edits.push_back({ex.layer, "", b.Text()});
             sc.broken.insert(b.resource);
@@ -578,19 +703,40 @@ Scenario Generate(int n)
         }
     }
 
+    // The layer lines of the sons added to an any-order sequence or a
+    // coending (those of job3 are written above): each needs what the
+    // job's first step needs now, its team too.
+    {
+        std::string lines;
+        for (const StepModel& st : sc.added)
+            if (sc.steps[st.name].block == 0) {
+                if (!sc.tied.empty()) {
+                    sc.steps[st.name].team = sc.steps[job.steps[0]].team;
+                    sc.steps[st.name].workers = sc.steps[job.steps[0]].workers;
+                }
+                lines += StepLines(st.name, sc.steps[st.name], jobObject);
+            }
+        if (!lines.empty())
+            sc.edits.push_back({ex.layer, "# The plan may start.\n", lines + "# The plan may start.\n"});
+    }
+
     // Steps and speeds: at least one step of several clock units. With
     // speeds whose inverse is not whole, at least one such step of several
     // clock units.
     const std::vector<double> shares = {1.0, 0.5, 0.25, 0.125};
     const std::vector<double> fractions = {0.4, 0.3, 0.7, 0.6};
     bool longStep = false, longFraction = false;
-    for (const StepModel& s : ex.steps) {
+    const std::vector<StepModel> all = AllSteps(sc);
+    for (const StepModel& s : all) {
         StepPlan& p = sc.steps[s.name];
         p.step = draw.Chance(45) ? 2 + draw.Below(4) : 1;
         do
             p.share = sc.fractional && shapes.Chance(50) ? shapes.Pick(fractions) : draw.Pick(shares);
         while ((p.share == 1.0 && p.team == 2) || (powers && p.share > 0.5 && !p.workers.empty()) ||
                StepsToDone(static_cast<float>(p.share)) * p.step > 20);
+        // (Seventeen tied sons: the copies one clock unit each.)
+        if (sc.tied.size() > 5 && s.name.find('x') != std::string::npos)
+            p.step = 1, p.share = 0.5;
         p.speed = p.share / p.team;
         longStep = longStep || p.step > 1;
         longFraction = longFraction || (p.step > 1 && !WholeInverse(p.share));
@@ -608,9 +754,27 @@ Scenario Generate(int n)
         p.share = shapes.Pick(fractions);
         p.speed = p.share / p.team;
     }
+    // Three sons that must end together: each a whole clock unit of work
+    // per step at SPEED 1, of 1 to 5 clock units, so that they end apart
+    // as often as not, while the other job's steps of one clock unit work
+    // on, closing at any clock, often when the longest son would.
+    if (coendThree) {
+        int longest = 1;
+        for (const std::string& son : sons) {
+            StepPlan& p = sc.steps[son];
+            p.share = p.speed = 1.0;
+            p.step = 1 + three.Below(5);
+            longest = std::max(longest, p.step);
+        }
+        for (auto& [name, p] : sc.steps)
+            if (std::find(sons.begin(), sons.end(), name) == sons.end()) {
+                p.step = 1;
+                p.share = p.speed = three.Chance(50) ? 1.0 / longest : three.Pick(shares);
+            }
+    }
     if (sc.fractional)
         label << ", speeds whose inverse is not whole";
-    for (const StepModel& s : ex.steps) {
+    for (const StepModel& s : all) {
         const StepPlan& p = sc.steps[s.name];
         sc.edits.push_back({ex.layer, "OPERATION " + s.name + " ", OperationLine(s.name, s.operation, p.step, p.speed)});
     }
@@ -637,8 +801,15 @@ Scenario Generate(int n)
         label << ", " << m << " on a break from " << from << " to " << from + length << (rotated ? " (rotated)" : "");
     }
 
-    // A breakdown of the pool's resources (not a second one of a resource
-    // at one clock: the file refuses it), and the end clock.
+    // A breakdown of the pool's resources, and the end clock. Half the
+    // time it is a pair of breakdowns of one resource at one clock, which
+    // the file takes from its text alone, whatever the draws: a first one
+    // that may not occur (PROBABILITY 0.5) and a second of the same
+    // priority, or a second of another PRIORITY, each with a repair (NEXT)
+    // that may not come (probability 0.5) or none. Both run as the agenda
+    // orders them, and the first repair ends both. (Not a second one of one
+    // PRIORITY behind a sure first: the agenda would always drop it, and
+    // the file refuses it.)
     if (draw.Chance(30)) {
         std::vector<std::string> pool = ex.machines;
         pool.insert(pool.end(), ex.workers.begin(), ex.workers.end());
@@ -646,12 +817,47 @@ Scenario Generate(int n)
         if (sc.downs.count({b.resource, b.clock}) != 0)
             ++b.clock;
         sc.downs.insert({b.resource, b.clock});
-        sc.edits.push_back({ex.layer, "", b.Text()});
         sc.broken.insert(b.resource);
-        sc.forGood = sc.forGood || b.repair == 0;
-        label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
+        if (three.Chance(50)) {
+            int kind = three.Below(3);
+            std::string text[2];
+            bool sure = kind == 1, repairs = true;
+            int repair[2];
+            for (int i = 0; i < 2; ++i) {
+                repair[i] = three.Chance(15) ? 0 : 1 + three.Below(4);
+                bool maybe = three.Chance(40), span = three.Chance(30);
+                text[i] = "EVENT resourceImmobilizationEvent\n  CLOCK " + std::to_string(b.clock) + "\n  RESOURCE " +
+                          b.resource + "\n";
+                if (i == 0 && kind != 1)
+                    text[i] += "  PROBABILITY 0.5\n";
+                if (i == 1 && kind != 0)
+                    text[i] += std::string("  PRIORITY ") + (three.Chance(50) ? "36" : "34") + "\n";
+                if (i == 1 && kind == 2)
+                    text[i] += "  PROBABILITY 0.5\n";
+                if (repair[i] > 0)
+                    text[i] += std::string("  NEXT ") + (maybe ? "0.5 " : "1.0 ") + std::to_string(repair[i]) + " " +
+                               std::to_string(repair[i] + (span ? 1 : 0)) + "\n";
+                text[i] += "END\n";
+                sure = sure && (repair[i] == 0 || (!maybe && !span));
+                repairs = repairs && repair[i] > 0 && !maybe;
+            }
+            sc.edits.push_back({ex.layer, "", text[0] + text[1]});
+            // Down for good unless both occur surely, each with a sure repair.
+            sc.forGood = sc.forGood || !(kind == 1 && repairs);
+            if (sure) {
+                int first = repair[0] == 0 ? repair[1] : repair[1] == 0 ? repair[0] : std::min(repair[0], repair[1]);
+                sc.pairAsOne = Breakdown{b.resource, b.clock, first}.Text();
+            }
+            label << ", " << b.resource << " down twice at " << b.clock
+                  << (kind == 0 ? " (the first may not occur)" : kind == 1 ? " (another priority)" : " (another priority, each may not occur)");
+        } else {
+            sc.edits.push_back({ex.layer, "", b.Text()});
+            sc.forGood = sc.forGood || b.repair == 0;
+            label << ", " << b.resource << " down at " << b.clock << (b.repair > 0 ? " for " + std::to_string(b.repair) : " for good");
+        }
     }
     bool breakdown = label.str().find(" down at ") != std::string::npos ||
+                     label.str().find(" down twice at ") != std::string::npos ||
                      label.str().find(" on a break ") != std::string::npos;
     if (noEndClock || (!breakdown && draw.Chance(12))) {
         // No end clock but the largest: the run ends when nothing is left.
@@ -684,7 +890,7 @@ Scenario OneClockTwin(const Scenario& sc)
             std::string name = e.from.substr(10, e.from.size() - 11);
             StepPlan& p = twin.steps[name];
             std::string operation;
-            for (const StepModel& s : sc.example->steps)
+            for (const StepModel& s : AllSteps(sc))
                 if (s.name == name)
                     operation = s.operation;
             if (WholeInverse(p.share)) {
@@ -722,6 +928,7 @@ struct Outcome {
     std::string plan; // the plan's situation, "" without the closing lines
     std::map<long long, std::vector<std::vector<Chosen>>> acts; // each clock's chosen sets, in order
     std::string operations; // results/operations.txt, where the example writes it ("" elsewhere)
+    std::string steps;      // results/jobs.txt, the steps' dates and situations, where the example writes it
 };
 
 // The edits of a scenario, as a reader rebuilds its files from the example's.
@@ -852,6 +1059,8 @@ protected:
         Parse(o);
         o.operations = zk_test::ReadFile(dir->second->Path() + "results/operations.txt");
         std::remove((dir->second->Path() + "results/operations.txt").c_str());
+        o.steps = zk_test::ReadFile(dir->second->Path() + "results/jobs.txt");
+        std::remove((dir->second->Path() + "results/jobs.txt").c_str());
         return o;
     }
 
@@ -966,7 +1175,7 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
     // clock, a plan that can no longer progress fails.
     if (sc.twoBlocks && r.status == 0 && o.clock != sc.endClock)
         for (const auto& [name, p] : sc.steps)
-            if (p.block == 1 && (o.dates.count(name) == 0 || o.dates.at(name).end < 0))
+            if (p.block >= 1 && (o.dates.count(name) == 0 || o.dates.at(name).end < 0))
                 failures.push_back("status 0 at t = " + std::to_string(o.clock) + " before the end clock with " +
                                    name + " of jobs2 not ended");
     if (r.status != 0 && r.status != 124 && !failed)
@@ -1097,6 +1306,41 @@ std::vector<std::string> OwnChecks(const Scenario& sc, const Outcome& o)
                                        std::to_string(b.front().t) + " to " + std::to_string(b.back().t) +
                                        ") of an any-order sequence work at once");
             }
+    // Sons of an any-order sequence that need the same resources tie at
+    // every start (all open again when the son before closes), and the
+    // file's order breaks the tie: whatever holds the first of them back
+    // holds every other, so in each round they work in the file's order.
+    // The order they worked in, each son once where its chosen clock units
+    // follow another's, is the file's, round after round, up to where the
+    // run stopped.
+    bool alike = !sc.tied.empty();
+    for (const std::string& son : sc.tied) {
+        const StepPlan& p = sc.steps.at(son);
+        const StepPlan& first = sc.steps.at(sc.tied.front());
+        alike = alike && p.machine == first.machine && p.workers == first.workers && p.team == first.team;
+    }
+    if (alike) {
+        std::vector<std::pair<long long, std::string>> units;
+        for (const std::string& son : sc.tied)
+            for (const Unit& u : chosenAt[son])
+                units.push_back({u.t, son});
+        std::sort(units.begin(), units.end());
+        std::vector<std::string> worked, expected;
+        for (const auto& [t, son] : units)
+            if (worked.empty() || worked.back() != son)
+                worked.push_back(son);
+        for (int round = 0; round < sc.tiedRounds; ++round)
+            expected.insert(expected.end(), sc.tied.begin(), sc.tied.end());
+        if (worked.size() > expected.size() || !std::equal(worked.begin(), worked.end(), expected.begin())) {
+            std::string text = "tied sons of an any-order sequence worked in the order";
+            for (const std::string& son : worked)
+                text += " " + son;
+            text += ", the file's being";
+            for (const std::string& son : sc.tied)
+                text += " " + son;
+            failures.push_back(text);
+        }
+    }
     return failures;
 }
 
@@ -1138,11 +1382,43 @@ std::string OperationChanges(const std::string& file)
     return text;
 }
 
+// The rows of jobs.txt (the workshop's steps: name, clock, begin, end,
+// situation) as each step's dates and situation change, "name clock:
+// values": where a plan fails, what the steps did at that clock.
+std::string StepChanges(const std::string& file)
+{
+    std::istringstream in(file);
+    std::string line, text;
+    std::map<std::string, std::string> last;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string c; std::getline(cells, c, '\t');)
+            f.push_back(c);
+        if (f.size() < 5 || line[0] == '#')
+            continue;
+        std::string name = f[0].substr(0, f[0].find_last_not_of(' ') + 1);
+        std::string values = f[2] + " " + f[3] + " " + f[4];
+        if (last[name] == values)
+            continue;
+        last[name] = values;
+        text += "      " + name + " " + f[1] + ": " + values + "\n";
+    }
+    return text;
+}
+
 // The twin's dates, plan and status are the long steps', and so is the
 // clock of a plan failure: a coending or an equality decides on the clock
 // units in which its sons' steps end, as its one-clock twin does.
 std::vector<std::string> TwinCheck(const Outcome& o, const Outcome& twin, const char* twinName = "one-clock twin")
 {
+    // Where the plan fails at its twin's clock, it fails after that
+    // clock's work as the twin does: the steps' dates and situations are
+    // the twin's up to there, a step closing at that clock included.
+    if (o.failedAt >= 0 && o.failedAt == twin.failedAt && StepChanges(o.steps) != StepChanges(twin.steps))
+        return {std::string("the ") + twinName + "'s steps differ up to the plan failure at " +
+                std::to_string(o.failedAt) + ":\n" + StepChanges(o.steps) + "    " + twinName + ":\n" +
+                StepChanges(twin.steps)};
     if (o.run.status == twin.run.status && o.plan == twin.plan && o.dates == twin.dates &&
         o.failedAt == twin.failedAt && OperationChanges(o.operations) == OperationChanges(twin.operations))
         return {};
@@ -1276,23 +1552,44 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
         // (the clock-units check of OwnChecks).
         if (!TwinMayDiffer(sc, ChosenUnits(sc, a)))
             note("run", TwinCheck(a, aTwin));
-        // Two blocks that share nothing: each plan's dates are those it has
-        // in one block, and a run where both plans close ends with status 0
-        // as the one block does.
-        if (sc.nothingShared) {
-            Scenario one = sc;
-            one.twoBlocks = false;
-            one.edits.clear();
-            for (const Edit& e : sc.edits)
-                if (!e.secondBlock)
-                    one.edits.push_back(e);
-            for (auto& [name, p] : one.steps)
-                p.block = 0;
-            Outcome single = Run(one);
-            if ((a.run.status == 0 || single.run.status == 0) &&
-                (a.run.status != single.run.status || !(a.dates == single.dates)))
-                failures.push_back("one block differs:\n    two blocks: " + DatesText(a) +
-                                   "\n    one block:  " + DatesText(single));
+        // Two or three blocks that share nothing: each plan's dates are
+        // those it has in one block, a run where every plan closes ends
+        // with status 0 as the one block does, and a stalled plan fails at
+        // the clock the one block fails at, every date as there.
+        Scenario one = sc;
+        one.twoBlocks = one.threeBlocks = false;
+        one.edits.clear();
+        for (const Edit& e : sc.edits)
+            if (!e.secondBlock)
+                one.edits.push_back(e);
+        for (auto& [name, p] : one.steps)
+            p.block = 0;
+        auto asOneBlock = [&](const Outcome& blocks, const Outcome& single, const char* what) {
+            bool bothFailed = blocks.failedAt >= 0 && single.failedAt >= 0;
+            if (((blocks.run.status == 0 || single.run.status == 0) &&
+                 (blocks.run.status != single.run.status || !(blocks.dates == single.dates))) ||
+                (bothFailed && (blocks.failedAt != single.failedAt || !(blocks.dates == single.dates))))
+                failures.push_back(std::string(what) + "one block differs:\n    " +
+                                   (sc.threeBlocks ? "three" : "two") + " blocks: " + DatesText(blocks) +
+                                   "\n    one block:    " + DatesText(single));
+        };
+        if (sc.nothingShared)
+            asOneBlock(a, Run(one), "");
+        // Two breakdowns of one resource at one clock, both sure and their
+        // repairs sure: the first repair ends both, as one breakdown with
+        // that repair.
+        if (!sc.pairAsOne.empty()) {
+            Scenario single = sc;
+            for (Edit& e : single.edits)
+                if (e.file == sc.example->layer && e.from.empty() &&
+                    e.to.find("resourceImmobilizationEvent") != std::string::npos &&
+                    e.to.find("PRIORITY") != std::string::npos)
+                    e.to = sc.pairAsOne;
+            Outcome asOne = Run(single);
+            if (a.run.status != asOne.run.status || a.plan != asOne.plan || !(a.dates == asOne.dates) ||
+                a.failedAt != asOne.failedAt)
+                failures.push_back("the two breakdowns at one clock differ from the one they amount to:\n"
+                                   "    two:  " + DatesText(a) + "\n    one:  " + DatesText(asOne));
         }
 
         // One breakdown more, within a step that ran: of its machine, of
@@ -1303,7 +1600,29 @@ TEST_P(Sweep, EveryScenarioKeepsTheRulesOfLongSteps)
                 worked.push_back(name);
         Breakdown e;
         std::vector<Edit> more;
-        if (!worked.empty() && a.run.status == 0) {
+        // A stalled plan among blocks that share nothing: a breakdown of the
+        // stalled block's other resource, which holds nothing back, at the
+        // last clock the other plans work, or repaired then. It moves no
+        // failure clock: not the one block's, nor the one-clock twin's.
+        long long lastWork = -1;
+        for (const auto& [name, units] : ChosenUnits(sc, a))
+            lastWork = std::max(lastWork, units.empty() ? -1 : units.back().t);
+        if (sc.nothingShared && a.failedAt >= 0 && sc.forGood && lastWork >= 1) {
+            Draw draw(static_cast<uint64_t>(n) + 7919);
+            std::string down = *sc.broken.begin();
+            const std::map<std::string, std::string> partner = {{"M1", "W1"}, {"W1", "M1"}, {"M2", "W2"},
+                                                                {"W2", "M2"}, {"M3", "W3"}, {"W3", "M3"}};
+            e.resource = partner.at(down);
+            e.repair = 1 + draw.Below(2);
+            e.clock = static_cast<int>(draw.Chance(50) ? lastWork : lastWork - e.repair);
+            if (sc.downs.count({e.resource, e.clock}) != 0)
+                ++e.clock;
+            more.push_back({sc.example->layer, "", e.Text()});
+            Outcome b = Run(sc, more), bTwin = Run(twin, more), single = Run(one, more);
+            note("run with the breakdown", OwnChecks(sc, b));
+            note("run with the breakdown", TwinCheck(b, bTwin));
+            asOneBlock(b, single, "with the breakdown, ");
+        } else if (!worked.empty() && a.run.status == 0) {
             Draw draw(static_cast<uint64_t>(n) + 7919);
             const std::string& target = draw.Pick(worked);
             const Dates& d = a.dates.at(target);
