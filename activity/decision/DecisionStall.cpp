@@ -1,5 +1,6 @@
 #include "activity/decision/DecisionStall.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,9 +39,11 @@ struct IdleDecision {
     bool unchanged;
 };
 
-// By block: its latest idle decision, and the latest clock at which a block
-// whose plan was still to finish made a decision that was not idle, for the
-// run of one simulation, whose clock never goes back. Process-wide, like the
+// By block: its latest idle decision, and the latest clock up to which no
+// idle decision counts (a clock at which a block whose plan was still to
+// finish made a decision that was not idle, or the clock before one at
+// which a plan was found finished since its idle decision), for the run of
+// one simulation, whose clock never goes back. Process-wide, like the
 // agenda: another simulation, or a clock before the last one seen (a new
 // run), starts them afresh.
 struct IdleDecisions {
@@ -272,16 +275,27 @@ bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSet
 {
     IdleDecisions& idle = IdleDecisionsAt(t);
     auto& records = idle.byBlock;
+    // A plan that finished since its block's latest decision, which was
+    // idle (its record is still here), changed situation in the update pass
+    // at t: that round was not as the one before, as one block holding
+    // every plan would find its plan's signature changed at t. No idle
+    // decision before t counts then; the round at t is the first again.
+    // Asked of every block at each decision, so that whichever block
+    // decides first at t sees it.
+    BasicEntity* blocks = block->GetSuperSet();
+    for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
+        auto* other = static_cast<ActivitiesResourcesBlock*>(blocks->GetElement(i));
+        if (IsFinished(static_cast<Activity*>(other->Plan())) && records.erase(other) != 0)
+            idle.lastBusyClock = std::max(idle.lastBusyClock, t - 1);
+    }
     // A block whose plan is finished still decides at every pass, and its
     // decisions can move no plan: they are neither waited for nor progress
     // (the loop below leaves such blocks out), and its plan is never failed.
     // The pass after the last plan closes (its update-situation event was
     // posted while that plan was open) has only finished blocks: the rule
     // below would hold for want of a plan to wait for.
-    if (IsFinished(static_cast<Activity*>(block->Plan()))) {
-        records.erase(block);
+    if (IsFinished(static_cast<Activity*>(block->Plan())))
         return false;
-    }
     std::size_t signature = 0;
     if (!IsIdle(t, block, c, signature)) {
         records.erase(block);
@@ -303,7 +317,6 @@ bool ZA_IsDecisionStalled(int t, ActivitiesResourcesBlock* block, InstructionSet
     // Every block of the strategy whose plan is still to finish idle at t,
     // its plan as at its idle decision before. Whichever order the blocks
     // decide in, the last of these to decide at t finds it so.
-    BasicEntity* blocks = block->GetSuperSet();
     for (int i = 0; i < blocks->GetNumberOfElements(); ++i) {
         auto* other = static_cast<ActivitiesResourcesBlock*>(blocks->GetElement(i));
         if (IsFinished(static_cast<Activity*>(other->Plan())))

@@ -49,7 +49,10 @@
 //      takes pending steps off the agenda until the decisions at e post
 //      them again, so one block may find the agenda bare at e while
 //      another block's plan still works at e (and may close then); one
-//      block holding both plans would not be idle at e.
+//      block holding both plans would not be idle at e. Likewise a plan
+//      found finished (by the update pass at t) since its block's idle
+//      decision changed situation at t, as one block's plan would: no
+//      idle decision before t counts, and the round at t is the first.
 //
 // A block whose plan is finished (closed, cancelled or no longer openable)
 // still decides at every pass, but its decisions can move no plan: they are

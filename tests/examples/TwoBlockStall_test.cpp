@@ -51,7 +51,51 @@ protected:
         }
     }
 
+    // A third job in one block: cut3 then weld3 on M3 by W3, at J1's speed.
+    void AddThirdJob()
+    {
+        ASSERT_TRUE(Replace("workshop.str", "NEW singleWorker W2\nEND\n",
+                            "NEW singleWorker W2\nEND\nNEW job J3\nEND\nNEW singleTool M3\nEND\n"
+                            "NEW singleWorker W3\nEND\n"));
+        ASSERT_TRUE(Replace("workshop.str", kJob2, kJob2 + kJob3));
+        ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 W1 W2\n", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n"));
+        ASSERT_TRUE(Replace("workshop.layer", "# The plan may start.",
+                            "OPERATION cut3 timeGranulatedOperation cut3 STEP 1 SPEED 0.5\n"
+                            "RESOURCES cut3 ANYONE 1 M3\nPERFORMERS cut3 ANYONE 1 W3\nOBJECTS cut3 ANYONE 1 J3\n\n"
+                            "OPERATION weld3 timeGranulatedOperation weld3 STEP 1 SPEED 0.5\n"
+                            "RESOURCES weld3 ANYONE 1 M3\nPERFORMERS weld3 ANYONE 1 W3\nOBJECTS weld3 ANYONE 1 J3\n\n"
+                            "# The plan may start."));
+    }
+
+    // From one block with the third job: the workshop's two blocks, and the
+    // third job in a third block with pool3 holding M3 and W3.
+    void ThreeBlocks(bool sharedWorkers)
+    {
+        ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n", "ELEMENTS pool M1 M2 W1 W2\n"));
+        TwoBlocks(sharedWorkers);
+        ASSERT_TRUE(Replace("workshop.str", kJob3, ""));
+        Append("workshop.str", "\nNEW activitiesResourcesBlock block3\n  COMPONENT activityConjunction jobs3\n" + kJob3 +
+                                   "  END\n  COMPONENT simpleResourcePool pool3\n  END\nEND\n");
+        ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool2 M2 W2\n",
+                            "ELEMENTS pool2 M2 W2\nELEMENTS blocks block3\nELEMENTS pools pool3\n"
+                            "ELEMENTS pool3 M3 W3\n"));
+        ASSERT_TRUE(Replace("workshop.layer", "READY jobs2\n", "READY jobs2\nREADY jobs3\n"));
+    }
+
     ProgramRun RunBounded() { return RunLimited(10); }
+
+    const std::string kJob2 = "    ELEMENT activityBefore job2\n"
+                              "      ELEMENT primitiveActivity cut2\n"
+                              "      END\n"
+                              "      ELEMENT primitiveActivity weld2\n"
+                              "      END\n"
+                              "    END\n";
+    const std::string kJob3 = "    ELEMENT activityBefore job3\n"
+                              "      ELEMENT primitiveActivity cut3\n"
+                              "      END\n"
+                              "      ELEMENT primitiveActivity weld3\n"
+                              "      END\n"
+                              "    END\n";
 
     std::string mStructure, mLayer;
 };
@@ -200,18 +244,6 @@ TEST_F(TwoBlocksWithoutEnd, AResourceEventAtAnotherPlansLastClockOfWorkMovesNoFa
          "13 14[",
          "jobs3"},
     };
-    const std::string job3 = "    ELEMENT activityBefore job3\n"
-                             "      ELEMENT primitiveActivity cut3\n"
-                             "      END\n"
-                             "      ELEMENT primitiveActivity weld3\n"
-                             "      END\n"
-                             "    END\n";
-    const std::string job2 = "    ELEMENT activityBefore job2\n"
-                             "      ELEMENT primitiveActivity cut2\n"
-                             "      END\n"
-                             "      ELEMENT primitiveActivity weld2\n"
-                             "      END\n"
-                             "    END\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string events;
@@ -226,19 +258,8 @@ TEST_F(TwoBlocksWithoutEnd, AResourceEventAtAnotherPlansLastClockOfWorkMovesNoFa
                 continue;
             SCOPED_TRACE(twin ? "one-clock twin" : "own steps");
             OneBlock(1, "");
-            if (c.blocks == 3) {
-                ASSERT_TRUE(Replace("workshop.str", "NEW singleWorker W2\nEND\n",
-                                    "NEW singleWorker W2\nEND\nNEW job J3\nEND\nNEW singleTool M3\nEND\n"
-                                    "NEW singleWorker W3\nEND\n"));
-                ASSERT_TRUE(Replace("workshop.str", job2, job2 + job3));
-                ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 W1 W2\n", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n"));
-                ASSERT_TRUE(Replace("workshop.layer", "# The plan may start.",
-                                    "OPERATION cut3 timeGranulatedOperation cut3 STEP 1 SPEED 0.5\n"
-                                    "RESOURCES cut3 ANYONE 1 M3\nPERFORMERS cut3 ANYONE 1 W3\nOBJECTS cut3 ANYONE 1 J3\n\n"
-                                    "OPERATION weld3 timeGranulatedOperation weld3 STEP 1 SPEED 0.5\n"
-                                    "RESOURCES weld3 ANYONE 1 M3\nPERFORMERS weld3 ANYONE 1 W3\nOBJECTS weld3 ANYONE 1 J3\n\n"
-                                    "# The plan may start."));
-            }
+            if (c.blocks == 3)
+                AddThirdJob();
             if (twin) {
                 // The speeds at STEP 2: J1's and J3's 0.5, J2's 0.333333333.
                 ASSERT_EQ(c.step, 2) << "the twins' speeds are written for STEP 2";
@@ -263,19 +284,10 @@ TEST_F(TwoBlocksWithoutEnd, AResourceEventAtAnotherPlansLastClockOfWorkMovesNoFa
             else
                 EXPECT_EQ(oneDates, oneBlockSteps) << "the twin's dates";
 
-            if (c.blocks == 3) {
-                ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool M1 M2 M3 W1 W2 W3\n", "ELEMENTS pool M1 M2 W1 W2\n"));
-            }
-            TwoBlocks(c.sharedWorkers);
-            if (c.blocks == 3) {
-                ASSERT_TRUE(Replace("workshop.str", job3, ""));
-                Append("workshop.str", "\nNEW activitiesResourcesBlock block3\n  COMPONENT activityConjunction jobs3\n" +
-                                           job3 + "  END\n  COMPONENT simpleResourcePool pool3\n  END\nEND\n");
-                ASSERT_TRUE(Replace("workshop.layer", "ELEMENTS pool2 M2 W2\n",
-                                    "ELEMENTS pool2 M2 W2\nELEMENTS blocks block3\nELEMENTS pools pool3\n"
-                                    "ELEMENTS pool3 M3 W3\n"));
-                ASSERT_TRUE(Replace("workshop.layer", "READY jobs2\n", "READY jobs2\nREADY jobs3\n"));
-            }
+            if (c.blocks == 3)
+                ThreeBlocks(c.sharedWorkers);
+            else
+                TwoBlocks(c.sharedWorkers);
             ProgramRun several = RunBounded();
             ASSERT_NE(several.status, 124) << "past the time limit";
             EXPECT_EQ(several.status, 1) << several.out;
@@ -309,6 +321,73 @@ TEST_F(TwoBlocksWithoutEnd, ABreakdownInOneBlockStopsThePendingStepsOfEveryBlock
     EXPECT_EQ(zk_test::ColumnChanges(operations["cut2"], 2), "0: _, 1: 1, 2: 2");
     EXPECT_EQ(zk_test::ColumnChanges(operations["cut2"], 3), "0: 0, 1: 1, 2: 2");
     EXPECT_EQ(zk_test::ColumnChanges(operations["cut1"], 3), "0: 0, 2: 2");
+}
+
+// A plan that closes by an update pass after a clock at which its block's
+// decision was idle: the plan of the stalled one's round changes then, and
+// a round counts from there, as in one block, whose plan's situation
+// changes at that clock. In the workshop with the third job (STEP 1), job1
+// made two rounds of an any-order sequence of cut1 and weld1 under the
+// exclusive-resource conditions, and W3 down for good: job3 never starts.
+// job1's last step of work ends at e, the iteration closes two clocks later
+// (its last round's sequence first): the idle decisions after it count from
+// the close, and jobs3 fails where jobs does in one block, every date as
+// there, in three blocks as in one, whether job3 never starts or stops
+// after cut3.
+TEST_F(TwoBlocksWithoutEnd, APlanClosingAfterAnIdleRoundMovesNoFailure)
+{
+    struct Case {
+        const char* name;
+        bool sharedWorkers;  // W1 and W2 in both first pools
+        int w3Down;          // the clock W3 goes down for good
+        const char* window;  // the failure's clock
+    };
+    const Case cases[] = {
+        {"W3 down at 0", false, 0, "10 11["},
+        {"W3 down at 2", false, 2, "10 11["},
+    };
+    const std::string job1 = "    ELEMENT activityBefore job1\n"
+                             "      ELEMENT primitiveActivity cut1\n"
+                             "      END\n"
+                             "      ELEMENT primitiveActivity weld1\n"
+                             "      END\n"
+                             "    END\n";
+    const std::string rounds = "    ELEMENT activityIteration job1rounds\n"
+                               "      SET minNumberOfReplications INT 2\n"
+                               "      SET maxNumberOfReplications INT 2\n"
+                               "      ELEMENT activityBeforeAny job1\n"
+                               "        ELEMENT primitiveActivity cut1\n"
+                               "        END\n"
+                               "        ELEMENT primitiveActivity weld1\n"
+                               "        END\n"
+                               "      END\n"
+                               "    END\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneBlock(1, "");
+        AddThirdJob();
+        ASSERT_TRUE(Replace("workshop.str", job1, rounds));
+        ASSERT_TRUE(Replace("workshop.layer", "READY jobs\n",
+                            "CONDITION oneOperationPerMachine SHARING singleTool\n  COUNT operation > 1\nEND\n"
+                            "CONDITION oneOperationPerWorker SHARING singleWorker\n  COUNT operation > 1\nEND\n"
+                            "READY jobs\n"));
+        Append("workshop.layer", "EVENT resourceImmobilizationEvent\n  CLOCK " + std::to_string(c.w3Down) +
+                                     "\n  RESOURCE W3\nEND\n");
+        ProgramRun one = RunBounded();
+        ASSERT_NE(one.status, 124) << "past the time limit";
+        EXPECT_EQ(one.status, 1) << one.out;
+        EXPECT_NE(one.out.find(zk_test::PlanFailureOn(c.window, "jobs")), std::string::npos) << one.out;
+        EXPECT_NE(one.out.find(zk_test::kStalledCause), std::string::npos) << one.out;
+        std::string oneDates = Read("results/jobs.txt");
+
+        ThreeBlocks(c.sharedWorkers);
+        ProgramRun three = RunBounded();
+        ASSERT_NE(three.status, 124) << "past the time limit";
+        EXPECT_EQ(three.status, 1) << three.out;
+        EXPECT_NE(three.out.find(zk_test::PlanFailureOn(c.window, "jobs3")), std::string::npos) << three.out;
+        EXPECT_NE(three.out.find(zk_test::kStalledCause), std::string::npos) << three.out;
+        EXPECT_EQ(Read("results/jobs.txt"), oneDates) << "the dates of one block";
+    }
 }
 
 } // namespace two_block_stall_test
