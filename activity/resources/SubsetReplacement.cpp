@@ -40,6 +40,19 @@ bool Detailed() { return g_ZA_logESAp == 1; }
     exit(1);
 }
 
+// Takes the failed set out of the disjunction, in the fast and the literal
+// replacement alike; a set that is not there ends the run with the
+// replacement's own message.
+void RemoveReplaced(InstructionSetDisjunction* d, BasicEntity* replaced)
+{
+    if (d->GetElementPosition(replaced) == -9) {
+        printf("\n\n\t>> ReplaceSubSet : element a remplacer '%s' non trouvé dans '%s'\n", replaced->InstanceName(),
+               d->InstanceName());
+        EndRun();
+    }
+    d->RemoveElement(replaced);
+}
+
 void DeleteInDepthByKind(InstructionSet* x)
 {
     if (x->IsSingle())
@@ -819,12 +832,7 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     // single that another set holds too.
     if (Detailed() || gZA_LiteralReplacement || !complements.empty() || !OnlyOwnSingles(replacing))
         return ReplaceSubSetLiteral(replaced, replacing, complements);
-    if (GetElementPosition(replaced) == -9) {
-        printf("\n\n\t>> ReplaceSubSet : element a remplacer '%s' non trouvé dans '%s'\n", replaced->InstanceName(),
-               InstanceName());
-        EndRun();
-    }
-    RemoveElement(replaced);
+    RemoveReplaced(this, replaced);
     // The working list: the sets already here, then the replacing sets. The
     // literal walk compares a replacing set with the sets already here only,
     // and a set already here with the replacing sets still kept only; each
@@ -871,12 +879,7 @@ int InstructionSetDisjunction::ReplaceSubSetLiteral(BasicEntity* replaced, Table
                Low32(this), replacing.size(), complements.size());
         SpecialDisplay();
     }
-    if (GetElementPosition(replaced) == -9) {
-        printf("\n\n\t>> ReplaceSubSet : element a remplacer '%s' non trouvé dans '%s'\n", replaced->InstanceName(),
-               InstanceName());
-        EndRun();
-    }
-    RemoveElement(replaced);
+    RemoveReplaced(this, replaced);
     // The working list: the sets already here, the complementary sets, the
     // replacing sets.
     Tableau<BasicEntity*> W = GetElementTab();
