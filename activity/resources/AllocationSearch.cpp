@@ -465,6 +465,9 @@ void InstructionSetDisjunction::ExtendToSeveralAllocations()
                       : "\n\telagage non necessaire / option '-ActSet ' --> disjonction avant allocation :");
 
     ReleaseQueue queue; // singles of the failed conjunctions, each once
+    // From here on a set's activities do not change: the inclusion tests of
+    // the replacements read each set's once.
+    ZA_SetActivitiesScope activities;
     int resume = 0;              // conjunctions before it have no work left
     for (;;) {
         int N = NumberOfElements();

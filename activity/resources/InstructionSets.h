@@ -439,4 +439,20 @@ extern bool gZA_LiteralAllocationScan;
 // replacing sets of a failure are all built (the reference of the tests).
 extern bool gZA_LiteralReplacement;
 
+// While one lives (the allocation search, the reduction to the upper
+// subsets), the inclusion tests keep what they read of the activities of
+// each set they compare, so that a set compared again is not read again.
+// The sets compared meanwhile must keep their activities. Nested scopes
+// share the outer one's.
+class ZA_SetActivitiesScope {
+public:
+    ZA_SetActivitiesScope();
+    ~ZA_SetActivitiesScope();
+    ZA_SetActivitiesScope(const ZA_SetActivitiesScope&) = delete;
+    ZA_SetActivitiesScope& operator=(const ZA_SetActivitiesScope&) = delete;
+
+private:
+    void* mPrevious;
+};
+
 #endif

@@ -14,6 +14,7 @@
 // warning of GetConsistentUpperSubsets, which is written under "-RscWarn".
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -137,7 +138,7 @@ SingleInstructionSet* FreshSingle(InstructionSet* e)
 // set allocation is extended with C's history record j-1 and a copy of it
 // is appended to X's history. Answers the number of inherited singles.
 int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const Tableau<BasicEntity*>& prefix,
-                  const char* perSetLine)
+                  const char* perSetLine, std::vector<int>* numbers = nullptr)
 {
     if (Detailed())
         printf(perSetLine, index, Low32(x), x->NumberOfElements());
@@ -161,11 +162,17 @@ int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const T
         x->SetEntityConstValue(98, extended);
         if (former != nullptr)
             former->DeleteInDepth();
-        x->AddEntityValueElement(99, new InstructionSetAllocation(*extended));
+        // The history record repeats C's record j-1 item for item (each
+        // record of C holds its first j steps' usage items): the items of
+        // equal content are shared with it rather than copied.
+        x->AddEntityValueElement(99, gZA_LiteralReplacement ? new InstructionSetAllocation(*extended)
+                                                            : ZA_NewHistoryRecord(extended, record));
         if (Detailed()) {
             printf("\n\t\t\tallocation a propager a %x : ", Low32(x));
             DisplayResourceNames(record);
         }
+        if (numbers != nullptr)
+            numbers->push_back(BasicEntity::mInstanceNumber);
     }
     return j - 1;
 }
@@ -230,6 +237,66 @@ int ResourcesOfClass(const InstructionSet* x, int c)
 
 namespace {
 
+// Which activities the singles of a set are for, one bit an activity. A set
+// includes another only when it has a single for each activity of the
+// other's singles, so comparing their bits settles most inclusion tests
+// without reading their singles. The bits of a set are read once and kept
+// under its address, checked against its instance number (never reused)
+// and its number of elements: the sets the search makes keep their
+// activities from the moment they are compared.
+class ActivityBits {
+public:
+    using Bits = std::vector<std::uint64_t>;
+
+    const Bits& Of(const InstructionSet* x)
+    {
+        Entry& entry = mSets[x];
+        if (entry.instance != x->InstanceNumber() || entry.elements != x->NumberOfElements() || entry.unread) {
+            entry.instance = x->InstanceNumber();
+            entry.elements = x->NumberOfElements();
+            entry.unread = false;
+            entry.bits.clear();
+            for (int p = 0; p < x->NumberOfElements(); ++p) {
+                const InstructionSet* e = x->Element(p);
+                if (e->IsSingle())
+                    Add(entry.bits, static_cast<const SingleInstructionSet*>(e)->ActEntity());
+            }
+        }
+        return entry.bits;
+    }
+
+    void Add(Bits& bits, const BasicEntity* activity)
+    {
+        auto found = mBit.emplace(activity, static_cast<int>(mBit.size())).first;
+        size_t word = static_cast<size_t>(found->second) / 64;
+        if (bits.size() <= word)
+            bits.resize(word + 1, 0);
+        bits[word] |= std::uint64_t{1} << (found->second % 64);
+    }
+
+    // Whether every activity of inner is one of outer's.
+    static bool Covers(const Bits& outer, const Bits& inner)
+    {
+        for (size_t w = 0; w < inner.size(); ++w)
+            if ((inner[w] & ~(w < outer.size() ? outer[w] : 0)) != 0)
+                return false;
+        return true;
+    }
+
+private:
+    struct Entry {
+        int instance = 0;
+        int elements = 0;
+        bool unread = true;
+        Bits bits;
+    };
+    std::unordered_map<const BasicEntity*, int> mBit;
+    std::unordered_map<const InstructionSet*, Entry> mSets;
+};
+
+// The bits the allocation search keeps while it runs (ZA_SetActivitiesScope).
+ActivityBits* gSearchBits = nullptr;
+
 // Appends the resources of v in the order of InstructionAllocation::
 // ExtractRscSet (the resources its operated objects wrap, its operation
 // resources, its performers, its operations), read in place.
@@ -275,19 +342,32 @@ public:
     // position without, every single fresh: unallocated, without exclusion
     // list (what ReturnNonInconsistentSubSets makes of a subset that
     // inherits nothing).
-    SetView(const InstructionSet* c, int without)
+    SetView(const InstructionSet* c, int without, ActivityBits& bits) : SetView(c, without, 0, bits) {}
+
+    // The same subset when it inherits its first inherited singles: those
+    // are copies of c's, allocated as c's are (ReturnNonInconsistentSubSets
+    // copies the allocation with the single); the others are fresh.
+    SetView(const InstructionSet* c, int without, int inherited, ActivityBits& bits) : mBits(&bits)
     {
         for (int p = 0; p < c->NumberOfElements(); ++p) {
             const InstructionSet* e = c->Element(p);
             if (p == without || !e->IsSingle())
                 continue;
             BasicEntity* activity = static_cast<const SingleInstructionSet*>(e)->ActEntity();
+            Single s{activity, nullptr, nullptr, {}};
+            if (static_cast<int>(mSingles.size()) < inherited) {
+                s.allocation = static_cast<const InstructionAllocation*>(e->GetBasicEntityConstValue(26));
+                s.excluded = e->GetEntityTabConstValue(92);
+                if (s.allocation != nullptr)
+                    AppendResources(s.allocation, s.resources);
+            }
             mFirst.emplace(activity, static_cast<int>(mSingles.size()));
-            mSingles.push_back({activity, nullptr, nullptr, {}});
+            mSingles.push_back(std::move(s));
+            bits.Add(mActivities, activity);
         }
     }
 
-    explicit SetView(const InstructionSet* x)
+    SetView(const InstructionSet* x, ActivityBits& bits) : mBits(&bits)
     {
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             const InstructionSet* e = x->Element(p);
@@ -300,6 +380,7 @@ public:
             if (s.allocation != nullptr)
                 AppendResources(s.allocation, s.resources);
             mFirst.emplace(s.activity, static_cast<int>(mSingles.size()));
+            bits.Add(mActivities, s.activity);
             mSingles.push_back(std::move(s));
         }
     }
@@ -309,7 +390,8 @@ public:
     // elements than this set has activities holds it not.
     bool IsIncludedIn(const InstructionSet* outer, std::vector<BasicEntity*>& scratch) const
     {
-        if (outer->NumberOfElements() < static_cast<int>(mFirst.size()))
+        if (outer->NumberOfElements() < static_cast<int>(mFirst.size()) ||
+            !ActivityBits::Covers(mBits->Of(outer), mActivities))
             return false;
         for (const Single& a : mSingles) {
             const InstructionSet* b = nullptr;
@@ -337,6 +419,8 @@ public:
     // Included(inner, this set), reading inner in place.
     bool Includes(const InstructionSet* inner, std::vector<BasicEntity*>& scratch) const
     {
+        if (!ActivityBits::Covers(mActivities, mBits->Of(inner)))
+            return false;
         for (int p = 0; p < inner->NumberOfElements(); ++p) {
             const InstructionSet* a = inner->Element(p);
             if (!a->IsSingle())
@@ -362,6 +446,8 @@ public:
 private:
     std::vector<Single> mSingles;
     std::unordered_map<BasicEntity*, int> mFirst; // activity -> its first single in mSingles
+    ActivityBits* mBits;                          // the bits of the sets it is compared with
+    ActivityBits::Bits mActivities;               // its own
 };
 
 // Whether every element of every set of t is a single that no other set
@@ -540,28 +626,58 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
 
     // The split's subsets by the element each leaves out ("without"), made
     // from the last element to the first. Those that start with the failed
-    // prefix are deleted at once; those that inherit nothing from the
-    // failed set and that a present set includes would be dropped by the
-    // replacement. Neither is built.
+    // prefix are deleted at once. Of the others, the replacement drops at
+    // once those that a present set includes: they are not built, except
+    // the last subset to inherit the most steps ("full"), always built when
+    // it inherits: the numbers the unbuilt ones that inherit would have
+    // taken are read off its construction (its inheritance step by step,
+    // the copy of each inherited single, a fresh single).
     std::vector<char> startsWithPrefix(n, 0), dropped(n, 0);
-    InstructionSetAllocation* firstRecord = HistoryRecord(this, 0);
+    std::vector<int> inherited(n, 0);
+    ActivityBits local;
+    ActivityBits& bits = gSearchBits != nullptr ? *gSearchBits : local;
+    auto elementOf = [&](int without, int p) { return Element(p < without ? p : p + 1); };
+    int full = -1; // the subset that inherits the most, built
     for (int without = 0; without < n; ++without) {
         bool same = n - 1 >= P.size();
         for (int p = 0; same && p < P.size(); ++p)
-            same = Element(p < without ? p : p + 1) == P[p];
+            same = elementOf(without, p) == P[p];
         startsWithPrefix[without] = same ? 1 : 0;
         if (same)
             continue;
-        bool inherits = P.size() > 1 && firstRecord != nullptr && Element(without == 0 ? 1 : 0) == P[0];
-        if (inherits)
+        // What InheritPrefix will find: the steps of the failed set that the
+        // subset starts with, while C's history has their record.
+        int j = 1;
+        for (; j < P.size(); ++j) {
+            bool sameFirst = true;
+            for (int p = 0; sameFirst && p < j; ++p)
+                sameFirst = elementOf(without, p) == P[p];
+            if (!sameFirst || HistoryRecord(this, j - 1) == nullptr)
+                break;
+        }
+        inherited[without] = j - 1;
+        if (full < 0 || inherited[without] >= inherited[full])
+            full = without;
+    }
+    // The full subset's fresh singles give the number a fresh single takes.
+    bool numbered = full >= 0 && inherited[full] > 0 && n - 1 - inherited[full] > 0;
+    for (int without = 0; without < n; ++without) {
+        if (startsWithPrefix[without] != 0 || (without == full && inherited[without] > 0))
             continue;
-        SetView view(this, without);
+        SetView view(this, without, inherited[without], bits);
         std::vector<BasicEntity*> scratch;
         bool included = false;
         for (int i = present->NumberOfElements() - 1; !included && i >= 0; --i)
             included = present->Element(i) != this && view.IsIncludedIn(present->Element(i), scratch);
         dropped[without] = included ? 1 : 0;
     }
+    // An unbuilt subset that inherits is numbered off the full one, built
+    // before it: the full one must come first (the last to the first),
+    // inherit at least as much and have a fresh single.
+    for (int without = 0; without < n; ++without)
+        if (dropped[without] != 0 && inherited[without] > 0 &&
+            (!numbered || without > full || inherited[without] > inherited[full]))
+            dropped[without] = 0;
 
     // The split, in its order; the allocations of the subsets that remain,
     // first to last; then their singles, last to first, as the literal
@@ -588,22 +704,42 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         else
             made[without]->SetEntityConstValue(98, new InstructionSetAllocation());
     }
+    // The numbers the full subset's construction takes: after each step of
+    // its inheritance, after the copy of each inherited single, and one
+    // fresh single's.
+    std::vector<int> stepEnds, copyNumbers;
+    int stepsStart = 0, freshNumbers = 0;
     int index = 0;
     for (int without = n - 1; without >= 0; --without) {
         if (startsWithPrefix[without] != 0)
             continue;
         if (dropped[without] != 0) {
-            SkipUnbuiltSets(n - 1, n - 1);
+            int i = inherited[without];
+            int numbers = n - 1 - i;
+            if (i > 0) {
+                numbers = stepEnds[i - 1] - stepsStart + (n - 1 - i) * freshNumbers;
+                for (int p = 0; p < i; ++p)
+                    numbers += copyNumbers[p];
+            }
+            SkipUnbuiltSets(n - 1, numbers);
             ++index;
             continue;
         }
         InstructionSet* x = made[without];
-        int i = InheritPrefix(x, index++, this, P, "");
+        bool measured = without == full && inherited[without] > 0;
+        if (measured)
+            stepsStart = BasicEntity::mInstanceNumber;
+        int i = InheritPrefix(x, index++, this, P, "", measured ? &stepEnds : nullptr);
         x->SetIntVarValue(12, i);
         Tableau<BasicEntity*> singles(x->NumberOfElements());
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             InstructionSet* e = x->Element(p);
+            int before = BasicEntity::mInstanceNumber;
             singles.push_back(p < i ? static_cast<InstructionSet*>(CopyOfSingle(e, 1)) : FreshSingle(e));
+            if (measured && p < i)
+                copyNumbers.push_back(BasicEntity::mInstanceNumber - before);
+            if (measured && p == i)
+                freshNumbers = BasicEntity::mInstanceNumber - before;
         }
         ReplaceElements(x, singles);
         x->SetIntVarValue(181, 0);
@@ -841,10 +977,12 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     int np = W.size();
     int nr = replacing.size();
     W.push_back(replacing);
+    ActivityBits local;
+    ActivityBits& bits = gSearchBits != nullptr ? *gSearchBits : local;
     std::vector<SetView> views;
     views.reserve(nr);
     for (int r = 0; r < nr; ++r)
-        views.emplace_back(static_cast<InstructionSet*>(replacing[r]));
+        views.emplace_back(static_cast<InstructionSet*>(replacing[r]), bits);
     std::vector<char> kept(nr, 1);
     std::vector<BasicEntity*> scratch;
     for (int r = nr - 1; r >= 0; --r) {
@@ -953,6 +1091,8 @@ int InstructionSetDisjunction::ReplaceSubSetLiteral(BasicEntity* replaced, Table
 
 InstructionSetDisjunction* InstructionSetDisjunction::GetConsistentUpperSubsets()
 {
+    // Each set is compared with every other: each one's activities are read once.
+    ZA_SetActivitiesScope activities;
     auto* kept = new InstructionSetDisjunction();
     Tableau<InstructionSet*> dropped;
     for (int k = NumberOfElements() - 1; k >= 0; --k) {
@@ -983,7 +1123,12 @@ InstructionSetDisjunction* InstructionSetDisjunction::GetConsistentUpperSubsets(
 
 int InstructionSetDisjunction::ExistsSetIncludingArgumentSet(InstructionSetConjunction* x, int strict)
 {
+    // y holds a single for each activity of x's singles: y's activities
+    // cover x's.
+    ActivityBits local;
+    ActivityBits& bits = gSearchBits != nullptr ? *gSearchBits : local;
     int nx = x->NumberOfElements();
+    const ActivityBits::Bits mine = bits.Of(x);
     for (int k = 0; k < NumberOfElements(); ++k) {
         InstructionSet* y = Element(k);
         if (y == x)
@@ -991,18 +1136,7 @@ int InstructionSetDisjunction::ExistsSetIncludingArgumentSet(InstructionSetConju
         int ny = y->NumberOfElements();
         if (strict != 0 ? ny <= nx : ny < nx)
             continue;
-        bool holdsAll = true;
-        for (int p = 0; holdsAll && p < nx; ++p) {
-            if (!x->Element(p)->IsSingle())
-                continue;
-            BasicEntity* activity = static_cast<SingleInstructionSet*>(x->Element(p))->ActEntity();
-            bool found = false;
-            for (int q = 0; !found && q < ny; ++q)
-                found = y->Element(q)->IsSingle() &&
-                        static_cast<SingleInstructionSet*>(y->Element(q))->ActEntity() == activity;
-            holdsAll = found;
-        }
-        if (holdsAll)
+        if (ActivityBits::Covers(bits.Of(y), mine))
             return 1;
     }
     return 0;
@@ -1051,4 +1185,18 @@ int InstructionSetDisjunction::ExistsMAXSpecIncludingArgumentMAXSpec(Instruction
         }
     }
     return 0;
+}
+
+ZA_SetActivitiesScope::ZA_SetActivitiesScope() : mPrevious(gSearchBits)
+{
+    if (gSearchBits == nullptr)
+        gSearchBits = new ActivityBits();
+}
+
+ZA_SetActivitiesScope::~ZA_SetActivitiesScope()
+{
+    if (mPrevious == nullptr) {
+        delete gSearchBits;
+        gSearchBits = nullptr;
+    }
 }

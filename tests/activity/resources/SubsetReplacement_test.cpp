@@ -418,7 +418,8 @@ TEST_F(RandomReplacement, TheReplacementKeepsWhatTheLiteralWalkKeeps)
 TEST_F(RandomReplacement, UnbuiltReplacingSetsLeaveWhatTheLiteralConstructionLeaves)
 {
     int skipped = 0;
-    for (int round = 0; round < 300; ++round) {
+    int inheritingDropped = 0; // literal sets that inherited steps and went at once, the first to inherit most kept
+    for (int round = 0; round < 600; ++round) {
         std::string letters = "ABCDEF";
         std::shuffle(letters.begin(), letters.end(), random);
         int n = 2 + Below(4);
@@ -428,11 +429,18 @@ TEST_F(RandomReplacement, UnbuiltReplacingSetsLeaveWhatTheLiteralConstructionLea
             failedSpec.push_back({letters[p], p < allocated ? 1 << Below(3) : -1, 0});
         std::vector<SetSpec> present;
         for (int i = Below(6); i > 0; --i) {
-            SetSpec set = Below(3) == 0 ? RandomSet() : SetSpec();
+            int kind = Below(4);
+            SetSpec set = kind == 0 ? RandomSet() : SetSpec();
+            // Sets of the same activities, unallocated or allocated at
+            // random, or allocated as the failed set's first steps (which
+            // include subsets that inherit those steps).
             if (set.empty())
                 for (int p = 0; p < n; ++p)
                     if (Below(4) != 0)
-                        set.push_back({letters[p], Below(4) == 0 ? 1 << Below(3) : -1, 0});
+                        set.push_back({letters[p],
+                                       kind == 3 ? (p < allocated && Below(3) != 0 ? failedSpec[p].allocated : -1)
+                                                 : Below(4) == 0 ? 1 << Below(3) : -1,
+                                       0});
             if (!set.empty())
                 present.push_back(set);
         }
@@ -459,7 +467,18 @@ TEST_F(RandomReplacement, UnbuiltReplacingSetsLeaveWhatTheLiteralConstructionLea
             gZA_LiteralReplacement = literal == 1;
             Tableau<BasicEntity*>* replacing = c->ReturnNonInconsistentSubSets(prefix, d);
             built[literal] = replacing->size();
+            std::vector<std::pair<BasicEntity*, int>> inheriting;
+            BasicEntity* most = nullptr;
+            for (int r = 0; r < replacing->size(); ++r) {
+                auto* x = static_cast<InstructionSet*>((*replacing)[r]);
+                inheriting.push_back({x, x->GetIntVarValue(12)});
+                if (most == nullptr || x->GetIntVarValue(12) > static_cast<InstructionSet*>(most)->GetIntVarValue(12))
+                    most = x;
+            }
             EXPECT_EQ(d->ReplaceSubSet(c, *replacing, Tableau<BasicEntity*>()), 1);
+            for (const auto& [x, steps] : inheriting)
+                if (literal == 1 && steps > 0 && x != most && d->GetElementPosition(x) == -9)
+                    ++inheritingDropped;
             gZA_LiteralReplacement = false;
             // The number the next entity made takes.
             int next = BasicEntity::mInstanceNumber - start;
@@ -474,7 +493,8 @@ TEST_F(RandomReplacement, UnbuiltReplacingSetsLeaveWhatTheLiteralConstructionLea
         EXPECT_EQ(results[0], results[1]) << "round " << round;
         skipped += built[0] < built[1] ? 1 : 0;
     }
-    EXPECT_GT(skipped, 50);
+    EXPECT_GT(skipped, 100);
+    EXPECT_GT(inheritingDropped, 30);
 }
 
 TEST_F(Replacement, UpperSubsetsKeepTheConsistentSetsNoOtherDominates)
