@@ -16,6 +16,7 @@
 #include "activity/registry/LayerTeardown.h"
 #include "activity/resources/OperatedObject.h"
 #include "activity/resources/Resource.h"
+#include "activity/resources/InstructionSets.h"
 #include "activity/resources/ResourceSet.h"
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
@@ -600,7 +601,7 @@ int InstructionSetAllocation::CheckActivityInconsistencyConditions(PrimitiveActi
     for (int i = 0; i < all->size() && first < 0; ++i)
         if (activity->IsInstanceOf(static_cast<Entity*>((*all)[i])->GetIntVarValue(161)))
             first = i;
-    if (first < 0 && !EntityConstructionObserved()) {
+    if (first < 0 && !ZA_SearchConstructionObserved()) {
         // No condition over the activity: the allocation sorted for the
         // conditions would be read by none; it is left unbuilt, its entities
         // taking their instance numbers.
@@ -851,9 +852,18 @@ bool SameContent(UsageItem* a, UsageItem* b)
 
 } // namespace
 
+bool ZA_SearchConstructionObserved()
+{
+    return EntityConstructionObservedOf({ZA_SINGLE_INSTRUCTION_SET_CLASS, ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS,
+                                         ZA_CONJUNCTION_CLASS, ZA_SPLITTABLE_CLASS, ZA_UNSPLITTABLE_CLASS,
+                                         ZA_INSTRUCTION_ALLOCATION, ZA_INSTRUCTION_SET_ALLOCATION, ZA_COENGAGEMENT_ITEM,
+                                         ZA_USAGE_ITEM, ZA_RESOURCE_USAGE_ITEM, ZA_OPERATION_USAGE_ITEM, 52, 53, 54, 55,
+                                         56, 57});
+}
+
 InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current, InstructionSetAllocation* last)
 {
-    if (last == nullptr || last == current || EntityConstructionObserved() || current->MonitorsAdditions() ||
+    if (last == nullptr || last == current || ZA_SearchConstructionObserved() || current->MonitorsAdditions() ||
         last->GetNumberOfElements() == 0)
         return new InstructionSetAllocation(*current);
     auto* record = new InstructionSetAllocation(*current, InstructionSetAllocation::IdentityOnly{});

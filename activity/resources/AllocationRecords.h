@@ -272,10 +272,17 @@ extern bool gZA_LiteralAdmission;
 // with last instead of copied; the others are copied as the kernel copies
 // them. The record reads as a copy does, item by item, and each usage item
 // not built takes its instance numbers, so the entities made after it are
-// named as before. Sharing is used only while nothing observes constructions
-// (EntityConstructionObserved) and current has no monitor of its additions;
+// named as before. Sharing is used only while nothing observes their
+// construction (ZA_SearchConstructionObserved) and current has no monitor of its additions;
 // otherwise, or without last, the record is a kernel copy.
 InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current, InstructionSetAllocation* last);
+
+// Whether the construction of the allocation search's own entities leaves a
+// trace now: instruction sets, allocations, their records and items, the
+// allocated sets (EntityConstructionObservedOf those classes). An entity
+// output specification of another class, a primitive activity's say,
+// leaves them untraced, so the search may leave some unbuilt.
+bool ZA_SearchConstructionObserved();
 
 // --- engagement count --------------------------------------------------------------------
 // How many usage items use e and co-engagement lists hold it, now.

@@ -409,8 +409,19 @@ void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c,
     // at once are not built.
     bool complementary = developed != nullptr && !developed->empty() && (*developed)[0] != nullptr &&
                          (*developed)[0]->GetNumberOfElements() >= 2;
+    std::vector<int> taken; // c's singles that a replacing set took over
     Tableau<BasicEntity*>* replacing = complementary || Logs() ? c->ReturnNonInconsistentSubSets(prefix)
-                                                               : c->ReturnNonInconsistentSubSets(prefix, d);
+                                                               : c->ReturnNonInconsistentSubSets(prefix, d, &taken);
+    if (!taken.empty()) {
+        std::vector<char> gone(c->NumberOfElements(), 0);
+        for (int p : taken)
+            gone[p] = 1;
+        Tableau<BasicEntity*> kept(c->NumberOfElements());
+        for (int p = 0; p < c->NumberOfElements(); ++p)
+            if (gone[p] == 0)
+                kept.push_back(c->Element(p));
+        c->SetElementTab(kept);
+    }
     Tableau<BasicEntity*>* complements = nullptr;
     if (developed != nullptr && !developed->empty()) {
         BasicEntity* first = nullptr;

@@ -46,6 +46,8 @@
 // InstructionSetDisplay.cpp. Texts are ISO-8859-1; "%x" is the low 32 bits
 // of an address.
 
+#include <vector>
+
 #include "kernel/attributes/Entity.h"
 #include "platform/Tableau.h"
 
@@ -362,7 +364,12 @@ public:
     // entity output specification, the front end: EntityConstructionObserved), with
     // gZA_LiteralReplacement, and for any set but a splittable one of
     // singles without required single or work to continue.
-    Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix, const InstructionSet* present);
+    // With taken, the subset that inherits the most takes this set's
+    // singles that read as fresh ones (made fresh in this search and
+    // untouched) instead of new ones, and taken lists their positions
+    // here: the caller takes them out of this set before it goes.
+    Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix, const InstructionSet* present,
+                                                        std::vector<int>* taken = nullptr);
     // The complementary sets: one per resource offered by the MAX
     // specification, whose failed single forbids it (from the last).
     Tableau<BasicEntity*>* ReturnReducedOnMAXSpecSubSets(Tableau<BasicEntity*>* prefix,

@@ -124,14 +124,11 @@ SingleInstructionSet* CopyOfSingle(const InstructionSet* e, int allocated)
 
 // A new single of e's activity, without allocation, not allocated, in e's
 // situation.
-SingleInstructionSet* FreshSingle(InstructionSet* e)
-{
-    auto* fresh = new SinglePrimitiveInstructionSet();
-    fresh->SetAct(static_cast<const SingleInstructionSet*>(e)->GetAct());
-    fresh->SetIntVarValue(181, 0);
-    fresh->SetIntVarValue(227, e->GetIntVarValue(227));
-    return fresh;
-}
+SingleInstructionSet* FreshSingle(InstructionSet* e);
+
+// The instance numbers a fresh single takes (-1 before the first is made,
+// -2 if two ever took different counts: then none is left unbuilt).
+int gFreshNumbers = -1;
 
 // X inherits the allocations of the first singles of prefix that it starts
 // with: for j = 1, 2, ... while j < |P| and X's first j elements are P's, X's
@@ -294,8 +291,45 @@ private:
     std::unordered_map<const InstructionSet*, Entry> mSets;
 };
 
-// The bits the allocation search keeps while it runs (ZA_SetActivitiesScope).
-ActivityBits* gSearchBits = nullptr;
+// What the allocation search keeps while it runs (ZA_SetActivitiesScope):
+// the sets' activity bits, and the singles FreshSingle made, by instance
+// number (an address may come back for another entity).
+struct SearchState {
+    ActivityBits bits;
+    std::unordered_map<const BasicEntity*, int> fresh;
+};
+SearchState* gSearch = nullptr;
+
+SingleInstructionSet* FreshSingle(InstructionSet* e)
+{
+    int before = BasicEntity::mInstanceNumber;
+    auto* fresh = new SinglePrimitiveInstructionSet();
+    fresh->SetAct(static_cast<const SingleInstructionSet*>(e)->GetAct());
+    fresh->SetIntVarValue(181, 0);
+    fresh->SetIntVarValue(227, e->GetIntVarValue(227));
+    int numbers = BasicEntity::mInstanceNumber - before;
+    if (gFreshNumbers == -1)
+        gFreshNumbers = numbers;
+    else if (gFreshNumbers != numbers)
+        gFreshNumbers = -2;
+    if (gSearch != nullptr)
+        gSearch->fresh[fresh] = fresh->InstanceNumber();
+    return fresh;
+}
+
+// Whether e reads as FreshSingle made it: made by it during this search,
+// never allocated since, without exclusion list.
+bool IsUntouchedFresh(InstructionSet* e)
+{
+    if (gSearch == nullptr)
+        return false;
+    auto found = gSearch->fresh.find(e);
+    if (found == gSearch->fresh.end() || found->second != e->InstanceNumber())
+        return false;
+    Tableau<BasicEntity*>* excluded = e->GetEntityTabConstValue(92);
+    return e->GetIntVarValue(181) == 0 && e->GetBasicEntityConstValue(26) == nullptr &&
+           (excluded == nullptr || excluded->empty());
+}
 
 // Appends the resources of v in the order of InstructionAllocation::
 // ExtractRscSet (the resources its operated objects wrap, its operation
@@ -612,11 +646,12 @@ void SkipUnbuiltSets(int sets, int entities)
 } // namespace
 
 Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix,
-                                                                            const InstructionSet* present)
+                                                                            const InstructionSet* present,
+                                                                            std::vector<int>* taken)
 {
     const Tableau<BasicEntity*>& P = *prefix;
     int n = NumberOfElements();
-    bool plain = !Detailed() && !gZA_LiteralReplacement && !EntityConstructionObserved() &&
+    bool plain = !Detailed() && !gZA_LiteralReplacement && !ZA_SearchConstructionObserved() &&
                  GetType() == ZA_IS_SPLITTABLE && n >= 2 && P.size() >= 1 && HasSingleRequiredAsElement() == 0 &&
                  HasSingleWithOperationToContinueAsElement() == 0;
     for (int p = 0; plain && p < n; ++p)
@@ -635,7 +670,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     std::vector<char> startsWithPrefix(n, 0), dropped(n, 0);
     std::vector<int> inherited(n, 0);
     ActivityBits local;
-    ActivityBits& bits = gSearchBits != nullptr ? *gSearchBits : local;
+    ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     auto elementOf = [&](int without, int p) { return Element(p < without ? p : p + 1); };
     int full = -1; // the subset that inherits the most, built
     for (int without = 0; without < n; ++without) {
@@ -659,8 +694,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         if (full < 0 || inherited[without] >= inherited[full])
             full = without;
     }
-    // The full subset's fresh singles give the number a fresh single takes.
-    bool numbered = full >= 0 && inherited[full] > 0 && n - 1 - inherited[full] > 0;
+    bool numbered = full >= 0 && inherited[full] > 0 && gFreshNumbers >= 0;
     for (int without = 0; without < n; ++without) {
         if (startsWithPrefix[without] != 0 || (without == full && inherited[without] > 0))
             continue;
@@ -672,8 +706,8 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         dropped[without] = included ? 1 : 0;
     }
     // An unbuilt subset that inherits is numbered off the full one, built
-    // before it: the full one must come first (the last to the first),
-    // inherit at least as much and have a fresh single.
+    // before it: the full one must come first (the last to the first) and
+    // inherit at least as much.
     for (int without = 0; without < n; ++without)
         if (dropped[without] != 0 && inherited[without] > 0 &&
             (!numbered || without > full || inherited[without] > inherited[full]))
@@ -705,10 +739,9 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
             made[without]->SetEntityConstValue(98, new InstructionSetAllocation());
     }
     // The numbers the full subset's construction takes: after each step of
-    // its inheritance, after the copy of each inherited single, and one
-    // fresh single's.
+    // its inheritance, and for the copy of each inherited single.
     std::vector<int> stepEnds, copyNumbers;
-    int stepsStart = 0, freshNumbers = 0;
+    int stepsStart = 0;
     int index = 0;
     for (int without = n - 1; without >= 0; --without) {
         if (startsWithPrefix[without] != 0)
@@ -717,7 +750,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
             int i = inherited[without];
             int numbers = n - 1 - i;
             if (i > 0) {
-                numbers = stepEnds[i - 1] - stepsStart + (n - 1 - i) * freshNumbers;
+                numbers = stepEnds[i - 1] - stepsStart + (n - 1 - i) * gFreshNumbers;
                 for (int p = 0; p < i; ++p)
                     numbers += copyNumbers[p];
             }
@@ -731,15 +764,23 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
             stepsStart = BasicEntity::mInstanceNumber;
         int i = InheritPrefix(x, index++, this, P, "", measured ? &stepEnds : nullptr);
         x->SetIntVarValue(12, i);
+        // The full subset takes the failed set's singles that read as fresh
+        // ones (made fresh by an earlier replacement, untouched since)
+        // instead of making new ones: the failed set goes, and a chain of
+        // failures of one prefix then makes no single at all.
         Tableau<BasicEntity*> singles(x->NumberOfElements());
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             InstructionSet* e = x->Element(p);
+            if (p >= i && taken != nullptr && without == full && gFreshNumbers >= 0 && IsUntouchedFresh(e)) {
+                singles.push_back(e);
+                taken->push_back(p < without ? p : p + 1);
+                SkipUnbuiltSets(1, gFreshNumbers);
+                continue;
+            }
             int before = BasicEntity::mInstanceNumber;
             singles.push_back(p < i ? static_cast<InstructionSet*>(CopyOfSingle(e, 1)) : FreshSingle(e));
             if (measured && p < i)
                 copyNumbers.push_back(BasicEntity::mInstanceNumber - before);
-            if (measured && p == i)
-                freshNumbers = BasicEntity::mInstanceNumber - before;
         }
         ReplaceElements(x, singles);
         x->SetIntVarValue(181, 0);
@@ -978,7 +1019,7 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     int nr = replacing.size();
     W.push_back(replacing);
     ActivityBits local;
-    ActivityBits& bits = gSearchBits != nullptr ? *gSearchBits : local;
+    ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     std::vector<SetView> views;
     views.reserve(nr);
     for (int r = 0; r < nr; ++r)
@@ -1126,7 +1167,7 @@ int InstructionSetDisjunction::ExistsSetIncludingArgumentSet(InstructionSetConju
     // y holds a single for each activity of x's singles: y's activities
     // cover x's.
     ActivityBits local;
-    ActivityBits& bits = gSearchBits != nullptr ? *gSearchBits : local;
+    ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     int nx = x->NumberOfElements();
     const ActivityBits::Bits mine = bits.Of(x);
     for (int k = 0; k < NumberOfElements(); ++k) {
@@ -1187,16 +1228,16 @@ int InstructionSetDisjunction::ExistsMAXSpecIncludingArgumentMAXSpec(Instruction
     return 0;
 }
 
-ZA_SetActivitiesScope::ZA_SetActivitiesScope() : mPrevious(gSearchBits)
+ZA_SetActivitiesScope::ZA_SetActivitiesScope() : mPrevious(gSearch)
 {
-    if (gSearchBits == nullptr)
-        gSearchBits = new ActivityBits();
+    if (gSearch == nullptr)
+        gSearch = new SearchState();
 }
 
 ZA_SetActivitiesScope::~ZA_SetActivitiesScope()
 {
     if (mPrevious == nullptr) {
-        delete gSearchBits;
-        gSearchBits = nullptr;
+        delete gSearch;
+        gSearch = nullptr;
     }
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,40 @@ struct Case {
     std::vector<std::string> options;
 };
 
+// The output with every address written X (the low 32 bits, six to eight
+// hexadecimal digits alone; a whole pointer, its digits after "0x"): a
+// trace names the entities by instance number, which the reference fixes,
+// and by address, which changes from run to run.
+std::string WithoutAddresses(const std::string& text)
+{
+    std::string out;
+    size_t i = 0;
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < text.size()) {
+        if (text[i] == 'x' && i > 0 && text[i - 1] == '0' && i + 1 < text.size() && hex(text[i + 1])) {
+            out += "xX";
+            for (++i; i < text.size() && hex(text[i]); ++i) {
+            }
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && hex(text[j]))
+            ++j;
+        bool alone = (i == 0 || !word(text[i - 1])) && (j == text.size() || !word(text[j]));
+        if (j - i >= 6 && j - i <= 8 && alone) {
+            out += 'X';
+            i = j;
+        } else if (j > i) {
+            out.append(text, i, j - i);
+            i = j;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 class ContendedWorkshop : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ContendedWorkshop, GivesTheReferenceDecisions)
@@ -47,7 +83,10 @@ TEST_P(ContendedWorkshop, GivesTheReferenceDecisions)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::string golden = zk_test::TestPath(std::string("examples/golden_contended/") + c.golden + "/");
-    EXPECT_TRUE(run.out == ReadFile(golden + "out.txt")) << "standard output differs from " << golden << "out.txt";
+    // A trace of the search ("-LogESA") is compared without its addresses.
+    bool traced = std::find(c.options.begin(), c.options.end(), "-LogESA") != c.options.end();
+    EXPECT_TRUE((traced ? WithoutAddresses(run.out) : run.out) == ReadFile(golden + "out.txt"))
+        << "standard output differs from " << golden << "out.txt";
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(ReadFile(dir.Path() + file), ReadFile(golden + file));
@@ -58,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Shops, ContendedWorkshop,
                          ::testing::Values(Case{"base-8", {8, 1, false}, {}}, Case{"base-12", {12, 1, false}, {}},
                                            Case{"weld2-8", {8, 2, false}, {}},
                                            Case{"ownworkers-8", {8, 1, true}, {}},
-                                           Case{"base-12-actset4", {12, 1, false}, {"-ActSet", "4"}}),
+                                           Case{"base-12-actset4", {12, 1, false}, {"-ActSet", "4"}},
+                                           // The search at clock 4, traced after four decisions
+                                           // untraced: every entity it names holds the number it
+                                           // held when every search was traced.
+                                           Case{"base-8-trace4", {8, 1, false}, {"-LogESA", "4-4"}}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name = info.param.golden;
                              for (char& ch : name)

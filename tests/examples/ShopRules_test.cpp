@@ -911,20 +911,24 @@ TEST_F(ShopRules, EveryConsistentSetOfEveryDecisionPrintsItsChoquetEvaluation)
 }
 
 // The memory report's count of entities built, with the same run recorded
-// in five ways: an entity output specification (a writer or a structure
-// record, of any class) makes the layer build the allocation records that
-// it otherwise leaves unbuilt, nothing reading them; events and processes
-// alone, or nothing recorded, do not. The dates are the same.
-TEST_F(ShopRules, TheMemoryReportCountsMoreEntitiesWhenEntityOutputsAreRecorded)
+// in seven ways: an entity output specification of a class the allocation
+// search builds (an instruction set, an allocation record, a single) makes
+// the layer build the allocation records and the sets that it otherwise
+// leaves unbuilt, nothing reading them; one of other classes (operations,
+// jobs, steps), events and processes alone, or nothing recorded, do not.
+// The dates are the same.
+TEST_F(ShopRules, TheMemoryReportCountsMoreEntitiesWhenTheSearchsEntitiesAreRecorded)
 {
     struct Case {
         std::string outputs; // the output-specification file
-        bool entities;       // whether it records entities
+        bool entities;       // whether it records entities the search builds
     };
     const Case cases[] = {
-        {ReadFile(Path("shop.os")), true},
-        {"WRITER TEXT job\n  FILE jobs.txt\nEND\n", true},
-        {"STRUCTURE primitiveActivity CREATIONS steps.txt\n", true},
+        {ReadFile(Path("shop.os")), false},
+        {"WRITER TEXT job\n  FILE jobs.txt\nEND\n", false},
+        {"STRUCTURE primitiveActivity CREATIONS steps.txt\n", false},
+        {"STRUCTURE instructionSetAllocation CREATIONS records.txt\n", true},
+        {"STRUCTURE singlePrimitiveInstructionSet CREATIONS singles.txt\n", true},
         {"EVENTS all_eventClasses FILE events.txt\nPROCESSES all_processClasses FILE processes.txt\n", false},
         {"# nothing recorded\n", false},
     };
