@@ -821,6 +821,19 @@ void InstructionSetAllocation::ExtendItWithAlloc(InstructionSetAllocation* a)
     Merge(this, a, true, "ExtendItWithAlloc");
 }
 
+void InstructionSetAllocation::ExtendWithCopiesOf(InstructionSetAllocation* a)
+{
+    Merge(this, a, false, "ReturnExtensionWithAlloc");
+}
+
+int InstructionSetAllocation::EntitiesOfACopy() const
+{
+    int n = 1;
+    for (int i = 0; i < GetNumberOfElements(); ++i)
+        n += 1 + Item(i)->GetNumberOfElements();
+    return n;
+}
+
 namespace {
 
 // Whether two usage items read alike: same class, same entity used, the same

@@ -209,6 +209,12 @@ public:
     // Merges a into this record; the items of a merged into existing ones
     // are destroyed (the caller deletes a afterwards).
     void ExtendItWithAlloc(InstructionSetAllocation* a);
+    // This extended as ReturnExtensionWithAlloc extends its copy: a's usage
+    // items are copied in, a is left as it is.
+    void ExtendWithCopiesOf(InstructionSetAllocation* a);
+    // The number of entities a copy of this makes: itself, each usage item
+    // and each item of it.
+    int EntitiesOfACopy() const;
     // A debugging dump on standard output.
     void SpecialDisplay() const;
 };

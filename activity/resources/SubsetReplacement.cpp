@@ -140,6 +140,7 @@ int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const T
     if (Detailed())
         printf(perSetLine, index, Low32(x), x->NumberOfElements());
     x->SetIntVarValue(12, Z_INTMAX);
+    bool inPlace = !Detailed() && !gZA_LiteralReplacement && !ZA_SearchConstructionObserved();
     int j = 1;
     for (; j < prefix.size(); ++j) {
         if (!x->GetElementTab().sameFirstElements(prefix, j)) {
@@ -154,11 +155,18 @@ int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const T
         if (record == nullptr)
             break;
         InstructionSetAllocation* former = SetAllocationOf(x);
-        InstructionSetAllocation* extended =
-            former != nullptr ? former->ReturnExtensionWithAlloc(record) : new InstructionSetAllocation(*record);
-        x->SetEntityConstValue(98, extended);
-        if (former != nullptr)
-            former->DeleteInDepth();
+        InstructionSetAllocation* extended = former;
+        if (former != nullptr && inPlace && !former->MonitorsAdditions()) {
+            // The extension of a copy of former, which then goes, is former
+            // extended: the copy is not made, its entities take their numbers.
+            BasicEntity::SkipInstanceNumbers(former->EntitiesOfACopy());
+            former->ExtendWithCopiesOf(record);
+        } else {
+            extended = former != nullptr ? former->ReturnExtensionWithAlloc(record) : new InstructionSetAllocation(*record);
+            x->SetEntityConstValue(98, extended);
+            if (former != nullptr)
+                former->DeleteInDepth();
+        }
         // The history record repeats C's record j-1 item for item (each
         // record of C holds its first j steps' usage items): the items of
         // equal content are shared with it rather than copied.
