@@ -205,6 +205,15 @@ InstructionAllocation::~InstructionAllocation()
     Trace("\n-Destruction superficielle de l'InstructionAllocation ", this);
 }
 
+bool ZA_HoldsExtensionWrappers(const InstructionAllocation* v)
+{
+    for (int c : {53, 54})
+        for (int i = 0; v->Set(c) != nullptr && i < v->Set(c)->GetNumberOfElements(); ++i)
+            if (IsExtensionWrapper(v->Set(c)->GetElement(i)))
+                return true;
+    return false;
+}
+
 void InstructionAllocation::DeleteInDepth()
 {
     Tableau<int> slots = ComponentClassIdTab();

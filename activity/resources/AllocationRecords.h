@@ -106,6 +106,9 @@ public:
 // A new InstructionAllocation holding five new empty sets, 53, 55, 56, 57
 // (made by ALQ_CreateAllocatedOperationSet), 54.
 InstructionAllocation* ZA_NewInstructionAllocation();
+// Whether v's operated or destination objects hold a wrapper an extension
+// made (deleting v deletes such a wrapper once nothing holds it).
+bool ZA_HoldsExtensionWrappers(const InstructionAllocation* v);
 // A new empty AllocatedOperationSet.
 AllocatedOperationSet* ALQ_CreateAllocatedOperationSet();
 

@@ -314,10 +314,8 @@ void DeleteFailedNode(InstructionSet* c)
     delete c;
 }
 
-// The single's own candidate allocation goes with it (and, with the
-// allocation, the wrappers its extensions made); then the non-permanent
-// resources it held, when nothing engages or holds them any more.
-void Release(SingleInstructionSet* s)
+// The non-permanent resources that s's candidate allocation holds.
+Tableau<BasicEntity*> MadeResources(SingleInstructionSet* s)
 {
     Tableau<BasicEntity*> made;
     if (auto* v = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(26))) {
@@ -329,6 +327,23 @@ void Release(SingleInstructionSet* s)
         }
         delete held;
     }
+    return made;
+}
+
+// Whether releasing s may delete another entity than its own: a resource
+// or a wrapper made for its candidate allocation.
+bool HoldsMadeEntities(SingleInstructionSet* s)
+{
+    auto* v = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(26));
+    return v != nullptr && (ZA_HoldsExtensionWrappers(v) || !MadeResources(s).empty());
+}
+
+// The single's own candidate allocation goes with it (and, with the
+// allocation, the wrappers its extensions made); then the non-permanent
+// resources it held, when nothing engages or holds them any more.
+void Release(SingleInstructionSet* s)
+{
+    Tableau<BasicEntity*> made = MadeResources(s);
     s->DeleteInDepth();
     for (int i = 0; i < made.size(); ++i)
         if (!ZA_IsEngaged(made[i]))
@@ -350,6 +365,7 @@ public:
         if (mQueued.insert(s).second)
             mOrder.push_back(s);
     }
+    bool Holds(BasicEntity* s) const { return mQueued.count(s) != 0; }
     int size() const { return static_cast<int>(mOrder.size()); }
     BasicEntity* operator[](int i) const { return mOrder[i]; }
 
@@ -448,9 +464,23 @@ void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c,
     delete prefix;
     delete replacing;
     delete complements;
-    for (int p = 0; p < c->NumberOfElements(); ++p)
-        queue.Add(c->Element(p));
+    // A single that no set holds any more and whose candidate allocation
+    // holds nothing made for it (a resource, a wrapper) is released at
+    // once: released at the end it would delete the same entities and
+    // nothing else, and a search of k open steps fails about k^3/6 times,
+    // each leaving singles to release. The others wait for the end, as do
+    // all of them where a trace or an output could see the order.
+    bool atOnce = !complementary && !Logs() && !gZA_LiteralReplacement && !ZA_SearchConstructionObserved();
+    Tableau<BasicEntity*> singles = c->GetElementTab();
     DeleteFailedNode(c);
+    for (int p = 0; p < singles.size(); ++p) {
+        auto* s = static_cast<InstructionSet*>(singles[p]);
+        if (atOnce && s->IsSingle() && s->GetNumberOfSuperSets() == 0 && !queue.Holds(s) &&
+            !HoldsMadeEntities(static_cast<SingleInstructionSet*>(s)))
+            static_cast<SingleInstructionSet*>(s)->DeleteInDepth();
+        else
+            queue.Add(s);
+    }
 }
 
 } // namespace
