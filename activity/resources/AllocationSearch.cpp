@@ -25,9 +25,12 @@
 // Release. The singles of the conjunctions that failed are queued and
 // deleted at the end, each with its own candidate allocation; the
 // non-permanent resources of that allocation go too, once nothing engages
-// or holds them. The allocation installed on the
-// activity by an earlier decision is never touched: a running activity
-// keeps its resources.
+// or holds them. A single that nothing else holds and whose allocation
+// holds nothing made for it goes at once (FailConjunction): the end would
+// delete the same entities, and the queue would hold about three singles
+// per failure, k^3/2 over a search of k contended steps. The allocation
+// installed on the activity by an earlier decision is never touched: a
+// running activity keeps its resources.
 
 #include <algorithm>
 #include <cmath>

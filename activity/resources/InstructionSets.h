@@ -355,15 +355,18 @@ public:
     Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix);
     // The same without the sets that ReplaceSubSet would drop at once from
     // present (the disjunction that holds this set), when no
-    // complementary set joins them: a replacing set that inherits nothing
-    // and that a set of present other than this one includes is not built,
-    // nor is a subset that starts with the failed prefix. What is not built
-    // takes its instance numbers and its counts, so that what is built
-    // reads, and is named, as before. Built literally by the one above
-    // under "-LogESA+", when constructions are observed (the "-M" trace, an
-    // entity output specification, the front end: EntityConstructionObserved), with
-    // gZA_LiteralReplacement, and for any set but a splittable one of
-    // singles without required single or work to continue.
+    // complementary set joins them: a replacing set that a set of present
+    // other than this one includes is not built (but the last one to
+    // inherit the most steps, when it inherits: the others' numbers are
+    // read off its construction), nor is a subset that starts with the
+    // failed prefix. What is not built takes its instance numbers and its
+    // counts, so that what is built reads, and is named, as before. Built
+    // literally by the one above under "-LogESA+", when the search's
+    // constructions are observed (the "-M" trace, the front end, an entity
+    // output specification of one of the search's classes:
+    // ZA_SearchConstructionObserved), with gZA_LiteralReplacement, and for
+    // any set but a splittable one of singles without required single or
+    // work to continue.
     // With taken, the subset that inherits the most takes this set's
     // singles that read as fresh ones (made fresh in this search and
     // untouched) instead of new ones, and taken lists their positions

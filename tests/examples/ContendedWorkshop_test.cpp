@@ -33,36 +33,31 @@ struct Case {
     std::vector<std::string> options;
 };
 
-// The output with every address written X (the low 32 bits, six to eight
-// hexadecimal digits alone; a whole pointer, its digits after "0x"): a
-// trace names the entities by instance number, which the reference fixes,
-// and by address, which changes from run to run.
-std::string WithoutAddresses(const std::string& text)
+// The entity names of a trace in their order, one a line: the names that
+// end in an instance number ("splittableInstructionSet_76623"). A trace
+// names entities by instance number, which the reference fixes, and by
+// address, which changes from run to run and from build to build.
+std::string NumberedNames(const std::string& text)
 {
     std::string out;
-    size_t i = 0;
-    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
     auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == 'x' && i > 0 && text[i - 1] == '0' && i + 1 < text.size() && hex(text[i + 1])) {
-            out += "xX";
-            for (++i; i < text.size() && hex(text[i]); ++i) {
-            }
+        if (!word(text[i])) {
+            ++i;
             continue;
         }
         size_t j = i;
-        while (j < text.size() && hex(text[j]))
+        while (j < text.size() && word(text[j]))
             ++j;
-        bool alone = (i == 0 || !word(text[i - 1])) && (j == text.size() || !word(text[j]));
-        if (j - i >= 6 && j - i <= 8 && alone) {
-            out += 'X';
-            i = j;
-        } else if (j > i) {
-            out.append(text, i, j - i);
-            i = j;
-        } else {
-            out += text[i++];
-        }
+        std::string token = text.substr(i, j - i);
+        size_t underscore = token.rfind('_');
+        bool numbered = underscore != std::string::npos && underscore > 0 && underscore + 1 < token.size() &&
+                        std::isalpha(static_cast<unsigned char>(token[0])) &&
+                        token.find_first_not_of("0123456789", underscore + 1) == std::string::npos;
+        if (numbered)
+            out += token + "\n";
+        i = j;
     }
     return out;
 }
@@ -83,10 +78,13 @@ TEST_P(ContendedWorkshop, GivesTheReferenceDecisions)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::string golden = zk_test::TestPath(std::string("examples/golden_contended/") + c.golden + "/");
-    // A trace of the search ("-LogESA") is compared without its addresses.
+    // A trace of the search ("-LogESA") is compared by the entities it names.
     bool traced = std::find(c.options.begin(), c.options.end(), "-LogESA") != c.options.end();
-    EXPECT_TRUE((traced ? WithoutAddresses(run.out) : run.out) == ReadFile(golden + "out.txt"))
-        << "standard output differs from " << golden << "out.txt";
+    if (traced)
+        EXPECT_TRUE(NumberedNames(run.out) == ReadFile(golden + "names.txt"))
+            << "the names of the trace differ from " << golden << "names.txt";
+    else
+        EXPECT_TRUE(run.out == ReadFile(golden + "out.txt")) << "standard output differs from " << golden << "out.txt";
     for (const char* file : {"events.txt", "jobs.txt"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(ReadFile(dir.Path() + file), ReadFile(golden + file));
