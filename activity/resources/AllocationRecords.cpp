@@ -874,13 +874,37 @@ bool SameContent(UsageItem* a, UsageItem* b)
 
 } // namespace
 
-bool ZA_SearchConstructionObserved()
+namespace {
+
+// The answer of ZA_SearchConstructionObserved while a search holds it (-1
+// otherwise), and how many holders: nothing changes the outputs, the trace
+// or the front end's requests within one search, and the search asks at
+// every step.
+int gSearchObserved = -1;
+int gSearchObservedHolders = 0;
+
+bool SearchConstructionObservedNow()
 {
     return EntityConstructionObservedOf({ZA_SINGLE_INSTRUCTION_SET_CLASS, ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS,
                                          ZA_CONJUNCTION_CLASS, ZA_SPLITTABLE_CLASS, ZA_UNSPLITTABLE_CLASS,
                                          ZA_INSTRUCTION_ALLOCATION, ZA_INSTRUCTION_SET_ALLOCATION, ZA_COENGAGEMENT_ITEM,
                                          ZA_USAGE_ITEM, ZA_RESOURCE_USAGE_ITEM, ZA_OPERATION_USAGE_ITEM, 52, 53, 54, 55,
                                          56, 57});
+}
+
+} // namespace
+
+bool ZA_SearchConstructionObserved()
+{
+    return gSearchObserved >= 0 ? gSearchObserved == 1 : SearchConstructionObservedNow();
+}
+
+void ZA_HoldSearchConstructionObserved(bool hold)
+{
+    if (hold && gSearchObservedHolders++ == 0)
+        gSearchObserved = SearchConstructionObservedNow() ? 1 : 0;
+    if (!hold && --gSearchObservedHolders == 0)
+        gSearchObserved = -1;
 }
 
 InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current, InstructionSetAllocation* last)

@@ -292,6 +292,9 @@ InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current,
 // output specification of another class, a primitive activity's say,
 // leaves them untraced, so the search may leave some unbuilt.
 bool ZA_SearchConstructionObserved();
+// While held (a search holds it from start to end, nested holds counted),
+// ZA_SearchConstructionObserved answers what it answered when first held.
+void ZA_HoldSearchConstructionObserved(bool hold);
 
 // --- engagement count --------------------------------------------------------------------
 // How many usage items use e and co-engagement lists hold it, now.

@@ -451,9 +451,10 @@ extern bool gZA_LiteralReplacement;
 
 // While one lives (the allocation search, the reduction to the upper
 // subsets), the inclusion tests keep what they read of the activities of
-// each set they compare, so that a set compared again is not read again.
-// The sets compared meanwhile must keep their activities. Nested scopes
-// share the outer one's.
+// each set they compare, so that a set compared again is not read again,
+// and whether the search's constructions are observed is read once
+// (ZA_HoldSearchConstructionObserved). The sets compared meanwhile must
+// keep their activities. Nested scopes share the outer one's.
 class ZA_SetActivitiesScope {
 public:
     ZA_SetActivitiesScope();

@@ -1240,10 +1240,12 @@ ZA_SetActivitiesScope::ZA_SetActivitiesScope() : mPrevious(gSearch)
 {
     if (gSearch == nullptr)
         gSearch = new SearchState();
+    ZA_HoldSearchConstructionObserved(true);
 }
 
 ZA_SetActivitiesScope::~ZA_SetActivitiesScope()
 {
+    ZA_HoldSearchConstructionObserved(false);
     if (mPrevious == nullptr) {
         delete gSearch;
         gSearch = nullptr;

@@ -357,6 +357,25 @@ TEST_F(Records, AnAllocationIsSixEntitiesAndAnUncheckedOneTakesTheirNumbers)
     EXPECT_EQ(BasicEntity::mInstanceNumber - before, 6);
 }
 
+// Whether the search's constructions are observed is read once while a
+// search holds the answer, and again at every call otherwise: the "-M"
+// trace turned on during a hold changes nothing until the last holder lets
+// go.
+TEST_F(Records, TheSearchReadsOnceWhetherItsConstructionsAreObserved)
+{
+    ASSERT_FALSE(ZA_SearchConstructionObserved());
+    ZA_HoldSearchConstructionObserved(true);
+    ZA_HoldSearchConstructionObserved(true);
+    g_ZK_TraceNewDelMode = 1;
+    EXPECT_FALSE(ZA_SearchConstructionObserved());
+    ZA_HoldSearchConstructionObserved(false);
+    EXPECT_FALSE(ZA_SearchConstructionObserved());
+    ZA_HoldSearchConstructionObserved(false);
+    EXPECT_TRUE(ZA_SearchConstructionObserved());
+    g_ZK_TraceNewDelMode = 0;
+    EXPECT_FALSE(ZA_SearchConstructionObserved());
+}
+
 TEST_F(Records, TheGlobalListGathersOneItemPerClass)
 {
     InstructionSetAllocation* r = Extend(Empty(), Candidate({w1, w2, m}));
