@@ -333,13 +333,15 @@ Tableau<BasicEntity*> MadeResources(SingleInstructionSet* s)
     return made;
 }
 
-// Whether releasing s may delete another entity than its own: a resource
-// or a wrapper made for its candidate allocation.
-bool HoldsMadeEntities(SingleInstructionSet* s)
+} // namespace
+
+bool ZA_HoldsMadeEntities(SingleInstructionSet* s)
 {
     auto* v = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(26));
     return v != nullptr && (ZA_HoldsExtensionWrappers(v) || !MadeResources(s).empty());
 }
+
+namespace {
 
 // The single's own candidate allocation goes with it (and, with the
 // allocation, the wrappers its extensions made); then the non-permanent
@@ -429,9 +431,12 @@ void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c,
     bool complementary = developed != nullptr && !developed->empty() && (*developed)[0] != nullptr &&
                          (*developed)[0]->GetNumberOfElements() >= 2;
     std::vector<int> taken; // c's singles that a replacing set took over
-    Tableau<BasicEntity*>* replacing = complementary || Logs() ? c->ReturnNonInconsistentSubSets(prefix)
-                                                               : c->ReturnNonInconsistentSubSets(prefix, d, &taken);
-    if (!taken.empty()) {
+    bool reused = false;    // c became the replacing set that inherits the most
+    auto* failed = static_cast<InstructionSet*>(prefix->back());
+    Tableau<BasicEntity*>* replacing = complementary || Logs()
+                                           ? c->ReturnNonInconsistentSubSets(prefix)
+                                           : c->ReturnNonInconsistentSubSets(prefix, d, &taken, &reused);
+    if (!reused && !taken.empty()) {
         std::vector<char> gone(c->NumberOfElements(), 0);
         for (int p : taken)
             gone[p] = 1;
@@ -473,13 +478,20 @@ void FailConjunction(InstructionSetDisjunction* d, InstructionSetConjunction* c,
     // nothing else, and a search of k open steps fails about k^3/6 times,
     // each leaving singles to release. The others wait for the end, as do
     // all of them where a trace or an output could see the order.
+    // A reused c stands in d as its replacing set (or was dropped there
+    // with it): only the failed single left it.
     bool atOnce = !complementary && !Logs() && !gZA_LiteralReplacement && !ZA_SearchConstructionObserved();
-    Tableau<BasicEntity*> singles = c->GetElementTab();
-    DeleteFailedNode(c);
+    Tableau<BasicEntity*> singles;
+    if (reused) {
+        singles.push_back(failed);
+    } else {
+        singles = c->GetElementTab();
+        DeleteFailedNode(c);
+    }
     for (int p = 0; p < singles.size(); ++p) {
         auto* s = static_cast<InstructionSet*>(singles[p]);
         if (atOnce && s->IsSingle() && s->GetNumberOfSuperSets() == 0 && !queue.Holds(s) &&
-            !HoldsMadeEntities(static_cast<SingleInstructionSet*>(s)))
+            !ZA_HoldsMadeEntities(static_cast<SingleInstructionSet*>(s)))
             static_cast<SingleInstructionSet*>(s)->DeleteInDepth();
         else
             queue.Add(s);

@@ -371,8 +371,16 @@ public:
     // singles that read as fresh ones (made fresh in this search and
     // untouched) instead of new ones, and taken lists their positions
     // here: the caller takes them out of this set before it goes.
+    // With reused too, this set may itself become that subset, when it
+    // reads as that subset would: every single but the failed one is its
+    // own (inherited and allocated, or fresh), and its set allocation and
+    // history were made by the inheritance of this search from a history
+    // whose inheritance has been counted; the failed single leaves it, it
+    // stands in the table where the subset would, the entities the subset
+    // would have made take their numbers, and *reused becomes true: the
+    // caller releases the failed single only, and keeps this set.
     Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix, const InstructionSet* present,
-                                                        std::vector<int>* taken = nullptr);
+                                                        std::vector<int>* taken = nullptr, bool* reused = nullptr);
     // The complementary sets: one per resource offered by the MAX
     // specification, whose failed single forbids it (from the last).
     Tableau<BasicEntity*>* ReturnReducedOnMAXSpecSubSets(Tableau<BasicEntity*>* prefix,
@@ -448,6 +456,10 @@ extern bool gZA_LiteralAllocationScan;
 // Set, ReplaceSubSet always walks literally (ReplaceSubSetLiteral) and the
 // replacing sets of a failure are all built (the reference of the tests).
 extern bool gZA_LiteralReplacement;
+
+// Whether releasing s may delete another entity than its own: a resource
+// or a wrapper made for its candidate allocation.
+bool ZA_HoldsMadeEntities(SingleInstructionSet* s);
 
 // While one lives (the allocation search, the reduction to the upper
 // subsets), the inclusion tests keep what they read of the activities of

@@ -130,6 +130,10 @@ SingleInstructionSet* FreshSingle(InstructionSet* e);
 // -2 if two ever took different counts: then none is left unbuilt).
 int gFreshNumbers = -1;
 
+// Notes a history record that InheritPrefix made (defined with the
+// search's state, below).
+void NoteInheritedRecord(const BasicEntity* record);
+
 // X inherits the allocations of the first singles of prefix that it starts
 // with: for j = 1, 2, ... while j < |P| and X's first j elements are P's, X's
 // set allocation is extended with C's history record j-1 and a copy of it
@@ -170,8 +174,11 @@ int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const T
         // The history record repeats C's record j-1 item for item (each
         // record of C holds its first j steps' usage items): the items of
         // equal content are shared with it rather than copied.
-        x->AddEntityValueElement(99, gZA_LiteralReplacement ? new InstructionSetAllocation(*extended)
-                                                            : ZA_NewHistoryRecord(extended, record));
+        InstructionSetAllocation* made =
+            gZA_LiteralReplacement ? new InstructionSetAllocation(*extended) : ZA_NewHistoryRecord(extended, record);
+        x->AddEntityValueElement(99, made);
+        if (inPlace)
+            NoteInheritedRecord(made);
         if (Detailed()) {
             printf("\n\t\t\tallocation a propager a %x : ", Low32(x));
             DisplayResourceNames(record);
@@ -305,8 +312,68 @@ private:
 struct SearchState {
     ActivityBits bits;
     std::unordered_map<const BasicEntity*, int> fresh;
+    // The history records InheritPrefix made, by instance number.
+    std::unordered_map<const BasicEntity*, int> inheritedRecords;
+    // What the construction of the subset that inherits the most took, by
+    // the last record of the history it made: that history, the numbers
+    // its inheritance took after each step, and those each copy of an
+    // inherited single took.
+    struct Inheritance {
+        std::vector<std::pair<const BasicEntity*, int>> records;
+        std::vector<int> steps;
+        std::vector<int> copies;
+    };
+    std::unordered_map<const BasicEntity*, Inheritance> inheritances;
 };
 SearchState* gSearch = nullptr;
+
+void NoteInheritedRecord(const BasicEntity* record)
+{
+    if (gSearch != nullptr)
+        gSearch->inheritedRecords[record] = record->InstanceNumber();
+}
+
+// x's history records, with their instance numbers.
+std::vector<std::pair<const BasicEntity*, int>> HistoryOf(const InstructionSet* x)
+{
+    std::vector<std::pair<const BasicEntity*, int>> records;
+    if (Tableau<BasicEntity*>* history = x->GetEntityTabConstValue(99))
+        for (int i = 0; i < history->size(); ++i)
+            records.emplace_back((*history)[i], (*history)[i] != nullptr ? (*history)[i]->InstanceNumber() : 0);
+    return records;
+}
+
+// Whether every record of x's history was made by InheritPrefix in this
+// search: x's set allocation and history then read as the inheritance
+// makes them from a history of the same content.
+bool HistoryMadeByInheritance(const InstructionSet* x)
+{
+    if (gSearch == nullptr)
+        return false;
+    auto records = HistoryOf(x);
+    for (const auto& r : records) {
+        auto found = gSearch->inheritedRecords.find(r.first);
+        if (r.first == nullptr || found == gSearch->inheritedRecords.end() || found->second != r.second)
+            return false;
+    }
+    return !records.empty();
+}
+
+// What the construction of the subset that inherits the most took the last
+// time it inherited x's history itself, when x's history is one such
+// construction made; null otherwise.
+const SearchState::Inheritance* KnownInheritance(const InstructionSet* x)
+{
+    if (gSearch == nullptr)
+        return nullptr;
+    auto records = HistoryOf(x);
+    if (records.empty())
+        return nullptr;
+    auto found = gSearch->inheritances.find(records.back().first);
+    if (found == gSearch->inheritances.end() || found->second.records != records)
+        return nullptr;
+    return &found->second;
+}
 
 SingleInstructionSet* FreshSingle(InstructionSet* e)
 {
@@ -653,9 +720,31 @@ void SkipUnbuiltSets(int sets, int entities)
 
 } // namespace
 
+// Whether the failed set c, failed at position k, reads as the subset
+// without its single k that inherits its k first singles would, in
+// everything but the identity of its entities: those k singles are its own
+// and allocated (the subset would hold copies of them), and releasing them
+// would delete nothing else; every single after k is an untouched fresh one
+// of its own (the subset would take it).
+bool ServesAsItsFullSubset(const InstructionSet* c, int k)
+{
+    for (int p = 0; p < c->NumberOfElements(); ++p) {
+        auto* e = const_cast<InstructionSet*>(c->Element(p));
+        if (p == k)
+            continue;
+        if (!e->IsSingle() || e->GetNumberOfSuperSets() != 1)
+            return false;
+        if (p < k && (e->GetIntVarValue(181) != 1 || ZA_HoldsMadeEntities(static_cast<SingleInstructionSet*>(e))))
+            return false;
+        if (p > k && !IsUntouchedFresh(e))
+            return false;
+    }
+    return true;
+}
+
 Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix,
                                                                             const InstructionSet* present,
-                                                                            std::vector<int>* taken)
+                                                                            std::vector<int>* taken, bool* reused)
 {
     const Tableau<BasicEntity*>& P = *prefix;
     int n = NumberOfElements();
@@ -702,6 +791,19 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         if (full < 0 || inherited[without] >= inherited[full])
             full = without;
     }
+    // This set becomes the full subset itself when it reads as that subset
+    // would (ServesAsItsFullSubset) and what the subset's construction takes
+    // is known: this set's set allocation and history were made by such a
+    // construction, from a history of the same content. A chain of failures
+    // of one allocated prefix (the pair of steps that holds the machines,
+    // tried against every later step) then builds nothing.
+    int k = P.size() - 1;
+    const SearchState::Inheritance* known = nullptr;
+    if (reused != nullptr && taken != nullptr && full == k && k >= 1 && inherited[k] == k && gFreshNumbers >= 0 &&
+        ServesAsItsFullSubset(this, k))
+        known = KnownInheritance(this);
+    if (known != nullptr && (static_cast<int>(known->steps.size()) != k || static_cast<int>(known->copies.size()) != k))
+        known = nullptr;
     bool numbered = full >= 0 && inherited[full] > 0 && gFreshNumbers >= 0;
     for (int without = 0; without < n; ++without) {
         if (startsWithPrefix[without] != 0 || (without == full && inherited[without] > 0))
@@ -731,6 +833,12 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
             SkipUnbuiltSets(1, 1);
             continue;
         }
+        if (known != nullptr && without == full) {
+            SkipUnbuiltSets(1, 1);
+            made[without] = this;
+            candidates->push_back(this);
+            continue;
+        }
         auto* x = new SplittableInstructionSet();
         for (int p = 0; p < n; ++p)
             if (p != without)
@@ -741,7 +849,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     for (int without = 0; without < n; ++without) {
         if (startsWithPrefix[without] != 0)
             continue;
-        if (dropped[without] != 0)
+        if (dropped[without] != 0 || (known != nullptr && without == full))
             BasicEntity::SkipInstanceNumbers(1);
         else
             made[without]->SetEntityConstValue(98, new InstructionSetAllocation());
@@ -767,6 +875,23 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
             continue;
         }
         InstructionSet* x = made[without];
+        if (known != nullptr && without == full) {
+            // What the subset's construction would take: its inheritance
+            // step by step, a copy of each inherited single, and the fresh
+            // singles it takes from this set.
+            stepsStart = BasicEntity::mInstanceNumber;
+            for (int step : known->steps)
+                stepEnds.push_back(stepsStart + step);
+            BasicEntity::SkipInstanceNumbers(known->steps.back());
+            for (int p = 0; p < k; ++p) {
+                copyNumbers.push_back(known->copies[p]);
+                SkipUnbuiltSets(1, known->copies[p]);
+            }
+            for (int p = k + 1; p < n; ++p)
+                SkipUnbuiltSets(1, gFreshNumbers);
+            ++index;
+            continue;
+        }
         bool measured = without == full && inherited[without] > 0;
         if (measured)
             stepsStart = BasicEntity::mInstanceNumber;
@@ -792,6 +917,30 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         }
         ReplaceElements(x, singles);
         x->SetIntVarValue(181, 0);
+        // A full subset inherited from a history that an inheritance made
+        // reads as its next failure's full subset would: what it took is
+        // kept under the history it made.
+        if (measured && gSearch != nullptr && i == static_cast<int>(stepEnds.size()) &&
+            HistoryMadeByInheritance(this)) {
+            SearchState::Inheritance what;
+            what.records = HistoryOf(x);
+            for (int end : stepEnds)
+                what.steps.push_back(end - stepsStart);
+            what.copies = copyNumbers;
+            if (static_cast<int>(what.records.size()) == i && !what.records.empty())
+                gSearch->inheritances[what.records.back().first] = std::move(what);
+        }
+    }
+    if (known != nullptr) {
+        // This set is the full subset: its failed single leaves it.
+        Tableau<BasicEntity*> kept(n - 1);
+        for (int p = 0; p < n; ++p)
+            if (p != k)
+                kept.push_back(Element(p));
+        SetElementTab(kept);
+        SetIntVarValue(12, k);
+        SetIntVarValue(181, 0);
+        *reused = true;
     }
     return candidates;
 }
