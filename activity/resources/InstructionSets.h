@@ -374,8 +374,9 @@ public:
     // With reused too, this set may itself become that subset, when it
     // reads as that subset would: every single but the failed one is its
     // own (inherited and allocated, or fresh), and its set allocation and
-    // history were made by the inheritance of this search from a history
-    // whose inheritance has been counted; the failed single leaves it, it
+    // history were made, in this search, by the construction of such a
+    // subset from a history of the very same usage items, whose numbers
+    // were then counted; the failed single leaves it, it
     // stands in the table where the subset would, the entities the subset
     // would have made take their numbers, and *reused becomes true: the
     // caller releases the failed single only, and keeps this set.

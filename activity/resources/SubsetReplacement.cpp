@@ -130,10 +130,6 @@ SingleInstructionSet* FreshSingle(InstructionSet* e);
 // -2 if two ever took different counts: then none is left unbuilt).
 int gFreshNumbers = -1;
 
-// Notes a history record that InheritPrefix made (defined with the
-// search's state, below).
-void NoteInheritedRecord(const BasicEntity* record);
-
 // X inherits the allocations of the first singles of prefix that it starts
 // with: for j = 1, 2, ... while j < |P| and X's first j elements are P's, X's
 // set allocation is extended with C's history record j-1 and a copy of it
@@ -177,8 +173,6 @@ int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const T
         InstructionSetAllocation* made =
             gZA_LiteralReplacement ? new InstructionSetAllocation(*extended) : ZA_NewHistoryRecord(extended, record);
         x->AddEntityValueElement(99, made);
-        if (inPlace)
-            NoteInheritedRecord(made);
         if (Detailed()) {
             printf("\n\t\t\tallocation a propager a %x : ", Low32(x));
             DisplayResourceNames(record);
@@ -312,8 +306,6 @@ private:
 struct SearchState {
     ActivityBits bits;
     std::unordered_map<const BasicEntity*, int> fresh;
-    // The history records InheritPrefix made, by instance number.
-    std::unordered_map<const BasicEntity*, int> inheritedRecords;
     // What the construction of the subset that inherits the most took, by
     // the last record of the history it made: that history, the numbers
     // its inheritance took after each step, and those each copy of an
@@ -327,12 +319,6 @@ struct SearchState {
 };
 SearchState* gSearch = nullptr;
 
-void NoteInheritedRecord(const BasicEntity* record)
-{
-    if (gSearch != nullptr)
-        gSearch->inheritedRecords[record] = record->InstanceNumber();
-}
-
 // x's history records, with their instance numbers.
 std::vector<std::pair<const BasicEntity*, int>> HistoryOf(const InstructionSet* x)
 {
@@ -343,25 +329,32 @@ std::vector<std::pair<const BasicEntity*, int>> HistoryOf(const InstructionSet* 
     return records;
 }
 
-// Whether every record of x's history was made by InheritPrefix in this
-// search: x's set allocation and history then read as the inheritance
-// makes them from a history of the same content.
-bool HistoryMadeByInheritance(const InstructionSet* x)
+// Whether each record of x's history holds the very usage items of c's
+// record of the same step, and nothing else: x's history then has the
+// content of c's first records, and inheriting from it takes what
+// inheriting from c's took.
+bool SharesEveryItem(const InstructionSet* x, const InstructionSet* c)
 {
-    if (gSearch == nullptr)
+    Tableau<BasicEntity*>* mine = x->GetEntityTabConstValue(99);
+    Tableau<BasicEntity*>* theirs = c->GetEntityTabConstValue(99);
+    if (mine == nullptr || theirs == nullptr || mine->empty() || mine->size() > theirs->size())
         return false;
-    auto records = HistoryOf(x);
-    for (const auto& r : records) {
-        auto found = gSearch->inheritedRecords.find(r.first);
-        if (r.first == nullptr || found == gSearch->inheritedRecords.end() || found->second != r.second)
+    for (int j = 0; j < mine->size(); ++j) {
+        BasicEntity* a = (*mine)[j];
+        BasicEntity* b = (*theirs)[j];
+        if (a == nullptr || b == nullptr || a->GetNumberOfElements() != b->GetNumberOfElements())
             return false;
+        for (int i = 0; i < a->GetNumberOfElements(); ++i)
+            if (a->GetElement(i) != b->GetElement(i))
+                return false;
     }
-    return !records.empty();
+    return true;
 }
 
-// What the construction of the subset that inherits the most took the last
-// time it inherited x's history itself, when x's history is one such
-// construction made; null otherwise.
+// What the construction of the subset that inherits the most takes from x's
+// history, when x's history was made by one such construction from a
+// history of the same usage items (and the numbers it took were kept under
+// it); null otherwise.
 const SearchState::Inheritance* KnownInheritance(const InstructionSet* x)
 {
     if (gSearch == nullptr)
@@ -794,7 +787,8 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // This set becomes the full subset itself when it reads as that subset
     // would (ServesAsItsFullSubset) and what the subset's construction takes
     // is known: this set's set allocation and history were made by such a
-    // construction, from a history of the same content. A chain of failures
+    // construction, from a history of the very same usage items, whose
+    // numbers were counted then (KnownInheritance). A chain of failures
     // of one allocated prefix (the pair of steps that holds the machines,
     // tried against every later step) then builds nothing.
     int k = P.size() - 1;
@@ -917,11 +911,10 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         }
         ReplaceElements(x, singles);
         x->SetIntVarValue(181, 0);
-        // A full subset inherited from a history that an inheritance made
-        // reads as its next failure's full subset would: what it took is
-        // kept under the history it made.
-        if (measured && gSearch != nullptr && i == static_cast<int>(stepEnds.size()) &&
-            HistoryMadeByInheritance(this)) {
+        // A full subset whose history holds this set's usage items reads as
+        // this set did: what its construction took is kept under the
+        // history it made, for the subset its own failure would build.
+        if (measured && gSearch != nullptr && i == static_cast<int>(stepEnds.size()) && SharesEveryItem(x, this)) {
             SearchState::Inheritance what;
             what.records = HistoryOf(x);
             for (int end : stepEnds)
