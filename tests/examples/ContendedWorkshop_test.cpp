@@ -99,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Shops, ContendedWorkshop,
                                            // The search at clock 4, traced after four decisions
                                            // untraced: every entity it names holds the number it
                                            // held when every search was traced.
-                                           Case{"base-8-trace4", {8, 1, false}, {"-LogESA", "4-4"}}),
+                                           Case{"base-8-trace4", {8, 1, false}, {"-LogESA", "4-4"}},
+                                           // The same in the two other shapes, whose untraced
+                                           // searches reuse failed sets that inherit two steps
+                                           // (a second weld machine) and three (own workers);
+                                           // the names are those of the run with every search
+                                           // up to the traced one traced.
+                                           Case{"weld2-8-trace4", {8, 2, false}, {"-LogESA", "4-4"}},
+                                           Case{"ownworkers-8-trace3", {8, 1, true}, {"-LogESA", "3-3"}}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name = info.param.golden;
                              for (char& ch : name)
