@@ -170,9 +170,8 @@ int InheritPrefix(InstructionSet* x, int index, const InstructionSet* c, const T
         // The history record repeats C's record j-1 item for item (each
         // record of C holds its first j steps' usage items): the items of
         // equal content are shared with it rather than copied.
-        InstructionSetAllocation* made =
-            gZA_LiteralReplacement ? new InstructionSetAllocation(*extended) : ZA_NewHistoryRecord(extended, record);
-        x->AddEntityValueElement(99, made);
+        x->AddEntityValueElement(99, gZA_LiteralReplacement ? new InstructionSetAllocation(*extended)
+                                                            : ZA_NewHistoryRecord(extended, record));
         if (Detailed()) {
             printf("\n\t\t\tallocation a propager a %x : ", Low32(x));
             DisplayResourceNames(record);
