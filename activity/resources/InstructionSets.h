@@ -376,10 +376,10 @@ public:
     // own (inherited and allocated, or fresh), and its set allocation and
     // history were made, in this search, by the construction of such a
     // subset from a history of the very same usage items, whose numbers
-    // were then counted; the failed single leaves it, it
-    // stands in the table where the subset would, the entities the subset
-    // would have made take their numbers, and *reused becomes true: the
-    // caller releases the failed single only, and keeps this set.
+    // were then counted. The failed single leaves it, it stands in the
+    // table where the subset would, the entities the subset would have
+    // made take their numbers, and *reused becomes true: the caller
+    // releases the failed single only, and keeps this set.
     Tableau<BasicEntity*>* ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix, const InstructionSet* present,
                                                         std::vector<int>* taken = nullptr, bool* reused = nullptr);
     // The complementary sets: one per resource offered by the MAX

@@ -792,10 +792,10 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // tried against every later step) then builds nothing.
     int k = P.size() - 1;
     const SearchState::Inheritance* known = nullptr;
-    if (reused != nullptr && taken != nullptr && full == k && k >= 1 && inherited[k] == k && gFreshNumbers >= 0 &&
-        ServesAsItsFullSubset(this, k))
+    if (reused != nullptr && taken != nullptr && full == k && k >= 1 && inherited[k] == k && gFreshNumbers >= 0)
         known = KnownInheritance(this);
-    if (known != nullptr && (static_cast<int>(known->steps.size()) != k || static_cast<int>(known->copies.size()) != k))
+    if (known != nullptr && (static_cast<int>(known->steps.size()) != k || static_cast<int>(known->copies.size()) != k ||
+                             !ServesAsItsFullSubset(this, k)))
         known = nullptr;
     bool numbered = full >= 0 && inherited[full] > 0 && gFreshNumbers >= 0;
     for (int without = 0; without < n; ++without) {
