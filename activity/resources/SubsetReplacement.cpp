@@ -270,13 +270,19 @@ public:
         return entry.bits;
     }
 
+    // The bit of an activity, given when it is first asked for.
+    int BitOf(const BasicEntity* activity)
+    {
+        return mBit.emplace(activity, static_cast<int>(mBit.size())).first->second;
+    }
+
     void Add(Bits& bits, const BasicEntity* activity)
     {
-        auto found = mBit.emplace(activity, static_cast<int>(mBit.size())).first;
-        size_t word = static_cast<size_t>(found->second) / 64;
+        int bit = BitOf(activity);
+        size_t word = static_cast<size_t>(bit) / 64;
         if (bits.size() <= word)
             bits.resize(word + 1, 0);
-        bits[word] |= std::uint64_t{1} << (found->second % 64);
+        bits[word] |= std::uint64_t{1} << (bit % 64);
     }
 
     // Whether every activity of inner is one of outer's.
@@ -286,6 +292,23 @@ public:
             if ((inner[w] & ~(w < outer.size() ? outer[w] : 0)) != 0)
                 return false;
         return true;
+    }
+
+    // How many activities of inner outer lacks: 0, 1 (its bit in *bit) or
+    // 2 for two or more.
+    static int Lacks(const Bits& outer, const Bits& inner, int* bit)
+    {
+        int lacked = 0;
+        for (size_t w = 0; w < inner.size(); ++w) {
+            std::uint64_t missing = inner[w] & ~(w < outer.size() ? outer[w] : 0);
+            while (missing != 0) {
+                if (++lacked == 2)
+                    return 2;
+                *bit = static_cast<int>(w * 64) + __builtin_ctzll(missing);
+                missing &= missing - 1;
+            }
+        }
+        return lacked;
     }
 
 private:
@@ -491,8 +514,15 @@ public:
     // elements than this set has activities holds it not.
     bool IsIncludedIn(const InstructionSet* outer, std::vector<BasicEntity*>& scratch) const
     {
+        return IsIncludedIn(outer, mBits->Of(outer), scratch);
+    }
+
+    // The same, given outer's activity bits.
+    bool IsIncludedIn(const InstructionSet* outer, const ActivityBits::Bits& outerBits,
+                      std::vector<BasicEntity*>& scratch) const
+    {
         if (outer->NumberOfElements() < static_cast<int>(mFirst.size()) ||
-            !ActivityBits::Covers(mBits->Of(outer), mActivities))
+            !ActivityBits::Covers(outerBits, mActivities))
             return false;
         for (const Single& a : mSingles) {
             const InstructionSet* b = nullptr;
@@ -518,9 +548,10 @@ public:
     }
 
     // Included(inner, this set), reading inner in place.
-    bool Includes(const InstructionSet* inner, std::vector<BasicEntity*>& scratch) const
+    bool Includes(const InstructionSet* inner, const ActivityBits::Bits& innerBits,
+                  std::vector<BasicEntity*>& scratch) const
     {
-        if (!ActivityBits::Covers(mActivities, mBits->Of(inner)))
+        if (!ActivityBits::Covers(mActivities, innerBits))
             return false;
         for (int p = 0; p < inner->NumberOfElements(); ++p) {
             const InstructionSet* a = inner->Element(p);
@@ -798,14 +829,49 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
                              !ServesAsItsFullSubset(this, k)))
         known = nullptr;
     bool numbered = full >= 0 && inherited[full] > 0 && gFreshNumbers >= 0;
+    // A subset lacks at most the activity of the element it leaves out, and
+    // none when another single of this set has it: a present set can include
+    // it only when it holds every activity of this set, or every one but
+    // that one. The present sets are sorted so once, and each subset is
+    // compared with those that can include it alone.
+    std::vector<const InstructionSet*> holdingAll;
+    std::unordered_map<int, std::vector<const InstructionSet*>> holdingAllBut;
+    const ActivityBits::Bits mine = bits.Of(this);
+    for (int i = present->NumberOfElements() - 1; i >= 0; --i) {
+        const InstructionSet* y = present->Element(i);
+        if (y == this)
+            continue;
+        int bit = -1;
+        int lacked = ActivityBits::Lacks(bits.Of(y), mine, &bit);
+        if (lacked == 0)
+            holdingAll.push_back(y);
+        else if (lacked == 1)
+            holdingAllBut[bit].push_back(y);
+    }
+    std::vector<int> bitOf(n);
+    std::unordered_map<int, int> singlesOf;
+    for (int p = 0; p < n; ++p) {
+        bitOf[p] = bits.BitOf(static_cast<const SingleInstructionSet*>(Element(p))->ActEntity());
+        ++singlesOf[bitOf[p]];
+    }
+    std::vector<BasicEntity*> scratch;
     for (int without = 0; without < n; ++without) {
         if (startsWithPrefix[without] != 0 || (without == full && inherited[without] > 0))
             continue;
+        const std::vector<const InstructionSet*>* lacking = nullptr;
+        if (singlesOf[bitOf[without]] == 1) {
+            auto found = holdingAllBut.find(bitOf[without]);
+            if (found != holdingAllBut.end())
+                lacking = &found->second;
+        }
+        if (holdingAll.empty() && lacking == nullptr)
+            continue;
         SetView view(this, without, inherited[without], bits);
-        std::vector<BasicEntity*> scratch;
         bool included = false;
-        for (int i = present->NumberOfElements() - 1; !included && i >= 0; --i)
-            included = present->Element(i) != this && view.IsIncludedIn(present->Element(i), scratch);
+        for (size_t i = 0; !included && i < holdingAll.size(); ++i)
+            included = view.IsIncludedIn(holdingAll[i], scratch);
+        for (size_t i = 0; !included && lacking != nullptr && i < lacking->size(); ++i)
+            included = view.IsIncludedIn((*lacking)[i], scratch);
         dropped[without] = included ? 1 : 0;
     }
     // An unbuilt subset that inherits is numbered off the full one, built
@@ -1173,26 +1239,35 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     views.reserve(nr);
     for (int r = 0; r < nr; ++r)
         views.emplace_back(static_cast<InstructionSet*>(replacing[r]), bits);
+    // The activity bits of the sets already here, read once.
+    std::vector<const ActivityBits::Bits*> presentBits(np);
+    for (int i = 0; i < np; ++i)
+        presentBits[i] = &bits.Of(static_cast<InstructionSet*>(W[i]));
     std::vector<char> kept(nr, 1);
     std::vector<BasicEntity*> scratch;
     for (int r = nr - 1; r >= 0; --r) {
         bool included = false;
         for (int i = np - 1; !included && i >= 0; --i)
-            included = views[r].IsIncludedIn(static_cast<InstructionSet*>(W[i]), scratch);
+            included = views[r].IsIncludedIn(static_cast<InstructionSet*>(W[i]), *presentBits[i], scratch);
         if (included) {
             kept[r] = 0;
             W.remove(np + r);
             DeleteInDepthByKind(static_cast<InstructionSet*>(replacing[r]));
         }
     }
+    // A set already here that goes may take singles that others here share:
+    // their bits are read again after it.
+    bool deleted = false;
     for (int j = np - 1; j >= 0; --j) {
         auto* x = static_cast<InstructionSet*>(W[j]);
+        const ActivityBits::Bits& xBits = deleted ? bits.Of(x) : *presentBits[j];
         bool included = false;
         for (int r = nr - 1; !included && r >= 0; --r)
-            included = kept[r] != 0 && views[r].Includes(x, scratch);
+            included = kept[r] != 0 && views[r].Includes(x, xBits, scratch);
         if (included) {
             W.remove(j);
             DeleteInDepthByKind(x);
+            deleted = true;
         }
     }
     SetElementTab(W);
