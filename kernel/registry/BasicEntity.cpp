@@ -1086,6 +1086,21 @@ void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
     for (int i = 0; i < t.size(); ++i)
         if (t[i] != nullptr)
             incoming.push_back(t[i]);
+    // A table that keeps the current elements first, each of them held by
+    // this entity alone, leaves their back-links as they are (each would be
+    // taken out and put back as the only one): only the added elements are
+    // linked. A set of sets that grows then costs what it adds.
+    int kept = mElementTab.size();
+    bool extends = incoming.size() >= kept;
+    for (int i = 0; extends && i < kept; ++i)
+        extends = incoming[i] == mElementTab[i] && mElementTab[i]->mNumberOfSuperSets == 1;
+    if (extends) {
+        mElementTab = incoming;
+        mNumberOfElements = mElementTab.size();
+        for (int i = kept; i < mElementTab.size(); ++i)
+            mElementTab[i]->ForceSuperSet(this);
+        return;
+    }
     for (int i = 0; i < mElementTab.size(); ++i)
         mElementTab[i]->RemoveSuperSetNoPropagate(this);
     mElementTab = incoming;

@@ -578,6 +578,37 @@ TEST_F(Elements, SetElementTabKeepsTheCountAndTheBackLinks)
     line->SetElementTabIncrement(16);
 }
 
+// A table that keeps the current elements first reads as the full rewrite
+// would leave it: elements held by the line alone keep their back-link, one
+// the table adds again gets a second; an element held by another line too
+// sees the line move to the end of its super-sets.
+TEST_F(Elements, SetElementTabThatExtendsTheTableLinksAsTheRewrite)
+{
+    auto setTo = [&](std::vector<BasicEntity*> items) {
+        Tableau<BasicEntity*> t;
+        for (BasicEntity* x : items)
+            t.push_back(x);
+        line->SetElementTab(t);
+    };
+    line->AddElement(a);
+    line->AddElement(b);
+    setTo({a, b, c, a});
+    EXPECT_EQ(V(Peek::Elements(line)), (std::vector<BasicEntity*>{a, b, c, a}));
+    EXPECT_EQ(V(a->GetSuperSetTab()), (std::vector<BasicEntity*>{line, line}));
+    EXPECT_EQ(V(b->GetSuperSetTab()), (std::vector<BasicEntity*>{line}));
+    EXPECT_EQ(V(c->GetSuperSetTab()), (std::vector<BasicEntity*>{line}));
+    EXPECT_EQ(StructureViolation(All()), "");
+
+    BasicEntity* other = new Thing(LINE);
+    other->ElementClassId(MACHINE);
+    setTo({b});
+    other->AddElement(b);
+    setTo({b, c});
+    EXPECT_EQ(V(b->GetSuperSetTab()), (std::vector<BasicEntity*>{other, line}));
+    EXPECT_EQ(a->GetNumberOfSuperSets(), 0);
+    EXPECT_EQ(StructureViolation({line, other, a, b, c}), "");
+}
+
 TEST_F(Elements, SetElementTabLeavesNullItemsOut)
 {
     line->AddElement(a);
