@@ -408,8 +408,9 @@ TEST_F(RandomReplacement, TheReplacementKeepsWhatTheLiteralWalkKeeps)
 // A failed set's replacing sets that the replacement would drop at once
 // are not built; the others are built as the literal construction builds
 // them, with the same instance numbers, and the entities made afterwards
-// are numbered alike. On random failed sets (two to five distinct
-// activities, the first ones allocated with the history of their steps,
+// are numbered alike. On random failed sets (two to five activities, the
+// first one twice now and then, the first ones allocated with the history
+// of their steps,
 // the first unallocated one failing) beside random present sets (often
 // sets of the same activities, unallocated, that include some replacing
 // sets), the disjunction after the replacement, the numbers of its sets
@@ -424,6 +425,9 @@ TEST_F(RandomReplacement, UnbuiltReplacingSetsLeaveWhatTheLiteralConstructionLea
         std::shuffle(letters.begin(), letters.end(), random);
         int n = 2 + Below(4);
         int allocated = Below(n);
+        // In one round of four, an activity comes twice.
+        if (Below(4) == 0)
+            letters[1 + Below(n - 1)] = letters[0];
         SetSpec failedSpec;
         for (int p = 0; p < n; ++p)
             failedSpec.push_back({letters[p], p < allocated ? 1 << Below(3) : -1, 0});
