@@ -780,7 +780,7 @@ void Merge(InstructionSetAllocation* into, InstructionSetAllocation* from, bool 
         keys[i] = from->Item(i)->Key(from, operation);
     std::unordered_map<const BasicEntity*, UsageItem*> first;
     for (BasicEntity* key : keys)
-        first.emplace(key, nullptr);
+        first.try_emplace(key, nullptr);
     int wanted = static_cast<int>(first.size());
     for (int i = 0; i < into->GetNumberOfElements() && wanted > 0; ++i) {
         auto it = first.find(into->Item(i)->Key(into, "GetUsageItem"));
@@ -935,7 +935,7 @@ UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1
     mFirst.reserve(n);
     for (int i = 0; i < n; ++i) {
         UsageItem* u = record->Item(i);
-        mFirst.emplace(u->Key(record, "GetUsageItem"), u);
+        mFirst.try_emplace(u->Key(record, "GetUsageItem"), u);
         mCopied += 1 + u->GetNumberOfElements();
     }
 }
@@ -957,7 +957,7 @@ int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAll
         if (v == nullptr) {
             auto it = appended.find(key);
             if (it == appended.end()) {
-                appended.emplace(key, u);
+                appended.try_emplace(key, u);
                 count += 1 + u->GetNumberOfElements();
                 continue;
             }

@@ -273,7 +273,7 @@ public:
     // The bit of an activity, given when it is first asked for.
     int BitOf(const BasicEntity* activity)
     {
-        return mBit.emplace(activity, static_cast<int>(mBit.size())).first->second;
+        return mBit.try_emplace(activity, static_cast<int>(mBit.size())).first->second;
     }
 
     void Add(Bits& bits, const BasicEntity* activity)
@@ -485,7 +485,7 @@ public:
                 if (s.allocation != nullptr)
                     AppendResources(s.allocation, s.resources);
             }
-            mFirst.emplace(activity, static_cast<int>(mSingles.size()));
+            mFirst.try_emplace(activity, static_cast<int>(mSingles.size()));
             mSingles.push_back(std::move(s));
             bits.Add(mActivities, activity);
         }
@@ -503,7 +503,7 @@ public:
                      {}};
             if (s.allocation != nullptr)
                 AppendResources(s.allocation, s.resources);
-            mFirst.emplace(s.activity, static_cast<int>(mSingles.size()));
+            mFirst.try_emplace(s.activity, static_cast<int>(mSingles.size()));
             bits.Add(mActivities, s.activity);
             mSingles.push_back(std::move(s));
         }
