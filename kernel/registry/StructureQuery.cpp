@@ -56,6 +56,10 @@ void CollectDepthElements(const BasicEntity* e, int k, DistinctTable& out,
             BasicEntity* x = elements[i];
             if (OfClassOrBelow(x, k))
                 out.Add(x);
+            // An entity that holds nothing gives nothing when entered: it
+            // need not be noted.
+            if (StructureWalk::Elements(x).empty() && StructureWalk::Slots(x).empty())
+                continue;
             if (entered.insert(x).second)
                 CollectDepthElements(x, k, out, entered);
         }
