@@ -328,6 +328,14 @@ void MetaClass::SetTotalHierarchy()
             child->SetTotalHierarchy();
         mDescendantIdTab.push_back_ifnew(child->mDescendantIdTab);
     }
+    for (int i = 0; i < mDescendantIdTab.size(); ++i) {
+        int d = mDescendantIdTab[i];
+        if (d < 0)
+            continue;
+        if (static_cast<size_t>(d) >= mIsDescendant.size())
+            mIsDescendant.resize(d + 1, false);
+        mIsDescendant[d] = true;
+    }
 }
 
 void MetaClass::TerminalDescendantIds(Tableau<int>& t) const

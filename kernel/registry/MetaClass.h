@@ -168,7 +168,11 @@ public:
     // --- membership (1 or 0) ---------------------------------------------------
     int IsParentOf(int c) const { return mChildIdTab.position(c) != -9 ? 1 : 0; }
     int IsChildOf(int c) const { return mParentIdTab.position(c) != -9 ? 1 : 0; }
-    int IsAncestorOf(int c) const { return mDescendantIdTab.position(c) != -9 ? 1 : 0; }
+    // Read off a bit per class symbol (every instance test asks it).
+    int IsAncestorOf(int c) const
+    {
+        return c >= 0 && static_cast<size_t>(c) < mIsDescendant.size() && mIsDescendant[c] ? 1 : 0;
+    }
     int IsDescendantOf(int c) const { return mAncestorIdTab.position(c) != -9 ? 1 : 0; }
 
     // --- hierarchy computation -------------------------------------------------
@@ -221,6 +225,7 @@ private:
     Tableau<int> mAncestorIdTab;         // filled by SetTotalHierarchy
     Tableau<int> mChildIdTab;            // filled by SetOneLevelHierarchy
     Tableau<int> mDescendantIdTab;       // filled by SetTotalHierarchy
+    std::vector<bool> mIsDescendant;     // by class symbol, the members of mDescendantIdTab
     bool mHierarchyDone;                 // SetTotalHierarchy has run on the class
     int mInstanceNumber;                 // number of entities in mInstanceTab
     int mInstanceCreation;               // every AddInstance
