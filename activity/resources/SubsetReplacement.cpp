@@ -848,12 +848,13 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         else if (lacked == 1)
             holdingAllBut[bit].push_back(y);
     }
+    // The bit of each element's activity, and how many singles have it.
     std::vector<int> bitOf(n);
-    std::unordered_map<int, int> singlesOf;
-    for (int p = 0; p < n; ++p) {
+    for (int p = 0; p < n; ++p)
         bitOf[p] = bits.BitOf(static_cast<const SingleInstructionSet*>(Element(p))->ActEntity());
-        ++singlesOf[bitOf[p]];
-    }
+    std::vector<int> singlesOf(n > 0 ? *std::max_element(bitOf.begin(), bitOf.end()) + 1 : 0, 0);
+    for (int bit : bitOf)
+        ++singlesOf[bit];
     std::vector<BasicEntity*> scratch;
     for (int without = 0; without < n; ++without) {
         if (startsWithPrefix[without] != 0 || (without == full && inherited[without] > 0))
