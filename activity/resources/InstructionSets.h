@@ -154,12 +154,22 @@ public:
     // going up (step 1) or down (step -1).
     void PrefetchElementsAhead(int at, int step) const;
 
+    // Where the allocation search keeps what it read of this set (its
+    // activity bits): a slot of its own table, checked against the set's
+    // instance number before use, so a stale or foreign slot is only read
+    // again. -1 before the first read; a copy starts without one.
+    int SearchSlot() const { return mSearchSlot; }
+    void SetSearchSlot(int slot) const { mSearchSlot = slot; }
+
 protected:
     // The node alone, as its destructor chain gives it (no element).
     void DeleteNode();
     // Appends a copy of each element of source, by kind; an element of
     // another kind is reported with the copy constructor's message.
     void AppendCopiesOfElementsOf(const InstructionSet& source);
+
+private:
+    mutable int mSearchSlot = -1;
 };
 
 class SingleInstructionSet : public InstructionSet {

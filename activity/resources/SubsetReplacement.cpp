@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -253,9 +254,21 @@ class ActivityBits {
 public:
     using Bits = std::vector<std::uint64_t>;
 
+    // The set's bits, read again when its elements may have changed (another
+    // count) or the slot is not its own (an address and a slot may come back
+    // for another set, and another table may have taken the slot).
     const Bits& Of(const InstructionSet* x)
     {
-        Entry& entry = mSets[x];
+        int slot = x->SearchSlot();
+        if (slot < 0 || slot >= mSlots || At(slot).set != x) {
+            slot = mSlots++;
+            if ((slot & (kChunk - 1)) == 0)
+                mChunks.push_back(std::make_unique<Entry[]>(kChunk));
+            At(slot) = Entry{};
+            At(slot).set = x;
+            x->SetSearchSlot(slot);
+        }
+        Entry& entry = At(slot);
         if (entry.instance != x->InstanceNumber() || entry.elements != x->NumberOfElements() || entry.unread) {
             entry.instance = x->InstanceNumber();
             entry.elements = x->NumberOfElements();
@@ -313,13 +326,19 @@ public:
 
 private:
     struct Entry {
+        const InstructionSet* set = nullptr;
         int instance = 0;
         int elements = 0;
         bool unread = true;
         Bits bits;
     };
     std::unordered_map<const BasicEntity*, int> mBit;
-    std::unordered_map<const InstructionSet*, Entry> mSets;
+    // The entries by the sets' slots, in chunks that stay where they are, so
+    // the bits handed out stay valid while later sets are read.
+    static constexpr int kChunk = 256;
+    Entry& At(int slot) { return mChunks[slot / kChunk][slot % kChunk]; }
+    std::vector<std::unique_ptr<Entry[]>> mChunks;
+    int mSlots = 0;
 };
 
 // What the allocation search keeps while it runs (ZA_SetActivitiesScope):
