@@ -851,48 +851,49 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // A subset lacks at most the activity of the element it leaves out, and
     // none when another single of this set has it: a present set can include
     // it only when it holds every activity of this set, or every one but
-    // that one. The present sets are sorted so once, and each subset is
-    // compared with those that can include it alone.
-    std::vector<const InstructionSet*> holdingAll;
-    std::unordered_map<int, std::vector<const InstructionSet*>> holdingAllBut;
-    const ActivityBits::Bits mine = bits.Of(this);
-    for (int i = present->NumberOfElements() - 1; i >= 0; --i) {
-        const InstructionSet* y = present->Element(i);
-        if (y == this)
-            continue;
-        int bit = -1;
-        int lacked = ActivityBits::Lacks(bits.Of(y), mine, &bit);
-        if (lacked == 0)
-            holdingAll.push_back(y);
-        else if (lacked == 1)
-            holdingAllBut[bit].push_back(y);
-    }
-    // The bit of each element's activity, and how many singles have it.
+    // that one. Whether a subset goes asks only whether some present set
+    // includes it, so the present sets are read in their order, each once,
+    // and the reading stops when every subset has found one. A present set
+    // that includes a subset of this set holds its later steps, as this set
+    // does: such sets wait near the front, and the sets the search has
+    // already replaced went to the end.
     std::vector<int> bitOf(n);
     for (int p = 0; p < n; ++p)
         bitOf[p] = bits.BitOf(static_cast<const SingleInstructionSet*>(Element(p))->ActEntity());
     std::vector<int> singlesOf(n > 0 ? *std::max_element(bitOf.begin(), bitOf.end()) + 1 : 0, 0);
     for (int bit : bitOf)
         ++singlesOf[bit];
+    std::vector<int> pending; // the subsets not yet known to be included
+    for (int without = 0; without < n; ++without)
+        if (startsWithPrefix[without] == 0 && !(without == full && inherited[without] > 0))
+            pending.push_back(without);
+    std::vector<std::unique_ptr<SetView>> views(n);
     std::vector<BasicEntity*> scratch;
-    for (int without = 0; without < n; ++without) {
-        if (startsWithPrefix[without] != 0 || (without == full && inherited[without] > 0))
+    const ActivityBits::Bits mine = pending.empty() ? ActivityBits::Bits{} : bits.Of(this);
+    for (int i = 0; !pending.empty() && i < present->NumberOfElements(); ++i) {
+        const InstructionSet* y = present->Element(i);
+        if (y == this)
             continue;
-        const std::vector<const InstructionSet*>* lacking = nullptr;
-        if (singlesOf[bitOf[without]] == 1) {
-            auto found = holdingAllBut.find(bitOf[without]);
-            if (found != holdingAllBut.end())
-                lacking = &found->second;
+        int bit = -1;
+        const ActivityBits::Bits& yBits = bits.Of(y);
+        int lacked = ActivityBits::Lacks(yBits, mine, &bit);
+        if (lacked == 2)
+            continue;
+        for (size_t q = 0; q < pending.size();) {
+            int without = pending[q];
+            if (lacked == 1 && (bit != bitOf[without] || singlesOf[bit] != 1)) {
+                ++q;
+                continue;
+            }
+            if (views[without] == nullptr)
+                views[without] = std::make_unique<SetView>(this, without, inherited[without], bits);
+            if (views[without]->IsIncludedIn(y, yBits, scratch)) {
+                dropped[without] = 1;
+                pending.erase(pending.begin() + static_cast<long>(q));
+            } else {
+                ++q;
+            }
         }
-        if (holdingAll.empty() && lacking == nullptr)
-            continue;
-        SetView view(this, without, inherited[without], bits);
-        bool included = false;
-        for (size_t i = 0; !included && i < holdingAll.size(); ++i)
-            included = view.IsIncludedIn(holdingAll[i], scratch);
-        for (size_t i = 0; !included && lacking != nullptr && i < lacking->size(); ++i)
-            included = view.IsIncludedIn((*lacking)[i], scratch);
-        dropped[without] = included ? 1 : 0;
     }
     // An unbuilt subset that inherits is numbered off the full one, built
     // before it: the full one must come first (the last to the first) and
