@@ -594,6 +594,8 @@ public:
         return true;
     }
 
+    const ActivityBits::Bits& Activities() const { return mActivities; }
+
 private:
     std::vector<Single> mSingles;
     std::unordered_map<BasicEntity*, int> mFirst; // activity -> its first single in mSingles
@@ -1260,26 +1262,41 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     views.reserve(nr);
     for (int r = 0; r < nr; ++r)
         views.emplace_back(static_cast<InstructionSet*>(replacing[r]), bits);
-    // The activity bits of the sets already here, read once.
+    // The sets already here, each read once, last first: its activity bits,
+    // whether it includes a replacing set not yet included in another one,
+    // and whether some replacing set holds all its activities (only then can
+    // it lie in one). A replacing set holds singles of its own only, so
+    // dropping one changes neither the others nor the sets already here:
+    // each is judged against all of these alone.
     std::vector<const ActivityBits::Bits*> presentBits(np);
-    for (int i = 0; i < np; ++i)
-        presentBits[i] = &bits.Of(static_cast<InstructionSet*>(W[i]));
-    std::vector<char> kept(nr, 1);
+    std::vector<char> mayLieInOne(np, 0);
+    std::vector<char> included(nr, 0);
     std::vector<BasicEntity*> scratch;
+    for (int i = np - 1; i >= 0; --i) {
+        auto* y = static_cast<InstructionSet*>(W[i]);
+        const ActivityBits::Bits& yBits = bits.Of(y);
+        presentBits[i] = &yBits;
+        for (int r = 0; r < nr; ++r) {
+            if (included[r] == 0 && views[r].IsIncludedIn(y, yBits, scratch))
+                included[r] = 1;
+            if (ActivityBits::Covers(views[r].Activities(), yBits))
+                mayLieInOne[i] = 1;
+        }
+    }
+    std::vector<char> kept(nr, 1);
     for (int r = nr - 1; r >= 0; --r) {
-        bool included = false;
-        for (int i = np - 1; !included && i >= 0; --i)
-            included = views[r].IsIncludedIn(static_cast<InstructionSet*>(W[i]), *presentBits[i], scratch);
-        if (included) {
+        if (included[r] != 0) {
             kept[r] = 0;
             W.remove(np + r);
             DeleteInDepthByKind(static_cast<InstructionSet*>(replacing[r]));
         }
     }
     // A set already here that goes may take singles that others here share:
-    // their bits are read again after it.
+    // their bits are read again after it, and every set after it is judged.
     bool deleted = false;
     for (int j = np - 1; j >= 0; --j) {
+        if (!deleted && mayLieInOne[j] == 0)
+            continue;
         auto* x = static_cast<InstructionSet*>(W[j]);
         const ActivityBits::Bits& xBits = deleted ? bits.Of(x) : *presentBits[j];
         bool included = false;
