@@ -543,11 +543,23 @@ public:
         if (outer->NumberOfElements() < static_cast<int>(mFirst.size()) ||
             !ActivityBits::Covers(outerBits, mActivities))
             return false;
+        // Outer's singles are read once each, as far as the lookups need: the
+        // ones read so far are kept with their activities, in outer's order,
+        // so the first single of an activity is found among them first.
+        mOuterRead.clear();
+        int next = 0;
         for (const Single& a : mSingles) {
             const InstructionSet* b = nullptr;
-            for (int q = 0; b == nullptr && q < outer->NumberOfElements(); ++q) {
-                const InstructionSet* y = outer->Element(q);
-                if (y->IsSingle() && static_cast<const SingleInstructionSet*>(y)->ActEntity() == a.activity)
+            for (size_t k = 0; b == nullptr && k < mOuterRead.size(); ++k)
+                if (mOuterRead[k].first == a.activity)
+                    b = mOuterRead[k].second;
+            while (b == nullptr && next < outer->NumberOfElements()) {
+                const InstructionSet* y = outer->Element(next++);
+                if (!y->IsSingle())
+                    continue;
+                BasicEntity* activity = static_cast<const SingleInstructionSet*>(y)->ActEntity();
+                mOuterRead.emplace_back(activity, y);
+                if (activity == a.activity)
                     b = y;
             }
             if (b == nullptr)
@@ -601,6 +613,8 @@ private:
     std::unordered_map<BasicEntity*, int> mFirst; // activity -> its first single in mSingles
     ActivityBits* mBits;                          // the bits of the sets it is compared with
     ActivityBits::Bits mActivities;               // its own
+    // The singles of the set IsIncludedIn reads, with their activities.
+    mutable std::vector<std::pair<BasicEntity*, const InstructionSet*>> mOuterRead;
 };
 
 // Whether every element of every set of t is a single that no other set
