@@ -155,9 +155,10 @@ public:
     void PrefetchElementsAhead(int at, int step) const;
 
     // Where the allocation search keeps what it read of this set (its
-    // activity bits): a slot of its own table, checked against the set's
-    // instance number before use, so a stale or foreign slot is only read
-    // again. -1 before the first read; a copy starts without one.
+    // activity bits): a slot of the search's table. The table's entry names
+    // the set and its instance number, so a stale slot, or one that another
+    // table gave, only makes the search read the set again. -1 before the
+    // first read; a copy starts without one.
     int SearchSlot() const { return mSearchSlot; }
     void SetSearchSlot(int slot) const { mSearchSlot = slot; }
 
