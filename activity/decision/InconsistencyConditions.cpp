@@ -1,10 +1,9 @@
 #include "activity/decision/InconsistencyConditions.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/methods/PredefinedMethods.h"
@@ -101,9 +100,8 @@ int ResourceSharingViolationCondition::Check(InstructionSetAllocation* u)
         return 0;
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
-    static const std::vector<UsageItem*> none;
     for (int i = 0; i < u->GetNumberOfElements(); ++i)
-        if (Violates(u->Item(i), none, c, x))
+        if (Violates(u->Item(i), nullptr, 0, c, x))
             return 1;
     return 0;
 }
@@ -125,40 +123,46 @@ int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* 
     SetEntityArgValue(ZA_HOLDING_CONDITION, CANDIDATE_ENTITY_ARG, nullptr);
     // e's usage items by the record's usage item they merge into, and by
     // key those that F appends (the first of a key copied, the others
-    // merged into it), in e's order: e holds a handful.
-    std::unordered_map<const UsageItem*, std::vector<UsageItem*>> merged;
+    // merged into it), in e's order: e holds a handful, so both are short
+    // lists looked through in order.
+    std::vector<std::pair<const UsageItem*, std::vector<UsageItem*>>> merged;
     std::vector<std::pair<BasicEntity*, std::vector<UsageItem*>>> appended;
+    auto into = [](auto& lists, auto* key) -> std::vector<UsageItem*>* {
+        for (auto& l : lists)
+            if (l.first == key)
+                return &l.second;
+        return nullptr;
+    };
     for (int i = 0; i < e->GetNumberOfElements(); ++i) {
         UsageItem* u = e->Item(i);
         BasicEntity* key = u->Key(e, "ReturnExtensionWithAlloc");
         if (const UsageItem* v = keys.Find(key)) {
-            merged[v].push_back(u);
+            if (std::vector<UsageItem*>* l = into(merged, v))
+                l->push_back(u);
+            else
+                merged.push_back({v, {u}});
             continue;
         }
-        auto it = std::find_if(appended.begin(), appended.end(), [&](const auto& a) { return a.first == key; });
-        if (it == appended.end())
-            appended.push_back({key, {u}});
+        if (std::vector<UsageItem*>* l = into(appended, key))
+            l->push_back(u);
         else
-            it->second.push_back(u);
+            appended.push_back({key, {u}});
     }
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
-    static const std::vector<UsageItem*> none;
     for (int i = 0; i < record->GetNumberOfElements(); ++i) {
         UsageItem* item = record->Item(i);
-        auto it = merged.empty() ? merged.end() : merged.find(item);
-        if (Violates(item, it != merged.end() ? it->second : none, c, x))
+        const std::vector<UsageItem*>* more = merged.empty() ? nullptr : into(merged, item);
+        if (more != nullptr ? Violates(item, more->data(), more->size(), c, x) : Violates(item, nullptr, 0, c, x))
             return 1;
     }
-    for (auto& a : appended) {
-        std::vector<UsageItem*> more(a.second.begin() + 1, a.second.end());
-        if (Violates(a.second.front(), more, c, x))
+    for (auto& a : appended)
+        if (Violates(a.second.front(), a.second.data() + 1, a.second.size() - 1, c, x))
             return 1;
-    }
     return 0;
 }
 
-bool ResourceSharingViolationCondition::Violates(UsageItem* item, const std::vector<UsageItem*>& more, int c,
+bool ResourceSharingViolationCondition::Violates(UsageItem* item, UsageItem* const* more, size_t nMore, int c,
                                                  Entity* x)
 {
     BasicEntity* r;
@@ -179,9 +183,9 @@ bool ResourceSharingViolationCondition::Violates(UsageItem* item, const std::vec
     // merged into one of the same class adds its list to that one's, which
     // counts as reading both.
     Tableau<BasicEntity*> items = item->GetElementTab();
-    for (UsageItem* m : more)
-        for (int k = 0; k < m->GetNumberOfElements(); ++k)
-            items.push_back(m->GetElement(k));
+    for (size_t i = 0; i < nMore; ++i)
+        for (int k = 0; k < more[i]->GetNumberOfElements(); ++k)
+            items.push_back(more[i]->GetElement(k));
     for (int k = 0; k < x->GetNumberOfElements(); ++k)
         if (Domain(x, k)->CheckOnCoengagementList(items) == 0)
             return false;
@@ -280,7 +284,7 @@ int OccurrenceDomain::CheckOnResourceList(Tableau<BasicEntity*> const* resources
     return Accepts(counted.size());
 }
 
-int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> items)
+int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> const& items)
 {
     int c = GetIntConstValue(ZA_ENTITY_ID_ATTRIBUTE);
     Tableau<BasicEntity*> counted;
@@ -288,11 +292,16 @@ int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> items)
         auto* item = static_cast<CoengagementItem*>(items[i]);
         int id = item->ResourceId();
         Tableau<BasicEntity*>* list = item->ResourceList();
-        for (int k = 0; list != nullptr && k < list->size(); ++k) {
+        if (list == nullptr || list->size() == 0)
+            continue;
+        // The item's class decides for its whole list.
+        bool counts = id == c || StrictlyBelow(id, c);
+        bool wraps = !counts && StrictlyBelow(id, 105);
+        for (int k = 0; k < list->size(); ++k) {
             BasicEntity* r = (*list)[k];
-            if (id == c || StrictlyBelow(id, c)) {
+            if (counts) {
                 counted.push_back_ifnew(r);
-            } else if (StrictlyBelow(id, 105)) {
+            } else if (wraps) {
                 BasicEntity* wrapped = static_cast<Entity*>(r)->GetBasicEntityConstValue(89);
                 if (wrapped != nullptr && wrapped->IsInstanceOf(c))
                     counted.push_back_ifnew(wrapped);

@@ -29,8 +29,6 @@
 // No class owns the conditions or domains it refers to. Layout: Entity's;
 // copies are the kernel's entity copies.
 
-#include <vector>
-
 #include "kernel/attributes/Entity.h"
 
 class InstructionSetAllocation;
@@ -86,8 +84,8 @@ public:
 private:
     // Whether item uses a resource or operation of class c (161) around
     // which every domain of x (75) accepts its co-engagement list with those
-    // of more (the items a merge adds to it).
-    bool Violates(UsageItem* item, const std::vector<UsageItem*>& more, int c, Entity* x);
+    // of the nMore items at more (the items a merge adds to it).
+    bool Violates(UsageItem* item, UsageItem* const* more, size_t nMore, int c, Entity* x);
 };
 
 class ActivityInconsistencyCondition : public InconsistencyCondition {
@@ -128,7 +126,7 @@ public:
     // a class strictly below it adds its list; an item of a class strictly
     // below the operated object (105) adds the wrapped resources of the
     // class counted.
-    int CheckOnCoengagementList(Tableau<BasicEntity*> items);
+    int CheckOnCoengagementList(Tableau<BasicEntity*> const& items);
     // Whether count compares with the threshold as the operator says.
     int Accepts(int count) const;
 };
