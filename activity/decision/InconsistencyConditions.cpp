@@ -47,6 +47,24 @@ Entity* CrossDomainOf(Entity* condition, bool emptyAllowed)
     return x;
 }
 
+// n values, on the stack when they are few (the usage items of one
+// extension), in a vector otherwise.
+template <class T>
+class Few {
+public:
+    explicit Few(int n) : mMore(n > kInPlace ? static_cast<size_t>(n) : 0), mData(n > kInPlace ? mMore.data() : mInPlace) {}
+    Few(const Few&) = delete;
+    Few& operator=(const Few&) = delete;
+    T& operator[](int i) { return mData[i]; }
+    T* data() { return mData; }
+
+private:
+    static constexpr int kInPlace = 16;
+    T mInPlace[kInPlace] = {};
+    std::vector<T> mMore;
+    T* mData;
+};
+
 OccurrenceDomain* Domain(Entity* x, int i) { return static_cast<OccurrenceDomain*>(x->GetElement(i)); }
 
 } // namespace
@@ -121,44 +139,45 @@ int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* 
     // argument naming F, deleted after it, which nothing reads.
     SetEntityTabArgValue(ZA_HOLDING_CONDITION, CANDIDATE_ENTITY_TAB_ARG, nullptr);
     SetEntityArgValue(ZA_HOLDING_CONDITION, CANDIDATE_ENTITY_ARG, nullptr);
-    // e's usage items by the record's usage item they merge into, and by
-    // key those that F appends (the first of a key copied, the others
-    // merged into it), in e's order: e holds a handful, so both are short
-    // lists looked through in order.
-    std::vector<std::pair<const UsageItem*, std::vector<UsageItem*>>> merged;
-    std::vector<std::pair<BasicEntity*, std::vector<UsageItem*>>> appended;
-    auto into = [](auto& lists, auto* key) -> std::vector<UsageItem*>* {
-        for (auto& l : lists)
-            if (l.first == key)
-                return &l.second;
-        return nullptr;
-    };
-    for (int i = 0; i < e->GetNumberOfElements(); ++i) {
-        UsageItem* u = e->Item(i);
-        BasicEntity* key = u->Key(e, "ReturnExtensionWithAlloc");
-        if (const UsageItem* v = keys.Find(key)) {
-            if (std::vector<UsageItem*>* l = into(merged, v))
-                l->push_back(u);
-            else
-                merged.push_back({v, {u}});
-            continue;
-        }
-        if (std::vector<UsageItem*>* l = into(appended, key))
-            l->push_back(u);
-        else
-            appended.push_back({key, {u}});
+    // Each usage item of e merges into the record's item of its key or, for
+    // a key the record lacks, is appended by F (the first of a key copied,
+    // the others merged into it). e holds a handful: its items' targets and
+    // keys sit on the stack, and each group is gathered in e's order when
+    // its item is checked.
+    int n = e->GetNumberOfElements();
+    Few<const UsageItem*> target(n);
+    Few<BasicEntity*> key(n);
+    bool anyMerged = false;
+    for (int i = 0; i < n; ++i) {
+        key[i] = e->Item(i)->Key(e, "ReturnExtensionWithAlloc");
+        target[i] = keys.Find(key[i]);
+        anyMerged = anyMerged || target[i] != nullptr;
     }
+    Few<UsageItem*> more(n);
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
     for (int i = 0; i < record->GetNumberOfElements(); ++i) {
         UsageItem* item = record->Item(i);
-        const std::vector<UsageItem*>* more = merged.empty() ? nullptr : into(merged, item);
-        if (more != nullptr ? Violates(item, more->data(), more->size(), c, x) : Violates(item, nullptr, 0, c, x))
+        int m = 0;
+        for (int j = 0; anyMerged && j < n; ++j)
+            if (target[j] == item)
+                more[m++] = e->Item(j);
+        if (Violates(item, more.data(), static_cast<size_t>(m), c, x))
             return 1;
     }
-    for (auto& a : appended)
-        if (Violates(a.second.front(), a.second.data() + 1, a.second.size() - 1, c, x))
+    for (int i = 0; i < n; ++i) {
+        bool first = target[i] == nullptr;
+        for (int j = 0; first && j < i; ++j)
+            first = !(target[j] == nullptr && key[j] == key[i]);
+        if (!first)
+            continue;
+        int m = 0;
+        for (int j = i + 1; j < n; ++j)
+            if (target[j] == nullptr && key[j] == key[i])
+                more[m++] = e->Item(j);
+        if (Violates(e->Item(i), more.data(), static_cast<size_t>(m), c, x))
             return 1;
+    }
     return 0;
 }
 
