@@ -289,9 +289,17 @@ public:
         return mBit.try_emplace(activity, static_cast<int>(mBit.size())).first->second;
     }
 
-    void Add(Bits& bits, const BasicEntity* activity)
+    // The bit of an activity already given one, or -1.
+    int FoundBitOf(const BasicEntity* activity) const
     {
-        int bit = BitOf(activity);
+        auto found = mBit.find(activity);
+        return found == mBit.end() ? -1 : found->second;
+    }
+
+    void Add(Bits& bits, const BasicEntity* activity) { Set(bits, BitOf(activity)); }
+
+    static void Set(Bits& bits, int bit)
+    {
         size_t word = static_cast<size_t>(bit) / 64;
         if (bits.size() <= word)
             bits.resize(word + 1, 0);
@@ -305,6 +313,23 @@ public:
             if ((inner[w] & ~(w < outer.size() ? outer[w] : 0)) != 0)
                 return false;
         return true;
+    }
+
+    // Whether every activity of a is one of b's (aInB), and every one of b
+    // one of a's (bInA), read in one pass over both.
+    static void CoversBothWays(const Bits& a, const Bits& b, bool& aInB, bool& bInA)
+    {
+        size_t n = a.size() > b.size() ? a.size() : b.size();
+        std::uint64_t aOnly = 0;
+        std::uint64_t bOnly = 0;
+        for (size_t w = 0; w < n; ++w) {
+            std::uint64_t x = w < a.size() ? a[w] : 0;
+            std::uint64_t y = w < b.size() ? b[w] : 0;
+            aOnly |= x & ~y;
+            bOnly |= y & ~x;
+        }
+        aInB = aOnly == 0;
+        bInA = bOnly == 0;
     }
 
     // How many activities of inner outer lacks: 0, 1 (its bit in *bit) or
@@ -492,6 +517,7 @@ public:
     // copies the allocation with the single); the others are fresh.
     SetView(const InstructionSet* c, int without, int inherited, ActivityBits& bits) : mBits(&bits)
     {
+        mSingles.reserve(static_cast<size_t>(c->NumberOfElements()));
         for (int p = 0; p < c->NumberOfElements(); ++p) {
             const InstructionSet* e = c->Element(p);
             if (p == without || !e->IsSingle())
@@ -504,14 +530,14 @@ public:
                 if (s.allocation != nullptr)
                     AppendResources(s.allocation, s.resources);
             }
-            mFirst.try_emplace(activity, static_cast<int>(mSingles.size()));
+            NoteFirst(activity);
             mSingles.push_back(std::move(s));
-            bits.Add(mActivities, activity);
         }
     }
 
     SetView(const InstructionSet* x, ActivityBits& bits) : mBits(&bits)
     {
+        mSingles.reserve(static_cast<size_t>(x->NumberOfElements()));
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             const InstructionSet* e = x->Element(p);
             if (!e->IsSingle())
@@ -522,8 +548,7 @@ public:
                      {}};
             if (s.allocation != nullptr)
                 AppendResources(s.allocation, s.resources);
-            mFirst.try_emplace(s.activity, static_cast<int>(mSingles.size()));
-            bits.Add(mActivities, s.activity);
+            NoteFirst(s.activity);
             mSingles.push_back(std::move(s));
         }
     }
@@ -540,7 +565,7 @@ public:
     bool IsIncludedIn(const InstructionSet* outer, const ActivityBits::Bits& outerBits,
                       std::vector<BasicEntity*>& scratch) const
     {
-        if (outer->NumberOfElements() < static_cast<int>(mFirst.size()) ||
+        if (outer->NumberOfElements() < mDistinct ||
             !ActivityBits::Covers(outerBits, mActivities))
             return false;
         // Outer's singles are read once each, as far as the lookups need: the
@@ -588,10 +613,10 @@ public:
             const InstructionSet* a = inner->Element(p);
             if (!a->IsSingle())
                 continue;
-            auto found = mFirst.find(static_cast<const SingleInstructionSet*>(a)->ActEntity());
-            if (found == mFirst.end())
+            int bit = mBits->FoundBitOf(static_cast<const SingleInstructionSet*>(a)->ActEntity());
+            if (bit < 0 || bit >= static_cast<int>(mFirstByBit.size()) || mFirstByBit[bit] < 0)
                 return false;
-            const Single& b = mSingles[found->second];
+            const Single& b = mSingles[mFirstByBit[bit]];
             auto* va = static_cast<const InstructionAllocation*>(a->GetBasicEntityConstValue(26));
             if (b.allocation == nullptr) {
                 if (va != nullptr || !HoldsAll(a->GetEntityTabConstValue(92), b.excluded))
@@ -609,8 +634,25 @@ public:
     const ActivityBits::Bits& Activities() const { return mActivities; }
 
 private:
+    // The single about to be appended is of activity: its bit is set, and
+    // it is the activity's first single unless one came before.
+    void NoteFirst(BasicEntity* activity)
+    {
+        int bit = mBits->BitOf(activity);
+        ActivityBits::Set(mActivities, bit);
+        if (static_cast<int>(mFirstByBit.size()) <= bit)
+            mFirstByBit.resize(static_cast<size_t>(bit) + 1, -1);
+        if (mFirstByBit[bit] < 0) {
+            mFirstByBit[bit] = static_cast<int>(mSingles.size());
+            ++mDistinct;
+        }
+    }
+
     std::vector<Single> mSingles;
-    std::unordered_map<BasicEntity*, int> mFirst; // activity -> its first single in mSingles
+    // By activity bit, its first single in mSingles (-1: none); mDistinct
+    // activities have one.
+    std::vector<int> mFirstByBit;
+    int mDistinct = 0;
     ActivityBits* mBits;                          // the bits of the sets it is compared with
     ActivityBits::Bits mActivities;               // its own
     // The singles of the set IsIncludedIn reads, with their activities.
@@ -1291,9 +1333,15 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
         const ActivityBits::Bits& yBits = bits.Of(y);
         presentBits[i] = &yBits;
         for (int r = 0; r < nr; ++r) {
-            if (included[r] == 0 && views[r].IsIncludedIn(y, yBits, scratch))
+            // Most sets here share few activities with a replacing set: their
+            // bits settle both questions, and the singles are read only where
+            // this set holds every activity of the replacing one.
+            bool rInY = false;
+            bool yInR = false;
+            ActivityBits::CoversBothWays(views[r].Activities(), yBits, rInY, yInR);
+            if (rInY && included[r] == 0 && views[r].IsIncludedIn(y, yBits, scratch))
                 included[r] = 1;
-            if (ActivityBits::Covers(views[r].Activities(), yBits))
+            if (yInR)
                 mayLieInOne[i] = 1;
         }
     }
