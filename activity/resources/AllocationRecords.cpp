@@ -932,43 +932,49 @@ InstructionSetAllocation* ZA_NewHistoryRecord(InstructionSetAllocation* current,
 UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1)
 {
     int n = record->GetNumberOfElements();
-    mFirst.reserve(n);
+    mFirst.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         UsageItem* u = record->Item(i);
-        mFirst.try_emplace(u->Key(record, "GetUsageItem"), u);
+        mFirst.emplace_back(u->Key(record, "GetUsageItem"), u);
         mCopied += 1 + u->GetNumberOfElements();
     }
+    // Items of one key keep the record's order, and the first stays.
+    auto byKey = [](const Keyed& a, const Keyed& b) { return std::less<const BasicEntity*>()(a.first, b.first); };
+    std::stable_sort(mFirst.begin(), mFirst.end(), byKey);
+    mFirst.erase(std::unique(mFirst.begin(), mFirst.end(), [](const Keyed& a, const Keyed& b) { return a.first == b.first; }),
+                 mFirst.end());
 }
 
 bool gZA_LiteralAdmission = false;
 
 int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a)
 {
-    // The item classes the merge adds to each usage item of the result, by
-    // the usage item it copies from the record (or, for one it appends, by
-    // the usage item of a it copies), and the usage items it appends by key.
-    std::unordered_map<const UsageItem*, std::vector<int>> added;
-    std::unordered_map<const BasicEntity*, const UsageItem*> appended;
+    // The item classes the merge adds to each usage item of the result, as
+    // (the usage item it copies from the record, or for one it appends the
+    // usage item of a it copies; the class) pairs, and the usage items it
+    // appends by key: a holds a handful, so both are short lists.
+    std::vector<std::pair<const UsageItem*, int>> added;
+    std::vector<std::pair<const BasicEntity*, const UsageItem*>> appended;
     int count = keys.CopiedEntities();
     for (int i = 0; i < a->GetNumberOfElements(); ++i) {
         UsageItem* u = a->Item(i);
         BasicEntity* key = u->Key(a, "ReturnExtensionWithAlloc");
         const UsageItem* v = keys.Find(key);
         if (v == nullptr) {
-            auto it = appended.find(key);
+            auto it = std::find_if(appended.begin(), appended.end(), [&](const auto& p) { return p.first == key; });
             if (it == appended.end()) {
-                appended.try_emplace(key, u);
+                appended.emplace_back(key, u);
                 count += 1 + u->GetNumberOfElements();
                 continue;
             }
             v = it->second;
         }
-        std::vector<int>& classes = added[v];
         for (int k = 0; k < u->GetNumberOfElements(); ++k) {
             int c = u->Item(k)->ResourceId();
-            if (v->GetCoengagementItem(c) != nullptr || std::find(classes.begin(), classes.end(), c) != classes.end())
+            if (v->GetCoengagementItem(c) != nullptr ||
+                std::find(added.begin(), added.end(), std::make_pair(v, c)) != added.end())
                 continue;
-            classes.push_back(c);
+            added.emplace_back(v, c);
             ++count;
         }
     }

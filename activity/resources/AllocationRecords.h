@@ -46,7 +46,10 @@
 // of a candidate set that is no resource) write their line and end the
 // process with status 1.
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/registry/BasicEntity.h"
@@ -238,8 +241,10 @@ public:
     // The record's first usage item whose key is e, or null.
     UsageItem* Find(const BasicEntity* e) const
     {
-        auto it = mFirst.find(e);
-        return it == mFirst.end() ? nullptr : it->second;
+        auto it = std::lower_bound(mFirst.begin(), mFirst.end(), e, [](const Keyed& k, const BasicEntity* x) {
+            return std::less<const BasicEntity*>()(k.first, x);
+        });
+        return it != mFirst.end() && it->first == e ? it->second : nullptr;
     }
     // The entities a kernel copy of the record constructs: the record, each
     // usage item and each item of each usage item (a copy copies a shared
@@ -247,7 +252,11 @@ public:
     int CopiedEntities() const { return mCopied; }
 
 private:
-    std::unordered_map<const BasicEntity*, UsageItem*> mFirst; // key: first usage item
+    // By key, in the keys' order, the first usage item of each: a record
+    // holds a few items per activity allocated, sorted once and searched by
+    // halves.
+    using Keyed = std::pair<const BasicEntity*, UsageItem*>;
+    std::vector<Keyed> mFirst;
     int mCopied;                                               // entities of a copy
 };
 
