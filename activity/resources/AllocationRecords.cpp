@@ -597,25 +597,33 @@ BasicEntity* InstructionSetAllocation::ExtractOperation() const
 Tableau<BasicEntity*>* InstructionSetAllocation::ExtractCoengItemGlobalList() const
 {
     auto* result = new Tableau<BasicEntity*>();
-    // The item of each class met, by class.
-    std::unordered_map<int, CoengagementItem*> byClass;
+    // The item of each class met, by class: a model has a few classes of
+    // resources, looked through in order.
+    std::vector<std::pair<int, CoengagementItem*>> byClass;
+    auto itemOf = [&](int c) -> CoengagementItem* {
+        for (const auto& k : byClass)
+            if (k.first == c)
+                return k.second;
+        return nullptr;
+    };
     for (int i = 0; i < GetNumberOfElements(); ++i) {
         UsageItem* u = Item(i);
         BasicEntity* r = u->Used(this, "ExtractCoengItemGlobalList");
-        if (byClass.find(r->ClassId()) == byClass.end()) {
+        if (itemOf(r->ClassId()) == nullptr) {
             CoengagementItem* item = NewItem(r->ClassId(), r);
-            byClass[r->ClassId()] = item;
+            byClass.emplace_back(r->ClassId(), item);
             result->push_back(item);
         }
         for (int j = 0; j < u->GetNumberOfElements(); ++j) {
             CoengagementItem* e = u->Item(j);
-            auto known = byClass.find(e->ResourceId());
-            if (known == byClass.end()) {
-                CoengagementItem* copy = CopyItem(e);
-                byClass[e->ResourceId()] = copy;
-                result->push_back(copy);
+            // The item's class is read where it is looked up and again where
+            // a new class is noted, as a model's monitor on it would see.
+            if (CoengagementItem* known = itemOf(e->ResourceId())) {
+                EngageAll(known, e);
             } else {
-                EngageAll(known->second, e);
+                CoengagementItem* copy = CopyItem(e);
+                byClass.emplace_back(e->ResourceId(), copy);
+                result->push_back(copy);
             }
         }
     }
