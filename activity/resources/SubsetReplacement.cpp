@@ -254,6 +254,17 @@ class ActivityBits {
 public:
     using Bits = std::vector<std::uint64_t>;
 
+    // A set's bits as read: its words, where they are kept.
+    struct Words {
+        Words() = default;
+        Words(const std::uint64_t* w, size_t n) : data(w), size(n) {}
+        // Every Bits reads as Words, where it is given.
+        Words(const Bits& b) : data(b.data()), size(b.size()) {}
+        std::uint64_t operator[](size_t w) const { return data[w]; }
+        const std::uint64_t* data = nullptr;
+        size_t size = 0;
+    };
+
     // The set's bits, read again when its elements may have changed (another
     // count) or the slot is not its own (an address and a slot may come back
     // for another set, and another table may have taken the slot).
@@ -307,24 +318,24 @@ public:
     }
 
     // Whether every activity of inner is one of outer's.
-    static bool Covers(const Bits& outer, const Bits& inner)
+    static bool Covers(Words outer, Words inner)
     {
-        for (size_t w = 0; w < inner.size(); ++w)
-            if ((inner[w] & ~(w < outer.size() ? outer[w] : 0)) != 0)
+        for (size_t w = 0; w < inner.size; ++w)
+            if ((inner[w] & ~(w < outer.size ? outer[w] : 0)) != 0)
                 return false;
         return true;
     }
 
     // Whether every activity of a is one of b's (aInB), and every one of b
     // one of a's (bInA), read in one pass over both.
-    static void CoversBothWays(const Bits& a, const Bits& b, bool& aInB, bool& bInA)
+    static void CoversBothWays(Words a, Words b, bool& aInB, bool& bInA)
     {
-        size_t n = a.size() > b.size() ? a.size() : b.size();
+        size_t n = a.size > b.size ? a.size : b.size;
         std::uint64_t aOnly = 0;
         std::uint64_t bOnly = 0;
         for (size_t w = 0; w < n; ++w) {
-            std::uint64_t x = w < a.size() ? a[w] : 0;
-            std::uint64_t y = w < b.size() ? b[w] : 0;
+            std::uint64_t x = w < a.size ? a[w] : 0;
+            std::uint64_t y = w < b.size ? b[w] : 0;
             aOnly |= x & ~y;
             bOnly |= y & ~x;
         }
@@ -334,11 +345,11 @@ public:
 
     // How many activities of inner outer lacks: 0, 1 (its bit in *bit) or
     // 2 for two or more.
-    static int Lacks(const Bits& outer, const Bits& inner, int* bit)
+    static int Lacks(Words outer, Words inner, int* bit)
     {
         int lacked = 0;
-        for (size_t w = 0; w < inner.size(); ++w) {
-            std::uint64_t missing = inner[w] & ~(w < outer.size() ? outer[w] : 0);
+        for (size_t w = 0; w < inner.size; ++w) {
+            std::uint64_t missing = inner[w] & ~(w < outer.size ? outer[w] : 0);
             while (missing != 0) {
                 if (++lacked == 2)
                     return 2;
@@ -349,7 +360,56 @@ public:
         return lacked;
     }
 
+    // The bits of the sets of one disjunction, a row each in its order. A
+    // pass over the sets reads the rows one after the other instead of each
+    // set's entry, wherever the search left it: a row is taken as Of takes
+    // an entry (the same set, instance number and count), and read again
+    // through Of otherwise, so a row that a change of the disjunction left
+    // out of place costs what Of costs and is set right. The replacement
+    // keeps the rows in place as it takes sets out and puts sets in.
+    Words Row(const InstructionSet* d, int i)
+    {
+        if (mRowsOf != d || mRowsInstance != d->InstanceNumber()) {
+            mRowsOf = d;
+            mRowsInstance = d->InstanceNumber();
+            mRows.clear();
+        }
+        if (static_cast<int>(mRows.size()) <= i)
+            mRows.resize(static_cast<size_t>(d->NumberOfElements() > i ? d->NumberOfElements() : i + 1));
+        const InstructionSet* x = d->Element(i);
+        RowOfSet& row = mRows[static_cast<size_t>(i)];
+        if (row.set == x && row.instance == x->InstanceNumber() && row.elements == x->NumberOfElements())
+            return row.words <= kRowWords ? Words(row.inPlace, row.words) : Of(x);
+        const Bits& bits = Of(x);
+        row.set = x;
+        row.instance = x->InstanceNumber();
+        row.elements = x->NumberOfElements();
+        row.words = bits.size();
+        if (row.words > kRowWords)
+            return bits;
+        std::copy(bits.begin(), bits.end(), row.inPlace);
+        return Words(row.inPlace, row.words);
+    }
+    // The set at position i of d left it.
+    void RowRemoved(const InstructionSet* d, int i)
+    {
+        if (mRowsOf == d && i < static_cast<int>(mRows.size()))
+            mRows.erase(mRows.begin() + i);
+    }
+
 private:
+    static constexpr size_t kRowWords = 4; // 256 activities; more are read through Of
+    struct RowOfSet {
+        const InstructionSet* set = nullptr;
+        int instance = 0;
+        int elements = 0;
+        size_t words = 0;
+        std::uint64_t inPlace[kRowWords] = {};
+    };
+    const InstructionSet* mRowsOf = nullptr; // the disjunction of the rows
+    int mRowsInstance = 0;
+    std::vector<RowOfSet> mRows;
+
     struct Entry {
         const InstructionSet* set = nullptr;
         int instance = 0;
@@ -562,7 +622,7 @@ public:
     }
 
     // The same, given outer's activity bits.
-    bool IsIncludedIn(const InstructionSet* outer, const ActivityBits::Bits& outerBits,
+    bool IsIncludedIn(const InstructionSet* outer, ActivityBits::Words outerBits,
                       std::vector<BasicEntity*>& scratch) const
     {
         if (outer->NumberOfElements() < mDistinct ||
@@ -604,7 +664,7 @@ public:
     }
 
     // Included(inner, this set), reading inner in place.
-    bool Includes(const InstructionSet* inner, const ActivityBits::Bits& innerBits,
+    bool Includes(const InstructionSet* inner, ActivityBits::Words innerBits,
                   std::vector<BasicEntity*>& scratch) const
     {
         if (!ActivityBits::Covers(mActivities, innerBits))
@@ -933,7 +993,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         if (y == this)
             continue;
         int bit = -1;
-        const ActivityBits::Bits& yBits = bits.Of(y);
+        ActivityBits::Words yBits = bits.Row(present, i);
         int lacked = ActivityBits::Lacks(yBits, mine, &bit);
         if (lacked == 2)
             continue;
@@ -1303,7 +1363,11 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     // single that another set holds too.
     if (Detailed() || gZA_LiteralReplacement || !complements.empty() || !OnlyOwnSingles(replacing))
         return ReplaceSubSetLiteral(replaced, replacing, complements);
+    ActivityBits local;
+    ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
+    int at = GetElementPosition(replaced);
     RemoveReplaced(this, replaced);
+    bits.RowRemoved(this, at);
     // The working list: the sets already here, then the replacing sets. The
     // literal walk compares a replacing set with the sets already here only,
     // and a set already here with the replacing sets still kept only; each
@@ -1312,8 +1376,6 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     int np = W.size();
     int nr = replacing.size();
     W.push_back(replacing);
-    ActivityBits local;
-    ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     std::vector<SetView> views;
     views.reserve(nr);
     for (int r = 0; r < nr; ++r)
@@ -1324,14 +1386,14 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     // it lie in one). A replacing set holds singles of its own only, so
     // dropping one changes neither the others nor the sets already here:
     // each is judged against all of these alone.
-    std::vector<const ActivityBits::Bits*> presentBits(np);
+    std::vector<ActivityBits::Words> presentBits(np);
     std::vector<char> mayLieInOne(np, 0);
     std::vector<char> included(nr, 0);
     std::vector<BasicEntity*> scratch;
     for (int i = np - 1; i >= 0; --i) {
         auto* y = static_cast<InstructionSet*>(W[i]);
-        const ActivityBits::Bits& yBits = bits.Of(y);
-        presentBits[i] = &yBits;
+        ActivityBits::Words yBits = bits.Row(this, i);
+        presentBits[i] = yBits;
         for (int r = 0; r < nr; ++r) {
             // Most sets here share few activities with a replacing set: their
             // bits settle both questions, and the singles are read only where
@@ -1360,12 +1422,13 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
         if (!deleted && mayLieInOne[j] == 0)
             continue;
         auto* x = static_cast<InstructionSet*>(W[j]);
-        const ActivityBits::Bits& xBits = deleted ? bits.Of(x) : *presentBits[j];
+        ActivityBits::Words xBits = deleted ? ActivityBits::Words(bits.Of(x)) : presentBits[j];
         bool included = false;
         for (int r = nr - 1; !included && r >= 0; --r)
             included = kept[r] != 0 && views[r].Includes(x, xBits, scratch);
         if (included) {
             W.remove(j);
+            bits.RowRemoved(this, j);
             DeleteInDepthByKind(x);
             deleted = true;
         }

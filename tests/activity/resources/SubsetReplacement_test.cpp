@@ -405,6 +405,97 @@ TEST_F(RandomReplacement, TheReplacementKeepsWhatTheLiteralWalkKeeps)
     EXPECT_GT(fast, 200);
 }
 
+// Within one search the replacement keeps what it read of the sets already
+// here, set by set in the disjunction's order. Between replacements the
+// disjunction also changes in other ways: a set leaves it from the middle,
+// a set here gains a single, a set joins at its end. Over random sequences
+// of such changes and of replacements of a set here, the disjunction after
+// each step is the literal walk's. The last set may also give way to a new
+// one of as many singles on other activities, which the pool often puts at
+// the address of the one that went.
+TEST_F(RandomReplacement, WithinASearchEachReplacementReadsTheSetsAsTheyAreNow)
+{
+    enum Kind { kReplace, kLeave, kGain, kJoin, kRenew };
+    struct Step {
+        Kind kind;
+        int pick;                      // the set of the disjunction it takes, modulo its size
+        std::vector<SetSpec> replacing; // kReplace; kJoin takes the first
+        SingleSpec single;             // kGain
+    };
+    int replaced = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::vector<SetSpec> present;
+        for (int i = 2 + Below(6); i > 0; --i)
+            present.push_back(RandomSet());
+        std::vector<Step> steps;
+        for (int k = 8; k > 0; --k) {
+            int draw = Below(6);
+            Step step{draw <= 1 ? kReplace : static_cast<Kind>(draw - 1), Below(64), {}, {'A', -1, 0}};
+            if (step.kind == kReplace)
+                for (int i = Below(4); i > 0; --i)
+                    step.replacing.push_back(RandomSet());
+            if (step.kind == kJoin)
+                step.replacing.push_back(RandomSet());
+            if (step.kind == kGain)
+                step.single = RandomSet().front();
+            steps.push_back(step);
+        }
+        std::string results[2];
+        for (int literal = 0; literal < 2; ++literal) {
+            ZA_SetActivitiesScope search;
+            auto* d = new InstructionSetDisjunction();
+            for (size_t i = 0; i < present.size(); ++i)
+                d->AddElementNoCheckIfNew(Build(present[i], "p" + std::to_string(i)));
+            int named = 0;
+            for (const Step& step : steps) {
+                int n = d->NumberOfElements();
+                if (n == 0)
+                    break;
+                InstructionSet* x = d->Element(step.pick % n);
+                switch (step.kind) {
+                case kReplace: {
+                    Tableau<BasicEntity*> r;
+                    for (const SetSpec& spec : step.replacing)
+                        r.push_back(Build(spec, "r" + std::to_string(named++)));
+                    gZA_LiteralReplacement = literal == 1;
+                    EXPECT_EQ(d->ReplaceSubSet(x, r, Tableau<BasicEntity*>()), 1);
+                    gZA_LiteralReplacement = false;
+                    x->DeleteInDepth();
+                    replaced += literal == 0 ? 1 : 0;
+                    break;
+                }
+                case kLeave:
+                    d->RemoveElement(x);
+                    x->DeleteInDepth();
+                    break;
+                case kGain:
+                    x->AddElementNoCheckIfNew(Build(step.single));
+                    break;
+                case kJoin:
+                    d->AddElementNoCheckIfNew(Build(step.replacing.front(), "j" + std::to_string(named++)));
+                    break;
+                case kRenew: {
+                    InstructionSet* last = d->Element(n - 1);
+                    SetSpec other;
+                    for (int p = 0; p < last->NumberOfElements(); ++p) {
+                        char letter = static_cast<const SingleInstructionSet*>(last->Element(p))->ActEntity()->InstanceName()[0];
+                        other.push_back({static_cast<char>('A' + (letter - 'A' + 1) % 6), -1, 0});
+                    }
+                    d->RemoveElement(last);
+                    last->DeleteInDepth();
+                    d->AddElementNoCheckIfNew(Build(other, "n" + std::to_string(named++)));
+                    break;
+                }
+                }
+                results[literal] += Describe(d) + "| ";
+            }
+            d->DeleteInDepth();
+        }
+        EXPECT_EQ(results[0], results[1]) << "round " << round;
+    }
+    EXPECT_GT(replaced, 200);
+}
+
 // A failed set's replacing sets that the replacement would drop at once
 // are not built; the others are built as the literal construction builds
 // them, with the same instance numbers, and the entities made afterwards
