@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "kernel/attributes/DescriptedEntity.h"
 #include "kernel/attributes/Entity.h"
@@ -1095,7 +1096,7 @@ void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
     for (int i = 0; extends && i < kept; ++i)
         extends = incoming[i] == mElementTab[i] && mElementTab[i]->mNumberOfSuperSets == 1;
     if (extends) {
-        mElementTab = incoming;
+        mElementTab = std::move(incoming);
         mNumberOfElements = mElementTab.size();
         for (int i = kept; i < mElementTab.size(); ++i)
             mElementTab[i]->ForceSuperSet(this);
@@ -1103,7 +1104,7 @@ void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
     }
     for (int i = 0; i < mElementTab.size(); ++i)
         mElementTab[i]->RemoveSuperSetNoPropagate(this);
-    mElementTab = incoming;
+    mElementTab = std::move(incoming);
     mNumberOfElements = mElementTab.size();
     for (int i = 0; i < mElementTab.size(); ++i)
         mElementTab[i]->ForceSuperSet(this);
