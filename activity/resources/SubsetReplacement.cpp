@@ -373,11 +373,13 @@ public:
             mRowsOf = d;
             mRowsInstance = d->InstanceNumber();
             mRows.clear();
+            mRowsFirst = 0;
         }
-        if (static_cast<int>(mRows.size()) <= i)
-            mRows.resize(static_cast<size_t>(d->NumberOfElements() > i ? d->NumberOfElements() : i + 1));
+        size_t at = mRowsFirst + static_cast<size_t>(i);
+        if (mRows.size() <= at)
+            mRows.resize(mRowsFirst + static_cast<size_t>(d->NumberOfElements() > i ? d->NumberOfElements() : i + 1));
         const InstructionSet* x = d->Element(i);
-        RowOfSet& row = mRows[static_cast<size_t>(i)];
+        RowOfSet& row = mRows[at];
         if (row.set == x && row.instance == x->InstanceNumber() && row.elements == x->NumberOfElements())
             return row.words <= kRowWords ? Words(row.inPlace, row.words) : Of(x);
         const Bits& bits = Of(x);
@@ -390,11 +392,22 @@ public:
         std::copy(bits.begin(), bits.end(), row.inPlace);
         return Words(row.inPlace, row.words);
     }
-    // The set at position i of d left it.
+    // The set at position i of d left it. The search replaces the set at
+    // the front, nearly always: the rows then start one further, and the
+    // ones left behind go once they are half of the table.
     void RowRemoved(const InstructionSet* d, int i)
     {
-        if (mRowsOf == d && i < static_cast<int>(mRows.size()))
-            mRows.erase(mRows.begin() + i);
+        size_t at = mRowsFirst + static_cast<size_t>(i);
+        if (mRowsOf != d || at >= mRows.size())
+            return;
+        if (i > 0) {
+            mRows.erase(mRows.begin() + static_cast<long>(at));
+            return;
+        }
+        if (++mRowsFirst * 2 > mRows.size()) {
+            mRows.erase(mRows.begin(), mRows.begin() + static_cast<long>(mRowsFirst));
+            mRowsFirst = 0;
+        }
     }
 
 private:
@@ -408,7 +421,8 @@ private:
     };
     const InstructionSet* mRowsOf = nullptr; // the disjunction of the rows
     int mRowsInstance = 0;
-    std::vector<RowOfSet> mRows;
+    std::vector<RowOfSet> mRows; // from mRowsFirst on, by position in the disjunction
+    size_t mRowsFirst = 0;
 
     struct Entry {
         const InstructionSet* set = nullptr;
