@@ -405,8 +405,8 @@ TEST_F(RandomReplacement, TheReplacementKeepsWhatTheLiteralWalkKeeps)
     EXPECT_GT(fast, 200);
 }
 
-// Within one search the replacement keeps what it read of the sets already
-// here, set by set in the disjunction's order. Between replacements the
+// Within one search the replacement keeps what it read of each set already
+// here, by set and in the disjunction's order. Between replacements the
 // disjunction also changes in other ways: a set leaves it from the middle,
 // a set here gains a single, a set joins at its end. Over random sequences
 // of such changes and of replacements of a set here, the disjunction after
@@ -423,7 +423,7 @@ TEST_F(RandomReplacement, WithinASearchEachReplacementReadsTheSetsAsTheyAreNow)
         SingleSpec single;             // kGain
     };
     int replaced = 0;
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 300; ++round) {
         std::vector<SetSpec> present;
         for (int i = 2 + Below(6); i > 0; --i)
             present.push_back(RandomSet());
@@ -468,9 +468,24 @@ TEST_F(RandomReplacement, WithinASearchEachReplacementReadsTheSetsAsTheyAreNow)
                     d->RemoveElement(x);
                     x->DeleteInDepth();
                     break;
-                case kGain:
-                    x->AddElementNoCheckIfNew(Build(step.single));
+                case kGain: {
+                    // A single of an activity the set lacks, when it lacks
+                    // one: only then can the set hold more than it did.
+                    SingleSpec single = step.single;
+                    for (int shift = 0; shift < 6; ++shift) {
+                        char letter = static_cast<char>('A' + (step.single.letter - 'A' + shift) % 6);
+                        bool held = false;
+                        for (int p = 0; p < x->NumberOfElements(); ++p)
+                            held = held || static_cast<const SingleInstructionSet*>(x->Element(p))->ActEntity() ==
+                                               w.Act(letter);
+                        if (!held) {
+                            single = {letter, -1, 0};
+                            break;
+                        }
+                    }
+                    x->AddElementNoCheckIfNew(Build(single));
                     break;
+                }
                 case kJoin:
                     d->AddElementNoCheckIfNew(Build(step.replacing.front(), "j" + std::to_string(named++)));
                     break;
