@@ -303,7 +303,7 @@ int OccurrenceDomain::CheckOnResourceList(Tableau<BasicEntity*> const* resources
     return Accepts(counted.size());
 }
 
-int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> const& items)
+int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> items)
 {
     int c = GetIntConstValue(ZA_ENTITY_ID_ATTRIBUTE);
     Tableau<BasicEntity*> counted;

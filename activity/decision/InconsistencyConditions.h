@@ -126,7 +126,7 @@ public:
     // a class strictly below it adds its list; an item of a class strictly
     // below the operated object (105) adds the wrapped resources of the
     // class counted.
-    int CheckOnCoengagementList(Tableau<BasicEntity*> const& items);
+    int CheckOnCoengagementList(Tableau<BasicEntity*> items);
     // Whether count compares with the threshold as the operator says.
     int Accepts(int count) const;
 };
