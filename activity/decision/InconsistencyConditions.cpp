@@ -52,7 +52,10 @@ Entity* CrossDomainOf(Entity* condition, bool emptyAllowed)
 template <class T>
 class Few {
 public:
-    explicit Few(int n) : mMore(n > kInPlace ? static_cast<size_t>(n) : 0), mData(n > kInPlace ? mMore.data() : mInPlace) {}
+    explicit Few(int n)
+        : mMore(n > kInPlace ? static_cast<size_t>(n) : 0), mData(n > kInPlace ? mMore.data() : mInPlace)
+    {
+    }
     Few(const Few&) = delete;
     Few& operator=(const Few&) = delete;
     T& operator[](int i) { return mData[i]; }

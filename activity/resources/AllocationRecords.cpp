@@ -988,9 +988,9 @@ UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1
     }
     // Items of one key keep the record's order, and the first stays.
     auto byKey = [](const Keyed& a, const Keyed& b) { return std::less<const BasicEntity*>()(a.first, b.first); };
+    auto sameKey = [](const Keyed& a, const Keyed& b) { return a.first == b.first; };
     std::stable_sort(mFirst.begin(), mFirst.end(), byKey);
-    mFirst.erase(std::unique(mFirst.begin(), mFirst.end(), [](const Keyed& a, const Keyed& b) { return a.first == b.first; }),
-                 mFirst.end());
+    mFirst.erase(std::unique(mFirst.begin(), mFirst.end(), sameKey), mFirst.end());
 }
 
 bool gZA_LiteralAdmission = false;

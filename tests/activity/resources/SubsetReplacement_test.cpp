@@ -493,7 +493,8 @@ TEST_F(RandomReplacement, WithinASearchEachReplacementReadsTheSetsAsTheyAreNow)
                     InstructionSet* last = d->Element(n - 1);
                     SetSpec other;
                     for (int p = 0; p < last->NumberOfElements(); ++p) {
-                        char letter = static_cast<const SingleInstructionSet*>(last->Element(p))->ActEntity()->InstanceName()[0];
+                        auto* single = static_cast<const SingleInstructionSet*>(last->Element(p));
+                        char letter = single->ActEntity()->InstanceName()[0];
                         other.push_back({static_cast<char>('A' + (letter - 'A' + 1) % 6), -1, 0});
                     }
                     d->RemoveElement(last);
