@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "activity/attributes/PredefinedAttributes.h"
 #include "activity/methods/PredefinedMethods.h"
@@ -17,6 +16,7 @@
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "kernel/registry/MetaClass.h"
+#include "platform/SmallTable.h"
 
 namespace {
 
@@ -46,27 +46,6 @@ Entity* CrossDomainOf(Entity* condition, bool emptyAllowed)
         VoidOccurrenceCrossDomain(condition, x);
     return x;
 }
-
-// n values, on the stack when they are few (the usage items of one
-// extension), in a vector otherwise.
-template <class T>
-class Few {
-public:
-    explicit Few(int n)
-        : mMore(n > kInPlace ? static_cast<size_t>(n) : 0), mData(n > kInPlace ? mMore.data() : mInPlace)
-    {
-    }
-    Few(const Few&) = delete;
-    Few& operator=(const Few&) = delete;
-    T& operator[](int i) { return mData[i]; }
-    T* data() { return mData; }
-
-private:
-    static constexpr int kInPlace = 16;
-    T mInPlace[kInPlace] = {};
-    std::vector<T> mMore;
-    T* mData;
-};
 
 OccurrenceDomain* Domain(Entity* x, int i) { return static_cast<OccurrenceDomain*>(x->GetElement(i)); }
 
@@ -145,27 +124,28 @@ int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* 
     // Each usage item of e merges into the record's item of its key or, for
     // a key the record lacks, is appended by F (the first of a key copied,
     // the others merged into it). e holds a handful: its items' targets and
-    // keys sit on the stack, and each group is gathered in e's order when
-    // its item is checked.
+    // keys sit in the tables themselves, and each group is gathered in e's
+    // order when its item is checked.
     int n = e->GetNumberOfElements();
-    Few<const UsageItem*> target(n);
-    Few<BasicEntity*> key(n);
+    SmallTable<const UsageItem*, 16> target;
+    SmallTable<BasicEntity*, 16> key;
     bool anyMerged = false;
     for (int i = 0; i < n; ++i) {
-        key[i] = e->Item(i)->Key(e, "ReturnExtensionWithAlloc");
-        target[i] = keys.Find(key[i]);
+        key.push_back(e->Item(i)->Key(e, "ReturnExtensionWithAlloc"));
+        target.push_back(keys.Find(key[i]));
         anyMerged = anyMerged || target[i] != nullptr;
     }
-    Few<UsageItem*> more(n);
+    SmallTable<UsageItem*, 16> more;
+    auto gathered = [&]() { return more.size() > 0 ? &more[0] : nullptr; };
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
     for (int i = 0; i < record->GetNumberOfElements(); ++i) {
         UsageItem* item = record->Item(i);
-        int m = 0;
+        more.erase();
         for (int j = 0; anyMerged && j < n; ++j)
             if (target[j] == item)
-                more[m++] = e->Item(j);
-        if (Violates(item, more.data(), static_cast<size_t>(m), c, x))
+                more.push_back(e->Item(j));
+        if (Violates(item, gathered(), static_cast<size_t>(more.size()), c, x))
             return 1;
     }
     for (int i = 0; i < n; ++i) {
@@ -174,11 +154,11 @@ int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* 
             first = !(target[j] == nullptr && key[j] == key[i]);
         if (!first)
             continue;
-        int m = 0;
+        more.erase();
         for (int j = i + 1; j < n; ++j)
             if (target[j] == nullptr && key[j] == key[i])
-                more[m++] = e->Item(j);
-        if (Violates(e->Item(i), more.data(), static_cast<size_t>(m), c, x))
+                more.push_back(e->Item(j));
+        if (Violates(e->Item(i), gathered(), static_cast<size_t>(more.size()), c, x))
             return 1;
     }
     return 0;

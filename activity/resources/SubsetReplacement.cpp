@@ -43,16 +43,18 @@ bool Detailed() { return g_ZA_logESAp == 1; }
 }
 
 // Takes the failed set out of the disjunction, in the fast and the literal
-// replacement alike; a set that is not there ends the run with the
-// replacement's own message.
-void RemoveReplaced(InstructionSetDisjunction* d, BasicEntity* replaced)
+// replacement alike, and answers the position it held; a set that is not
+// there ends the run with the replacement's own message.
+int RemoveReplaced(InstructionSetDisjunction* d, BasicEntity* replaced)
 {
-    if (d->GetElementPosition(replaced) == -9) {
+    int at = d->GetElementPosition(replaced);
+    if (at == -9) {
         printf("\n\n\t>> ReplaceSubSet : element a remplacer '%s' non trouvé dans '%s'\n", replaced->InstanceName(),
                d->InstanceName());
         EndRun();
     }
     d->RemoveElement(replaced);
+    return at;
 }
 
 void DeleteInDepthByKind(InstructionSet* x)
@@ -1379,9 +1381,7 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
         return ReplaceSubSetLiteral(replaced, replacing, complements);
     ActivityBits local;
     ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
-    int at = GetElementPosition(replaced);
-    RemoveReplaced(this, replaced);
-    bits.RowRemoved(this, at);
+    bits.RowRemoved(this, RemoveReplaced(this, replaced));
     // The working list: the sets already here, then the replacing sets. The
     // literal walk compares a replacing set with the sets already here only,
     // and a set already here with the replacing sets still kept only; each
