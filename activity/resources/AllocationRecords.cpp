@@ -1,7 +1,6 @@
 #include "activity/resources/AllocationRecords.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -24,6 +23,7 @@
 #include "kernel/registry/MetaClass.h"
 #include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
+#include "platform/AddressIndex.h"
 
 namespace {
 
@@ -65,53 +65,18 @@ void DestroyItem(CoengagementItem* item)
 // Counts what a usage item made by a kernel copy engages: its entity and
 // the lists of its items not met yet (items may be shared between usage
 // items). met is a set: a record copied whole holds thousands of items.
-// The co-engagement items a copy has met: a record's copy meets a few per
-// usage item, kept in one table probed from the pointer's hash.
-class MetItems {
-public:
-    MetItems() : mSlots(64, nullptr) {}
-    // Whether e is met for the first time (it is met from now on).
-    bool Insert(const BasicEntity* e)
-    {
-        if (2 * (mCount + 1) > mSlots.size())
-            Grow();
-        size_t mask = mSlots.size() - 1;
-        for (size_t h = Hash(e) & mask;; h = (h + 1) & mask) {
-            if (mSlots[h] == e)
-                return false;
-            if (mSlots[h] == nullptr) {
-                mSlots[h] = e;
-                ++mCount;
-                return true;
-            }
-        }
-    }
-
-private:
-    static size_t Hash(const BasicEntity* e)
-    {
-        auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e));
-        return static_cast<size_t>((x >> 4) * 0x9E3779B97F4A7C15ull >> 32);
-    }
-    void Grow()
-    {
-        std::vector<const BasicEntity*> former(mSlots.size() * 2, nullptr);
-        former.swap(mSlots);
-        mCount = 0;
-        for (const BasicEntity* e : former)
-            if (e != nullptr)
-                Insert(e);
-    }
-    std::vector<const BasicEntity*> mSlots; // a power of two, at most half full
-    size_t mCount = 0;
-};
+// The co-engagement items a copy has met, by address: a record's copy meets
+// a few per usage item.
+using MetItems = AddressIndex;
 
 void CountCopiedUsageItem(UsageItem* u, MetItems& met)
 {
     Count(u->Used(nullptr, "Copy"), 1);
     for (int i = 0; i < u->GetNumberOfElements(); ++i)
-        if (met.Insert(u->Item(i)))
+        if (met.Find(u->Item(i)) < 0) {
+            met.Set(u->Item(i), 1);
             CountList(u->Item(i), 1);
+        }
 }
 
 // --- wrappers made by extensions ------------------------------------------------------------
