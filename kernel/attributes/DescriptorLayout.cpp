@@ -35,7 +35,12 @@ struct DescriptorLayoutIndex {
     }
 
     std::unordered_map<Key, DescriptorLayout*, Hash> children;
-    int alive = 1; // the root
+    int alive = 1; // in use, the root included
+    // The parked layouts, a list in the order of their parking.
+    DescriptorLayout* oldestParked = nullptr;
+    DescriptorLayout* newestParked = nullptr;
+    int parked = 0;
+    int parking = 0; // Park calls under way
 };
 
 namespace {
@@ -63,11 +68,13 @@ DescriptorLayout* DescriptorLayout::Empty()
 }
 
 int DescriptorLayout::Alive() { return Index().alive; }
+int DescriptorLayout::Parked() { return Index().parked; }
 
 DescriptorLayout::DescriptorLayout(DescriptorLayout* parent, DescriptorSubclassId subclass, int id, int index,
                                    int constantCount, int variableCount)
-    : mParent(parent), mLastChild(nullptr), mCopyLayout(nullptr), mHolders(0), mSubclass(subclass), mId(id), mIndex(index),
-      mConstantCount(constantCount), mVariableCount(variableCount)
+    : mParent(parent), mLastChild(nullptr), mCopyLayout(nullptr), mHolders(0), mParked(false), mOlderParked(nullptr),
+      mNewerParked(nullptr), mSubclass(subclass), mId(id), mIndex(index), mConstantCount(constantCount),
+      mVariableCount(variableCount)
 {
 }
 
@@ -110,20 +117,58 @@ DescriptorLayout* DescriptorLayout::MakeChild(DescriptorSubclassId subclass, int
     return child;
 }
 
-void DescriptorLayout::Free()
+void DescriptorLayout::Park()
 {
-    DescriptorLayout* parent = mParent;
-    if (parent == nullptr)
+    if (mParent == nullptr)
         return; // the root stays
     DescriptorLayoutIndex& idx = Index();
-    idx.children.erase(DescriptorLayoutIndex::KeyOf(this));
     --idx.alive;
-    if (parent->mLastChild == this)
-        parent->mLastChild = nullptr;
-    DescriptorLayout* copy = mCopyLayout != this ? mCopyLayout : nullptr;
+    mParked = true;
+    mOlderParked = idx.newestParked;
+    mNewerParked = nullptr;
+    (idx.newestParked != nullptr ? idx.newestParked->mNewerParked : idx.oldestParked) = this;
+    idx.newestParked = this;
+    ++idx.parked;
+    // What it holds goes now, parked after it if it is the last hold: so a
+    // parent outlives its parked children. Only the outermost parking frees
+    // the oldest beyond kParked, once every layout it let go is parked:
+    // freeing parks nothing in turn.
+    ++idx.parking;
+    if (mCopyLayout != nullptr && mCopyLayout != this)
+        mCopyLayout->Release();
+    mCopyLayout = nullptr;
+    mParent->Release();
+    if (--idx.parking > 0)
+        return;
+    while (idx.parked > kParked) {
+        DescriptorLayout* oldest = idx.oldestParked;
+        oldest->Unlink();
+        oldest->Free();
+    }
+}
+
+void DescriptorLayout::Unlink()
+{
+    DescriptorLayoutIndex& idx = Index();
+    (mOlderParked != nullptr ? mOlderParked->mNewerParked : idx.oldestParked) = mNewerParked;
+    (mNewerParked != nullptr ? mNewerParked->mOlderParked : idx.newestParked) = mOlderParked;
+    mOlderParked = mNewerParked = nullptr;
+    mParked = false;
+    --idx.parked;
+}
+
+void DescriptorLayout::Unpark()
+{
+    Unlink();
+    ++Index().alive;
+    mParent->Hold();
+}
+
+void DescriptorLayout::Free()
+{
+    Index().children.erase(DescriptorLayoutIndex::KeyOf(this));
+    if (mParent->mLastChild == this)
+        mParent->mLastChild = nullptr;
     this->~DescriptorLayout();
     ::operator delete(this);
-    parent->Release();
-    if (copy != nullptr)
-        copy->Release();
 }

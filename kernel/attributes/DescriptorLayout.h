@@ -27,9 +27,17 @@
 // one path), else through one hash index of the children of every layout.
 //
 // Lifetime. A layout counts what holds it: the entities on it and its
-// children. The last release frees it, takes it out of the index and
-// releases its parent; so the layouts alive are those of the entities alive
-// and their ancestors. The root is never freed.
+// children. The last release parks it: it lets its parent go but stays in
+// the index, among the last kParked layouts parked, and the next entity that
+// takes its path takes it back (and holds its parent again). The one parked
+// longest is freed when a layout is parked beyond kParked: taken out of the
+// index for good. A parked layout's parent is in use or parked after it, so
+// a layout is never freed before a parked child of its own. The layouts in
+// use are those of the entities alive and their ancestors; parking is for
+// the classes whose entities come and go one at a time (a record item made,
+// checked and deleted thousands of times in a search): freed with each one,
+// their path was made again for the next, which cost as much as the rest
+// of the entity's making. The root is never parked.
 //
 // Copies. A copy adds its source's descriptors table by table (constants,
 // then variables), not in the order its source added them, so it ends on a
@@ -59,11 +67,15 @@ public:
     // slot: the caller reports it before asking.
     DescriptorLayout* With(DescriptorSubclassId subclass, int id, int index);
 
-    void Hold() { ++mHolders; }
+    void Hold()
+    {
+        if (mHolders++ == 0 && mParked)
+            Unpark();
+    }
     void Release()
     {
         if (--mHolders == 0)
-            Free();
+            Park();
     }
 
     // The index of id's descriptor in the subclass's table, or -9.
@@ -106,8 +118,12 @@ public:
             layout->Hold();
     }
 
-    // The number of layouts alive, the root included (tests and reports).
+    // The number of layouts in use (held), the root included, and of the
+    // layouts parked (tests and reports).
     static int Alive();
+    static int Parked();
+    // The most layouts kept parked.
+    static constexpr int kParked = 32;
 
     DescriptorLayout(DescriptorLayout const&) = delete;
     DescriptorLayout& operator=(DescriptorLayout const&) = delete;
@@ -123,6 +139,14 @@ private:
     {
         return mId == id && mIndex == index && mSubclass == subclass;
     }
+    // The last release: parked newest, its parent and copy layout
+    // released; the one parked longest is freed beyond kParked.
+    void Park();
+    // Taken back by a holder: no longer parked, its parent held again.
+    void Unpark();
+    // Out of the parked list.
+    void Unlink();
+    // Out of the index and gone.
     void Free();
     int* MutableSlots() { return reinterpret_cast<int*>(this + 1); }
 
@@ -130,6 +154,9 @@ private:
     DescriptorLayout* mLastChild; // the child last reached from here, or null
     DescriptorLayout* mCopyLayout; // where a whole copy ends (held unless this), or null
     int mHolders;                 // entities on this layout, and children
+    bool mParked;                 // among the parked layouts, between these two:
+    DescriptorLayout* mOlderParked;   // the one parked before it, or null
+    DescriptorLayout* mNewerParked;   // the one parked after it, or null
     DescriptorSubclassId mSubclass; // the key that leads here from the parent
     int mId;
     int mIndex;

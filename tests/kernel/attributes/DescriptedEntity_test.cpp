@@ -142,6 +142,56 @@ TEST_F(AttributeStore, EntitiesBuiltAlikeShareTheirPositionTables)
     EXPECT_EQ(DescriptorLayout::Alive(), before);
 }
 
+// The tables released by the last entity that uses them stay parked, and
+// the next entity that adds the same ids in the same order takes them back
+// instead of making them again; at most kParked of them stay so, the
+// oldest going first.
+TEST_F(AttributeStore, TablesOfAClassWhoseEntitiesComeAndGoAreTakenBack)
+{
+    int before = DescriptorLayout::Alive();
+    int parkedBefore = DescriptorLayout::Parked();
+    int withOne;
+    {
+        Machine first;
+        withOne = DescriptorLayout::Alive();
+    }
+    int machineTables = withOne - before;
+    EXPECT_GT(machineTables, 0);
+    EXPECT_EQ(DescriptorLayout::Alive(), before);
+    EXPECT_EQ(DescriptorLayout::Parked(), parkedBefore + machineTables);
+    {
+        Machine again;
+        EXPECT_EQ(DescriptorLayout::Alive(), withOne);
+        EXPECT_EQ(DescriptorLayout::Parked(), parkedBefore);
+    }
+    EXPECT_EQ(DescriptorLayout::Parked(), parkedBefore + machineTables);
+
+    // Machines that each end on a table of their own, as many as can stay
+    // parked, all deleted: the first ones' tables go, the parked ones
+    // being the last ones' and the machines' own.
+    std::vector<Machine*> machines;
+    for (int i = 0; i < DescriptorLayout::kParked; ++i) {
+        machines.push_back(new Machine());
+        machines.back()->AddConstantDescriptor(new IntConstantDescriptor(100 + i, const_cast<char*>("extra")));
+    }
+    EXPECT_EQ(DescriptorLayout::Alive(), withOne + DescriptorLayout::kParked);
+    for (Machine* m : machines)
+        delete m;
+    EXPECT_EQ(DescriptorLayout::Alive(), before);
+    EXPECT_EQ(DescriptorLayout::Parked(), DescriptorLayout::kParked);
+    // The last one's tables are taken back; the first one's own is made again.
+    Machine* last = new Machine();
+    last->AddConstantDescriptor(
+        new IntConstantDescriptor(100 + DescriptorLayout::kParked - 1, const_cast<char*>("extra")));
+    EXPECT_EQ(DescriptorLayout::Parked(), DescriptorLayout::kParked - machineTables - 1);
+    Machine* first = new Machine();
+    first->AddConstantDescriptor(new IntConstantDescriptor(100, const_cast<char*>("extra")));
+    EXPECT_EQ(DescriptorLayout::Parked(), DescriptorLayout::kParked - machineTables - 1);
+    EXPECT_EQ(DescriptorLayout::Alive(), withOne + 2);
+    delete last;
+    delete first;
+}
+
 TEST_F(AttributeStore, TwoArgumentAddsSetThePrivateFlag)
 {
     Machine m;
