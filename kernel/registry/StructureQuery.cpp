@@ -6,9 +6,11 @@
 
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 #include "kernel/registry/CoreException.h"
 #include "kernel/registry/MetaClass.h"
+#include "platform/AddressIndex.h"
 
 using Path = StructureWalk::Path;
 
@@ -27,48 +29,65 @@ bool OfClassOrBelow(const BasicEntity* e, int k)
     return c == k || IsAncestorOf(k, c) != 0;
 }
 
-// A table built without duplicates: the set answers membership at once, the
-// table keeps the order.
-class DistinctTable {
+// What a depth walk has met: the table of the entities it keeps, in order and
+// without duplicates, and the entities it has entered. One index by address
+// answers both (a bit each): a walk of a set of a hundred singles, asked for
+// at each failure of an allocation search, then allocates its index once
+// instead of a node per entity.
+class DepthWalk {
 public:
+    explicit DepthWalk(const BasicEntity* from) { mMet.Clear(static_cast<std::size_t>(from->GetNumberOfElements()) + 1); }
     void Add(BasicEntity* e)
     {
-        if (mMembers.insert(e).second)
+        if (Note(e, kKept))
             mTable.push_back(e);
     }
+    // Whether e is entered now (false: it was before).
+    bool Enter(const BasicEntity* e) { return Note(e, kEntered); }
     Tableau<BasicEntity*>& Table() { return mTable; }
 
 private:
+    static constexpr int kKept = 1;
+    static constexpr int kEntered = 2;
+    // Sets bit on e; whether it was not set.
+    bool Note(const BasicEntity* e, int bit)
+    {
+        int met = mMet.Find(e);
+        if (met >= 0 && (met & bit) != 0)
+            return false;
+        mMet.Set(e, (met < 0 ? 0 : met) | bit);
+        return true;
+    }
+
     Tableau<BasicEntity*> mTable;
-    std::unordered_set<const BasicEntity*> mMembers;
+    AddressIndex mMet;
 };
 
 // GetDepthElementTab: depth first, each element of class k or below, then
 // what lies under it; the elements of components, not the components. Every
 // entity is entered once: one entered before has already given all it holds,
 // and the result keeps no duplicates.
-void CollectDepthElements(const BasicEntity* e, int k, DistinctTable& out,
-                          std::unordered_set<const BasicEntity*>& entered)
+void CollectDepthElements(const BasicEntity* e, int k, DepthWalk& walk)
 {
     const Tableau<BasicEntity*>& elements = StructureWalk::Elements(e);
     if (!elements.empty()) {
         for (int i = 0; i < elements.size(); ++i) {
             BasicEntity* x = elements[i];
             if (OfClassOrBelow(x, k))
-                out.Add(x);
+                walk.Add(x);
             // An entity that holds nothing gives nothing when entered: it
             // need not be noted.
             if (StructureWalk::Elements(x).empty() && StructureWalk::Slots(x).empty())
                 continue;
-            if (entered.insert(x).second)
-                CollectDepthElements(x, k, out, entered);
+            if (walk.Enter(x))
+                CollectDepthElements(x, k, walk);
         }
         return;
     }
     const Tableau<BasicEntity*>& slots = StructureWalk::Slots(e);
     for (int i = 0; i < slots.size(); ++i)
-        if (slots[i] != nullptr && entered.insert(slots[i]).second)
-            CollectDepthElements(slots[i], k, out, entered);
+        if (slots[i] != nullptr && walk.Enter(slots[i]))
+            CollectDepthElements(slots[i], k, walk);
 }
 
 bool HasInstanceBelow(const BasicEntity* e, int k, std::unordered_set<const BasicEntity*>& entered)
@@ -329,10 +348,10 @@ BasicEntity* BasicEntity::GetDepthClassNamedElement(int k) const
 
 Tableau<BasicEntity*> BasicEntity::GetDepthElementTab(int k) const
 {
-    DistinctTable out;
-    std::unordered_set<const BasicEntity*> entered{this};
-    CollectDepthElements(this, k, out, entered);
-    return out.Table();
+    DepthWalk walk(this);
+    walk.Enter(this);
+    CollectDepthElements(this, k, walk);
+    return std::move(walk.Table());
 }
 
 void BasicEntity::GetDepthElementTab(int k, Tableau<BasicEntity*>& t) const
