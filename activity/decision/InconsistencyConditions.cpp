@@ -184,12 +184,17 @@ bool ResourceSharingViolationCondition::Violates(UsageItem* item, UsageItem* con
     // The domains count distinct resources over the items' lists: an item
     // merged into one of the same class adds its list to that one's, which
     // counts as reading both.
-    Tableau<BasicEntity*> items = item->GetElementTab();
+    // They are gathered on the stack: this runs for every usage item of
+    // every trial of the search.
+    SmallTable<BasicEntity*, 16> items;
+    for (int k = 0; k < item->GetNumberOfElements(); ++k)
+        items.push_back(item->GetElement(k));
     for (size_t i = 0; i < nMore; ++i)
         for (int k = 0; k < more[i]->GetNumberOfElements(); ++k)
             items.push_back(more[i]->GetElement(k));
+    BasicEntity* const* first = items.size() > 0 ? &items[0] : nullptr;
     for (int k = 0; k < x->GetNumberOfElements(); ++k)
-        if (Domain(x, k)->CheckOnCoengagementList(items) == 0)
+        if (Domain(x, k)->CheckOnCoengagementItems(first, items.size()) == 0)
             return false;
     return true;
 }
@@ -288,9 +293,21 @@ int OccurrenceDomain::CheckOnResourceList(Tableau<BasicEntity*> const* resources
 
 int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> items)
 {
+    return CheckOnCoengagementItems(items.size() > 0 ? &items[0] : nullptr, items.size());
+}
+
+int OccurrenceDomain::CheckOnCoengagementItems(BasicEntity* const* items, int n)
+{
     int c = GetIntConstValue(ZA_ENTITY_ID_ATTRIBUTE);
-    Tableau<BasicEntity*> counted;
-    for (int i = 0; i < items.size(); ++i) {
+    // A handful of resources: distinctness by a linear look, on the stack.
+    SmallTable<BasicEntity*, 16> counted;
+    auto count = [&counted](BasicEntity* r) {
+        for (int i = 0; i < counted.size(); ++i)
+            if (counted[i] == r)
+                return;
+        counted.push_back(r);
+    };
+    for (int i = 0; i < n; ++i) {
         auto* item = static_cast<CoengagementItem*>(items[i]);
         int id = item->ResourceId();
         Tableau<BasicEntity*>* list = item->ResourceList();
@@ -302,11 +319,11 @@ int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> items)
         for (int k = 0; k < list->size(); ++k) {
             BasicEntity* r = (*list)[k];
             if (counts) {
-                counted.push_back_ifnew(r);
+                count(r);
             } else if (wraps) {
                 BasicEntity* wrapped = static_cast<Entity*>(r)->GetBasicEntityConstValue(89);
                 if (wrapped != nullptr && wrapped->IsInstanceOf(c))
-                    counted.push_back_ifnew(wrapped);
+                    count(wrapped);
             }
         }
     }

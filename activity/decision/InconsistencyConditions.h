@@ -127,6 +127,9 @@ public:
     // below the operated object (105) adds the wrapped resources of the
     // class counted.
     int CheckOnCoengagementList(Tableau<BasicEntity*> items);
+    // The same over n items read in place (the sharing conditions' check,
+    // which gathers them for every usage item of a trial).
+    int CheckOnCoengagementItems(BasicEntity* const* items, int n);
     // Whether count compares with the threshold as the operator says.
     int Accepts(int count) const;
 };
