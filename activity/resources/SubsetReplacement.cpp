@@ -442,6 +442,21 @@ private:
     int mSlots = 0;
 };
 
+class SetView;
+
+// The tables the replacement of a failed set works in, kept from one
+// failure to the next: a search fails thousands of times, each over every
+// single of the failed set.
+struct ReplacementTables {
+    std::vector<char> startsWithPrefix, dropped;
+    std::vector<int> inherited, bitOf, singlesOf, pending, stepEnds, copyNumbers;
+    std::vector<InstructionSet*> made;
+    std::vector<BasicEntity*> scratch;
+    std::vector<SetView*> views;                   // by the element a subset leaves out
+    std::vector<std::unique_ptr<SetView>> spare;   // the views made so far, handed out in order
+    bool inUse = false;
+};
+
 // What the allocation search keeps while it runs (ZA_SetActivitiesScope):
 // the sets' activity bits, and the singles FreshSingle made, by instance
 // number (an address may come back for another entity).
@@ -458,6 +473,7 @@ struct SearchState {
         std::vector<int> copies;
     };
     std::unordered_map<const BasicEntity*, Inheritance> inheritances;
+    ReplacementTables tables;
 };
 SearchState* gSearch = nullptr;
 
@@ -593,6 +609,21 @@ public:
     // copies the allocation with the single); the others are fresh.
     SetView(const InstructionSet* c, int without, int inherited, ActivityBits& bits) : mBits(&bits)
     {
+        Assign(c, without, inherited, bits);
+    }
+
+    // An empty view, given a subset by Assign: the replacement keeps its
+    // views from one failure to the next, and their tables with them.
+    SetView() = default;
+
+    // This view becomes the one SetView(c, without, inherited, bits) makes.
+    void Assign(const InstructionSet* c, int without, int inherited, ActivityBits& bits)
+    {
+        mBits = &bits;
+        mSingles.clear();
+        mFirstByBit.clear();
+        mDistinct = 0;
+        mActivities.clear();
         mSingles.reserve(static_cast<size_t>(c->NumberOfElements()));
         for (int p = 0; p < c->NumberOfElements(); ++p) {
             const InstructionSet* e = c->Element(p);
@@ -729,7 +760,7 @@ private:
     // activities have one.
     std::vector<int> mFirstByBit;
     int mDistinct = 0;
-    ActivityBits* mBits;                          // the bits of the sets it is compared with
+    ActivityBits* mBits = nullptr;                // the bits of the sets it is compared with
     ActivityBits::Bits mActivities;               // its own
     // The singles of the set IsIncludedIn reads, with their activities.
     mutable std::vector<std::pair<BasicEntity*, const InstructionSet*>> mOuterRead;
@@ -940,8 +971,21 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // it inherits: the numbers the unbuilt ones that inherit would have
     // taken are read off its construction (its inheritance step by step,
     // the copy of each inherited single, a fresh single).
-    std::vector<char> startsWithPrefix(n, 0), dropped(n, 0);
-    std::vector<int> inherited(n, 0);
+    // The working tables are the search's, kept from one failure to the
+    // next (a fresh set where no search runs, or where one is in use).
+    ReplacementTables fresh;
+    ReplacementTables& tables = gSearch != nullptr && !gSearch->tables.inUse ? gSearch->tables : fresh;
+    struct InUse {
+        explicit InUse(ReplacementTables& t) : t(t) { t.inUse = true; }
+        ~InUse() { t.inUse = false; }
+        ReplacementTables& t;
+    } inUse(tables);
+    std::vector<char>& startsWithPrefix = tables.startsWithPrefix;
+    std::vector<char>& dropped = tables.dropped;
+    std::vector<int>& inherited = tables.inherited;
+    startsWithPrefix.assign(n, 0);
+    dropped.assign(n, 0);
+    inherited.assign(n, 0);
     ActivityBits local;
     ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     auto elementOf = [&](int without, int p) { return Element(p < without ? p : p + 1); };
@@ -991,18 +1035,23 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // that includes a subset of this set holds its later steps, as this set
     // does: such sets wait near the front, and the sets the search has
     // already replaced went to the end.
-    std::vector<int> bitOf(n);
+    std::vector<int>& bitOf = tables.bitOf;
+    bitOf.resize(n);
     for (int p = 0; p < n; ++p)
         bitOf[p] = bits.BitOf(static_cast<const SingleInstructionSet*>(Element(p))->ActEntity());
-    std::vector<int> singlesOf(n > 0 ? *std::max_element(bitOf.begin(), bitOf.end()) + 1 : 0, 0);
+    std::vector<int>& singlesOf = tables.singlesOf;
+    singlesOf.assign(n > 0 ? *std::max_element(bitOf.begin(), bitOf.end()) + 1 : 0, 0);
     for (int bit : bitOf)
         ++singlesOf[bit];
-    std::vector<int> pending; // the subsets not yet known to be included
+    std::vector<int>& pending = tables.pending; // the subsets not yet known to be included
+    pending.clear();
     for (int without = 0; without < n; ++without)
         if (startsWithPrefix[without] == 0 && !(without == full && inherited[without] > 0))
             pending.push_back(without);
-    std::vector<std::unique_ptr<SetView>> views(n);
-    std::vector<BasicEntity*> scratch;
+    std::vector<SetView*>& views = tables.views;
+    views.assign(n, nullptr);
+    size_t spareUsed = 0;
+    std::vector<BasicEntity*>& scratch = tables.scratch;
     const ActivityBits::Bits mine = pending.empty() ? ActivityBits::Bits{} : bits.Of(this);
     for (int i = 0; !pending.empty() && i < present->NumberOfElements(); ++i) {
         const InstructionSet* y = present->Element(i);
@@ -1019,8 +1068,12 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
                 ++q;
                 continue;
             }
-            if (views[without] == nullptr)
-                views[without] = std::make_unique<SetView>(this, without, inherited[without], bits);
+            if (views[without] == nullptr) {
+                if (spareUsed == tables.spare.size())
+                    tables.spare.push_back(std::make_unique<SetView>());
+                views[without] = tables.spare[spareUsed++].get();
+                views[without]->Assign(this, without, inherited[without], bits);
+            }
             if (views[without]->IsIncludedIn(y, yBits, scratch)) {
                 dropped[without] = 1;
                 pending.erase(pending.begin() + static_cast<long>(q));
@@ -1040,7 +1093,8 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // The split, in its order; the allocations of the subsets that remain,
     // first to last; then their singles, last to first, as the literal
     // construction makes them.
-    std::vector<InstructionSet*> made(n, nullptr);
+    std::vector<InstructionSet*>& made = tables.made;
+    made.assign(n, nullptr);
     auto* candidates = new Tableau<BasicEntity*>();
     for (int without = n - 1; without >= 0; --without) {
         if (startsWithPrefix[without] != 0 || dropped[without] != 0) {
@@ -1070,7 +1124,10 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     }
     // The numbers the full subset's construction takes: after each step of
     // its inheritance, and for the copy of each inherited single.
-    std::vector<int> stepEnds, copyNumbers;
+    std::vector<int>& stepEnds = tables.stepEnds;
+    std::vector<int>& copyNumbers = tables.copyNumbers;
+    stepEnds.clear();
+    copyNumbers.clear();
     int stepsStart = 0;
     int index = 0;
     for (int without = n - 1; without >= 0; --without) {
