@@ -457,6 +457,17 @@ struct ReplacementTables {
     bool inUse = false;
 };
 
+// The same for the replacement in the disjunction of the sets that replace
+// it, which runs once the replacing sets are made.
+struct DisjunctionTables {
+    Tableau<BasicEntity*> working;                 // the sets present, then the replacing ones
+    std::vector<ActivityBits::Words> presentBits;
+    std::vector<char> mayLieInOne, included, kept;
+    std::vector<BasicEntity*> scratch;
+    std::vector<std::unique_ptr<SetView>> views;   // one a replacing set, the first ones in use
+    bool inUse = false;
+};
+
 // What the allocation search keeps while it runs (ZA_SetActivitiesScope):
 // the sets' activity bits, and the singles FreshSingle made, by instance
 // number (an address may come back for another entity).
@@ -474,6 +485,7 @@ struct SearchState {
     };
     std::unordered_map<const BasicEntity*, Inheritance> inheritances;
     ReplacementTables tables;
+    DisjunctionTables disjunction;
 };
 SearchState* gSearch = nullptr;
 
@@ -642,8 +654,16 @@ public:
         }
     }
 
-    SetView(const InstructionSet* x, ActivityBits& bits) : mBits(&bits)
+    SetView(const InstructionSet* x, ActivityBits& bits) : mBits(&bits) { Assign(x, bits); }
+
+    // This view becomes the one SetView(x, bits) makes.
+    void Assign(const InstructionSet* x, ActivityBits& bits)
     {
+        mBits = &bits;
+        mSingles.clear();
+        mFirstByBit.clear();
+        mDistinct = 0;
+        mActivities.clear();
         mSingles.reserve(static_cast<size_t>(x->NumberOfElements()));
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             const InstructionSet* e = x->Element(p);
@@ -1439,28 +1459,42 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     ActivityBits local;
     ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     bits.RowRemoved(this, RemoveReplaced(this, replaced));
+    // The working tables are the search's, kept from one replacement to the
+    // next (fresh ones where no search runs, or where one is in use).
+    DisjunctionTables fresh;
+    DisjunctionTables& tables = gSearch != nullptr && !gSearch->disjunction.inUse ? gSearch->disjunction : fresh;
+    struct InUse {
+        explicit InUse(DisjunctionTables& t) : t(t) { t.inUse = true; }
+        ~InUse() { t.inUse = false; }
+        DisjunctionTables& t;
+    } inUse(tables);
     // The working list: the sets already here, then the replacing sets. The
     // literal walk compares a replacing set with the sets already here only,
     // and a set already here with the replacing sets still kept only; each
     // is dropped as soon as one includes it, from the last to the first.
-    Tableau<BasicEntity*> W = GetElementTab();
+    Tableau<BasicEntity*>& W = tables.working;
+    GetElementTab(W);
     int np = W.size();
     int nr = replacing.size();
     W.push_back(replacing);
-    std::vector<SetView> views;
-    views.reserve(nr);
+    while (static_cast<int>(tables.views.size()) < nr)
+        tables.views.push_back(std::make_unique<SetView>());
     for (int r = 0; r < nr; ++r)
-        views.emplace_back(static_cast<InstructionSet*>(replacing[r]), bits);
+        tables.views[r]->Assign(static_cast<InstructionSet*>(replacing[r]), bits);
+    auto view = [&tables](int r) -> SetView& { return *tables.views[r]; };
     // The sets already here, each read once, last first: its activity bits,
     // whether it includes a replacing set not yet included in another one,
     // and whether some replacing set holds all its activities (only then can
     // it lie in one). A replacing set holds singles of its own only, so
     // dropping one changes neither the others nor the sets already here:
     // each is judged against all of these alone.
-    std::vector<ActivityBits::Words> presentBits(np);
-    std::vector<char> mayLieInOne(np, 0);
-    std::vector<char> included(nr, 0);
-    std::vector<BasicEntity*> scratch;
+    std::vector<ActivityBits::Words>& presentBits = tables.presentBits;
+    std::vector<char>& mayLieInOne = tables.mayLieInOne;
+    std::vector<char>& included = tables.included;
+    std::vector<BasicEntity*>& scratch = tables.scratch;
+    presentBits.assign(np, ActivityBits::Words());
+    mayLieInOne.assign(np, 0);
+    included.assign(nr, 0);
     for (int i = np - 1; i >= 0; --i) {
         auto* y = static_cast<InstructionSet*>(W[i]);
         ActivityBits::Words yBits = bits.Row(this, i);
@@ -1471,14 +1505,15 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
             // this set holds every activity of the replacing one.
             bool rInY = false;
             bool yInR = false;
-            ActivityBits::CoversBothWays(views[r].Activities(), yBits, rInY, yInR);
-            if (rInY && included[r] == 0 && views[r].IsIncludedIn(y, yBits, scratch))
+            ActivityBits::CoversBothWays(view(r).Activities(), yBits, rInY, yInR);
+            if (rInY && included[r] == 0 && view(r).IsIncludedIn(y, yBits, scratch))
                 included[r] = 1;
             if (yInR)
                 mayLieInOne[i] = 1;
         }
     }
-    std::vector<char> kept(nr, 1);
+    std::vector<char>& kept = tables.kept;
+    kept.assign(nr, 1);
     for (int r = nr - 1; r >= 0; --r) {
         if (included[r] != 0) {
             kept[r] = 0;
@@ -1496,7 +1531,7 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
         ActivityBits::Words xBits = deleted ? ActivityBits::Words(bits.Of(x)) : presentBits[j];
         bool included = false;
         for (int r = nr - 1; !included && r >= 0; --r)
-            included = kept[r] != 0 && views[r].Includes(x, xBits, scratch);
+            included = kept[r] != 0 && view(r).Includes(x, xBits, scratch);
         if (included) {
             W.remove(j);
             bits.RowRemoved(this, j);
