@@ -530,7 +530,7 @@ void DescriptedEntity::RecordAndDeleteVariable(VariableDescriptor* d)
     DeleteVariableDescriptor(d);
 }
 
-bool DescriptedEntity::FinalValueAsked(const char* name) const
+bool DescriptedEntity::FinalValueListed(const char* name) const
 {
     EntityInstanceOS* record = GetEntityInstanceOS();
     if (record == nullptr || record->GetEntityOutputSpec() == nullptr || name == nullptr)
@@ -608,7 +608,7 @@ void DescriptedEntity::AddDescriptor(Descriptor* d, DescriptorSubclassId subclas
         d->DescribedEntity(this);
 }
 
-void DescriptedEntity::AddDTS2EntityInstOSIfNew(Descriptor* d)
+void DescriptedEntity::EquipForOutput(Descriptor* d)
 {
     EntityInstanceOS* record = GetEntityInstanceOS();
     if (record == nullptr || record->GetEntityOutputSpec() == nullptr)

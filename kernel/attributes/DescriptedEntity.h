@@ -96,7 +96,13 @@ public:
     // Equips d for result output when the entity has an output record: a
     // time series for each name that a saved or recorded output lists (the
     // first descriptor of a name gets it), and the recorded flag.
-    void AddDTS2EntityInstOSIfNew(Descriptor* d);
+    // Most entities have no output record: the test is inline, and the
+    // equipment out of line.
+    void AddDTS2EntityInstOSIfNew(Descriptor* d)
+    {
+        if (GetEntityInstanceOS() != nullptr)
+            EquipForOutput(d);
+    }
     // Registration with output equipment, then the equipment of every
     // descriptor present.
     void AddInstanceToClass();
@@ -408,6 +414,8 @@ public:
     void ClearFloatTabValues(int id);
 
 private:
+    // AddDTS2EntityInstOSIfNew for an entity with an output record.
+    void EquipForOutput(Descriptor* d);
     // The slot of id in a position table, -9 outside it.
     // The slot of id in the constants' or the variables' table, -9 for none:
     // the layout's tables read through the addresses and sizes kept here,
@@ -513,8 +521,13 @@ private:
     void TakeCopiedLayout(DescriptedEntity const& source, bool whole);
     // The descriptor-less part of every constructor.
     void InitTables();
-    // Whether a final-value output of this entity lists the descriptor name.
-    bool FinalValueAsked(const char* name) const;
+    // Whether a final-value output of this entity lists the descriptor name
+    // (never without an output record: that test is inline).
+    bool FinalValueAsked(const char* name) const
+    {
+        return GetEntityInstanceOS() != nullptr && FinalValueListed(name);
+    }
+    bool FinalValueListed(const char* name) const;
     // Destructor steps: record and delete one descriptor.
     void RecordAndDeleteConstant(ConstantDescriptor* d);
     void RecordAndDeleteVariable(VariableDescriptor* d);
