@@ -57,15 +57,51 @@ void Index(std::uint32_t pair)
 
 DescriptorTextPair* zk_descriptor_texts::gPairs = gFirstPairs;
 
+namespace {
+// The pairs found last, by a few bits of the name's address: every new
+// descriptor names itself, and a model makes its entities' descriptors from
+// a handful of names. Pairs are never taken out, so a pair found stays
+// right.
+struct RecentPair {
+    char const* name = nullptr;
+    char const* comment = nullptr;
+    std::uint32_t pair = 0;
+};
+constexpr std::uintptr_t kRecentPairs = 64;
+RecentPair gRecentPairs[kRecentPairs];
+
+RecentPair& RecentOf(char const* name)
+{
+    return gRecentPairs[(reinterpret_cast<std::uintptr_t>(name) >> 3) & (kRecentPairs - 1)];
+}
+
+// The pair of (name, comment) looked up in the index, or made: what Intern
+// does beyond the pairs found last. Out of line, so that a pair found last
+// costs no frame.
+[[gnu::noinline]] std::uint32_t InternInIndex(char* name, char* comment, RecentPair& recent);
+} // namespace
+
 std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
 {
     if (name == gNoDescriptorName && comment == nullptr)
         return 0;
+    RecentPair& recent = RecentOf(name);
+    if (recent.pair != 0 && recent.name == name && recent.comment == comment)
+        return recent.pair;
+    return InternInIndex(name, comment, recent);
+}
+
+namespace {
+std::uint32_t InternInIndex(char* name, char* comment, RecentPair& recent)
+{
+    using zk_descriptor_texts::gPairs;
     if (gSlots != nullptr) {
         for (std::uint32_t s = SlotOf(name, comment); gSlots[s] != 0; s = (s + 1) & gSlotMask) {
             DescriptorTextPair const& p = gPairs[gSlots[s] - 1];
-            if (p.name == name && p.comment == comment)
+            if (p.name == name && p.comment == comment) {
+                recent = RecentPair{name, comment, gSlots[s] - 1};
                 return gSlots[s] - 1;
+            }
         }
     }
     if (gPairCount == gPairCapacity)
@@ -83,8 +119,10 @@ std::uint32_t zk_descriptor_texts::Intern(char* name, char* comment)
     } else {
         Index(pair);
     }
+    recent = RecentPair{name, comment, pair};
     return pair;
 }
+} // namespace
 
 namespace {
 // The first storage of the tables of borrowed objects: index 0, null.
