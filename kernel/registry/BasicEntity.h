@@ -243,8 +243,20 @@ public:
     void GetElementTab(Tableau<BasicEntity*>& t) const;
     BasicEntity* GetBasicElement() const;
     BasicEntity* GetElement() const;
-    BasicEntity* GetBasicElement(int r) const;
-    BasicEntity* GetElement(int r) const;
+    // The element of rank r, read inline where it is there; a rank outside
+    // the table or an entity of components is reported out of line.
+    BasicEntity* GetBasicElement(int r) const
+    {
+        if (HasComponents() || static_cast<unsigned>(r) >= static_cast<unsigned>(mElementTab.size()))
+            return ReportedBasicElement(r);
+        return mElementTab[r];
+    }
+    BasicEntity* GetElement(int r) const
+    {
+        if (HasComponents() || static_cast<unsigned>(r) >= static_cast<unsigned>(mElementTab.size()))
+            return ReportedElement(r);
+        return mElementTab[r];
+    }
     BasicEntity* GetLastElement() const;
     int GetElementPosition(BasicEntity* e) const;
     BasicEntity* GetNamedElement(const char* n) const;
@@ -325,6 +337,11 @@ public:
     static void SkipInstanceNumbers(int n) { mInstanceNumber += n; }
 
 private:
+    // GetBasicElement(r) and GetElement(r) where the rank or the entity is
+    // reported.
+    BasicEntity* ReportedBasicElement(int r) const;
+    BasicEntity* ReportedElement(int r) const;
+
     // Class checks of a candidate offered to this set; a refusal on the
     // element's side is reported with BadSuperSetClass when
     // superSetReport is set, with BadSubEntityClass otherwise.

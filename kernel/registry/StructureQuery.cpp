@@ -238,7 +238,7 @@ BasicEntity* BasicEntity::GetElement() const
     return GetBasicElement();
 }
 
-BasicEntity* BasicEntity::GetBasicElement(int r) const
+BasicEntity* BasicEntity::ReportedBasicElement(int r) const
 {
     if (HasComponents())
         UnAuthorizedAccessToElement(this, "GetBasicElement(int)");
@@ -249,11 +249,11 @@ BasicEntity* BasicEntity::GetBasicElement(int r) const
     return mElementTab[r];
 }
 
-BasicEntity* BasicEntity::GetElement(int r) const
+BasicEntity* BasicEntity::ReportedElement(int r) const
 {
     if (HasComponents())
         UnAuthorizedAccessToElement(this, "GetElement(int)");
-    return GetBasicElement(r);
+    return ReportedBasicElement(r);
 }
 
 BasicEntity* BasicEntity::GetLastElement() const
