@@ -461,8 +461,8 @@ struct ReplacementTables {
 // it, which runs once the replacing sets are made.
 struct DisjunctionTables {
     Tableau<BasicEntity*> working;                 // the sets present, then the replacing ones
-    std::vector<ActivityBits::Words> presentBits;
-    std::vector<char> mayLieInOne, included, kept;
+    std::vector<std::pair<int, ActivityBits::Words>> mayLieInOne; // position, bits
+    std::vector<char> included, kept;
     std::vector<BasicEntity*> scratch;
     std::vector<std::unique_ptr<SetView>> views;   // one a replacing set, the first ones in use
     bool inUse = false;
@@ -1488,17 +1488,17 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     // it lie in one). A replacing set holds singles of its own only, so
     // dropping one changes neither the others nor the sets already here:
     // each is judged against all of these alone.
-    std::vector<ActivityBits::Words>& presentBits = tables.presentBits;
-    std::vector<char>& mayLieInOne = tables.mayLieInOne;
+    // The sets that may lie in a replacing set are noted with their bits,
+    // last first, as they are met.
+    std::vector<std::pair<int, ActivityBits::Words>>& mayLieInOne = tables.mayLieInOne;
     std::vector<char>& included = tables.included;
     std::vector<BasicEntity*>& scratch = tables.scratch;
-    presentBits.assign(np, ActivityBits::Words());
-    mayLieInOne.assign(np, 0);
+    mayLieInOne.clear();
     included.assign(nr, 0);
     for (int i = np - 1; i >= 0; --i) {
         auto* y = static_cast<InstructionSet*>(W[i]);
         ActivityBits::Words yBits = bits.Row(this, i);
-        presentBits[i] = yBits;
+        bool noted = false;
         for (int r = 0; r < nr; ++r) {
             // Most sets here share few activities with a replacing set: their
             // bits settle both questions, and the singles are read only where
@@ -1508,8 +1508,10 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
             ActivityBits::CoversBothWays(view(r).Activities(), yBits, rInY, yInR);
             if (rInY && included[r] == 0 && view(r).IsIncludedIn(y, yBits, scratch))
                 included[r] = 1;
-            if (yInR)
-                mayLieInOne[i] = 1;
+            if (yInR && !noted) {
+                mayLieInOne.emplace_back(i, yBits);
+                noted = true;
+            }
         }
     }
     std::vector<char>& kept = tables.kept;
@@ -1523,12 +1525,9 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     }
     // A set already here that goes may take singles that others here share:
     // their bits are read again after it, and every set after it is judged.
-    bool deleted = false;
-    for (int j = np - 1; j >= 0; --j) {
-        if (!deleted && mayLieInOne[j] == 0)
-            continue;
+    // Until then only the sets noted are.
+    auto goes = [&](int j, ActivityBits::Words xBits) {
         auto* x = static_cast<InstructionSet*>(W[j]);
-        ActivityBits::Words xBits = deleted ? ActivityBits::Words(bits.Of(x)) : presentBits[j];
         bool included = false;
         for (int r = nr - 1; !included && r >= 0; --r)
             included = kept[r] != 0 && view(r).Includes(x, xBits, scratch);
@@ -1536,9 +1535,15 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
             W.remove(j);
             bits.RowRemoved(this, j);
             DeleteInDepthByKind(x);
-            deleted = true;
         }
-    }
+        return included;
+    };
+    int gone = -1; // the position of the first set that went
+    for (size_t k = 0; gone < 0 && k < mayLieInOne.size(); ++k)
+        if (goes(mayLieInOne[k].first, mayLieInOne[k].second))
+            gone = mayLieInOne[k].first;
+    for (int j = gone - 1; j >= 0; --j)
+        goes(j, bits.Of(static_cast<InstructionSet*>(W[j])));
     SetElementTab(W);
     return 1;
 }
