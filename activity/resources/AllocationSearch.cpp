@@ -335,10 +335,31 @@ Tableau<BasicEntity*> MadeResources(SingleInstructionSet* s)
 
 } // namespace
 
+namespace {
+
+// Whether v holds a resource that MadeResources would list, read in place
+// in the same order: the search asks it of every single it may release at
+// once, and of the inherited singles of every failed set.
+bool HoldsMadeResource(const InstructionAllocation* v)
+{
+    for (int c : {53, 55, 56}) {
+        BasicEntity* set = v->Set(c);
+        for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i) {
+            BasicEntity* e = set->GetElement(i);
+            auto* r = static_cast<Entity*>(c == 53 ? static_cast<Entity*>(e)->GetBasicEntityConstValue(89) : e);
+            if (r != nullptr && r->IsInstanceOf(81) && !r->IsInstanceOf(105) && r->GetIntConstValue(68) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ZA_HoldsMadeEntities(SingleInstructionSet* s)
 {
     auto* v = static_cast<InstructionAllocation*>(s->GetBasicEntityConstValue(26));
-    return v != nullptr && (ZA_HoldsExtensionWrappers(v) || !MadeResources(s).empty());
+    return v != nullptr && (ZA_HoldsExtensionWrappers(v) || HoldsMadeResource(v));
 }
 
 namespace {
