@@ -341,16 +341,6 @@ void BasicEntity::RemoveInstanceFromClass(int symbol)
 
 // --- identity --------------------------------------------------------------------
 
-int BasicEntity::ClassId() const
-{
-    return mpMetaClass->ClassId();
-}
-
-int BasicEntity::ClassSymbol() const
-{
-    return mpMetaClass->ClassId();
-}
-
 char* BasicEntity::ClassName() const
 {
     return mpMetaClass->ClassName();
@@ -476,16 +466,6 @@ void BasicEntity::AncestorIds(Tableau<int>& t) const
 int BasicEntity::IsDirectInstanceOf(int symbol) const
 {
     return ClassSymbol() == symbol ? 1 : 0;
-}
-
-int BasicEntity::IsInstanceOf(int symbol) const
-{
-    if (ClassSymbol() == symbol)
-        return 1;
-    MetaClass* m = GetMetaClass(symbol);
-    if (m == nullptr)
-        UnknownEntityClass(symbol, "IsInstanceOf", this);
-    return m->IsAncestorOf(ClassSymbol()) ? 1 : 0;
 }
 
 // --- allowed classes -------------------------------------------------------------

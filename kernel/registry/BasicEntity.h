@@ -82,6 +82,8 @@
 #include <cstddef>
 
 #include "Tableau.h"
+#include "kernel/registry/CoreException.h"
+#include "kernel/registry/MetaClass.h"
 #include "platform/Pool.h"
 
 class MetaClass;
@@ -133,8 +135,8 @@ public:
     // The name; a pending default name is composed here (never null).
     char* InstanceName() const { return mpInstanceName != nullptr ? mpInstanceName : ComposeDefaultName(); }
     int EntityType() const { return mEntityType; }
-    int ClassId() const;
-    int ClassSymbol() const;
+    int ClassId() const { return mpMetaClass->ClassId(); }
+    int ClassSymbol() const { return mpMetaClass->ClassId(); }
     char* ClassName() const;
     // Set the symbol, respectively the name (pointer stored), of the entity's
     // class: they change for every instance of the class, but for the
@@ -150,8 +152,18 @@ public:
     Tableau<int> AncestorIds() const;
     void AncestorIds(Tableau<int>& t) const;
     int IsDirectInstanceOf(int symbol) const;
-    // 1 when the entity's class is symbol or descends from it.
-    int IsInstanceOf(int symbol) const;
+    // 1 when the entity's class is symbol or descends from it; inline, as
+    // every structure check and condition asks it. An unknown symbol is
+    // reported.
+    int IsInstanceOf(int symbol) const
+    {
+        int c = mpMetaClass->ClassId();
+        if (c == symbol)
+            return 1;
+        if (symbol < 0 || symbol >= gMetaClassTab.size() || gMetaClassTab[symbol] == nullptr)
+            UnknownEntityClass(symbol, "IsInstanceOf", this);
+        return gMetaClassTab[symbol]->IsAncestorOf(c) ? 1 : 0;
+    }
 
     // --- allowed classes ---------------------------------------------------
     // Makes the entity a set of elements of class symbol or below.
