@@ -11,10 +11,8 @@ std::uint32_t IndexedPointers::SlotOf(void* p) const
     return s;
 }
 
-std::uint32_t IndexedPointers::Intern(void* p)
+std::uint32_t IndexedPointers::InternPointer(void* p)
 {
-    if (p == nullptr)
-        return 0;
     if (mSlots != nullptr) {
         std::uint32_t s = SlotOf(p);
         if (mSlots[s] != 0)

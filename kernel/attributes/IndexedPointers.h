@@ -50,14 +50,17 @@ public:
     constexpr explicit IndexedPointers(void** first) : mItems(first) {}
 
     void* At(std::uint32_t index) const { return mItems[index]; }
-    // The index of p (0 for null); throws std::bad_alloc when the table
-    // already holds 2^32 - 1 pointers or cannot grow.
-    std::uint32_t Intern(void* p);
+    // The index of p (0 for null, answered inline: every new descriptor
+    // enters its null series); throws std::bad_alloc when the table already
+    // holds 2^32 - 1 pointers or cannot grow.
+    std::uint32_t Intern(void* p) { return p == nullptr ? 0 : InternPointer(p); }
 
     IndexedPointers(IndexedPointers const&) = delete;
     IndexedPointers& operator=(IndexedPointers const&) = delete;
 
 private:
+    // Intern for a pointer that is not null.
+    std::uint32_t InternPointer(void* p);
     // Where p is, or is to be entered, in the open-addressing index.
     std::uint32_t SlotOf(void* p) const;
 
