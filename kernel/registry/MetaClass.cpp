@@ -415,13 +415,6 @@ MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable, i
     return mc;
 }
 
-MetaClass* GetMetaClass(int symbol)
-{
-    if (symbol < 0 || symbol >= gMetaClassTab.size())
-        return nullptr;
-    return gMetaClassTab[symbol];
-}
-
 int GetClassSymbol(const char* name)
 {
     if (name == nullptr)
@@ -539,8 +532,6 @@ int IsTerminalClass(int c) { return KnownClass(c, "ChildIdTab")->ChildIds().empt
 int IsParentOf(int a, int b) { return KnownClass(a, "IsParentOf")->IsParentOf(b); }
 
 int IsChildOf(int a, int b) { return KnownClass(a, "IsChildOf")->IsChildOf(b); }
-
-int IsAncestorOf(int a, int b) { return KnownClass(a, "IsAncestorOf")->IsAncestorOf(b); }
 
 int IsDescendantOf(int a, int b) { return KnownClass(a, "IsDescendantOf")->IsDescendantOf(b); }
 

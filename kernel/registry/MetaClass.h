@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "Tableau.h"
+#include "kernel/registry/CoreException.h"
 #include "kernel/registry/CoreTypes.h"
 #include "platform/AddressIndex.h"
 
@@ -264,7 +265,13 @@ MetaClass* CreateMetaClass(int symbol, const char* name);
 MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable);
 MetaClass* CreateMetaClass(int symbol, const char* name, int userInstantiable, int keepsInstanceTable);
 // Null for a negative symbol, one beyond the registry or an empty slot.
-MetaClass* GetMetaClass(int symbol);
+// Inline, as every instance and class test reads it.
+inline MetaClass* GetMetaClass(int symbol)
+{
+    if (symbol < 0 || symbol >= gMetaClassTab.size())
+        return nullptr;
+    return gMetaClassTab[symbol];
+}
 // Symbol of the class of that name, or -9. Names containing "ntity" are the
 // kernel's: "entity" 2, "descriptedEntity" 1, "basicEntity" 0, registered or
 // not.
@@ -291,7 +298,15 @@ void TerminalDescendantIdTab(int c, Tableau<int>& t);
 int IsTerminalClass(int c);
 int IsParentOf(int a, int b);
 int IsChildOf(int a, int b);
-int IsAncestorOf(int a, int b);
+// Whether a is b's ancestor; inline, for the same reason. An unknown a is
+// reported.
+inline int IsAncestorOf(int a, int b)
+{
+    MetaClass* m = GetMetaClass(a);
+    if (m == nullptr)
+        UnknownEntityClass(a, "IsAncestorOf");
+    return m->IsAncestorOf(b);
+}
 int IsDescendantOf(int a, int b);
 
 // 1 when a and b have an ancestor in common other than the kernel classes 0,
