@@ -371,17 +371,25 @@ public:
     // keeps the rows in place as it takes sets out and puts sets in.
     Words Row(const InstructionSet* d, int i)
     {
+        BeginRows(d, i + 1);
+        return RowOf(i, d->Element(i));
+    }
+    // A pass over d's first n sets: the rows are d's, with room for n.
+    void BeginRows(const InstructionSet* d, int n)
+    {
         if (mRowsOf != d || mRowsInstance != d->InstanceNumber()) {
             mRowsOf = d;
             mRowsInstance = d->InstanceNumber();
             mRows.clear();
             mRowsFirst = 0;
         }
-        size_t at = mRowsFirst + static_cast<size_t>(i);
-        if (mRows.size() <= at)
-            mRows.resize(mRowsFirst + static_cast<size_t>(d->NumberOfElements() > i ? d->NumberOfElements() : i + 1));
-        const InstructionSet* x = d->Element(i);
-        RowOfSet& row = mRows[at];
+        if (mRows.size() < mRowsFirst + static_cast<size_t>(n))
+            mRows.resize(mRowsFirst + static_cast<size_t>(d->NumberOfElements() > n ? d->NumberOfElements() : n));
+    }
+    // The row of x, the set at position i of the disjunction of the pass.
+    Words RowOf(int i, const InstructionSet* x)
+    {
+        RowOfSet& row = mRows[mRowsFirst + static_cast<size_t>(i)];
         if (row.set == x && row.instance == x->InstanceNumber() && row.elements == x->NumberOfElements())
             return row.words <= kRowWords ? Words(row.inPlace, row.words) : Of(x);
         const Bits& bits = Of(x);
@@ -462,6 +470,7 @@ struct ReplacementTables {
 struct DisjunctionTables {
     Tableau<BasicEntity*> working;                 // the sets present, then the replacing ones
     std::vector<std::pair<int, ActivityBits::Words>> mayLieInOne; // position, bits
+    std::vector<ActivityBits::Words> replacingBits;                  // the replacing sets' bits
     std::vector<char> included, kept;
     std::vector<BasicEntity*> scratch;
     std::vector<std::unique_ptr<SetView>> views;   // one a replacing set, the first ones in use
@@ -1495,9 +1504,14 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     std::vector<BasicEntity*>& scratch = tables.scratch;
     mayLieInOne.clear();
     included.assign(nr, 0);
+    std::vector<ActivityBits::Words>& replacingBits = tables.replacingBits;
+    replacingBits.clear();
+    for (int r = 0; r < nr; ++r)
+        replacingBits.emplace_back(view(r).Activities());
+    bits.BeginRows(this, np);
     for (int i = np - 1; i >= 0; --i) {
         auto* y = static_cast<InstructionSet*>(W[i]);
-        ActivityBits::Words yBits = bits.Row(this, i);
+        ActivityBits::Words yBits = bits.RowOf(i, y);
         bool noted = false;
         for (int r = 0; r < nr; ++r) {
             // Most sets here share few activities with a replacing set: their
@@ -1505,7 +1519,7 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
             // this set holds every activity of the replacing one.
             bool rInY = false;
             bool yInR = false;
-            ActivityBits::CoversBothWays(view(r).Activities(), yBits, rInY, yInR);
+            ActivityBits::CoversBothWays(replacingBits[r], yBits, rInY, yInR);
             if (rInY && included[r] == 0 && view(r).IsIncludedIn(y, yBits, scratch))
                 included[r] = 1;
             if (yInR && !noted) {
