@@ -1081,13 +1081,18 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     views.assign(n, nullptr);
     size_t spareUsed = 0;
     std::vector<BasicEntity*>& scratch = tables.scratch;
-    const ActivityBits::Bits mine = pending.empty() ? ActivityBits::Bits{} : bits.Of(this);
+    // This set's bits, read where the search keeps them (no other set's
+    // reading moves them).
+    static const ActivityBits::Bits kNoBits;
+    const ActivityBits::Bits& mine = pending.empty() ? kNoBits : bits.Of(this);
+    if (!pending.empty())
+        bits.BeginRows(present, present->NumberOfElements());
     for (int i = 0; !pending.empty() && i < present->NumberOfElements(); ++i) {
         const InstructionSet* y = present->Element(i);
         if (y == this)
             continue;
         int bit = -1;
-        ActivityBits::Words yBits = bits.Row(present, i);
+        ActivityBits::Words yBits = bits.RowOf(i, y);
         int lacked = ActivityBits::Lacks(yBits, mine, &bit);
         if (lacked == 2)
             continue;
