@@ -477,6 +477,25 @@ struct DisjunctionTables {
     bool inUse = false;
 };
 
+// The working tables of one replacement: the search's own (kept), or fresh
+// ones where no search runs or where a replacement under way holds them.
+template <class Tables>
+class TablesInUse {
+public:
+    explicit TablesInUse(Tables* kept) : mTables(kept != nullptr && !kept->inUse ? *kept : mFresh)
+    {
+        mTables.inUse = true;
+    }
+    ~TablesInUse() { mTables.inUse = false; }
+    TablesInUse(const TablesInUse&) = delete;
+    TablesInUse& operator=(const TablesInUse&) = delete;
+    Tables& Get() { return mTables; }
+
+private:
+    Tables mFresh;
+    Tables& mTables;
+};
+
 // What the allocation search keeps while it runs (ZA_SetActivitiesScope):
 // the sets' activity bits, and the singles FreshSingle made, by instance
 // number (an address may come back for another entity).
@@ -1001,14 +1020,9 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // taken are read off its construction (its inheritance step by step,
     // the copy of each inherited single, a fresh single).
     // The working tables are the search's, kept from one failure to the
-    // next (a fresh set where no search runs, or where one is in use).
-    ReplacementTables fresh;
-    ReplacementTables& tables = gSearch != nullptr && !gSearch->tables.inUse ? gSearch->tables : fresh;
-    struct InUse {
-        explicit InUse(ReplacementTables& t) : t(t) { t.inUse = true; }
-        ~InUse() { t.inUse = false; }
-        ReplacementTables& t;
-    } inUse(tables);
+    // next.
+    TablesInUse<ReplacementTables> use(gSearch != nullptr ? &gSearch->tables : nullptr);
+    ReplacementTables& tables = use.Get();
     std::vector<char>& startsWithPrefix = tables.startsWithPrefix;
     std::vector<char>& dropped = tables.dropped;
     std::vector<int>& inherited = tables.inherited;
@@ -1474,14 +1488,9 @@ int InstructionSetDisjunction::ReplaceSubSet(BasicEntity* replaced, Tableau<Basi
     ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     bits.RowRemoved(this, RemoveReplaced(this, replaced));
     // The working tables are the search's, kept from one replacement to the
-    // next (fresh ones where no search runs, or where one is in use).
-    DisjunctionTables fresh;
-    DisjunctionTables& tables = gSearch != nullptr && !gSearch->disjunction.inUse ? gSearch->disjunction : fresh;
-    struct InUse {
-        explicit InUse(DisjunctionTables& t) : t(t) { t.inUse = true; }
-        ~InUse() { t.inUse = false; }
-        DisjunctionTables& t;
-    } inUse(tables);
+    // next.
+    TablesInUse<DisjunctionTables> use(gSearch != nullptr ? &gSearch->disjunction : nullptr);
+    DisjunctionTables& tables = use.Get();
     // The working list: the sets already here, then the replacing sets. The
     // literal walk compares a replacing set with the sets already here only,
     // and a set already here with the replacing sets still kept only; each
