@@ -86,7 +86,6 @@
 #include "kernel/registry/MetaClass.h"
 #include "platform/Pool.h"
 
-class MetaClass;
 class StructureMonitor;
 class EntityInstanceOS;
 class OutputFile;
@@ -160,9 +159,10 @@ public:
         int c = mpMetaClass->ClassId();
         if (c == symbol)
             return 1;
-        if (symbol < 0 || symbol >= gMetaClassTab.size() || gMetaClassTab[symbol] == nullptr)
+        MetaClass* m = GetMetaClass(symbol);
+        if (m == nullptr)
             UnknownEntityClass(symbol, "IsInstanceOf", this);
-        return gMetaClassTab[symbol]->IsAncestorOf(c) ? 1 : 0;
+        return m->IsAncestorOf(c) ? 1 : 0;
     }
 
     // --- allowed classes ---------------------------------------------------
