@@ -659,11 +659,7 @@ public:
     // This view becomes the one SetView(c, without, inherited, bits) makes.
     void Assign(const InstructionSet* c, int without, int inherited, ActivityBits& bits)
     {
-        mBits = &bits;
-        mSingles.clear();
-        mFirstByBit.clear();
-        mDistinct = 0;
-        mActivities.clear();
+        Reset(bits);
         mSingles.reserve(static_cast<size_t>(c->NumberOfElements()));
         for (int p = 0; p < c->NumberOfElements(); ++p) {
             const InstructionSet* e = c->Element(p);
@@ -687,11 +683,7 @@ public:
     // This view becomes the one SetView(x, bits) makes.
     void Assign(const InstructionSet* x, ActivityBits& bits)
     {
-        mBits = &bits;
-        mSingles.clear();
-        mFirstByBit.clear();
-        mDistinct = 0;
-        mActivities.clear();
+        Reset(bits);
         mSingles.reserve(static_cast<size_t>(x->NumberOfElements()));
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             const InstructionSet* e = x->Element(p);
@@ -789,6 +781,16 @@ public:
     const ActivityBits::Bits& Activities() const { return mActivities; }
 
 private:
+    // Empties the view, its tables kept, for a set compared with bits.
+    void Reset(ActivityBits& bits)
+    {
+        mBits = &bits;
+        mSingles.clear();
+        mFirstByBit.clear();
+        mDistinct = 0;
+        mActivities.clear();
+    }
+
     // The single about to be appended is of activity: its bit is set, and
     // it is the activity's first single unless one came before.
     void NoteFirst(BasicEntity* activity)
