@@ -49,6 +49,51 @@ Entity* CrossDomainOf(Entity* condition, bool emptyAllowed)
 
 OccurrenceDomain* Domain(Entity* x, int i) { return static_cast<OccurrenceDomain*>(x->GetElement(i)); }
 
+// The lists around one usage item, gathered on the stack: the sharing
+// conditions gather them for every usage item of every trial of the search.
+using Lists = SmallTable<ZA_CoengagedList, 16>;
+
+const ZA_CoengagedList* Data(const Lists& lists) { return lists.size() > 0 ? &lists[0] : nullptr; }
+
+// What item uses, by its kind; null for another kind (reported by the
+// check).
+BasicEntity* UsedBy(UsageItem* item)
+{
+    switch (item->ClassId()) {
+    case ZA_RESOURCE_USAGE_ITEM:
+        return item->GetBasicEntityConstValue(ZA_RESOURCE_USED);
+    case ZA_OPERATION_USAGE_ITEM:
+        return item->GetBasicEntityConstValue(ZA_OPERATION_USED);
+    default:
+        return nullptr;
+    }
+}
+
+// The co-engagement item read as a list; empty while its list is.
+ZA_CoengagedList ListOf(CoengagementItem* item)
+{
+    int id = item->ResourceId();
+    Tableau<BasicEntity*>* list = item->ResourceList();
+    if (list == nullptr || list->size() == 0)
+        return {id, nullptr, 0};
+    return {id, &(*list)[0], list->size()};
+}
+
+void AddListsOf(UsageItem* item, Lists& lists)
+{
+    for (int k = 0; k < item->GetNumberOfElements(); ++k)
+        lists.push_back(ListOf(static_cast<CoengagementItem*>(item->GetElement(k))));
+}
+
+void AddListsOf(const ExtensionView& e, int i, Lists& lists)
+{
+    for (int k : e.ItemAt(i).lists) {
+        const std::vector<BasicEntity*>& entities = e.ListAt(k).entities;
+        lists.push_back({e.ListAt(k).classId, entities.empty() ? nullptr : entities.data(),
+                         static_cast<int>(entities.size())});
+    }
+}
+
 } // namespace
 
 // --- conditions --------------------------------------------------------------------------------
@@ -100,9 +145,16 @@ int ResourceSharingViolationCondition::Check(InstructionSetAllocation* u)
         return 0;
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
-    for (int i = 0; i < u->GetNumberOfElements(); ++i)
-        if (Violates(u->Item(i), nullptr, 0, c, x))
+    Lists lists;
+    for (int i = 0; i < u->GetNumberOfElements(); ++i) {
+        UsageItem* item = u->Item(i);
+        if (Around(item->ClassId(), UsedBy(item), c) == nullptr)
+            continue;
+        lists.erase();
+        AddListsOf(item, lists);
+        if (Accepted(x, Data(lists), lists.size()))
             return 1;
+    }
     return 0;
 }
 
@@ -115,7 +167,7 @@ bool ResourceSharingViolationCondition::HasDefaultPredicate()
 }
 
 int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* record, const UsageItemKeys& keys,
-                                                      InstructionSetAllocation* e)
+                                                      const ExtensionView& e)
 {
     // The record F would be, read in place; the literal check leaves the
     // argument naming F, deleted after it, which nothing reads.
@@ -123,78 +175,70 @@ int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* 
     SetEntityArgValue(ZA_HOLDING_CONDITION, CANDIDATE_ENTITY_ARG, nullptr);
     // Each usage item of e merges into the record's item of its key or, for
     // a key the record lacks, is appended by F (the first of a key copied,
-    // the others merged into it). e holds a handful: its items' targets and
-    // keys sit in the tables themselves, and each group is gathered in e's
-    // order when its item is checked.
-    int n = e->GetNumberOfElements();
+    // the others merged into it). e holds a handful: its items' targets sit
+    // in a table, and each group is gathered in e's order when its item is
+    // checked.
+    int n = e.Items();
     SmallTable<const UsageItem*, 16> target;
-    SmallTable<BasicEntity*, 16> key;
     bool anyMerged = false;
     for (int i = 0; i < n; ++i) {
-        key.push_back(e->Item(i)->Key(e, "ReturnExtensionWithAlloc"));
-        target.push_back(keys.Find(key[i]));
+        target.push_back(keys.Find(e.ItemAt(i).key));
         anyMerged = anyMerged || target[i] != nullptr;
     }
-    SmallTable<UsageItem*, 16> more;
-    auto gathered = [&]() { return more.size() > 0 ? &more[0] : nullptr; };
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
+    Lists lists;
     for (int i = 0; i < record->GetNumberOfElements(); ++i) {
         UsageItem* item = record->Item(i);
-        more.erase();
+        if (Around(item->ClassId(), UsedBy(item), c) == nullptr)
+            continue;
+        lists.erase();
+        AddListsOf(item, lists);
         for (int j = 0; anyMerged && j < n; ++j)
             if (target[j] == item)
-                more.push_back(e->Item(j));
-        if (Violates(item, gathered(), static_cast<size_t>(more.size()), c, x))
+                AddListsOf(e, j, lists);
+        if (Accepted(x, Data(lists), lists.size()))
             return 1;
     }
     for (int i = 0; i < n; ++i) {
+        BasicEntity* key = e.ItemAt(i).key;
         bool first = target[i] == nullptr;
         for (int j = 0; first && j < i; ++j)
-            first = !(target[j] == nullptr && key[j] == key[i]);
-        if (!first)
+            first = !(target[j] == nullptr && e.ItemAt(j).key == key);
+        if (!first || Around(e.ItemAt(i).kind, e.ItemAt(i).used, c) == nullptr)
             continue;
-        more.erase();
+        lists.erase();
+        AddListsOf(e, i, lists);
         for (int j = i + 1; j < n; ++j)
-            if (target[j] == nullptr && key[j] == key[i])
-                more.push_back(e->Item(j));
-        if (Violates(e->Item(i), gathered(), static_cast<size_t>(more.size()), c, x))
+            if (target[j] == nullptr && e.ItemAt(j).key == key)
+                AddListsOf(e, j, lists);
+        if (Accepted(x, Data(lists), lists.size()))
             return 1;
     }
     return 0;
 }
 
-bool ResourceSharingViolationCondition::Violates(UsageItem* item, UsageItem* const* more, size_t nMore, int c,
-                                                 Entity* x)
+BasicEntity* ResourceSharingViolationCondition::Around(int kind, BasicEntity* used, int c)
 {
-    BasicEntity* r;
-    if (item->ClassId() == ZA_RESOURCE_USAGE_ITEM) {
-        r = item->GetBasicEntityConstValue(ZA_RESOURCE_USED);
+    BasicEntity* r = used;
+    if (kind == ZA_RESOURCE_USAGE_ITEM) {
         if (BasicEntity* wrapped = Wrapped(r))
             r = wrapped;
-    } else if (item->ClassId() == ZA_OPERATION_USAGE_ITEM) {
-        r = item->GetBasicEntityConstValue(ZA_OPERATION_USED);
-    } else {
-        std::printf("\ntype %d non géré dans (%x)::Check()\n", item->ClassId(), Low32(this));
+    } else if (kind != ZA_OPERATION_USAGE_ITEM) {
+        std::printf("\ntype %d non géré dans (%x)::Check()\n", kind, Low32(this));
         std::fflush(stdout);
         std::exit(Z_EXIT_FAILURE);
     }
-    if (!r->IsInstanceOf(c))
-        return false;
-    // The domains count distinct resources over the items' lists: an item
-    // merged into one of the same class adds its list to that one's, which
-    // counts as reading both.
-    // They are gathered on the stack: this runs for every usage item of
-    // every trial of the search.
-    SmallTable<BasicEntity*, 16> items;
-    for (int k = 0; k < item->GetNumberOfElements(); ++k)
-        items.push_back(item->GetElement(k));
-    for (size_t i = 0; i < nMore; ++i)
-        for (int k = 0; k < more[i]->GetNumberOfElements(); ++k)
-            items.push_back(more[i]->GetElement(k));
-    BasicEntity* const* first = items.size() > 0 ? &items[0] : nullptr;
+    return r->IsInstanceOf(c) ? r : nullptr;
+}
+
+bool ResourceSharingViolationCondition::Accepted(Entity* x, const ZA_CoengagedList* lists, int n)
+{
+    // The domains count distinct resources over the lists: an item merged
+    // into one of the same class adds its lists to that one's, which counts
+    // as reading both.
     for (int k = 0; k < x->GetNumberOfElements(); ++k)
-        if (Domain(x, k)->CheckOnCoengagementItems(first, items.size()) == 0)
+        if (Domain(x, k)->CheckOnLists(lists, n) == 0)
             return false;
     return true;
 }
@@ -298,6 +342,14 @@ int OccurrenceDomain::CheckOnCoengagementList(Tableau<BasicEntity*> items)
 
 int OccurrenceDomain::CheckOnCoengagementItems(BasicEntity* const* items, int n)
 {
+    Lists lists;
+    for (int i = 0; i < n; ++i)
+        lists.push_back(ListOf(static_cast<CoengagementItem*>(items[i])));
+    return CheckOnLists(Data(lists), lists.size());
+}
+
+int OccurrenceDomain::CheckOnLists(const ZA_CoengagedList* lists, int n)
+{
     int c = GetIntConstValue(ZA_ENTITY_ID_ATTRIBUTE);
     // A handful of resources: distinctness by a linear look, on the stack.
     SmallTable<BasicEntity*, 16> counted;
@@ -308,16 +360,14 @@ int OccurrenceDomain::CheckOnCoengagementItems(BasicEntity* const* items, int n)
         counted.push_back(r);
     };
     for (int i = 0; i < n; ++i) {
-        auto* item = static_cast<CoengagementItem*>(items[i]);
-        int id = item->ResourceId();
-        Tableau<BasicEntity*>* list = item->ResourceList();
-        if (list == nullptr || list->size() == 0)
+        const ZA_CoengagedList& list = lists[i];
+        if (list.n == 0)
             continue;
-        // The item's class decides for its whole list.
-        bool counts = id == c || StrictlyBelow(id, c);
-        bool wraps = !counts && StrictlyBelow(id, 105);
-        for (int k = 0; k < list->size(); ++k) {
-            BasicEntity* r = (*list)[k];
+        // The list's class decides for the whole list.
+        bool counts = list.classId == c || StrictlyBelow(list.classId, c);
+        bool wraps = !counts && StrictlyBelow(list.classId, 105);
+        for (int k = 0; k < list.n; ++k) {
+            BasicEntity* r = list.entities[k];
             if (counts) {
                 count(r);
             } else if (wraps) {

@@ -35,6 +35,15 @@ class InstructionSetAllocation;
 class PrimitiveActivity;
 class UsageItem;
 class UsageItemKeys;
+class ExtensionView;
+
+// A co-engagement list as the domains count it: the class it lists, and
+// its n entities.
+struct ZA_CoengagedList {
+    int classId;
+    BasicEntity* const* entities;
+    int n;
+};
 
 enum ZA_ConditionClass : int {
     ZA_INCONSISTENCY_CONDITION = 132,
@@ -77,15 +86,18 @@ public:
     // theirs), then e's items of keys record lacks, merged by key, in F's
     // order; keys is record by key. Only for the predicate of the layer's
     // default (always true), which reads nothing.
-    int CheckExtension(InstructionSetAllocation* record, const UsageItemKeys& keys, InstructionSetAllocation* e);
+    int CheckExtension(InstructionSetAllocation* record, const UsageItemKeys& keys, const ExtensionView& e);
     // Whether the condition's predicate is the layer's default.
     bool HasDefaultPredicate();
 
 private:
-    // Whether item uses a resource or operation of class c (161) around
-    // which every domain of x (75) accepts its co-engagement list with those
-    // of the nMore items at more (the items a merge adds to it).
-    bool Violates(UsageItem* item, UsageItem* const* more, size_t nMore, int c, Entity* x);
+    // The resource or operation that a usage item of that kind uses (an
+    // operated object standing for its wrapped resource), when it is of
+    // class c; null otherwise. Another kind of item ends the process.
+    BasicEntity* Around(int kind, BasicEntity* used, int c);
+    // Whether every domain of x (75) accepts the n lists, those of a usage
+    // item around which the condition is checked.
+    static bool Accepted(Entity* x, const ZA_CoengagedList* lists, int n);
 };
 
 class ActivityInconsistencyCondition : public InconsistencyCondition {
@@ -130,6 +142,8 @@ public:
     // The same over n items read in place (the sharing conditions' check,
     // which gathers them for every usage item of a trial).
     int CheckOnCoengagementItems(BasicEntity* const* items, int n);
+    // The same over n lists.
+    int CheckOnLists(const ZA_CoengagedList* lists, int n);
     // Whether count compares with the threshold as the operator says.
     int Accepts(int count) const;
 };

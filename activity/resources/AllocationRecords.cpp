@@ -24,6 +24,7 @@
 #include "kernel/registry/StructureRecord.h"
 #include "kernel/registry/Teardown.h"
 #include "platform/AddressIndex.h"
+#include "platform/SmallTable.h"
 
 namespace {
 
@@ -615,28 +616,41 @@ InstructionAllocation* InstructionSetAllocation::ExtractVAlloc() const
 
 int InstructionSetAllocation::CheckActivityInconsistencyConditions(PrimitiveActivity* activity) const
 {
+    ZA_ActivityConditionCheck check(activity);
+    return check.Check(this);
+}
+
+ZA_ActivityConditionCheck::ZA_ActivityConditionCheck(PrimitiveActivity* activity)
+    : mActivity(activity), mAll(nullptr), mFirst(-1), mUnread(false)
+{
     OperatingSystem* os = ZA_OperatingSystemOf(activity);
-    Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetAICList();
+    mAll = os == nullptr ? new Tableau<BasicEntity*>() : os->GetAICList();
     // The first condition over the activity's class; each condition's class
-    // is read once, as the loop below would read it.
-    int first = -1;
-    for (int i = 0; i < all->size() && first < 0; ++i)
-        if (activity->IsInstanceOf(static_cast<Entity*>((*all)[i])->GetIntVarValue(161)))
-            first = i;
-    if (first < 0 && !ZA_SearchConstructionObserved()) {
+    // is read once, as the check's loop would read it.
+    for (int i = 0; i < mAll->size() && mFirst < 0; ++i)
+        if (activity->IsInstanceOf(static_cast<Entity*>((*mAll)[i])->GetIntVarValue(161)))
+            mFirst = i;
+    mUnread = mFirst < 0 && !ZA_SearchConstructionObserved();
+}
+
+ZA_ActivityConditionCheck::~ZA_ActivityConditionCheck() { delete mAll; }
+
+int ZA_ActivityConditionCheck::Check(const InstructionSetAllocation* record)
+{
+    if (mUnread) {
         // No condition over the activity: the allocation sorted for the
         // conditions would be read by none; it is left unbuilt, its entities
         // taking their instance numbers.
-        delete all;
         BasicEntity::SkipInstanceNumbers(kEntitiesOfAnAllocation);
         return 0;
     }
-    Tableau<BasicEntity*>* resources = ExtractRscSet();
-    InstructionAllocation* v = ExtractVAlloc();
+    PrimitiveActivity* activity = mActivity;
+    Tableau<BasicEntity*>* resources = record->ExtractRscSet();
+    InstructionAllocation* v = record->ExtractVAlloc();
     int result = 0;
-    for (int i = first < 0 ? all->size() : first; i < all->size() && result == 0; ++i) {
-        auto* c = static_cast<ActivityInconsistencyCondition*>((*all)[i]);
-        if (i != first && !activity->IsInstanceOf(c->GetIntVarValue(161)))
+    for (int i = mFirst < 0 ? mAll->size() : mFirst; i < mAll->size() && result == 0; ++i) {
+        auto* c = static_cast<ActivityInconsistencyCondition*>((*mAll)[i]);
+        if (i != mFirst && !activity->IsInstanceOf(c->GetIntVarValue(161)))
             continue;
         c->SetEntityArgValue(132, 42, activity);
         c->SetEntityArgValue(132, 35, v);
@@ -647,9 +661,8 @@ int InstructionSetAllocation::CheckActivityInconsistencyConditions(PrimitiveActi
     }
     v->DeleteInDepth();
     delete resources;
-    delete all;
     if (result == 1 && gTraceResourceWarnings == 1)
-        std::printf("\n(%x)::CheckActivityInconsistencyConditions('%s') returns %d", Low32(this),
+        std::printf("\n(%x)::CheckActivityInconsistencyConditions('%s') returns %d", Low32(record),
                     activity->InstanceName(), result);
     return result;
 }
@@ -692,6 +705,15 @@ bool ZA_SharingConditionsReadInPlace(PrimitiveActivity* activity)
 int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity,
                                                                                  const UsageItemKeys& keys,
                                                                                  InstructionSetAllocation* e)
+{
+    ExtensionView view;
+    view.Read(e);
+    return CheckResourceSharingViolationConditionsOfExtension(activity, keys, view);
+}
+
+int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity,
+                                                                                 const UsageItemKeys& keys,
+                                                                                 const ExtensionView& e)
 {
     OperatingSystem* os = ZA_OperatingSystemOf(activity);
     Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetRSVCList();
@@ -958,34 +980,221 @@ UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1
     mFirst.erase(std::unique(mFirst.begin(), mFirst.end(), sameKey), mFirst.end());
 }
 
+// --- ExtensionView ---------------------------------------------------------------------------
+
+void ExtensionView::Clear()
+{
+    mItemCount = 0;
+    mListCount = 0;
+    mEntities = 0;
+}
+
+int ExtensionView::NewItem(int kind, BasicEntity* used, BasicEntity* key)
+{
+    if (static_cast<size_t>(mItemCount) == mItems.size())
+        mItems.emplace_back();
+    Item& item = mItems[static_cast<size_t>(mItemCount)];
+    item.kind = kind;
+    item.used = used;
+    item.key = key;
+    item.lists.clear();
+    return mItemCount++;
+}
+
+int ExtensionView::NewList(int classId)
+{
+    if (static_cast<size_t>(mListCount) == mLists.size())
+        mLists.emplace_back();
+    List& list = mLists[static_cast<size_t>(mListCount)];
+    list.classId = classId;
+    list.entities.clear();
+    return mListCount++;
+}
+
+// As CoengagementItem::Engage: appended unless the list holds it.
+void ExtensionView::Engage(int list, BasicEntity* e)
+{
+    std::vector<BasicEntity*>& entities = mLists[static_cast<size_t>(list)].entities;
+    if (std::find(entities.begin(), entities.end(), e) == entities.end())
+        entities.push_back(e);
+}
+
+// The lists of u's co-engagement items, as item's own.
+void ExtensionView::ReadLists(int item, const UsageItem* u)
+{
+    for (int k = 0; k < u->GetNumberOfElements(); ++k) {
+        CoengagementItem* c = u->Item(k);
+        int list = NewList(c->ResourceId());
+        if (Tableau<BasicEntity*>* entities = c->ResourceList())
+            for (int j = 0; j < entities->size(); ++j)
+                mLists[static_cast<size_t>(list)].entities.push_back((*entities)[j]);
+        mItems[static_cast<size_t>(item)].lists.push_back(list);
+    }
+}
+
+void ExtensionView::Read(const InstructionSetAllocation* record)
+{
+    Clear();
+    for (int i = 0; i < record->GetNumberOfElements(); ++i) {
+        UsageItem* u = record->Item(i);
+        BasicEntity* key = u->Key(record, "ReturnExtensionWithAlloc");
+        ReadLists(NewItem(u->ClassId(), u->Used(record, "ReturnExtensionWithAlloc"), key), u);
+    }
+}
+
+bool ExtensionView::Describe(const InstructionSetAllocation* p, BasicEntity* x)
+{
+    Clear();
+    // The entities to engage, in the order of x's elements, as the
+    // construction takes them.
+    SmallTable<BasicEntity*, 16> engaged;
+    for (int i = 0; i < x->GetNumberOfElements(); ++i) {
+        BasicEntity* e = x->GetElement(i);
+        if (e->IsInstanceOf(109)) {
+            engaged.push_back(e);
+        } else if (e->IsInstanceOf(108)) {
+            return false;
+        } else if (e->IsInstanceOf(81)) {
+            Tableau<BasicEntity*>* involved = static_cast<Resource*>(e)->GetInvolvedResourceTab();
+            for (int k = 0; k < involved->size(); ++k)
+                engaged.push_back((*involved)[k]);
+            delete involved;
+        } else if (e->IsInstanceOf(71)) {
+            engaged.push_back(e);
+        } else {
+            return false;
+        }
+    }
+    // The new usage items' entities, each a resource or an operation.
+    for (int i = 0; i < engaged.size(); ++i)
+        if (!engaged[i]->IsInstanceOf(81) && !engaged[i]->IsInstanceOf(71))
+            return false;
+    // The copy of p: the record, and each usage item with copies of its
+    // items.
+    mEntities = 1;
+    int copied = p->GetNumberOfElements();
+    for (int i = 0; i < copied; ++i) {
+        UsageItem* u = p->Item(i);
+        BasicEntity* key = u->Key(p, "ReturnExtensionWithComb");
+        ReadLists(NewItem(u->ClassId(), u->Used(p, "ReturnExtensionWithComb"), key), u);
+        mEntities += 1 + u->GetNumberOfElements();
+    }
+    // The global list (ExtractCoengItemGlobalList): one item per class met,
+    // made for a resource used or copied from an item, the later items of
+    // its class engaged into it.
+    SmallTable<int, 16> global;
+    auto globalOf = [&](int c) {
+        for (int g = 0; g < global.size(); ++g)
+            if (mLists[static_cast<size_t>(global[g])].classId == c)
+                return global[g];
+        return -1;
+    };
+    for (int i = 0; i < copied; ++i) {
+        BasicEntity* r = mItems[static_cast<size_t>(i)].used;
+        if (globalOf(r->ClassId()) < 0) {
+            int list = NewList(r->ClassId());
+            mLists[static_cast<size_t>(list)].entities.push_back(r);
+            global.push_back(list);
+        }
+        for (int k : mItems[static_cast<size_t>(i)].lists) {
+            int known = globalOf(mLists[static_cast<size_t>(k)].classId);
+            if (known >= 0) {
+                for (size_t j = 0; j < mLists[static_cast<size_t>(k)].entities.size(); ++j)
+                    Engage(known, mLists[static_cast<size_t>(k)].entities[j]);
+            } else {
+                int list = NewList(mLists[static_cast<size_t>(k)].classId);
+                mLists[static_cast<size_t>(list)].entities = mLists[static_cast<size_t>(k)].entities;
+                global.push_back(list);
+            }
+        }
+    }
+    mEntities += global.size();
+    // A new usage item for each entity engaged that p does not use, holding
+    // every item of the global list.
+    for (int i = 0; i < engaged.size(); ++i) {
+        BasicEntity* e = engaged[i];
+        bool used = false;
+        for (int j = 0; j < copied && !used; ++j)
+            used = mItems[static_cast<size_t>(j)].used == e;
+        if (used)
+            continue;
+        bool resource = e->IsInstanceOf(81);
+        BasicEntity* key = resource && e->IsInstanceOf(105) ? WrappedResource(e) : e;
+        int item = NewItem(resource ? ZA_RESOURCE_USAGE_ITEM : ZA_OPERATION_USAGE_ITEM, e, key);
+        for (int g = 0; g < global.size(); ++g)
+            mItems[static_cast<size_t>(item)].lists.push_back(global[g]);
+        ++mEntities;
+    }
+    // Every usage item engages each entity engaged but its own, into its
+    // first item of the entity's class (the global list's, shared by the
+    // new usage items) or a new one.
+    for (int i = 0; i < mItemCount; ++i) {
+        BasicEntity* own = mItems[static_cast<size_t>(i)].used;
+        for (int k = 0; k < engaged.size(); ++k) {
+            BasicEntity* l = engaged[k];
+            if (l == own)
+                continue;
+            int c = l->ClassId();
+            int found = -1;
+            for (int list : mItems[static_cast<size_t>(i)].lists)
+                if (mLists[static_cast<size_t>(list)].classId == c) {
+                    found = list;
+                    break;
+                }
+            if (found < 0) {
+                found = NewList(c);
+                mItems[static_cast<size_t>(i)].lists.push_back(found);
+                ++mEntities;
+            }
+            Engage(found, l);
+        }
+    }
+    return true;
+}
+
 bool gZA_LiteralAdmission = false;
 
 int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a)
 {
+    ExtensionView view;
+    view.Read(a);
+    return ZA_EntitiesOfExtensionWithAlloc(keys, view);
+}
+
+int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, const ExtensionView& a)
+{
     // The item classes the merge adds to each usage item of the result, as
     // (the usage item it copies from the record, or for one it appends the
     // usage item of a it copies; the class) pairs, and the usage items it
-    // appends by key: a holds a handful, so both are short lists.
-    std::vector<std::pair<const UsageItem*, int>> added;
-    std::vector<std::pair<const BasicEntity*, const UsageItem*>> appended;
+    // appends by key: a holds a handful, so both are short lists. A usage
+    // item of the record is known by its address, one of a by its rank.
+    using Target = std::pair<const UsageItem*, int>;
+    std::vector<std::pair<Target, int>> added;
+    std::vector<std::pair<const BasicEntity*, int>> appended;
     int count = keys.CopiedEntities();
-    for (int i = 0; i < a->GetNumberOfElements(); ++i) {
-        UsageItem* u = a->Item(i);
-        BasicEntity* key = u->Key(a, "ReturnExtensionWithAlloc");
-        const UsageItem* v = keys.Find(key);
-        if (v == nullptr) {
-            auto it = std::find_if(appended.begin(), appended.end(), [&](const auto& p) { return p.first == key; });
+    auto hasList = [&](const Target& v, int c) {
+        if (v.first != nullptr)
+            return v.first->GetCoengagementItem(c) != nullptr;
+        for (int k : a.ItemAt(v.second).lists)
+            if (a.ListAt(k).classId == c)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < a.Items(); ++i) {
+        const ExtensionView::Item& u = a.ItemAt(i);
+        Target v{keys.Find(u.key), -1};
+        if (v.first == nullptr) {
+            auto it = std::find_if(appended.begin(), appended.end(), [&](const auto& p) { return p.first == u.key; });
             if (it == appended.end()) {
-                appended.emplace_back(key, u);
-                count += 1 + u->GetNumberOfElements();
+                appended.emplace_back(u.key, i);
+                count += 1 + static_cast<int>(u.lists.size());
                 continue;
             }
-            v = it->second;
+            v.second = it->second;
         }
-        for (int k = 0; k < u->GetNumberOfElements(); ++k) {
-            int c = u->Item(k)->ResourceId();
-            if (v->GetCoengagementItem(c) != nullptr ||
-                std::find(added.begin(), added.end(), std::make_pair(v, c)) != added.end())
+        for (int k : u.lists) {
+            int c = a.ListAt(k).classId;
+            if (hasList(v, c) || std::find(added.begin(), added.end(), std::make_pair(v, c)) != added.end())
                 continue;
             added.emplace_back(v, c);
             ++count;

@@ -167,6 +167,7 @@ public:
 };
 
 class UsageItemKeys;
+class ExtensionView;
 
 class InstructionSetAllocation : public BasicEntity {
 public:
@@ -208,6 +209,9 @@ public:
     // keys being this record's; only where ZA_SharingConditionsReadInPlace.
     int CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity, const UsageItemKeys& keys,
                                                             InstructionSetAllocation* e);
+    // The same, e read through a view (ExtensionView), built or not.
+    int CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity, const UsageItemKeys& keys,
+                                                            const ExtensionView& e);
     // A new record: this one extended with the elements of candidate set x.
     InstructionSetAllocation* ReturnExtensionWithComb(BasicEntity* x) const;
     // A new record: this one merged with a (a unchanged).
@@ -265,6 +269,85 @@ private:
 // items whose key the result does not hold yet and of a's items whose class
 // the result's usage item of that key has no item of. Nothing is built.
 int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, InstructionSetAllocation* a);
+int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, const ExtensionView& a);
+
+// --- a record read as a merge reads it ----------------------------------------------------
+// The usage items of a record in order, each with its kind, what it uses,
+// its key and its co-engagement lists (the class each lists and its
+// entities), read off a built record (Read) or described without building
+// it (Describe): the record that p->ReturnExtensionWithComb(x) would make.
+// The admission of a candidate asks the sharing conditions about the
+// extension through the description, and builds the extension only for a
+// candidate they admit: most candidates of a contended search are refused
+// there, and each extension built and deleted made some twenty entities.
+// Several new usage items of one extension share lists, as they share
+// co-engagement items. A view keeps its storage from one reading to the
+// next.
+class ExtensionView {
+public:
+    struct List {
+        int classId;                        // the class the list holds entities of
+        std::vector<BasicEntity*> entities; // without repetition, in order of first addition
+    };
+    struct Item {
+        int kind;               // ZA_RESOURCE_USAGE_ITEM or ZA_OPERATION_USAGE_ITEM
+        BasicEntity* used;      // the resource or operation used
+        BasicEntity* key;       // the wrapped resource of an operated object, else used
+        std::vector<int> lists; // its lists, by index in the view, in order
+    };
+
+    // The usage items of record as they are.
+    void Read(const InstructionSetAllocation* record);
+    // The record p->ReturnExtensionWithComb(x) would make, read as the
+    // construction makes it; false (the view then describes nothing) when x
+    // holds an element whose extension makes an operated resource, or one
+    // the construction reports.
+    bool Describe(const InstructionSetAllocation* p, BasicEntity* x);
+
+    int Items() const { return mItemCount; }
+    const Item& ItemAt(int i) const { return mItems[static_cast<size_t>(i)]; }
+    const List& ListAt(int k) const { return mLists[static_cast<size_t>(k)]; }
+    // The entities the described construction would make (Describe only).
+    int Entities() const { return mEntities; }
+
+private:
+    void Clear();
+    int NewItem(int kind, BasicEntity* used, BasicEntity* key);
+    int NewList(int classId);
+    void Engage(int list, BasicEntity* e);
+    void ReadLists(int item, const UsageItem* u);
+
+    std::vector<Item> mItems; // the first mItemCount are the view's
+    std::vector<List> mLists; // the first mListCount are the view's
+    int mItemCount = 0;
+    int mListCount = 0;
+    int mEntities = 0;
+};
+
+// The activity inconsistency conditions that a record's check would read,
+// read as CheckActivityInconsistencyConditions reads them (the table of the
+// operating system, each condition's class once up to the first over the
+// activity's class), before the record exists: where none applies and
+// nothing observes the search's constructions, the check answers 0 without
+// reading the record (Unread), and only the numbers of the allocation it
+// would sort are taken (Check does it). Check(record) ends the check.
+class ZA_ActivityConditionCheck {
+public:
+    explicit ZA_ActivityConditionCheck(PrimitiveActivity* activity);
+    ~ZA_ActivityConditionCheck();
+    ZA_ActivityConditionCheck(const ZA_ActivityConditionCheck&) = delete;
+    ZA_ActivityConditionCheck& operator=(const ZA_ActivityConditionCheck&) = delete;
+
+    bool Unread() const { return mUnread; }
+    // CheckActivityInconsistencyConditions of record (null when Unread).
+    int Check(const InstructionSetAllocation* record);
+
+private:
+    PrimitiveActivity* mActivity;
+    Tableau<BasicEntity*>* mAll; // the operating system's conditions (owned)
+    int mFirst;                  // the first over the activity's class, -1 when none
+    bool mUnread;
+};
 
 // Whether the sharing conditions of activity's operating system can be
 // asked of a merged record left unbuilt: each has the layer's default

@@ -164,6 +164,8 @@ public:
     // non-permanent resources are noted for deletion).
     InstructionSetAllocation* Admit(InstructionSetAllocation* p, BasicEntity* x)
     {
+        if (ExtensionReadInPlace(p) && mView.Describe(p, x))
+            return AdmitDescribed(p, x);
         InstructionSetAllocation* e = p->ReturnExtensionWithComb(x);
         bool rejected = e->CheckActivityInconsistencyConditions(mActivity) != 0;
         if (!rejected && !MergedRecordRead()) {
@@ -175,8 +177,9 @@ public:
             // each of its usage items: they read mAll's in place, with e's
             // merged into them, and F is left unbuilt, its entities taking
             // their instance numbers.
-            BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), e));
-            rejected = mAll->CheckResourceSharingViolationConditionsOfExtension(mActivity, Keys(), e) != 0;
+            mView.Read(e);
+            BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), mView));
+            rejected = AdmittedInPlace() == 0;
         } else if (!rejected) {
             InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
             rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
@@ -192,9 +195,7 @@ public:
             UsageItem* u = e->Item(i);
             if (!u->IsInstanceOf(kResourceUsageItem))
                 continue;
-            BasicEntity* r = u->GetBasicEntityConstValue(ZA_RESOURCE_USED);
-            if (r != nullptr && IsNonPermanentResource(r))
-                mLeft.push_back_ifnew(r);
+            NoteLeft(u->GetBasicEntityConstValue(ZA_RESOURCE_USED));
         }
         e->DeleteInDepth();
         return nullptr;
@@ -262,6 +263,76 @@ public:
     }
 
 private:
+    // The admission test with the extension e described, not built (mView
+    // describes it): the activity conditions, when one applies, read e
+    // built; otherwise e is read by the sharing conditions alone, in place
+    // with F, and is built only when they admit it. A rejected e takes its
+    // instance numbers, and those of what its check would have built.
+    InstructionSetAllocation* AdmitDescribed(InstructionSetAllocation* p, BasicEntity* x)
+    {
+        ZA_ActivityConditionCheck activityCheck(mActivity);
+        InstructionSetAllocation* e = nullptr;
+        bool rejected = false;
+        if (!activityCheck.Unread()) {
+            e = p->ReturnExtensionWithComb(x);
+            rejected = activityCheck.Check(e) != 0;
+        }
+        int merged = 0; // the entities of F, unbuilt
+        if (!rejected) {
+            merged = ZA_EntitiesOfExtensionWithAlloc(Keys(), mView);
+            rejected = AdmittedInPlace() == 0;
+        }
+        if (!rejected) {
+            if (e == nullptr) {
+                e = p->ReturnExtensionWithComb(x);
+                activityCheck.Check(nullptr);
+            }
+            BasicEntity::SkipInstanceNumbers(merged);
+            return e;
+        }
+        if (e == nullptr) {
+            BasicEntity::SkipInstanceNumbers(mView.Entities());
+            activityCheck.Check(nullptr);
+        }
+        BasicEntity::SkipInstanceNumbers(merged); // none when an activity condition rejected e
+        for (int i = 0; i < mView.Items(); ++i)
+            if (mView.ItemAt(i).kind == kResourceUsageItem)
+                NoteLeft(mView.ItemAt(i).used);
+        if (e != nullptr)
+            e->DeleteInDepth();
+        return nullptr;
+    }
+
+    // 1 when the sharing conditions admit F, mAll merged with the
+    // extension mView reads, read in place; 0 otherwise.
+    int AdmittedInPlace()
+    {
+        return mAll->CheckResourceSharingViolationConditionsOfExtension(mActivity, Keys(), mView) == 0 ? 1 : 0;
+    }
+
+    // Notes r, used by a rejected extension, for deletion when it is a
+    // non-permanent resource.
+    void NoteLeft(BasicEntity* r)
+    {
+        if (r != nullptr && IsNonPermanentResource(r))
+            mLeft.push_back_ifnew(r);
+    }
+
+    // Whether the admission test may read p's extension unbuilt: F is read
+    // by the sharing conditions alone (SharingOnlyReadsMerged, which also
+    // says that no trace sees e's classes built), and neither p nor its
+    // usage items run a monitor on the additions that their copies would
+    // run.
+    bool ExtensionReadInPlace(InstructionSetAllocation* p) const
+    {
+        if (!SharingOnlyReadsMerged() || p->MonitorsAdditions())
+            return false;
+        for (int i = 0; i < p->GetNumberOfElements(); ++i)
+            if (p->Item(i)->MonitorsAdditions())
+                return false;
+        return true;
+    }
+
     // Whether candidate element e involves an entity that the conjunction's
     // record already uses; e is checked for the stage's kind first.
     bool Uses(BasicEntity* e, Candidates kind) const
@@ -390,6 +461,7 @@ private:
     mutable int mSharingInPlace = -1;      // SharingOnlyReadsMerged, once known
     mutable int mMergedObserved = -1;      // MergedRecordObserved, once known
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
+    ExtensionView mView;                  // the extension of the admission test under way
 };
 
 // Takes set x out of the developed list of spec (a specification entity)

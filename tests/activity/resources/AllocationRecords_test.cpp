@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,74 @@ TEST_F(Records, TheEntitiesOfAMergeAreCountedWithoutBuildingIt)
         EXPECT_EQ(counted, BasicEntity::mInstanceNumber - before);
         EXPECT_GT(counted, 0);
     }
+}
+
+// An extension described without building it reads as the one built, and
+// its construction takes as many instance numbers as the description
+// counts: over random records (extensions of extensions, some grown in place
+// by a merge, as the search's stages and conjunctions make them) and random
+// candidate sets of workers, a tool, a team (whose workers it involves) and
+// operations. A candidate holding an operated resource, whose extension
+// makes wrappers, is not described.
+TEST_F(Records, AnExtensionDescribedReadsAsTheOneBuilt)
+{
+    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
+    team->AddElement(w1);
+    team->AddElement(w2);
+    std::vector<BasicEntity*> pool = {w1, w2, m, team};
+    for (int i = 0; i < 2; ++i)
+        pool.push_back(new UnitGranulatedOperation());
+    std::srand(7);
+    auto draw = [](int n) { return std::rand() % n; };
+    auto candidate = [&]() {
+        Entity* x = Candidate({});
+        for (BasicEntity* e : pool)
+            if (draw(3) == 0)
+                x->ForceElement(e);
+        return x;
+    };
+    // Kind, used, key and lists (class, entities) of each usage item.
+    using Read = std::vector<std::tuple<int, BasicEntity*, BasicEntity*, Items>>;
+    auto read = [](const ExtensionView& v) {
+        Read r;
+        for (int i = 0; i < v.Items(); ++i) {
+            Items lists;
+            for (int k : v.ItemAt(i).lists)
+                lists.emplace_back(v.ListAt(k).classId, v.ListAt(k).entities);
+            r.emplace_back(v.ItemAt(i).kind, v.ItemAt(i).used, v.ItemAt(i).key, lists);
+        }
+        return r;
+    };
+    int withLists = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        InstructionSetAllocation* p = Empty();
+        for (int steps = draw(4); steps > 0; --steps) {
+            if (draw(3) == 0)
+                p->ExtendItWithAlloc(Extend(Empty(), candidate()));
+            else
+                p = Extend(p, candidate());
+        }
+        Entity* x = candidate();
+        ExtensionView described;
+        ASSERT_TRUE(described.Describe(p, x));
+        int before = BasicEntity::mInstanceNumber;
+        InstructionSetAllocation* built = Extend(p, x);
+        EXPECT_EQ(described.Entities(), BasicEntity::mInstanceNumber - before);
+        ExtensionView view;
+        view.Read(built);
+        EXPECT_EQ(read(described), read(view));
+        for (int i = 0; i < built->GetNumberOfElements(); ++i)
+            withLists += built->Item(i)->GetNumberOfElements() > 1 ? 1 : 0;
+    }
+    // Usage items of several lists were met.
+    EXPECT_GT(withLists, 100);
+
+    auto* object = new OperatedResource();
+    object->SetEntityConstValue(89, team);
+    ExtensionView view;
+    EXPECT_FALSE(view.Describe(Empty(), Candidate({w1, object})));
+    C_DeleteEntity(object);
 }
 
 // History records share with the latest record the usage items that did not

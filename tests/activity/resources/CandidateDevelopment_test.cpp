@@ -144,6 +144,30 @@ protected:
     }
     Specimens Specimens_() { return Read(single->GetSpecimens(conjunction, all)); }
 
+    // A transfer activity in a block of its own, the single's activity from
+    // then on.
+    TransferActivity* Transfer()
+    {
+        auto* transfer = DecisionWorld::New<TransferActivity>("transfer");
+        world.AddBlock(transfer, "transfers");
+        single->SetAct(transfer);
+        activity = transfer;
+        transfer->SetEntityVarValue(ZA_TRANSFER_INFORMATION, new TransferInformation());
+        return transfer;
+    }
+
+    // Constructions minus destructions of records, items, sets, operated
+    // objects and resources.
+    static std::vector<int> Live()
+    {
+        std::vector<int> n;
+        for (int k : {42, 43, 44, 45, 46, 53, 55, 56, 57, 81, 105, 108}) {
+            MetaClass* m = GetMetaClass(k);
+            n.push_back(m->InstanceCreation() - m->InstanceDeletion());
+        }
+        return n;
+    }
+
     // The names of the sets of spec's developed list.
     static Specimens Developed(Entity* spec)
     {
@@ -313,13 +337,101 @@ TEST_F(CandidateStages, AMachineAlreadyUsedForAnotherOperationIsRefused)
     EXPECT_TRUE(ZA_IsEngaged(m));
 }
 
+// The admission reads a candidate's extension unbuilt where only the
+// sharing conditions would read it, and builds it for a candidate admitted:
+// the same candidates, the same conditions noted as violated, as many
+// instance numbers taken and as many entities of each class alive after
+// as when every extension is built (the literal admission). The
+// conjunction runs op1 on m with w1; no machine and no worker may serve two
+// operations; each row offers the step's workers and machines in one mode
+// or another, a team among the workers. Last, a transfer under a condition
+// over transfers, which reads each extension built, refuses the sources
+// and destinations that make two tools.
+TEST_F(CandidateStages, AnExtensionReadUnbuiltAdmitsAndNumbersAsTheBuiltOne)
+{
+    SingleWorker* w1 = Named<SingleWorker>("w1");
+    SingleWorker* w2 = Named<SingleWorker>("w2");
+    SingleTool* m = Named<SingleTool>("m");
+    SingleTool* m2 = Named<SingleTool>("m2");
+    auto* team = Named<HomogeneousLaborTeam>("team");
+    team->AddElement(w2);
+    auto* op1 = Named<TimeGranulatedOperation>("op1");
+    Use({op1, m, w1});
+    Forbid(103, 71, 1);
+    Forbid(102, 71, 1);
+    // The development under both admissions, as what each gives, after a
+    // first one that leaves the specifications' developed sets.
+    auto both = [&](auto develop) {
+        develop();
+        std::string results[2];
+        for (int literal = 0; literal < 2; ++literal) {
+            gZA_LiteralAdmission = literal == 1;
+            activity->ClearEntityTabValues(115);
+            std::vector<int> before = Live();
+            int start = BasicEntity::mInstanceNumber;
+            Specimens specimens = develop();
+            std::string& r = results[literal];
+            r += "numbers " + std::to_string(BasicEntity::mInstanceNumber - start) + ":";
+            for (const auto& candidate : specimens) {
+                r += " {";
+                for (const std::string& name : candidate)
+                    r += " " + name;
+                r += " }";
+            }
+            Tableau<BasicEntity*>* refused = activity->GetEntityTabConstValue(115);
+            for (int i = 0; refused != nullptr && i < refused->size(); ++i)
+                r += std::string(" refused by ") + (*refused)[i]->InstanceName();
+            std::vector<int> after = Live();
+            for (size_t k = 0; k < after.size(); ++k)
+                r += " " + std::to_string(after[k] - before[k]);
+        }
+        gZA_LiteralAdmission = false;
+        EXPECT_EQ(results[0], results[1]);
+        return results[0];
+    };
+    struct Row {
+        const char* name;
+        int performers, machines; // selection modes
+        std::initializer_list<BasicEntity*> workers, tools;
+        const char* admitted;     // what both admit
+    };
+    const Row rows[] = {
+        {"anyone, all taken", ANYONE, ANYONE, {w1}, {m}, ": "},
+        {"anyone, a free worker and machine", ANYONE, ANYONE, {w1, w2}, {m, m2}, ": { w2 m2 op }"},
+        {"every worker, every machine", DISJ, DISJ, {w1, w2}, {m2, m}, ": { w2 m2 op }"},
+        {"a team", DISJ, ANYONE, {team, w1}, {m2}, ": { team w2 m2 op }"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Performers(row.performers, 1, row.workers);
+        Operating(Named<Operation>("op"), {Requirement(row.machines, 1, row.tools)});
+        std::string result = both([&] { return Specimens_(); });
+        EXPECT_NE(result.find(row.admitted), std::string::npos) << result;
+    }
+
+    TransferActivity* transfer = Transfer();
+    SingleTool* x = Named<SingleTool>("x");
+    SingleStock* y = Named<SingleStock>("y");
+    SingleTool* d = Named<SingleTool>("d");
+    Objects(DISJ, 1, {x, y});
+    transfer->SetEntityVarValue(162, Spec<OperatedObjectSpecification>(DISJ, 1, {d}));
+    auto* twoTools = new ActivityInconsistencyCondition();
+    twoTools->SetIntVarValue(161, transfer->ClassId());
+    auto* cross = new OccurrenceCrossDomain();
+    auto* domain = new OccurrenceDomain();
+    domain->SetIntConstValue(5, 103);
+    domain->SetIntConstValue(33, 6);
+    domain->SetIntConstValue(21, 1);
+    cross->AddElement(domain);
+    twoTools->SetEntityConstValue(75, cross);
+    world.AddCondition(twoTools);
+    std::string result = both([&] { return Read(single->GetSpecimensForTransfer(conjunction, all)); });
+    EXPECT_NE(result.find(": { y d } refused by"), std::string::npos) << result;
+}
+
 TEST_F(CandidateStages, ATransferGivesEachSourceWithEachDestinationDevelopedForIt)
 {
-    auto* transfer = DecisionWorld::New<TransferActivity>("transfer");
-    world.AddBlock(transfer, "transfers");
-    single->SetAct(transfer);
-    activity = transfer;
-    transfer->SetEntityVarValue(ZA_TRANSFER_INFORMATION, new TransferInformation());
+    TransferActivity* transfer = Transfer();
     SingleTool* x = Named<SingleTool>("x");
     SingleTool* y = Named<SingleTool>("y");
     SingleTool* d1 = Named<SingleTool>("d1");
@@ -352,22 +464,12 @@ TEST_F(CandidateStages, RepeatedDevelopmentsLeaveNothingBehind)
     Use({b, t2});
     // y is refused (a stock with workers), x taken, z dropped.
     Forbid(102, 104, 0);
-    // Constructions minus destructions of records, items, sets, operated
-    // objects and resources.
-    auto live = [] {
-        std::vector<int> n;
-        for (int k : {42, 43, 44, 45, 46, 53, 55, 56, 57, 81, 105, 108}) {
-            MetaClass* m = GetMetaClass(k);
-            n.push_back(m->InstanceCreation() - m->InstanceDeletion());
-        }
-        return n;
-    };
     Specimens first = Specimens_();
     EXPECT_EQ(first, (Specimens{{"a", "c", "t1", "op", "x"}}));
-    std::vector<int> before = live();
+    std::vector<int> before = Live();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Specimens_(), first);
-    EXPECT_EQ(live(), before);
+    EXPECT_EQ(Live(), before);
 }
 
 // Operated resources that an extension made are deleted with the last
