@@ -621,9 +621,13 @@ int InstructionSetAllocation::CheckActivityInconsistencyConditions(PrimitiveActi
 }
 
 ZA_ActivityConditionCheck::ZA_ActivityConditionCheck(PrimitiveActivity* activity)
+    : ZA_ActivityConditionCheck(activity, ZA_OperatingSystemOf(activity))
+{
+}
+
+ZA_ActivityConditionCheck::ZA_ActivityConditionCheck(PrimitiveActivity* activity, OperatingSystem* os)
     : mActivity(activity), mAll(nullptr), mFirst(-1), mUnread(false)
 {
-    OperatingSystem* os = ZA_OperatingSystemOf(activity);
     mAll = os == nullptr ? new Tableau<BasicEntity*>() : os->GetAICList();
     // The first condition over the activity's class; each condition's class
     // is read once, as the check's loop would read it.
@@ -708,14 +712,14 @@ int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension
 {
     ExtensionView view;
     view.Read(e);
-    return CheckResourceSharingViolationConditionsOfExtension(activity, keys, view);
+    return CheckResourceSharingViolationConditionsOfExtension(activity, ZA_OperatingSystemOf(activity), keys, view);
 }
 
 int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity,
+                                                                                 OperatingSystem* os,
                                                                                  const UsageItemKeys& keys,
                                                                                  const ExtensionView& e)
 {
-    OperatingSystem* os = ZA_OperatingSystemOf(activity);
     Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetRSVCList();
     int result = 0;
     for (int i = 0; i < all->size() && result == 0; ++i) {

@@ -168,6 +168,7 @@ public:
 
 class UsageItemKeys;
 class ExtensionView;
+class OperatingSystem;
 
 class InstructionSetAllocation : public BasicEntity {
 public:
@@ -209,9 +210,10 @@ public:
     // keys being this record's; only where ZA_SharingConditionsReadInPlace.
     int CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity, const UsageItemKeys& keys,
                                                             InstructionSetAllocation* e);
-    // The same, e read through a view (ExtensionView), built or not.
-    int CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity, const UsageItemKeys& keys,
-                                                            const ExtensionView& e);
+    // The same, e read through a view (ExtensionView), built or not, os
+    // being the activity's operating system (ZA_OperatingSystemOf).
+    int CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity, OperatingSystem* os,
+                                                            const UsageItemKeys& keys, const ExtensionView& e);
     // A new record: this one extended with the elements of candidate set x.
     InstructionSetAllocation* ReturnExtensionWithComb(BasicEntity* x) const;
     // A new record: this one merged with a (a unchanged).
@@ -334,6 +336,8 @@ private:
 class ZA_ActivityConditionCheck {
 public:
     explicit ZA_ActivityConditionCheck(PrimitiveActivity* activity);
+    // os being the activity's operating system (ZA_OperatingSystemOf).
+    ZA_ActivityConditionCheck(PrimitiveActivity* activity, OperatingSystem* os);
     ~ZA_ActivityConditionCheck();
     ZA_ActivityConditionCheck(const ZA_ActivityConditionCheck&) = delete;
     ZA_ActivityConditionCheck& operator=(const ZA_ActivityConditionCheck&) = delete;

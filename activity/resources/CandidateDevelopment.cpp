@@ -145,7 +145,8 @@ public:
     Stage(SingleInstructionSet* single, InstructionSetConjunction* conjunction, InstructionSetAllocation* all)
         : mSingle(single), mConjunction(conjunction), mAll(all), mActivity(single->GetAct())
     {
-        OperatingSystem* os = ZA_OperatingSystemOf(mActivity);
+        mSystem = ZA_OperatingSystemOf(mActivity);
+        OperatingSystem* os = mSystem;
         mCommitments = os != nullptr ? os->GetARICList() : new Tableau<BasicEntity*>();
         Tableau<BasicEntity*>* sharing = os != nullptr ? os->GetRSVCList() : nullptr;
         mSharingConditions = sharing != nullptr && sharing->size() > 0;
@@ -179,7 +180,7 @@ public:
             // their instance numbers.
             mView.Read(e);
             BasicEntity::SkipInstanceNumbers(ZA_EntitiesOfExtensionWithAlloc(Keys(), mView));
-            rejected = AdmittedInPlace() == 0;
+            rejected = !AdmittedInPlace();
         } else if (!rejected) {
             InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
             rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
@@ -270,7 +271,7 @@ private:
     // instance numbers, and those of what its check would have built.
     InstructionSetAllocation* AdmitDescribed(InstructionSetAllocation* p, BasicEntity* x)
     {
-        ZA_ActivityConditionCheck activityCheck(mActivity);
+        ZA_ActivityConditionCheck activityCheck(mActivity, mSystem);
         InstructionSetAllocation* e = nullptr;
         bool rejected = false;
         if (!activityCheck.Unread()) {
@@ -280,7 +281,7 @@ private:
         int merged = 0; // the entities of F, unbuilt
         if (!rejected) {
             merged = ZA_EntitiesOfExtensionWithAlloc(Keys(), mView);
-            rejected = AdmittedInPlace() == 0;
+            rejected = !AdmittedInPlace();
         }
         if (!rejected) {
             if (e == nullptr) {
@@ -303,11 +304,11 @@ private:
         return nullptr;
     }
 
-    // 1 when the sharing conditions admit F, mAll merged with the
-    // extension mView reads, read in place; 0 otherwise.
-    int AdmittedInPlace()
+    // Whether the sharing conditions admit F, mAll merged with the
+    // extension mView reads, read in place.
+    bool AdmittedInPlace()
     {
-        return mAll->CheckResourceSharingViolationConditionsOfExtension(mActivity, Keys(), mView) == 0 ? 1 : 0;
+        return mAll->CheckResourceSharingViolationConditionsOfExtension(mActivity, mSystem, Keys(), mView) == 0;
     }
 
     // Notes r, used by a rejected extension, for deletion when it is a
@@ -455,6 +456,7 @@ private:
     InstructionSetConjunction* mConjunction;
     InstructionSetAllocation* mAll;       // the conjunction's record, read only
     PrimitiveActivity* mActivity;
+    OperatingSystem* mSystem;             // the activity's operating system (the plans do not move during a stage)
     Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments
     bool mSharingConditions;              // the operating system holds a resource-sharing condition
     mutable std::unique_ptr<UsageItemKeys> mKeys; // mAll by key, from the first reading on
