@@ -1172,35 +1172,56 @@ int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, const ExtensionVi
     // usage item of a it copies; the class) pairs, and the usage items it
     // appends by key: a holds a handful, so both are short lists. A usage
     // item of the record is known by its address, one of a by its rank.
-    using Target = std::pair<const UsageItem*, int>;
-    std::vector<std::pair<Target, int>> added;
-    std::vector<std::pair<const BasicEntity*, int>> appended;
+    struct Target {
+        const UsageItem* item; // in the record, or null
+        int rank;              // in a, when item is null
+        bool operator==(const Target& o) const { return item == o.item && rank == o.rank; }
+    };
+    struct Added {
+        Target to;
+        int classId;
+    };
+    struct Appended {
+        const BasicEntity* key;
+        int rank;
+    };
+    SmallTable<Added, 16> added;
+    SmallTable<Appended, 16> appended;
     int count = keys.CopiedEntities();
     auto hasList = [&](const Target& v, int c) {
-        if (v.first != nullptr)
-            return v.first->GetCoengagementItem(c) != nullptr;
-        for (int k : a.ItemAt(v.second).lists)
+        if (v.item != nullptr)
+            return v.item->GetCoengagementItem(c) != nullptr;
+        for (int k : a.ItemAt(v.rank).lists)
             if (a.ListAt(k).classId == c)
+                return true;
+        return false;
+    };
+    auto wasAdded = [&](const Target& v, int c) {
+        for (int j = 0; j < added.size(); ++j)
+            if (added[j].to == v && added[j].classId == c)
                 return true;
         return false;
     };
     for (int i = 0; i < a.Items(); ++i) {
         const ExtensionView::Item& u = a.ItemAt(i);
         Target v{keys.Find(u.key), -1};
-        if (v.first == nullptr) {
-            auto it = std::find_if(appended.begin(), appended.end(), [&](const auto& p) { return p.first == u.key; });
-            if (it == appended.end()) {
-                appended.emplace_back(u.key, i);
+        if (v.item == nullptr) {
+            int first = -1;
+            for (int j = 0; j < appended.size() && first < 0; ++j)
+                if (appended[j].key == u.key)
+                    first = appended[j].rank;
+            if (first < 0) {
+                appended.push_back({u.key, i});
                 count += 1 + static_cast<int>(u.lists.size());
                 continue;
             }
-            v.second = it->second;
+            v.rank = first;
         }
         for (int k : u.lists) {
             int c = a.ListAt(k).classId;
-            if (hasList(v, c) || std::find(added.begin(), added.end(), std::make_pair(v, c)) != added.end())
+            if (hasList(v, c) || wasAdded(v, c))
                 continue;
-            added.emplace_back(v, c);
+            added.push_back({v, c});
             ++count;
         }
     }

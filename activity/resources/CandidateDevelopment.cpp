@@ -137,6 +137,43 @@ private:
     }
 };
 
+// The description of the extension under admission, kept from one stage
+// call to the next with its storage: the stages of a development run one
+// after the other, and a search admits tens of thousands of candidates. A
+// stage that finds it held (a development run from within another) takes
+// a view of its own.
+class ViewInUse {
+public:
+    ViewInUse() : mView(Kept().inUse ? mOwn : Kept().view)
+    {
+        if (Held())
+            Kept().inUse = true;
+    }
+    ~ViewInUse()
+    {
+        if (Held())
+            Kept().inUse = false;
+    }
+    ViewInUse(const ViewInUse&) = delete;
+    ViewInUse& operator=(const ViewInUse&) = delete;
+    ExtensionView& Get() { return mView; }
+
+private:
+    struct KeptView {
+        ExtensionView view;
+        bool inUse = false;
+    };
+    static KeptView& Kept()
+    {
+        static KeptView kept;
+        return kept;
+    }
+    bool Held() const { return &mView == &Kept().view; }
+
+    ExtensionView mOwn;
+    ExtensionView& mView;
+};
+
 // One stage call: the single, its conjunction (named in fatal messages),
 // the conjunction's record, the activity, the commitments of its operating
 // system (read once) and what the stage's drops leave to delete.
@@ -463,7 +500,8 @@ private:
     mutable int mSharingInPlace = -1;      // SharingOnlyReadsMerged, once known
     mutable int mMergedObserved = -1;      // MergedRecordObserved, once known
     Tableau<BasicEntity*> mLeft;          // left behind by drops, to delete once nothing holds them
-    ExtensionView mView;                  // the extension of the admission test under way
+    ViewInUse mViewHeld;                  // the kept view, or the stage's own
+    ExtensionView& mView = mViewHeld.Get(); // the extension of the admission test under way
 };
 
 // Takes set x out of the developed list of spec (a specification entity)
