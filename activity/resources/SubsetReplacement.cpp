@@ -660,21 +660,20 @@ public:
     void Assign(const InstructionSet* c, int without, int inherited, ActivityBits& bits)
     {
         Reset(bits);
-        mSingles.reserve(static_cast<size_t>(c->NumberOfElements()));
         for (int p = 0; p < c->NumberOfElements(); ++p) {
             const InstructionSet* e = c->Element(p);
             if (p == without || !e->IsSingle())
                 continue;
             BasicEntity* activity = static_cast<const SingleInstructionSet*>(e)->ActEntity();
-            Single s{activity, nullptr, nullptr, {}};
-            if (static_cast<int>(mSingles.size()) < inherited) {
+            bool inheritedSingle = mCount < inherited;
+            NoteFirst(activity);
+            Single& s = Appended(activity, nullptr, nullptr);
+            if (inheritedSingle) {
                 s.allocation = static_cast<const InstructionAllocation*>(e->GetBasicEntityConstValue(26));
                 s.excluded = e->GetEntityTabConstValue(92);
                 if (s.allocation != nullptr)
                     AppendResources(s.allocation, s.resources);
             }
-            NoteFirst(activity);
-            mSingles.push_back(std::move(s));
         }
     }
 
@@ -684,19 +683,16 @@ public:
     void Assign(const InstructionSet* x, ActivityBits& bits)
     {
         Reset(bits);
-        mSingles.reserve(static_cast<size_t>(x->NumberOfElements()));
         for (int p = 0; p < x->NumberOfElements(); ++p) {
             const InstructionSet* e = x->Element(p);
             if (!e->IsSingle())
                 continue;
-            Single s{static_cast<const SingleInstructionSet*>(e)->ActEntity(),
-                     static_cast<const InstructionAllocation*>(e->GetBasicEntityConstValue(26)),
-                     e->GetEntityTabConstValue(92),
-                     {}};
+            BasicEntity* activity = static_cast<const SingleInstructionSet*>(e)->ActEntity();
+            NoteFirst(activity);
+            Single& s = Appended(activity, static_cast<const InstructionAllocation*>(e->GetBasicEntityConstValue(26)),
+                                 e->GetEntityTabConstValue(92));
             if (s.allocation != nullptr)
                 AppendResources(s.allocation, s.resources);
-            NoteFirst(s.activity);
-            mSingles.push_back(std::move(s));
         }
     }
 
@@ -720,7 +716,8 @@ public:
         // so the first single of an activity is found among them first.
         mOuterRead.clear();
         int next = 0;
-        for (const Single& a : mSingles) {
+        for (int i = 0; i < mCount; ++i) {
+            const Single& a = mSingles[static_cast<size_t>(i)];
             const InstructionSet* b = nullptr;
             for (size_t k = 0; b == nullptr && k < mOuterRead.size(); ++k)
                 if (mOuterRead[k].first == a.activity)
@@ -785,7 +782,7 @@ private:
     void Reset(ActivityBits& bits)
     {
         mBits = &bits;
-        mSingles.clear();
+        mCount = 0;
         mFirstByBit.clear();
         mDistinct = 0;
         mActivities.clear();
@@ -800,12 +797,30 @@ private:
         if (static_cast<int>(mFirstByBit.size()) <= bit)
             mFirstByBit.resize(static_cast<size_t>(bit) + 1, -1);
         if (mFirstByBit[bit] < 0) {
-            mFirstByBit[bit] = static_cast<int>(mSingles.size());
+            mFirstByBit[bit] = mCount;
             ++mDistinct;
         }
     }
 
+    // The next single of the view, its resources empty; a single of an
+    // earlier view is reused with its table.
+    Single& Appended(BasicEntity* activity, const InstructionAllocation* allocation,
+                     const Tableau<BasicEntity*>* excluded)
+    {
+        if (static_cast<size_t>(mCount) == mSingles.size())
+            mSingles.emplace_back();
+        Single& s = mSingles[static_cast<size_t>(mCount++)];
+        s.activity = activity;
+        s.allocation = allocation;
+        s.excluded = excluded;
+        s.resources.clear();
+        return s;
+    }
+
+    // The view's singles are the first mCount; those after them are kept
+    // for the tables they hold.
     std::vector<Single> mSingles;
+    int mCount = 0;
     // By activity bit, its first single in mSingles (-1: none); mDistinct
     // activities have one.
     std::vector<int> mFirstByBit;
