@@ -30,10 +30,12 @@ namespace {
 
 // --- engagement count -----------------------------------------------------------------------
 // Entities engaged by live usage items and co-engagement lists, with the
-// number of engagements; an entity at zero is not listed.
-std::unordered_map<const BasicEntity*, int>& Engagements()
+// number of engagements; an entity at zero is not listed. By address, in
+// one table: a search engages and lets go of entities by the hundred
+// thousand.
+AddressIndex& Engagements()
 {
-    static std::unordered_map<const BasicEntity*, int> counts;
+    static AddressIndex counts;
     return counts;
 }
 
@@ -41,11 +43,13 @@ void Count(const BasicEntity* e, int delta)
 {
     if (e == nullptr)
         return;
-    auto& counts = Engagements();
-    int& n = counts[e];
-    n += delta;
+    AddressIndex& counts = Engagements();
+    int n = counts.Find(e);
+    n = (n < 0 ? 0 : n) + delta;
     if (n <= 0)
-        counts.erase(e);
+        counts.Erase(e);
+    else
+        counts.Set(e, n);
 }
 
 void CountList(const CoengagementItem* item, int delta)
@@ -68,16 +72,44 @@ void DestroyItem(CoengagementItem* item)
 // items). met is a set: a record copied whole holds thousands of items.
 // The co-engagement items a copy has met, by address: a record's copy meets
 // a few per usage item.
-using MetItems = AddressIndex;
+// The items met while the copies of a record or of a usage item are
+// counted, each counted once: a usage item holds a handful, looked through
+// on the stack; a record may hold thousands, found by address once more
+// than a handful were met.
+class MetItems {
+public:
+    // Whether item is met for the first time (it is met from then on).
+    bool Meet(const void* item)
+    {
+        if (mMany.Size() == 0) {
+            for (int i = 0; i < mFew.size(); ++i)
+                if (mFew[i] == item)
+                    return false;
+            if (mFew.size() < kFew) {
+                mFew.push_back(item);
+                return true;
+            }
+            for (int i = 0; i < mFew.size(); ++i)
+                mMany.Set(mFew[i], 1);
+        }
+        if (mMany.Find(item) >= 0)
+            return false;
+        mMany.Set(item, 1);
+        return true;
+    }
+
+private:
+    static constexpr int kFew = 16;
+    SmallTable<const void*, kFew> mFew;
+    AddressIndex mMany;
+};
 
 void CountCopiedUsageItem(UsageItem* u, MetItems& met)
 {
     Count(u->Used(nullptr, "Copy"), 1);
     for (int i = 0; i < u->GetNumberOfElements(); ++i)
-        if (met.Find(u->Item(i)) < 0) {
-            met.Set(u->Item(i), 1);
+        if (met.Meet(u->Item(i)))
             CountList(u->Item(i), 1);
-        }
 }
 
 // --- wrappers made by extensions ------------------------------------------------------------
@@ -177,8 +209,8 @@ void AppendWrapped(Tableau<BasicEntity*>* t, const BasicEntity* set)
 
 int ZA_EngagementCount(const BasicEntity* e)
 {
-    auto it = Engagements().find(e);
-    return it == Engagements().end() ? 0 : it->second;
+    int n = Engagements().Find(e);
+    return n < 0 ? 0 : n;
 }
 
 bool ZA_IsEngaged(const BasicEntity* e)
@@ -565,11 +597,15 @@ Tableau<BasicEntity*>* InstructionSetAllocation::ExtractCoengItemGlobalList() co
     auto* result = new Tableau<BasicEntity*>();
     // The item of each class met, by class: a model has a few classes of
     // resources, looked through in order.
-    std::vector<std::pair<int, CoengagementItem*>> byClass;
+    struct ClassItem {
+        int classId;
+        CoengagementItem* item;
+    };
+    SmallTable<ClassItem, 16> byClass;
     auto itemOf = [&](int c) -> CoengagementItem* {
-        for (const auto& k : byClass)
-            if (k.first == c)
-                return k.second;
+        for (int k = 0; k < byClass.size(); ++k)
+            if (byClass[k].classId == c)
+                return byClass[k].item;
         return nullptr;
     };
     for (int i = 0; i < GetNumberOfElements(); ++i) {
@@ -577,7 +613,7 @@ Tableau<BasicEntity*>* InstructionSetAllocation::ExtractCoengItemGlobalList() co
         BasicEntity* r = u->Used(this, "ExtractCoengItemGlobalList");
         if (itemOf(r->ClassId()) == nullptr) {
             CoengagementItem* item = NewItem(r->ClassId(), r);
-            byClass.emplace_back(r->ClassId(), item);
+            byClass.push_back({r->ClassId(), item});
             result->push_back(item);
         }
         for (int j = 0; j < u->GetNumberOfElements(); ++j) {
@@ -588,7 +624,7 @@ Tableau<BasicEntity*>* InstructionSetAllocation::ExtractCoengItemGlobalList() co
                 EngageAll(known, e);
             } else {
                 CoengagementItem* copy = CopyItem(e);
-                byClass.emplace_back(e->ResourceId(), copy);
+                byClass.push_back({e->ResourceId(), copy});
                 result->push_back(copy);
             }
         }
@@ -814,23 +850,37 @@ void Merge(InstructionSetAllocation* into, InstructionSetAllocation* from, bool 
     // usage items, from a handful); the copies appended below are found
     // after into's own.
     int n = from->GetNumberOfElements();
-    std::vector<BasicEntity*> keys(n);
+    SmallTable<BasicEntity*, 16> keys;
     for (int i = 0; i < n; ++i)
-        keys[i] = from->Item(i)->Key(from, operation);
-    std::unordered_map<const BasicEntity*, UsageItem*> first;
-    for (BasicEntity* key : keys)
-        first.try_emplace(key, nullptr);
-    int wanted = static_cast<int>(first.size());
+        keys.push_back(from->Item(i)->Key(from, operation));
+    // By key (sorted, each once), the first usage item of into.
+    struct First {
+        const BasicEntity* key;
+        UsageItem* item;
+    };
+    SmallTable<First, 16> first;
+    for (int i = 0; i < n; ++i)
+        first.push_back({keys[i], nullptr});
+    auto byKey = [](const First& a, const First& b) { return std::less<const BasicEntity*>()(a.key, b.key); };
+    First* begin = n > 0 ? &first[0] : nullptr;
+    First* end = begin + n;
+    std::sort(begin, end, byKey);
+    end = std::unique(begin, end, [](const First& a, const First& b) { return a.key == b.key; });
+    auto find = [&](const BasicEntity* key) -> First* {
+        First* at = std::lower_bound(begin, end, First{key, nullptr}, byKey);
+        return at != end && at->key == key ? at : nullptr;
+    };
+    int wanted = static_cast<int>(end - begin);
     for (int i = 0; i < into->GetNumberOfElements() && wanted > 0; ++i) {
-        auto it = first.find(into->Item(i)->Key(into, "GetUsageItem"));
-        if (it != first.end() && it->second == nullptr) {
-            it->second = into->Item(i);
+        First* f = find(into->Item(i)->Key(into, "GetUsageItem"));
+        if (f != nullptr && f->item == nullptr) {
+            f->item = into->Item(i);
             --wanted;
         }
     }
     for (int i = 0; i < n; ++i) {
         UsageItem* u = from->Item(i);
-        UsageItem*& v = first[keys[i]];
+        UsageItem*& v = find(keys[i])->item;
         if (v == nullptr) {
             v = CopyUsageItem(u);
             into->AddElementNoCheckIfNew(v);
