@@ -1063,25 +1063,38 @@ void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
         UnAuthorizedAccessToElement(this, "SetElementTab");
     // The count and the back-links follow the new table. A null item is no
     // element: it is left out (every structure operation reads its elements).
+    // A table that keeps the current elements first, each of them held by
+    // this entity alone, leaves their back-links as they are (each would be
+    // taken out and put back as the only one): only the added elements are
+    // appended and linked, read in place. A set of sets that grows, or that
+    // a search rewrites at every step, then costs what it adds.
+    int kept = mElementTab.size();
+    bool keeps = true; // t holds the current elements first, each held here alone
+    int at = 0;        // the items of t read
+    for (int k = 0; keeps && k < kept; ++at) {
+        if (at == t.size()) {
+            keeps = false;
+            break;
+        }
+        BasicEntity* x = t[at];
+        if (x == nullptr)
+            continue;
+        keeps = x == mElementTab[k] && x->mNumberOfSuperSets == 1;
+        ++k;
+    }
+    if (keeps) {
+        for (int i = at; i < t.size(); ++i)
+            if (t[i] != nullptr) {
+                mElementTab.push_back(t[i]);
+                t[i]->ForceSuperSet(this);
+            }
+        mNumberOfElements = mElementTab.size();
+        return;
+    }
     Tableau<BasicEntity*> incoming;
     for (int i = 0; i < t.size(); ++i)
         if (t[i] != nullptr)
             incoming.push_back(t[i]);
-    // A table that keeps the current elements first, each of them held by
-    // this entity alone, leaves their back-links as they are (each would be
-    // taken out and put back as the only one): only the added elements are
-    // linked. A set of sets that grows then costs what it adds.
-    int kept = mElementTab.size();
-    bool extends = incoming.size() >= kept;
-    for (int i = 0; extends && i < kept; ++i)
-        extends = incoming[i] == mElementTab[i] && mElementTab[i]->mNumberOfSuperSets == 1;
-    if (extends) {
-        mElementTab = std::move(incoming);
-        mNumberOfElements = mElementTab.size();
-        for (int i = kept; i < mElementTab.size(); ++i)
-            mElementTab[i]->ForceSuperSet(this);
-        return;
-    }
     for (int i = 0; i < mElementTab.size(); ++i)
         mElementTab[i]->RemoveSuperSetNoPropagate(this);
     mElementTab = std::move(incoming);

@@ -620,11 +620,20 @@ TEST_F(Elements, SetElementTabLeavesNullItemsOut)
     EXPECT_EQ(V(Peek::Elements(line)), (std::vector<BasicEntity*>{b}));
     EXPECT_EQ(line->GetNumberOfElements(), 1);
     EXPECT_EQ(StructureViolation(All()), "");
+    // Null items among the elements kept first and those added.
+    Tableau<BasicEntity*> extended;
+    for (BasicEntity* x : {static_cast<BasicEntity*>(nullptr), b, static_cast<BasicEntity*>(nullptr), c, a})
+        extended.push_back(x);
+    line->SetElementTab(extended);
+    EXPECT_EQ(V(Peek::Elements(line)), (std::vector<BasicEntity*>{b, c, a}));
+    EXPECT_EQ(line->GetNumberOfElements(), 3);
+    EXPECT_EQ(StructureViolation(All()), "");
     Tableau<BasicEntity*> onlyNull;
     onlyNull.push_back(nullptr);
     line->SetElementTab(onlyNull);
     EXPECT_EQ(line->GetNumberOfElements(), 0);
-    EXPECT_EQ(b->GetNumberOfSuperSets(), 0);
+    for (BasicEntity* x : {a, b, c})
+        EXPECT_EQ(x->GetNumberOfSuperSets(), 0);
     EXPECT_EQ(StructureViolation(All()), "");
 }
 
