@@ -467,6 +467,9 @@ private:
     {
         if (r == nullptr)
             return false;
+        // A single resource involves itself alone.
+        if ((C_KindsOf(r) & C_KIND_SINGLE) != 0)
+            return Keys().Find(r) != nullptr;
         Tableau<BasicEntity*>* involved = static_cast<Resource*>(r)->GetInvolvedResourceTab();
         bool used = false;
         for (int i = 0; i < involved->size() && !used; ++i)
