@@ -67,11 +67,6 @@ void DestroyItem(CoengagementItem* item)
     DeleteEntity(item);
 }
 
-// Counts what a usage item made by a kernel copy engages: its entity and
-// the lists of its items not met yet (items may be shared between usage
-// items). met is a set: a record copied whole holds thousands of items.
-// The co-engagement items a copy has met, by address: a record's copy meets
-// a few per usage item.
 // The items met while the copies of a record or of a usage item are
 // counted, each counted once: a usage item holds a handful, looked through
 // on the stack; a record may hold thousands, found by address once more
@@ -104,6 +99,9 @@ private:
     AddressIndex mMany;
 };
 
+// Counts what a usage item made by a kernel copy engages: its entity and
+// the lists of its items not met yet (items may be shared between usage
+// items).
 void CountCopiedUsageItem(UsageItem* u, MetItems& met)
 {
     Count(u->Used(nullptr, "Copy"), 1);

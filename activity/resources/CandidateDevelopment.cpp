@@ -180,9 +180,9 @@ private:
 class Stage {
 public:
     Stage(SingleInstructionSet* single, InstructionSetConjunction* conjunction, InstructionSetAllocation* all)
-        : mSingle(single), mConjunction(conjunction), mAll(all), mActivity(single->GetAct())
+        : mSingle(single), mConjunction(conjunction), mAll(all), mActivity(single->GetAct()),
+          mSystem(ZA_OperatingSystemOf(mActivity))
     {
-        mSystem = ZA_OperatingSystemOf(mActivity);
         OperatingSystem* os = mSystem;
         mCommitments = os != nullptr ? os->GetARICList() : new Tableau<BasicEntity*>();
         Tableau<BasicEntity*>* sharing = os != nullptr ? os->GetRSVCList() : nullptr;

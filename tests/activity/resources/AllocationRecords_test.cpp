@@ -120,6 +120,35 @@ TEST_F(Records, ExtensionsListWhatIsEngagedTogether)
     ZA_CountEngagement(m, -1);
 }
 
+// A copy counts what its items engage once each, however many the record
+// holds: twenty workers and a tool engaged together make some forty items,
+// more than the copy looks through on the stack before it indexes them.
+TEST_F(Records, ACopyOfALargeRecordCountsEachItemOnce)
+{
+    std::vector<BasicEntity*> team = {m};
+    for (int i = 0; i < 20; ++i)
+        team.push_back(DecisionWorld::New<SingleWorker>(("w" + std::to_string(i + 10)).c_str()));
+    Entity* x = Candidate({});
+    for (BasicEntity* e : team)
+        x->ForceElement(e);
+    InstructionSetAllocation* r = Extend(Empty(), x);
+    int items = 0;
+    for (int i = 0; i < r->GetNumberOfElements(); ++i)
+        items += r->Item(i)->GetNumberOfElements();
+    ASSERT_GT(items, 16);
+    std::vector<int> once;
+    for (BasicEntity* e : team)
+        once.push_back(ZA_EngagementCount(e));
+    EXPECT_EQ(once[1], 21); // its usage item and the other twenty's lists
+    records.push_back(new InstructionSetAllocation(*r));
+    for (size_t k = 0; k < team.size(); ++k)
+        EXPECT_EQ(ZA_EngagementCount(team[k]), 2 * once[k]) << team[k]->InstanceName();
+    records.back()->DeleteInDepth();
+    records.pop_back();
+    for (size_t k = 0; k < team.size(); ++k)
+        EXPECT_EQ(ZA_EngagementCount(team[k]), once[k]);
+}
+
 TEST_F(Records, AnOperatedAggregateGivesOneObjectPerInvolvedResource)
 {
     auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
