@@ -281,7 +281,8 @@ int ZA_EntitiesOfExtensionWithAlloc(const UsageItemKeys& keys, const ExtensionVi
 // The admission of a candidate asks the sharing conditions about the
 // extension through the description, and builds the extension only for a
 // candidate they admit: most candidates of a contended search are refused
-// there, and each extension built and deleted made some twenty entities.
+// there, and each extension built and deleted made entities by the ten (a
+// step's operation joining its worker and machine makes ten).
 // Several new usage items of one extension share lists, as they share
 // co-engagement items. A view keeps its storage from one reading to the
 // next.
