@@ -197,6 +197,36 @@ void AppendElements(Tableau<BasicEntity*>* t, const BasicEntity* set)
         t->push_back(set->GetElement(i));
 }
 
+// The entities that extending a record with candidate set x engages, each
+// handed to engage in x's order: an operated object (109) or an operation
+// (71) itself, a resource (81) with the resources it involves; an operated
+// resource (108) goes to wrap instead, which answers whether to go on.
+// Answers the first element of another class, null when there is none or
+// wrap stopped. The construction and its description read x through it.
+template <class Engage, class Wrap>
+BasicEntity* ForEachEngaged(BasicEntity* x, Engage engage, Wrap wrap)
+{
+    for (int i = 0; i < x->GetNumberOfElements(); ++i) {
+        BasicEntity* e = x->GetElement(i);
+        if (e->IsInstanceOf(109)) {
+            engage(e);
+        } else if (e->IsInstanceOf(108)) {
+            if (!wrap(e))
+                return nullptr;
+        } else if (e->IsInstanceOf(81)) {
+            Tableau<BasicEntity*>* involved = static_cast<Resource*>(e)->GetInvolvedResourceTab();
+            for (int k = 0; k < involved->size(); ++k)
+                engage((*involved)[k]);
+            delete involved;
+        } else if (e->IsInstanceOf(71)) {
+            engage(e);
+        } else {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
 void AppendWrapped(Tableau<BasicEntity*>* t, const BasicEntity* set)
 {
     for (int i = 0; set != nullptr && i < set->GetNumberOfElements(); ++i)
@@ -773,34 +803,25 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(Basi
     auto* extended = new InstructionSetAllocation(*this);
     // The entities to engage, in the order of x's elements.
     Tableau<BasicEntity*> engaged;
-    for (int i = 0; i < x->GetNumberOfElements(); ++i) {
-        BasicEntity* e = x->GetElement(i);
-        if (e->IsInstanceOf(109)) {
-            engaged.push_back(e);
-        } else if (e->IsInstanceOf(108)) {
-            auto* wrapped = static_cast<Resource*>(WrappedResource(e));
-            Tableau<BasicEntity*>* involved = wrapped->GetInvolvedResourceTab();
-            int destination = static_cast<Entity*>(e)->GetIntConstValue(66);
-            for (int k = 0; k < involved->size(); ++k) {
-                auto* object = new OperatedResource();
-                object->SetEntityConstValue(89, (*involved)[k]);
-                object->SetIntConstValue(66, destination);
-                ExtensionWrappers()[object] = object->InstanceNumber();
-                engaged.push_back(object);
-            }
-            delete involved;
-        } else if (e->IsInstanceOf(81)) {
-            Tableau<BasicEntity*>* involved = static_cast<Resource*>(e)->GetInvolvedResourceTab();
-            engaged.push_back(*involved);
-            delete involved;
-        } else if (e->IsInstanceOf(71)) {
-            engaged.push_back(e);
-        } else {
-            std::printf("\n!!! (%x)::ReturnExtensionWithComb(%x)\n!!! cas inattendu : un élément de %x n'est pas une "
-                        "ressource : '%s\n'.",
-                        Low32(this), Low32(x), Low32(x), e->InstanceName());
-            EndProcess();
+    auto wrap = [&engaged](BasicEntity* e) {
+        auto* wrapped = static_cast<Resource*>(WrappedResource(e));
+        Tableau<BasicEntity*>* involved = wrapped->GetInvolvedResourceTab();
+        int destination = static_cast<Entity*>(e)->GetIntConstValue(66);
+        for (int k = 0; k < involved->size(); ++k) {
+            auto* object = new OperatedResource();
+            object->SetEntityConstValue(89, (*involved)[k]);
+            object->SetIntConstValue(66, destination);
+            ExtensionWrappers()[object] = object->InstanceNumber();
+            engaged.push_back(object);
         }
+        delete involved;
+        return true;
+    };
+    if (BasicEntity* e = ForEachEngaged(x, [&engaged](BasicEntity* r) { engaged.push_back(r); }, wrap)) {
+        std::printf("\n!!! (%x)::ReturnExtensionWithComb(%x)\n!!! cas inattendu : un élément de %x n'est pas une "
+                    "ressource : '%s\n'.",
+                    Low32(this), Low32(x), Low32(x), e->InstanceName());
+        EndProcess();
     }
     Tableau<BasicEntity*>* global = ExtractCoengItemGlobalList();
     Tableau<BasicEntity*>* used = ExtractRscSet();
@@ -1100,27 +1121,15 @@ bool ExtensionView::Describe(const InstructionSetAllocation* p, BasicEntity* x)
     // The entities to engage, in the order of x's elements, as the
     // construction takes them.
     SmallTable<BasicEntity*, 16> engaged;
-    for (int i = 0; i < x->GetNumberOfElements(); ++i) {
-        BasicEntity* e = x->GetElement(i);
-        if (e->IsInstanceOf(109)) {
-            engaged.push_back(e);
-        } else if (e->IsInstanceOf(108)) {
+    bool wraps = false; // x holds an operated resource, whose extension makes wrappers
+    BasicEntity* other = ForEachEngaged(
+        x, [&engaged](BasicEntity* e) { engaged.push_back(e); },
+        [&wraps](BasicEntity*) {
+            wraps = true;
             return false;
-        } else if (e->IsInstanceOf(81)) {
-            Tableau<BasicEntity*>* involved = static_cast<Resource*>(e)->GetInvolvedResourceTab();
-            for (int k = 0; k < involved->size(); ++k)
-                engaged.push_back((*involved)[k]);
-            delete involved;
-        } else if (e->IsInstanceOf(71)) {
-            engaged.push_back(e);
-        } else {
-            return false;
-        }
-    }
-    // The new usage items' entities, each a resource or an operation.
-    for (int i = 0; i < engaged.size(); ++i)
-        if (!engaged[i]->IsInstanceOf(81) && !engaged[i]->IsInstanceOf(71))
-            return false;
+        });
+    if (wraps || other != nullptr)
+        return false;
     // The copy of p: the record, and each usage item with copies of its
     // items.
     mEntities = 1;
@@ -1171,6 +1180,10 @@ bool ExtensionView::Describe(const InstructionSetAllocation* p, BasicEntity* x)
         if (used)
             continue;
         bool resource = e->IsInstanceOf(81);
+        if (!resource && !e->IsInstanceOf(71)) {
+            Clear(); // the construction reports it
+            return false;
+        }
         BasicEntity* key = resource && e->IsInstanceOf(105) ? WrappedResource(e) : e;
         int item = NewItem(resource ? ZA_RESOURCE_USAGE_ITEM : ZA_OPERATION_USAGE_ITEM, e, key);
         for (int g = 0; g < global.size(); ++g)

@@ -511,6 +511,10 @@ TEST_F(RecordsDeathTest, AnElementThatIsNoResourceEndsTheExtension)
 {
     auto* x = Candidate({new Entity()});
     InstructionSetAllocation* r = Empty();
+    // Not described: the admission builds the extension, which reports it.
+    ExtensionView view;
+    EXPECT_FALSE(view.Describe(r, x));
+    EXPECT_EQ(view.Items(), 0);
     ZK_EXPECT_FATAL(r->ReturnExtensionWithComb(x), "n'est pas une ressource");
     // A record whose first item uses a resource has no operation to give.
     InstructionSetAllocation* tools = Extend(r, Candidate({m}));
