@@ -96,6 +96,23 @@ public:
     Tableau<BasicEntity*>* GetAICList();
     Tableau<BasicEntity*>* GetRSVCList();
     Tableau<BasicEntity*>* GetARICList();
+    // The entries of resourceConstraintList that are instances of c, read
+    // in place and in list order: f(entry) for each until f returns true;
+    // whether one did. For the readings of a candidate's admission, which
+    // run tens of thousands of times a decision and need no table.
+    template <class F>
+    bool AnyConditionOfClass(int c, F f) const
+    {
+        Tableau<BasicEntity*>* all = GetEntityTabConstValue(ZA_RESOURCE_CONSTRAINT_LIST);
+        for (int i = 0; all != nullptr && i < all->size(); ++i)
+            if ((*all)[i]->IsInstanceOf(c) && f((*all)[i]))
+                return true;
+        return false;
+    }
+    bool HoldsConditionOfClass(int c) const
+    {
+        return AnyConditionOfClass(c, [](BasicEntity*) { return true; });
+    }
 
     // --- choosing an alternative (AlternativeSelection.cpp) --------------------------
     // A new disjunction of new alternatives: the copies of what can still

@@ -692,12 +692,21 @@ ZA_ActivityConditionCheck::ZA_ActivityConditionCheck(PrimitiveActivity* activity
 ZA_ActivityConditionCheck::ZA_ActivityConditionCheck(PrimitiveActivity* activity, OperatingSystem* os)
     : mActivity(activity), mAll(nullptr), mFirst(-1), mUnread(false)
 {
-    mAll = os == nullptr ? new Tableau<BasicEntity*>() : os->GetAICList();
-    // The first condition over the activity's class; each condition's class
-    // is read once, as the check's loop would read it.
-    for (int i = 0; i < mAll->size() && mFirst < 0; ++i)
-        if (activity->IsInstanceOf(static_cast<Entity*>((*mAll)[i])->GetIntVarValue(161)))
-            mFirst = i;
+    // The first condition over the activity's class, read in the list; each
+    // condition's class is read once, as the check's loop would read it.
+    // Only then are the conditions taken into a table of their own, for
+    // the check's loop to run over them as they are now.
+    int rank = 0;
+    bool found = os != nullptr && os->AnyConditionOfClass(134, [&](BasicEntity* c) {
+        if (activity->IsInstanceOf(static_cast<Entity*>(c)->GetIntVarValue(161)))
+            return true;
+        ++rank;
+        return false;
+    });
+    if (found) {
+        mAll = os->GetAICList();
+        mFirst = rank;
+    }
     mUnread = mFirst < 0 && !ZA_SearchConstructionObserved();
 }
 
@@ -716,7 +725,8 @@ int ZA_ActivityConditionCheck::Check(const InstructionSetAllocation* record)
     Tableau<BasicEntity*>* resources = record->ExtractRscSet();
     InstructionAllocation* v = record->ExtractVAlloc();
     int result = 0;
-    for (int i = mFirst < 0 ? mAll->size() : mFirst; i < mAll->size() && result == 0; ++i) {
+    int size = mAll != nullptr ? mAll->size() : 0; // no table: no condition over the activity
+    for (int i = mFirst < 0 ? size : mFirst; i < size && result == 0; ++i) {
         auto* c = static_cast<ActivityInconsistencyCondition*>((*mAll)[i]);
         if (i != mFirst && !activity->IsInstanceOf(c->GetIntVarValue(161)))
             continue;
@@ -757,17 +767,16 @@ int InstructionSetAllocation::CheckResourceSharingViolationConditions(PrimitiveA
 
 bool ZA_SharingConditionsReadInPlace(PrimitiveActivity* activity)
 {
-    if (gZA_LiteralAdmission || gTraceResourceWarnings == 1)
+    return ZA_SharingConditionsReadInPlace(ZA_OperatingSystemOf(activity));
+}
+
+bool ZA_SharingConditionsReadInPlace(OperatingSystem* os)
+{
+    if (gZA_LiteralAdmission || gTraceResourceWarnings == 1 || os == nullptr)
         return false;
-    OperatingSystem* os = ZA_OperatingSystemOf(activity);
-    if (os == nullptr)
-        return false;
-    Tableau<BasicEntity*>* all = os->GetRSVCList();
-    bool inPlace = true;
-    for (int i = 0; i < all->size() && inPlace; ++i)
-        inPlace = static_cast<ResourceSharingViolationCondition*>((*all)[i])->HasDefaultPredicate();
-    delete all;
-    return inPlace;
+    return !os->AnyConditionOfClass(133, [](BasicEntity* c) {
+        return !static_cast<ResourceSharingViolationCondition*>(c)->HasDefaultPredicate();
+    });
 }
 
 int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension(PrimitiveActivity* activity,
@@ -784,18 +793,17 @@ int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension
                                                                                  const UsageItemKeys& keys,
                                                                                  const ExtensionView& e)
 {
-    Tableau<BasicEntity*>* all = os == nullptr ? new Tableau<BasicEntity*>() : os->GetRSVCList();
-    int result = 0;
-    for (int i = 0; i < all->size() && result == 0; ++i) {
-        auto* c = static_cast<ResourceSharingViolationCondition*>((*all)[i]);
+    // Read in the list: the default predicates run no model code, and the
+    // walk stops at the first violation noted.
+    bool violated = os != nullptr && os->AnyConditionOfClass(133, [&](BasicEntity* condition) {
+        auto* c = static_cast<ResourceSharingViolationCondition*>(condition);
         c->SetEntityArgValue(132, 42, activity);
-        if (c->CheckExtension(this, keys, e) != 0) {
-            result = 1;
-            activity->AddEntityValueElement(115, c);
-        }
-    }
-    delete all;
-    return result;
+        if (c->CheckExtension(this, keys, e) == 0)
+            return false;
+        activity->AddEntityValueElement(115, c);
+        return true;
+    });
+    return violated ? 1 : 0;
 }
 
 InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(BasicEntity* x) const

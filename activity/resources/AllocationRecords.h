@@ -349,7 +349,7 @@ public:
 
 private:
     PrimitiveActivity* mActivity;
-    Tableau<BasicEntity*>* mAll; // the operating system's conditions (owned)
+    Tableau<BasicEntity*>* mAll; // the operating system's conditions (owned); null when none is over the activity
     int mFirst;                  // the first over the activity's class, -1 when none
     bool mUnread;
 };
@@ -359,6 +359,8 @@ private:
 // predicate (which reads nothing), no trace names the record, and
 // gZA_LiteralAdmission is not set.
 bool ZA_SharingConditionsReadInPlace(PrimitiveActivity* activity);
+// The same, os being the activity's operating system (ZA_OperatingSystemOf).
+bool ZA_SharingConditionsReadInPlace(OperatingSystem* os);
 
 // Set, the admission test of a candidate always builds the merged record
 // the sharing conditions read (the reference of the tests).

@@ -104,15 +104,30 @@ void Warn(const char* format, PrimitiveActivity* activity)
 // reads it serves the others. A KeysReading lives through each public stage
 // call; the index goes when the outermost one ends, and is taken again for
 // another record.
+// The activity's operating system is likewise found once a development:
+// the plans do not move while one runs.
 struct SharedKeys {
     int depth = 0;                                // KeysReading objects alive
     const InstructionSetAllocation* record = nullptr; // the record indexed
     std::unique_ptr<UsageItemKeys> keys;          // its index, or null
+    const PrimitiveActivity* activity = nullptr;  // the activity whose system was found
+    OperatingSystem* system = nullptr;            // its operating system
 };
 SharedKeys& Shared()
 {
     static SharedKeys shared;
     return shared;
+}
+OperatingSystem* SystemOf(PrimitiveActivity* activity)
+{
+    SharedKeys& shared = Shared();
+    if (shared.depth == 0)
+        return ZA_OperatingSystemOf(activity);
+    if (shared.activity != activity) {
+        shared.system = ZA_OperatingSystemOf(activity);
+        shared.activity = activity;
+    }
+    return shared.system;
 }
 class KeysReading {
 public:
@@ -134,6 +149,8 @@ private:
     {
         Shared().record = nullptr;
         Shared().keys.reset();
+        Shared().activity = nullptr;
+        Shared().system = nullptr;
     }
 };
 
@@ -181,13 +198,13 @@ class Stage {
 public:
     Stage(SingleInstructionSet* single, InstructionSetConjunction* conjunction, InstructionSetAllocation* all)
         : mSingle(single), mConjunction(conjunction), mAll(all), mActivity(single->GetAct()),
-          mSystem(ZA_OperatingSystemOf(mActivity))
+          mSystem(SystemOf(mActivity))
     {
         OperatingSystem* os = mSystem;
-        mCommitments = os != nullptr ? os->GetARICList() : new Tableau<BasicEntity*>();
-        Tableau<BasicEntity*>* sharing = os != nullptr ? os->GetRSVCList() : nullptr;
-        mSharingConditions = sharing != nullptr && sharing->size() > 0;
-        delete sharing;
+        // The commitments' table is taken only when there are some, for
+        // the checks to run over them as they are now.
+        mCommitments = os != nullptr && os->HoldsConditionOfClass(135) ? os->GetARICList() : nullptr;
+        mSharingConditions = os != nullptr && os->HoldsConditionOfClass(133);
     }
     ~Stage()
     {
@@ -221,7 +238,7 @@ public:
         } else if (!rejected) {
             InstructionSetAllocation* f = mAll->ReturnExtensionWithAlloc(e);
             rejected = f->CheckResourceSharingViolationConditions(mActivity) != 0;
-            for (int i = 0; i < mCommitments->size() && !rejected; ++i) {
+            for (int i = 0; i < Commitments() && !rejected; ++i) {
                 auto* c = static_cast<ActivitiesResourcesInconsistentCommitment*>((*mCommitments)[i]);
                 rejected = c->Check(mActivity, e, f) != 0;
             }
@@ -416,7 +433,7 @@ private:
     // built; the record's monitor would be run by its copy.
     bool MergedRecordRead() const
     {
-        return mSharingConditions || mCommitments->size() > 0 || MergedRecordObserved() || mAll->MonitorsAdditions();
+        return mSharingConditions || Commitments() > 0 || MergedRecordObserved() || mAll->MonitorsAdditions();
     }
 
     // Whether building F would leave a trace: the "-M" trace, the front end,
@@ -438,12 +455,14 @@ private:
     bool SharingOnlyReadsMerged() const
     {
         if (mSharingInPlace < 0)
-            mSharingInPlace = mCommitments->size() == 0 && !MergedRecordObserved() &&
-                                      !mAll->MonitorsAdditions() && ZA_SharingConditionsReadInPlace(mActivity)
+            mSharingInPlace = Commitments() == 0 && !MergedRecordObserved() &&
+                                      !mAll->MonitorsAdditions() && ZA_SharingConditionsReadInPlace(mSystem)
                                   ? 1
                                   : 0;
         return mSharingInPlace == 1;
     }
+
+    int Commitments() const { return mCommitments != nullptr ? mCommitments->size() : 0; }
 
     // The conjunction's record by key, taken at the first reading: the
     // record does not change while a stage runs.
@@ -497,7 +516,7 @@ private:
     InstructionSetAllocation* mAll;       // the conjunction's record, read only
     PrimitiveActivity* mActivity;
     OperatingSystem* mSystem;             // the activity's operating system (the plans do not move during a stage)
-    Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments
+    Tableau<BasicEntity*>* mCommitments;  // owned table of the operating system's commitments; null when none
     bool mSharingConditions;              // the operating system holds a resource-sharing condition
     mutable std::unique_ptr<UsageItemKeys> mKeys; // mAll by key, from the first reading on
     mutable int mSharingInPlace = -1;      // SharingOnlyReadsMerged, once known

@@ -362,6 +362,37 @@ TEST_F(Conditions, AnActivityConditionOfTheOperatingSystemRejectsACandidate)
     withTool->DeleteInDepth();
 }
 
+// The operating system's list mixes the kinds of condition: the first
+// activity condition over the activity is found among the others, and it
+// is the one noted when two would reject.
+TEST_F(Conditions, TheFirstActivityConditionOverTheActivityIsFoundAmongOtherKinds)
+{
+    auto* sharing = new ResourceSharingViolationCondition();
+    sharing->SetIntVarValue(161, 103);
+    sharing->SetEntityConstValue(75, Cross({Domain(71, 6, 1)}));
+    world.AddCondition(sharing);
+    auto* elsewhere = new ActivityInconsistencyCondition();
+    elsewhere->SetIntVarValue(161, 13); // not the plan's class: skipped
+    elsewhere->SetEntityConstValue(75, Cross({Domain(103, 6, 0)}));
+    world.AddCondition(elsewhere);
+    std::vector<ActivityInconsistencyCondition*> rejecting;
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new ActivityInconsistencyCondition();
+        c->SetEntityConstValue(75, Cross({Domain(103, 6, 0)}));
+        world.AddCondition(c);
+        rejecting.push_back(c);
+    }
+    auto* empty = new InstructionSetAllocation();
+    InstructionSetAllocation* withTool = empty->ReturnExtensionWithComb(Candidate({t1}));
+    auto* a = static_cast<PrimitiveActivity*>(world.plan);
+    EXPECT_EQ(withTool->CheckActivityInconsistencyConditions(a), 1);
+    Tableau<BasicEntity*>* violated = a->GetEntityTabConstValue(115);
+    ASSERT_EQ(violated->size(), 1);
+    EXPECT_EQ((*violated)[0], rejecting[0]);
+    empty->DeleteInDepth();
+    withTool->DeleteInDepth();
+}
+
 using ConditionsDeathTest = Conditions;
 
 TEST_F(ConditionsDeathTest, MissingDomainsAndEmptyCommitmentsEndTheRun)
