@@ -1021,10 +1021,16 @@ int BasicEntity::RemoveSuperSet(BasicEntity* s)
 {
     if (RemoveSuperSetNoPropagate(s) == 0)
         return 0;
-    s->RemoveElement(this);
-    // When s's monitor refused to let this entity go, s still holds it: the
-    // back-links are brought back to one per occurrence.
-    int held = Occurrences(s->mElementTab, this);
+    // s is asked to remove this entity again only when it still holds it:
+    // once removed from a large set (one occurrence, the usual case), the
+    // set is read once, not twice more.
+    int held = 0;
+    if (s->mElementTab.position(this) != -9) {
+        s->RemoveElement(this);
+        // When s's monitor refused to let this entity go, s still holds it:
+        // the back-links are brought back to one per occurrence.
+        held = Occurrences(s->mElementTab, this);
+    }
     int listed = Occurrences(mSuperSetTab, s);
     for (; listed < held; ++listed)
         ForceSuperSet(s);
