@@ -809,6 +809,40 @@ int InstructionSetAllocation::CheckResourceSharingViolationConditionsOfExtension
 InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(BasicEntity* x) const
 {
     auto* extended = new InstructionSetAllocation(*this);
+    return extended->ExtendWithComb(x, *this, this);
+}
+
+InstructionSetAllocation* InstructionSetAllocation::TakeExtensionWithComb(BasicEntity* x)
+{
+    // The copies would show (a trace, an output, the front end), or run a
+    // monitor on what they are given, or this record shares an item with
+    // another one: the items are copied.
+    bool taken = !ZA_SearchConstructionObserved() && !MonitorsAdditions();
+    for (int i = 0; taken && i < GetNumberOfElements(); ++i)
+        taken = Item(i)->GetNumberOfSuperSets() == 1 && !Item(i)->MonitorsAdditions();
+    if (!taken)
+        return ReturnExtensionWithComb(x);
+    // The extension is numbered as the copy: itself, then its items, which
+    // keep the numbers they have.
+    auto* extended = new InstructionSetAllocation(*this, IdentityOnly{});
+    BasicEntity::SkipInstanceNumbers(EntitiesOfACopy() - 1);
+    Tableau<BasicEntity*> items;
+    GetElementTab(items);
+    for (int i = GetNumberOfElements() - 1; i >= 0; --i) {
+        Item(i)->RemoveSuperSetNoPropagate(this);
+        RemoveElement(i, 0);
+    }
+    for (int i = 0; i < items.size(); ++i)
+        extended->AddElementNoCheckIfNew(items[i]);
+    // The extension's items are this record's as they were: they are read
+    // there.
+    return extended->ExtendWithComb(x, *extended, this);
+}
+
+InstructionSetAllocation* InstructionSetAllocation::ExtendWithComb(BasicEntity* x, const InstructionSetAllocation& source,
+                                                                   const InstructionSetAllocation* named)
+{
+    InstructionSetAllocation* extended = this;
     // The entities to engage, in the order of x's elements.
     Tableau<BasicEntity*> engaged;
     auto wrap = [&engaged](BasicEntity* e) {
@@ -828,15 +862,15 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(Basi
     if (BasicEntity* e = ForEachEngaged(x, [&engaged](BasicEntity* r) { engaged.push_back(r); }, wrap)) {
         std::printf("\n!!! (%x)::ReturnExtensionWithComb(%x)\n!!! cas inattendu : un élément de %x n'est pas une "
                     "ressource : '%s\n'.",
-                    Low32(this), Low32(x), Low32(x), e->InstanceName());
+                    Low32(named), Low32(x), Low32(x), e->InstanceName());
         EndProcess();
     }
-    Tableau<BasicEntity*>* global = ExtractCoengItemGlobalList();
-    Tableau<BasicEntity*>* used = ExtractRscSet();
+    Tableau<BasicEntity*>* global = source.ExtractCoengItemGlobalList();
+    Tableau<BasicEntity*>* used = source.ExtractRscSet();
     for (int i = 0; i < engaged.size(); ++i) {
         if (used->position(engaged[i]) != -9)
             continue;
-        UsageItem* u = NewUsageItem(engaged[i], this, "ReturnExtensionWithComb");
+        UsageItem* u = NewUsageItem(engaged[i], named, "ReturnExtensionWithComb");
         // The items of the global list are shared by every new usage item.
         for (int k = 0; k < global->size(); ++k)
             u->AddElementNoCheckIfNew((*global)[k]);
@@ -844,7 +878,7 @@ InstructionSetAllocation* InstructionSetAllocation::ReturnExtensionWithComb(Basi
     }
     for (int i = 0; i < extended->GetNumberOfElements(); ++i) {
         UsageItem* u = extended->Item(i);
-        BasicEntity* own = u->Used(this, "ReturnExtensionWithComb");
+        BasicEntity* own = u->Used(named, "ReturnExtensionWithComb");
         for (int k = 0; k < engaged.size(); ++k) {
             BasicEntity* l = engaged[k];
             if (l == own)

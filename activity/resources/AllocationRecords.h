@@ -216,6 +216,13 @@ public:
                                                             const UsageItemKeys& keys, const ExtensionView& e);
     // A new record: this one extended with the elements of candidate set x.
     InstructionSetAllocation* ReturnExtensionWithComb(BasicEntity* x) const;
+    // The same record, made of this record's usage items rather than of
+    // copies where nothing would tell the two apart (no trace or output of
+    // the search's entities, no monitor on additions, no item shared with
+    // another record), numbered as the copy; this record is then left
+    // empty. For a record that nothing reads after its extension but its
+    // deletion.
+    InstructionSetAllocation* TakeExtensionWithComb(BasicEntity* x);
     // A new record: this one merged with a (a unchanged).
     InstructionSetAllocation* ReturnExtensionWithAlloc(InstructionSetAllocation* a) const;
     // Merges a into this record; the items of a merged into existing ones
@@ -229,6 +236,13 @@ public:
     int EntitiesOfACopy() const;
     // A debugging dump on standard output.
     void SpecialDisplay() const;
+
+private:
+    // This record, holding source's usage items (copies or the very ones),
+    // extended with the elements of x; source is read for what it holds,
+    // named in the messages.
+    InstructionSetAllocation* ExtendWithComb(BasicEntity* x, const InstructionSetAllocation& source,
+                                             const InstructionSetAllocation* named);
 };
 
 // --- reading a record that does not change ------------------------------------------

@@ -216,11 +216,14 @@ public:
 
     // The admission test of partial p extended with candidate set x: the
     // extension when admitted (the caller's), null when rejected (its
-    // non-permanent resources are noted for deletion).
-    InstructionSetAllocation* Admit(InstructionSetAllocation* p, BasicEntity* x)
+    // non-permanent resources are noted for deletion). Where p is extended
+    // for the last time (lastUse: the caller deletes it next, reading
+    // nothing of it), an extension built after its admission takes p's
+    // usage items.
+    InstructionSetAllocation* Admit(InstructionSetAllocation* p, BasicEntity* x, bool lastUse = false)
     {
         if (ExtensionReadInPlace(p) && mView.Describe(p, x))
-            return AdmitDescribed(p, x);
+            return AdmitDescribed(p, x, lastUse);
         InstructionSetAllocation* e = p->ReturnExtensionWithComb(x);
         bool rejected = e->CheckActivityInconsistencyConditions(mActivity) != 0;
         if (!rejected && !MergedRecordRead()) {
@@ -323,7 +326,7 @@ private:
     // built; otherwise e is read by the sharing conditions alone, in place
     // with F, and is built only when they admit it. A rejected e takes its
     // instance numbers, and those of what its check would have built.
-    InstructionSetAllocation* AdmitDescribed(InstructionSetAllocation* p, BasicEntity* x)
+    InstructionSetAllocation* AdmitDescribed(InstructionSetAllocation* p, BasicEntity* x, bool lastUse)
     {
         ZA_ActivityConditionCheck activityCheck(mActivity, mSystem);
         InstructionSetAllocation* e = nullptr;
@@ -339,7 +342,7 @@ private:
         }
         if (!rejected) {
             if (e == nullptr) {
-                e = p->ReturnExtensionWithComb(x);
+                e = lastUse ? p->TakeExtensionWithComb(x) : p->ReturnExtensionWithComb(x);
                 activityCheck.Check(nullptr);
             }
             BasicEntity::SkipInstanceNumbers(merged);
@@ -669,8 +672,10 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetRscPerfSpecimens(InstructionSetC
             for (int i = 0; i < offered.size(); ++i) {
                 bool any = false;
                 for (int a = 0; a < partials.size(); ++a) {
+                    // Under ANYONE a partial admitted with a set is offered no other.
+                    bool lastUse = mode == ANYONE || i == offered.size() - 1;
                     InstructionSetAllocation* e =
-                        stage.Admit(static_cast<InstructionSetAllocation*>(partials[a]), offered[i]);
+                        stage.Admit(static_cast<InstructionSetAllocation*>(partials[a]), offered[i], lastUse);
                     if (e != nullptr) {
                         admitted.push_back(e);
                         any = true;
@@ -716,7 +721,7 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetOtRscPerfSpecimens(InstructionSe
         x->AddElement(operation);
     auto* result = new Records();
     for (int i = 0; i < input->size() && x->GetNumberOfElements() > 0; ++i)
-        if (InstructionSetAllocation* e = stage.Admit(static_cast<InstructionSetAllocation*>((*input)[i]), x))
+        if (InstructionSetAllocation* e = stage.Admit(static_cast<InstructionSetAllocation*>((*input)[i]), x, true))
             result->push_back(e);
     DeleteRecords(input);
     delete input;
@@ -744,7 +749,8 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimens(InstructionSetConjunct
         for (int qi = 0; qi < input->size(); ++qi) {
             auto* q = static_cast<InstructionSetAllocation*>((*input)[qi]);
             for (int i = 0; i < offered.size(); ++i) {
-                InstructionSetAllocation* e = stage.Admit(q, offered[i]);
+                // Under ANYONE the partial admitted with a set is offered no other.
+                InstructionSetAllocation* e = stage.Admit(q, offered[i], mode == ANYONE || i == offered.size() - 1);
                 if (e == nullptr)
                     continue;
                 result->push_back(e);
@@ -815,8 +821,8 @@ Tableau<BasicEntity*>* SingleInstructionSet::GetSpecimensForTransfer(Instruction
         }
         for (int qi = 0; qi < input->size(); ++qi)
             for (int k = 0; k < combined.size(); ++k)
-                if (InstructionSetAllocation* e =
-                        stage.Admit(static_cast<InstructionSetAllocation*>((*input)[qi]), combined[k]))
+                if (InstructionSetAllocation* e = stage.Admit(static_cast<InstructionSetAllocation*>((*input)[qi]),
+                                                              combined[k], k == combined.size() - 1))
                     result->push_back(e);
         DeleteRecords(input);
         delete input;

@@ -352,6 +352,84 @@ TEST_F(Records, AnExtensionDescribedReadsAsTheOneBuilt)
     C_DeleteEntity(object);
 }
 
+// An extension that takes its record's usage items reads as the one built
+// from copies and takes as many instance numbers; the record is left empty,
+// and once both records are gone the same entities are engaged. A record
+// that shares an item with another one is copied: it keeps its items.
+TEST_F(Records, AnExtensionTakingItsRecordsItemsReadsAsTheCopy)
+{
+    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
+    team->AddElement(w1);
+    team->AddElement(w2);
+    std::vector<BasicEntity*> pool = {w1, w2, m, team};
+    for (int i = 0; i < 2; ++i)
+        pool.push_back(new UnitGranulatedOperation());
+    std::srand(11);
+    auto draw = [](int n) { return std::rand() % n; };
+    auto candidate = [&]() {
+        Entity* x = Candidate({});
+        for (BasicEntity* e : pool)
+            if (draw(3) == 0)
+                x->ForceElement(e);
+        return x;
+    };
+    auto read = [](InstructionSetAllocation* r) {
+        ExtensionView v;
+        v.Read(r);
+        std::vector<std::tuple<int, BasicEntity*, BasicEntity*, Items>> out;
+        for (int i = 0; i < v.Items(); ++i) {
+            Items lists;
+            for (int k : v.ItemAt(i).lists)
+                lists.emplace_back(v.ListAt(k).classId, v.ListAt(k).entities);
+            out.emplace_back(v.ItemAt(i).kind, v.ItemAt(i).used, v.ItemAt(i).key, lists);
+        }
+        return out;
+    };
+    auto engaged = [&]() {
+        std::vector<bool> e;
+        for (BasicEntity* r : pool)
+            e.push_back(ZA_IsEngaged(r));
+        return e;
+    };
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        // Two records grown alike, as a stage's partials are.
+        std::vector<Entity*> steps;
+        for (int k = 1 + draw(3); k > 0; --k)
+            steps.push_back(candidate());
+        InstructionSetAllocation* twins[2] = {Empty(), Empty()};
+        for (InstructionSetAllocation*& r : twins)
+            for (Entity* x : steps)
+                r = Extend(r, x);
+        Entity* x = candidate();
+        std::vector<bool> before = engaged();
+        int start = BasicEntity::mInstanceNumber;
+        InstructionSetAllocation* copied = twins[0]->ReturnExtensionWithComb(x);
+        int copyNumbers = BasicEntity::mInstanceNumber - start;
+        start = BasicEntity::mInstanceNumber;
+        InstructionSetAllocation* taken = twins[1]->TakeExtensionWithComb(x);
+        EXPECT_EQ(BasicEntity::mInstanceNumber - start, copyNumbers);
+        EXPECT_EQ(read(taken), read(copied));
+        EXPECT_EQ(twins[1]->GetNumberOfElements(), 0);
+        records.push_back(copied);
+        records.push_back(taken);
+        EXPECT_EQ(engaged(), before);
+    }
+
+    // A record sharing an item with a history record keeps it.
+    InstructionSetAllocation* r = Extend(Empty(), Candidate({w1, m}));
+    auto* history = new InstructionSetAllocation();
+    history->AddElementNoCheckIfNew(r->Item(0));
+    UsageItem* shared = r->Item(0);
+    InstructionSetAllocation* extended = r->TakeExtensionWithComb(Candidate({w2}));
+    records.push_back(extended);
+    ASSERT_EQ(r->GetNumberOfElements(), 2);
+    EXPECT_EQ(r->Item(0), shared);
+    EXPECT_NE(extended->Item(0), shared);
+    history->RemoveElement(shared);
+    DeleteEntity(history);
+}
+
 // History records share with the latest record the usage items that did not
 // change: each reads as the kernel copy made at the same step would read,
 // takes as many instance numbers, and the records can be deleted in any
