@@ -47,8 +47,43 @@ protected:
         records.push_back(new InstructionSetAllocation());
         return records.back();
     }
+    // What random candidate sets draw from: the workers, the tool, a team
+    // of both workers (whose workers it involves) and two operations.
+    std::vector<BasicEntity*> RandomPool()
+    {
+        auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
+        team->AddElement(w1);
+        team->AddElement(w2);
+        std::vector<BasicEntity*> pool = {w1, w2, m, team};
+        for (int i = 0; i < 2; ++i)
+            pool.push_back(new UnitGranulatedOperation());
+        return pool;
+    }
+    static int Draw(int n) { return std::rand() % n; }
+    // A candidate set of about a third of pool.
+    Entity* RandomCandidate(const std::vector<BasicEntity*>& pool)
+    {
+        Entity* x = Candidate({});
+        for (BasicEntity* e : pool)
+            if (Draw(3) == 0)
+                x->ForceElement(e);
+        return x;
+    }
     // Class id -> listed entities, per usage item, in order.
     using Items = std::vector<std::pair<int, std::vector<BasicEntity*>>>;
+    // Kind, used, key and lists (class, entities) of each usage item.
+    using ViewRead = std::vector<std::tuple<int, BasicEntity*, BasicEntity*, Items>>;
+    static ViewRead ReadOf(const ExtensionView& v)
+    {
+        ViewRead r;
+        for (int i = 0; i < v.Items(); ++i) {
+            Items lists;
+            for (int k : v.ItemAt(i).lists)
+                lists.emplace_back(v.ListAt(k).classId, v.ListAt(k).entities);
+            r.emplace_back(v.ItemAt(i).kind, v.ItemAt(i).used, v.ItemAt(i).key, lists);
+        }
+        return r;
+    }
     static Items ItemsOf(UsageItem* u)
     {
         Items items;
@@ -293,33 +328,12 @@ TEST_F(Records, TheEntitiesOfAMergeAreCountedWithoutBuildingIt)
 // makes wrappers, is not described.
 TEST_F(Records, AnExtensionDescribedReadsAsTheOneBuilt)
 {
-    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
-    team->AddElement(w1);
-    team->AddElement(w2);
-    std::vector<BasicEntity*> pool = {w1, w2, m, team};
-    for (int i = 0; i < 2; ++i)
-        pool.push_back(new UnitGranulatedOperation());
+    std::vector<BasicEntity*> pool = RandomPool();
+    BasicEntity* team = pool[3];
     std::srand(7);
-    auto draw = [](int n) { return std::rand() % n; };
-    auto candidate = [&]() {
-        Entity* x = Candidate({});
-        for (BasicEntity* e : pool)
-            if (draw(3) == 0)
-                x->ForceElement(e);
-        return x;
-    };
-    // Kind, used, key and lists (class, entities) of each usage item.
-    using Read = std::vector<std::tuple<int, BasicEntity*, BasicEntity*, Items>>;
-    auto read = [](const ExtensionView& v) {
-        Read r;
-        for (int i = 0; i < v.Items(); ++i) {
-            Items lists;
-            for (int k : v.ItemAt(i).lists)
-                lists.emplace_back(v.ListAt(k).classId, v.ListAt(k).entities);
-            r.emplace_back(v.ItemAt(i).kind, v.ItemAt(i).used, v.ItemAt(i).key, lists);
-        }
-        return r;
-    };
+    auto draw = Draw;
+    auto candidate = [&]() { return RandomCandidate(pool); };
+    auto read = ReadOf;
     int withLists = 0;
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
@@ -358,32 +372,14 @@ TEST_F(Records, AnExtensionDescribedReadsAsTheOneBuilt)
 // that shares an item with another one is copied: it keeps its items.
 TEST_F(Records, AnExtensionTakingItsRecordsItemsReadsAsTheCopy)
 {
-    auto* team = DecisionWorld::New<HomogeneousLaborTeam>("team");
-    team->AddElement(w1);
-    team->AddElement(w2);
-    std::vector<BasicEntity*> pool = {w1, w2, m, team};
-    for (int i = 0; i < 2; ++i)
-        pool.push_back(new UnitGranulatedOperation());
+    std::vector<BasicEntity*> pool = RandomPool();
     std::srand(11);
-    auto draw = [](int n) { return std::rand() % n; };
-    auto candidate = [&]() {
-        Entity* x = Candidate({});
-        for (BasicEntity* e : pool)
-            if (draw(3) == 0)
-                x->ForceElement(e);
-        return x;
-    };
+    auto draw = Draw;
+    auto candidate = [&]() { return RandomCandidate(pool); };
     auto read = [](InstructionSetAllocation* r) {
         ExtensionView v;
         v.Read(r);
-        std::vector<std::tuple<int, BasicEntity*, BasicEntity*, Items>> out;
-        for (int i = 0; i < v.Items(); ++i) {
-            Items lists;
-            for (int k : v.ItemAt(i).lists)
-                lists.emplace_back(v.ListAt(k).classId, v.ListAt(k).entities);
-            out.emplace_back(v.ItemAt(i).kind, v.ItemAt(i).used, v.ItemAt(i).key, lists);
-        }
-        return out;
+        return ReadOf(v);
     };
     auto engaged = [&]() {
         std::vector<bool> e;
