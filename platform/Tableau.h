@@ -198,6 +198,9 @@ public:
 
     // --- size ---
     int size() const { return mSize; }
+    // The items in place, size() of them (null when there are none), for a
+    // loop that reads every item and needs no index check on each.
+    const T* data() const { return mp; }
     bool empty() const { return mSize == 0; }
     // Growth step: every growth from now on adds at least n items (see the
     // contract above); n <= 0 drops a step still pending on a table with no

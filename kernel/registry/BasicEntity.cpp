@@ -1077,16 +1077,25 @@ void BasicEntity::SetElementTab(Tableau<BasicEntity*>& t)
     int kept = mElementTab.size();
     bool keeps = true; // t holds the current elements first, each held here alone
     int at = 0;        // the items of t read
-    for (int k = 0; keeps && k < kept; ++at) {
-        if (at == t.size()) {
-            keeps = false;
-            break;
+    if (t.sameFirstElements(mElementTab, kept)) {
+        // The usual table starts with the current elements themselves, no
+        // null among them: compared as one block, then their holders read.
+        const BasicEntity* const* current = mElementTab.data();
+        for (int k = 0; keeps && k < kept; ++k)
+            keeps = current[k]->mNumberOfSuperSets == 1;
+        at = kept;
+    } else {
+        for (int k = 0; keeps && k < kept; ++at) {
+            if (at == t.size()) {
+                keeps = false;
+                break;
+            }
+            BasicEntity* x = t[at];
+            if (x == nullptr)
+                continue;
+            keeps = x == mElementTab[k] && x->mNumberOfSuperSets == 1;
+            ++k;
         }
-        BasicEntity* x = t[at];
-        if (x == nullptr)
-            continue;
-        keeps = x == mElementTab[k] && x->mNumberOfSuperSets == 1;
-        ++k;
     }
     if (keeps) {
         for (int i = at; i < t.size(); ++i)
