@@ -14,6 +14,7 @@
 // warning of GetConsistentUpperSubsets, which is written under "-RscWarn".
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -512,6 +513,20 @@ struct SearchState {
         std::vector<int> copies;
     };
     std::unordered_map<const BasicEntity*, Inheritance> inheritances;
+    // The sets that became their own full subset, each as it was left: its
+    // instance number, the position of the single it lost and its number of
+    // elements after. Until such a set fails again at that position with as
+    // many elements, no step has worked on it (a step allocates its first
+    // unallocated single, at that position, and a failure elsewhere leaves
+    // it gone or smaller), and no step on another set touches singles it
+    // alone holds: it still reads as its full subset (ServesAsItsFullSubset),
+    // the single now at that position being the one the test passes over.
+    struct Served {
+        int instance = 0;
+        int position = -1;
+        int elements = -1;
+    };
+    std::unordered_map<const BasicEntity*, Served> served;
     ReplacementTables tables;
     DisjunctionTables disjunction;
 };
@@ -1014,6 +1029,19 @@ bool ServesAsItsFullSubset(const InstructionSet* c, int k)
     return true;
 }
 
+// ServesAsItsFullSubset(c, k), read off the search's note where c became
+// its own full subset and is left as it was then.
+bool ServesAsItsFullSubsetAgain(const InstructionSet* c, int k)
+{
+    auto found = gSearch->served.find(c);
+    if (found != gSearch->served.end() && found->second.instance == c->InstanceNumber() &&
+        found->second.position == k && found->second.elements == c->NumberOfElements()) {
+        assert(ServesAsItsFullSubset(c, k));
+        return true;
+    }
+    return ServesAsItsFullSubset(c, k);
+}
+
 Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(Tableau<BasicEntity*>* prefix,
                                                                             const InstructionSet* present,
                                                                             std::vector<int>* taken, bool* reused)
@@ -1083,7 +1111,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     if (reused != nullptr && taken != nullptr && full == k && k >= 1 && inherited[k] == k && gFreshNumbers >= 0)
         known = KnownInheritance(this);
     if (known != nullptr && (static_cast<int>(known->steps.size()) != k || static_cast<int>(known->copies.size()) != k ||
-                             !ServesAsItsFullSubset(this, k)))
+                             !ServesAsItsFullSubsetAgain(this, k)))
         known = nullptr;
     bool numbered = full >= 0 && inherited[full] > 0 && gFreshNumbers >= 0;
     // A subset lacks at most the activity of the element it leaves out, and
@@ -1276,6 +1304,8 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
         SetIntVarValue(12, k);
         SetIntVarValue(181, 0);
         *reused = true;
+        if (gSearch != nullptr)
+            gSearch->served[this] = {InstanceNumber(), k, NumberOfElements()};
     }
     return candidates;
 }
