@@ -100,21 +100,57 @@ int InstructionSet::HasSingleRequiredAsElement() const
     return 0;
 }
 
+namespace {
+
+// Whether the activity of single s has an operation to continue: its
+// achievement (151) strictly between its suspensionThreshold (103) and 1.
+bool HasOperationToContinue(const BasicEntity* s)
+{
+    auto* activity = static_cast<Entity*>(static_cast<const SingleInstructionSet*>(s)->ActEntity());
+    if (activity == nullptr)
+        return false;
+    auto* operation = static_cast<Entity*>(activity->GetBasicEntityValue(155));
+    if (operation == nullptr)
+        return false;
+    float achievement = operation->GetFloatValue(151);
+    return achievement < 1.0f && achievement > operation->GetFloatValue(103);
+}
+
+} // namespace
+
 int InstructionSet::HasSingleWithOperationToContinueAsElement() const
 {
     Tableau<BasicEntity*> singles = GetDepthElementTab(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS);
-    for (int i = 0; i < singles.size(); ++i) {
-        auto* activity = static_cast<Entity*>(static_cast<SingleInstructionSet*>(singles[i])->ActEntity());
-        if (activity == nullptr)
-            continue;
-        auto* operation = static_cast<Entity*>(activity->GetBasicEntityValue(155));
-        if (operation == nullptr)
-            continue;
-        float achievement = operation->GetFloatValue(151);
-        if (achievement < 1.0f && achievement > operation->GetFloatValue(103))
+    for (int i = 0; i < singles.size(); ++i)
+        if (HasOperationToContinue(singles[i]))
             return 1;
-    }
     return 0;
+}
+
+bool InstructionSet::HoldsPlainSinglesOnly() const
+{
+    bool flat = true;
+    for (int p = 0; flat && p < mNumberOfElements; ++p) {
+        const InstructionSet* e = Element(p);
+        flat = e->IsSingle() && e->GetNumberOfSuperSets() == 1 && e->GetNumberOfElements() == 0 &&
+               e->HasComponents() == 0;
+    }
+    if (!flat) {
+        if (HasSingleRequiredAsElement() != 0 || HasSingleWithOperationToContinueAsElement() != 0)
+            return false;
+        for (int p = 0; p < mNumberOfElements; ++p)
+            if (!Element(p)->IsSingle())
+                return false;
+        return true;
+    }
+    for (int p = 0; p < mNumberOfElements; ++p)
+        if (Element(p)->IsInstanceOf(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS) &&
+            Element(p)->GetType() == ZA_IS_REQUIRED_SINGLE)
+            return false;
+    for (int p = 0; p < mNumberOfElements; ++p)
+        if (Element(p)->IsInstanceOf(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS) && HasOperationToContinue(Element(p)))
+            return false;
+    return true;
 }
 
 InstructionSet* InstructionSet::CopyByKind(const InstructionSet* e)

@@ -112,6 +112,13 @@ public:
     // has an operation (155) whose achievement (151) lies strictly between
     // its suspensionThreshold (103) and 1.
     int HasSingleWithOperationToContinueAsElement() const;
+    // Whether the split of this set is made by the plain construction:
+    // every element a single, none of kind 5 and none whose operation is to
+    // be continued (the two tests above, then each element's kind). Where
+    // each element is a single that this set alone holds, once, and that
+    // holds nothing, the depth walks would meet the elements themselves:
+    // they are read in one pass, as the walks read them.
+    bool HoldsPlainSinglesOnly() const;
     // Elements as instruction sets, read in place.
     InstructionSet* Element(int rank) const { return static_cast<InstructionSet*>(mElementTab[rank]); }
     int NumberOfElements() const { return mNumberOfElements; }

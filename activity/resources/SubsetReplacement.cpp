@@ -1049,10 +1049,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     const Tableau<BasicEntity*>& P = *prefix;
     int n = NumberOfElements();
     bool plain = !Detailed() && !gZA_LiteralReplacement && !ZA_SearchConstructionObserved() &&
-                 GetType() == ZA_IS_SPLITTABLE && n >= 2 && P.size() >= 1 && HasSingleRequiredAsElement() == 0 &&
-                 HasSingleWithOperationToContinueAsElement() == 0;
-    for (int p = 0; plain && p < n; ++p)
-        plain = Element(p)->IsSingle();
+                 GetType() == ZA_IS_SPLITTABLE && n >= 2 && P.size() >= 1 && HoldsPlainSinglesOnly();
     if (!plain)
         return ReturnNonInconsistentSubSets(prefix);
 

@@ -175,6 +175,60 @@ TEST(InstructionSetClasses, SingleWithOperationToContinue)
     }
 }
 
+// The split's plain construction applies to a set of singles only, none
+// required and none of an operation to continue: read in one pass where
+// each single is the set's own, once, and through the tests in depth
+// otherwise. Each case answers as the two tests and the elements' kinds.
+TEST(InstructionSetClasses, PlainSinglesOnlyAnswersAsTheTestsInDepth)
+{
+    enum Shape { Own, Required, ToContinue, Nested, Twice, SharedToContinue };
+    struct Case {
+        Shape shape;
+        bool expected;
+    };
+    const Case cases[] = {
+        {Own, true},               // one pass, nothing found
+        {Required, false},         // one pass, the required single
+        {ToContinue, false},       // one pass, the operation of B
+        {Nested, false},           // an element that is not a single
+        {Twice, true},             // A held twice: the tests in depth
+        {SharedToContinue, false}, // B held by another set too: the tests in depth
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        InstructionSetWorld world;
+        if (c.shape == ToContinue || c.shape == SharedToContinue) {
+            Entity* op = InstructionSetWorld::Make({71}, "op");
+            op->AddVariableDescriptor(new AchievementDegree());
+            op->AddConstantDescriptor(new SuspensionThreshold());
+            op->SetFloatVarValue(151, 0.5f);
+            op->SetFloatConstValue(103, 0.2f);
+            world.Act('B')->SetEntityVarValue(155, op);
+        }
+        SingleInstructionSet* a = world.S('A');
+        SingleInstructionSet* b = c.shape == Required ? world.R('B') : world.S('B');
+        InstructionSet* set = nullptr;
+        switch (c.shape) {
+        case Nested:
+            set = InstructionSetWorld::Split({a, InstructionSetWorld::Split({b})});
+            break;
+        case Twice:
+            set = InstructionSetWorld::Split({a, b});
+            set->AddElementNoCheckIfNew(a);
+            break;
+        default:
+            set = InstructionSetWorld::Split({a, b});
+        }
+        if (c.shape == SharedToContinue)
+            InstructionSetWorld::Split({b});
+        bool inDepth = set->HasSingleRequiredAsElement() == 0 && set->HasSingleWithOperationToContinueAsElement() == 0;
+        for (int p = 0; inDepth && p < set->NumberOfElements(); ++p)
+            inDepth = set->Element(p)->IsSingle();
+        EXPECT_EQ(inDepth, c.expected);
+        EXPECT_EQ(set->HoldsPlainSinglesOnly(), c.expected);
+    }
+}
+
 TEST(InstructionSetClasses, CopiesKeepClassAndKindAndCopyTheElements)
 {
     InstructionSetWorld world;
