@@ -188,7 +188,50 @@ int ResourceSharingViolationCondition::CheckExtension(InstructionSetAllocation* 
     int c = GetIntVarValue(ZA_CONSTRAINED_ENTITY_CLASS_ID);
     Entity* x = CrossDomainOf(this, false);
     Lists lists;
-    for (int i = 0; i < record->GetNumberOfElements(); ++i) {
+    // An item of the record that e merges nothing into is read as in the
+    // record alone: where the record alone is admitted, only the items e
+    // merges into are read again, each once, with what e merges into it.
+    // The record alone is read once a development; an item it cannot read
+    // without a fault (another kind, nothing used) leaves every check to
+    // the reading of every item, as a fault must come where it comes.
+    int alone = keys.AloneAdmittedBy(this);
+    if (alone < 0) {
+        alone = 1;
+        for (int i = 0; alone == 1 && i < record->GetNumberOfElements(); ++i) {
+            UsageItem* item = record->Item(i);
+            int kind = item->ClassId();
+            BasicEntity* used = UsedBy(item);
+            if ((kind != ZA_RESOURCE_USAGE_ITEM && kind != ZA_OPERATION_USAGE_ITEM) || used == nullptr) {
+                alone = 0;
+                break;
+            }
+            if (Around(kind, used, c) == nullptr)
+                continue;
+            lists.erase();
+            AddListsOf(item, lists);
+            if (Accepted(x, Data(lists), lists.size()))
+                alone = 0;
+        }
+        keys.NoteAloneAdmittedBy(this, alone == 1);
+    }
+    if (alone == 1) {
+        for (int i = 0; i < n; ++i) {
+            auto* item = const_cast<UsageItem*>(target[i]);
+            bool first = item != nullptr;
+            for (int j = 0; first && j < i; ++j)
+                first = target[j] != item;
+            if (!first || Around(item->ClassId(), UsedBy(item), c) == nullptr)
+                continue;
+            lists.erase();
+            AddListsOf(item, lists);
+            for (int j = i; j < n; ++j)
+                if (target[j] == item)
+                    AddListsOf(e, j, lists);
+            if (Accepted(x, Data(lists), lists.size()))
+                return 1;
+        }
+    }
+    for (int i = 0; alone == 0 && i < record->GetNumberOfElements(); ++i) {
         UsageItem* item = record->Item(i);
         if (Around(item->ClassId(), UsedBy(item), c) == nullptr)
             continue;

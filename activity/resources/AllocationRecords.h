@@ -271,6 +271,23 @@ public:
     // item once per holder).
     int CopiedEntities() const { return mCopied; }
 
+    // What a sharing condition found of the record alone, its items read
+    // with their own lists: 1 none violates it, 0 one does, -1 not asked
+    // yet. The record does not change while its keys serve (one candidate
+    // development), so the check of an extension reads again only the
+    // items the extension merges into.
+    int AloneAdmittedBy(const BasicEntity* condition) const
+    {
+        for (const auto& known : mAlone)
+            if (known.first == condition)
+                return known.second ? 1 : 0;
+        return -1;
+    }
+    void NoteAloneAdmittedBy(const BasicEntity* condition, bool admitted) const
+    {
+        mAlone.emplace_back(condition, admitted);
+    }
+
 private:
     // By key, in the keys' order, the first usage item of each: a record
     // holds a few items per activity allocated, sorted once and searched by
@@ -278,6 +295,7 @@ private:
     using Keyed = std::pair<const BasicEntity*, UsageItem*>;
     std::vector<Keyed> mFirst;
     int mCopied;                                               // entities of a copy
+    mutable std::vector<std::pair<const BasicEntity*, bool>> mAlone; // AloneAdmittedBy, by condition
 };
 
 // The number of entities that record->ReturnExtensionWithAlloc(a) would

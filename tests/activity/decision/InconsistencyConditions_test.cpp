@@ -194,7 +194,9 @@ TEST_F(Conditions, ASharingConditionRejectsAMachineServingTwoOperations)
 // answer, same condition appended to the activity's 115, over random records
 // of tools and operations, random extensions (keys the
 // record holds, keys it lacks, a key twice) and random conditions (the
-// class constrained, the domains counted, their operators and thresholds).
+// class constrained, the domains counted, their operators and thresholds);
+// a second extension read with the same keys answers as its own literal
+// check, whether the record alone is admitted or not.
 TEST_F(Conditions, ASharingConditionReadsAnUnbuiltMergeAsTheBuiltOne)
 {
     auto Listed = [](Tableau<BasicEntity*>* t) {
@@ -285,12 +287,26 @@ TEST_F(Conditions, ASharingConditionReadsAnUnbuiltMergeAsTheBuiltOne)
         f->DeleteInDepth();
         a->ClearEntityTabValues(115);
         int fast;
+        std::vector<BasicEntity*> fastViolated;
         {
             UsageItemKeys keys(all);
             fast = all->CheckResourceSharingViolationConditionsOfExtension(a, keys, e);
+            fastViolated = Listed(a->GetEntityTabConstValue(115));
+            // A second extension read with the same keys, as the stages of
+            // one development read theirs: the record alone is read once.
+            InstructionSetAllocation* other = all->ReturnExtensionWithComb(candidate());
+            a->ClearEntityTabValues(115);
+            InstructionSetAllocation* g = all->ReturnExtensionWithAlloc(other);
+            int literalOther = g->CheckResourceSharingViolationConditions(a);
+            std::vector<BasicEntity*> literalOtherViolated = Listed(a->GetEntityTabConstValue(115));
+            g->DeleteInDepth();
+            a->ClearEntityTabValues(115);
+            EXPECT_EQ(all->CheckResourceSharingViolationConditionsOfExtension(a, keys, other), literalOther);
+            EXPECT_EQ(Listed(a->GetEntityTabConstValue(115)), literalOtherViolated);
+            other->DeleteInDepth();
         }
         EXPECT_EQ(fast, literal);
-        EXPECT_EQ(Listed(a->GetEntityTabConstValue(115)), literalViolated);
+        EXPECT_EQ(fastViolated, literalViolated);
         violations += literal;
         all->DeleteInDepth();
         e->DeleteInDepth();
