@@ -130,10 +130,14 @@ int InstructionSet::HasSingleWithOperationToContinueAsElement() const
 bool InstructionSet::HoldsPlainSinglesOnly() const
 {
     bool flat = true;
+    bool required = false; // a single of kind 5 and class 33 or below
     for (int p = 0; flat && p < mNumberOfElements; ++p) {
         const InstructionSet* e = Element(p);
-        flat = e->IsSingle() && e->GetNumberOfSuperSets() == 1 && e->GetNumberOfElements() == 0 &&
+        int kind = e->GetType();
+        flat = IsSingleKind(kind) && e->GetNumberOfSuperSets() == 1 && e->GetNumberOfElements() == 0 &&
                e->HasComponents() == 0;
+        required = required ||
+                   (kind == ZA_IS_REQUIRED_SINGLE && e->IsInstanceOf(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS));
     }
     if (!flat) {
         if (HasSingleRequiredAsElement() != 0 || HasSingleWithOperationToContinueAsElement() != 0)
@@ -143,10 +147,8 @@ bool InstructionSet::HoldsPlainSinglesOnly() const
                 return false;
         return true;
     }
-    for (int p = 0; p < mNumberOfElements; ++p)
-        if (Element(p)->IsInstanceOf(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS) &&
-            Element(p)->GetType() == ZA_IS_REQUIRED_SINGLE)
-            return false;
+    if (required)
+        return false;
     for (int p = 0; p < mNumberOfElements; ++p)
         if (Element(p)->IsInstanceOf(ZA_SINGLE_PRIMITIVE_INSTRUCTION_SET_CLASS) && HasOperationToContinue(Element(p)))
             return false;

@@ -458,6 +458,7 @@ class SetView;
 // single of the failed set.
 struct ReplacementTables {
     std::vector<char> startsWithPrefix, dropped;
+    std::vector<BasicEntity*> activityOf;
     std::vector<int> inherited, bitOf, singlesOf, pending, stepEnds, copyNumbers;
     std::vector<InstructionSet*> made;
     std::vector<BasicEntity*> scratch;
@@ -671,15 +672,19 @@ public:
     // views from one failure to the next, and their tables with them.
     SetView() = default;
 
-    // This view becomes the one SetView(c, without, inherited, bits) makes.
-    void Assign(const InstructionSet* c, int without, int inherited, ActivityBits& bits)
+    // This view becomes the one SetView(c, without, inherited, bits) makes;
+    // activities, when given, are those of c's elements, every one a single
+    // (read once for all the subsets of one split).
+    void Assign(const InstructionSet* c, int without, int inherited, ActivityBits& bits,
+                const std::vector<BasicEntity*>* activities = nullptr)
     {
         Reset(bits);
         for (int p = 0; p < c->NumberOfElements(); ++p) {
             const InstructionSet* e = c->Element(p);
-            if (p == without || !e->IsSingle())
+            if (p == without || (activities == nullptr && !e->IsSingle()))
                 continue;
-            BasicEntity* activity = static_cast<const SingleInstructionSet*>(e)->ActEntity();
+            BasicEntity* activity =
+                activities != nullptr ? (*activities)[p] : static_cast<const SingleInstructionSet*>(e)->ActEntity();
             bool inheritedSingle = mCount < inherited;
             NoteFirst(activity);
             Single& s = Appended(activity, nullptr, nullptr);
@@ -1075,6 +1080,9 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     ActivityBits& bits = gSearch != nullptr ? gSearch->bits : local;
     auto elementOf = [&](int without, int p) { return Element(p < without ? p : p + 1); };
     int full = -1; // the subset that inherits the most, built
+    // C's history, read once for every subset.
+    const Tableau<BasicEntity*>* history = GetEntityTabConstValue(99);
+    int recorded = history != nullptr ? history->size() : 0;
     for (int without = 0; without < n; ++without) {
         bool same = n - 1 >= P.size();
         for (int p = 0; same && p < P.size(); ++p)
@@ -1089,7 +1097,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
             bool sameFirst = true;
             for (int p = 0; sameFirst && p < j; ++p)
                 sameFirst = elementOf(without, p) == P[p];
-            if (!sameFirst || HistoryRecord(this, j - 1) == nullptr)
+            if (!sameFirst || j - 1 >= recorded || (*history)[j - 1] == nullptr)
                 break;
         }
         inherited[without] = j - 1;
@@ -1120,10 +1128,15 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
     // that includes a subset of this set holds its later steps, as this set
     // does: such sets wait near the front, and the sets the search has
     // already replaced went to the end.
+    // The activities of this set's singles, read once for every subset.
+    std::vector<BasicEntity*>& activityOf = tables.activityOf;
+    activityOf.resize(n);
+    for (int p = 0; p < n; ++p)
+        activityOf[p] = static_cast<const SingleInstructionSet*>(Element(p))->ActEntity();
     std::vector<int>& bitOf = tables.bitOf;
     bitOf.resize(n);
     for (int p = 0; p < n; ++p)
-        bitOf[p] = bits.BitOf(static_cast<const SingleInstructionSet*>(Element(p))->ActEntity());
+        bitOf[p] = bits.BitOf(activityOf[p]);
     std::vector<int>& singlesOf = tables.singlesOf;
     singlesOf.assign(n > 0 ? *std::max_element(bitOf.begin(), bitOf.end()) + 1 : 0, 0);
     for (int bit : bitOf)
@@ -1162,7 +1175,7 @@ Tableau<BasicEntity*>* InstructionSetConjunction::ReturnNonInconsistentSubSets(T
                 if (spareUsed == tables.spare.size())
                     tables.spare.push_back(std::make_unique<SetView>());
                 views[without] = tables.spare[spareUsed++].get();
-                views[without]->Assign(this, without, inherited[without], bits);
+                views[without]->Assign(this, without, inherited[without], bits, &activityOf);
             }
             if (views[without]->IsIncludedIn(y, yBits, scratch)) {
                 dropped[without] = 1;
