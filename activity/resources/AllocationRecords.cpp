@@ -1088,10 +1088,22 @@ UsageItemKeys::UsageItemKeys(const InstructionSetAllocation* record) : mCopied(1
         mFirst.emplace_back(u->Key(record, "GetUsageItem"), u);
         mCopied += 1 + u->GetNumberOfElements();
     }
-    // Items of one key keep the record's order, and the first stays.
+    // Items of one key keep the record's order, and the first stays. A
+    // record holds a few items per step: they are sorted in place, by
+    // insertion, where a stable sort would take a buffer each time.
     auto byKey = [](const Keyed& a, const Keyed& b) { return std::less<const BasicEntity*>()(a.first, b.first); };
     auto sameKey = [](const Keyed& a, const Keyed& b) { return a.first == b.first; };
-    std::stable_sort(mFirst.begin(), mFirst.end(), byKey);
+    if (mFirst.size() <= 32) {
+        for (size_t i = 1; i < mFirst.size(); ++i) {
+            Keyed x = mFirst[i];
+            size_t j = i;
+            for (; j > 0 && byKey(x, mFirst[j - 1]); --j)
+                mFirst[j] = mFirst[j - 1];
+            mFirst[j] = x;
+        }
+    } else {
+        std::stable_sort(mFirst.begin(), mFirst.end(), byKey);
+    }
     mFirst.erase(std::unique(mFirst.begin(), mFirst.end(), sameKey), mFirst.end());
 }
 

@@ -366,6 +366,53 @@ TEST_F(Records, AnExtensionDescribedReadsAsTheOneBuilt)
     C_DeleteEntity(object);
 }
 
+// A record's keys find the first usage item of each key, as GetUsageItem
+// does, in records of a few items and of more than thirty (sorted two
+// ways), each holding keys twice in a drawn order; a key the record lacks
+// finds nothing.
+TEST_F(Records, TheKeysOfARecordFindTheFirstItemOfEachKey)
+{
+    std::vector<BasicEntity*> pool = RandomPool();
+    for (int i = 0; i < 40; ++i)
+        pool.push_back(new UnitGranulatedOperation());
+    BasicEntity* unused = new UnitGranulatedOperation();
+    std::srand(11);
+    int small = 0, large = 0;
+    for (int n = 0; n < 60; ++n) {
+        SCOPED_TRACE(n);
+        InstructionSetAllocation* r = Extend(Empty(), RandomCandidate(pool));
+        for (int steps = Draw(3); steps > 0; --steps)
+            r->ExtendItWithAlloc(Extend(Empty(), RandomCandidate(pool)));
+        if (n % 2 == 0) {
+            // Keep a few items only.
+            while (r->GetNumberOfElements() > 1 + Draw(6)) {
+                UsageItem* last = r->Item(r->GetNumberOfElements() - 1);
+                r->RemoveElement(last);
+                last->DeleteInDepth();
+            }
+        }
+        // Items of keys already held, then the items in a drawn order.
+        for (int copies = 1 + Draw(4); copies > 0; --copies)
+            r->AddElementNoCheckIfNew(CopyEntityOfKind(r->Item(Draw(r->GetNumberOfElements())), false, false));
+        Tableau<BasicEntity*> items;
+        r->GetElementTab(items);
+        for (int i = items.size() - 1; i > 0; --i)
+            std::swap(items[i], items[Draw(i + 1)]);
+        r->SetElementTab(items);
+        (r->GetNumberOfElements() > 32 ? large : small) += 1;
+        UsageItemKeys keys(r);
+        for (int i = 0; i < r->GetNumberOfElements(); ++i) {
+            BasicEntity* key = r->Item(i)->Key(r, "test");
+            EXPECT_EQ(keys.Find(key), r->GetUsageItem(key));
+        }
+        EXPECT_EQ(keys.Find(unused), nullptr);
+    }
+    // Both sizes were met.
+    EXPECT_GT(small, 20);
+    EXPECT_GT(large, 5);
+    C_DeleteEntity(unused);
+}
+
 // An extension that takes its record's usage items reads as the one built
 // from copies and takes as many instance numbers; the record is left empty,
 // and once both records are gone the same entities are engaged. A record
