@@ -249,6 +249,17 @@ TEST_F(Conditions, ASharingConditionReadsAnUnbuiltMergeAsTheBuiltOne)
         }
         return r;
     };
+    // The literal check of the record built by merging e into all: the
+    // answer and the conditions appended to the activity's 115.
+    auto literalOf = [&](InstructionSetAllocation* all, InstructionSetAllocation* e) {
+        a->ClearEntityTabValues(115);
+        InstructionSetAllocation* f = all->ReturnExtensionWithAlloc(e);
+        int answer = f->CheckResourceSharingViolationConditions(a);
+        std::vector<BasicEntity*> violated = Listed(a->GetEntityTabConstValue(115));
+        f->DeleteInDepth();
+        a->ClearEntityTabValues(115);
+        return std::make_pair(answer, violated);
+    };
     const int classes[] = {103, 103, 101, 103};
     const int counted[] = {71, 103, 81, 105};
     int violations = 0;
@@ -280,12 +291,7 @@ TEST_F(Conditions, ASharingConditionReadsAnUnbuiltMergeAsTheBuiltOne)
         }
         if (base != all)
             base->DeleteInDepth();
-        a->ClearEntityTabValues(115);
-        InstructionSetAllocation* f = all->ReturnExtensionWithAlloc(e);
-        int literal = f->CheckResourceSharingViolationConditions(a);
-        std::vector<BasicEntity*> literalViolated = Listed(a->GetEntityTabConstValue(115));
-        f->DeleteInDepth();
-        a->ClearEntityTabValues(115);
+        auto [literal, literalViolated] = literalOf(all, e);
         int fast;
         std::vector<BasicEntity*> fastViolated;
         {
@@ -295,12 +301,7 @@ TEST_F(Conditions, ASharingConditionReadsAnUnbuiltMergeAsTheBuiltOne)
             // A second extension read with the same keys, as the stages of
             // one development read theirs: the record alone is read once.
             InstructionSetAllocation* other = all->ReturnExtensionWithComb(candidate());
-            a->ClearEntityTabValues(115);
-            InstructionSetAllocation* g = all->ReturnExtensionWithAlloc(other);
-            int literalOther = g->CheckResourceSharingViolationConditions(a);
-            std::vector<BasicEntity*> literalOtherViolated = Listed(a->GetEntityTabConstValue(115));
-            g->DeleteInDepth();
-            a->ClearEntityTabValues(115);
+            auto [literalOther, literalOtherViolated] = literalOf(all, other);
             EXPECT_EQ(all->CheckResourceSharingViolationConditionsOfExtension(a, keys, other), literalOther);
             EXPECT_EQ(Listed(a->GetEntityTabConstValue(115)), literalOtherViolated);
             other->DeleteInDepth();
